@@ -1,0 +1,45 @@
+#pragma once
+// Loading and saving a dictionary: the only readers and writers of dictionary files.
+// Both report their outcome instead of throwing; the window program shows the message.
+
+#include <string>
+#include <string_view>
+
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+inline constexpr std::string_view kUnknownFormatMessage = "Unknown Xelm format";
+inline constexpr std::string_view kReadErrorMessage = "An error occured.";
+inline constexpr std::string_view kAtReplacedMessage =
+    "The @ characters at the beginning of lines had to replace with %";
+
+enum class LoadStatus {
+  Loaded,         // dic holds the file's entries, sorted and indexed; file recorded; not modified
+  UnknownFormat,  // "Xelm" with a version other than 1; dic unchanged
+  ReadError,      // damaged file; dic unchanged (the caller resets to a new dictionary)
+  OpenError,      // the file could not be opened; dic unchanged
+};
+
+struct LoadResult {
+  LoadStatus status = LoadStatus::Loaded;
+  std::string message;  // empty when loaded; otherwise the text to show
+};
+
+// Detects the format from the first five bytes and reads the whole file into a fresh list,
+// put in place only when the file was read completely.
+LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName);
+
+struct SaveResult {
+  bool saved = false;
+  bool atReplaced = false;  // text format: leading "@" of description lines written as "%"
+  std::string message;      // the error to show when not saved
+};
+
+// Writes dic.Words and title to fileName in the packed or text format. The file is replaced
+// only once the new content is completely on disk; on success the file, title and format are
+// recorded and Modified is cleared, on failure dic is unchanged and the old file untouched.
+SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
+                          bool packed);
+
+} // namespace lexarion

@@ -1,0 +1,60 @@
+#pragma once
+// The dictionary in memory: its entries, modified state and the identity of its file.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexarion {
+
+inline constexpr std::string_view kApplicationTitle = "Lexarion";
+
+// One entry. Word is never empty; Description separates its lines with a single CR.
+struct TWord {
+  std::string Word;
+  std::string Description;
+  friend bool operator==(const TWord&, const TWord&) = default;
+};
+
+using TWordList = std::vector<TWord>;
+
+// 256 start positions, one per first byte of a simplified headword; -1 for none.
+using TFirstIndex = std::array<std::int32_t, 256>;
+
+// The one dictionary the program holds. Tests make fresh ones.
+struct Dictionary {
+  TWordList Words;            // always in simplified order (see SortWords)
+  bool Modified = false;      // entries differ from the file
+  std::string DicFileName;    // full path of the file last loaded or saved; empty for none
+  std::string DicTitle;       // the dictionary's title, stored in the file
+  bool DicPacked = true;      // format of DicFileName and of the next plain Save
+  TFirstIndex FirstIndex = EmptyFirstIndex();
+
+  static constexpr TFirstIndex EmptyFirstIndex() {
+    TFirstIndex index{};
+    index.fill(-1);
+    return index;
+  }
+};
+
+// Records the file, title and format together (the caption follows from them).
+void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed);
+
+// Empties the dictionary as the New command does: no entries, no file, empty title,
+// packed format, index all -1, not modified.
+void ResetDictionary(Dictionary& dic);
+
+// The file-name part of a path: everything after the platform's last path separator
+// ("/" here; "\\", "/" and ":" on Windows).
+std::string FileNamePart(std::string_view path);
+
+// Window caption (and application title) for a recorded file and title:
+// "Lexarion" without a file; "Title - Lexarion"; otherwise "file.dic - Lexarion".
+std::string DictionaryCaption(std::string_view fileName, std::string_view title);
+
+// Status bar count text: "words: N".
+std::string WordCountText(std::size_t count);
+
+} // namespace lexarion
