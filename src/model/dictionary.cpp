@@ -1,0 +1,43 @@
+#include "model/dictionary.h"
+
+#include <utility>
+
+namespace lexarion {
+
+void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed) {
+  dic.DicFileName = std::move(fileName);
+  dic.DicTitle = std::move(title);
+  dic.DicPacked = packed;
+}
+
+void ResetDictionary(Dictionary& dic) {
+  dic.Words.clear();
+  dic.Words.shrink_to_fit();
+  dic.FirstIndex = Dictionary::EmptyFirstIndex();
+  SetDictionary(dic, std::string(), std::string(), true);
+  dic.Modified = false;
+}
+
+std::string FileNamePart(std::string_view path) {
+#ifdef _WIN32
+  const std::size_t cut = path.find_last_of("\\/:");
+#else
+  const std::size_t cut = path.find_last_of('/');
+#endif
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string DictionaryCaption(std::string_view fileName, std::string_view title) {
+  std::string caption;
+  if (fileName.empty()) return std::string(kApplicationTitle);
+  caption = title.empty() ? FileNamePart(fileName) : std::string(title);
+  caption += " - ";
+  caption += kApplicationTitle;
+  return caption;
+}
+
+std::string WordCountText(std::size_t count) {
+  return "words: " + std::to_string(count);
+}
+
+} // namespace lexarion
