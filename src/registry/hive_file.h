@@ -1,0 +1,91 @@
+#pragma once
+// The registry kept in text files in the layout of Windows .reg exports, one file per root:
+//
+//   Windows Registry Editor Version 5.00
+//
+//   [HKEY_CURRENT_USER\Software\Orvandel\Lexarion]
+//   "SaveSettings"=dword:00000001
+//   "MainWindow"=hex:0a,00,00,00,...
+//   "OpenDialogFile"="C:\\dict\\en.dic"
+//
+// Files are UTF-8. Every change is a read-modify-write under an inter-process lock and
+// replaces the file atomically; keys and values the change does not touch keep their order
+// and content. A file that cannot be parsed reads as absent and is kept aside under a new
+// name before a change replaces it.
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registry/registry.h"
+
+namespace lexarion {
+
+// One value as the file holds it: name in UTF-8 ("" for the default value "@"); for REG_SZ
+// and REG_EXPAND_SZ the text in UTF-8, for the other types the raw bytes.
+struct HiveValue {
+  std::string name;
+  RegType type = RegType::None;
+  std::string data;
+  friend bool operator==(const HiveValue&, const HiveValue&) = default;
+};
+
+// One section: the key's path below the root in UTF-8, and its values in file order.
+struct HiveKey {
+  std::string path;
+  std::vector<HiveValue> values;
+  friend bool operator==(const HiveKey&, const HiveKey&) = default;
+};
+
+struct Hive {
+  std::vector<HiveKey> keys;
+  friend bool operator==(const Hive&, const Hive&) = default;
+};
+
+// A file that is not a hive of the expected root; what() names the line.
+class HiveFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
+std::string_view RootName(RegRoot root);
+
+// The text of a hive whose sections all lie under `root`.
+std::string FormatHive(const Hive& hive, RegRoot root);
+
+// Parses what FormatHive writes, also with CR LF line ends, a UTF-8 byte-order mark, blank
+// lines and lines starting with ";". Throws HiveFormatError on anything else, on a section of
+// another root and on text that is not UTF-8. Later duplicates of a section merge into the
+// first, and a later value replaces an earlier one of the same name.
+Hive ParseHive(std::string_view text, RegRoot root);
+
+// The registry on two hive files.
+class HiveFileRegistry final : public RegistryBackend {
+ public:
+  HiveFileRegistry(std::string userHivePath, std::string machineHivePath);
+
+  bool KeyReadable(RegRoot root, const std::string& key) override;
+  bool OpenForWrite(RegRoot root, const std::string& key, bool create) override;
+  std::optional<RegValue> Query(RegRoot root, const std::string& key,
+                                const std::string& name) override;
+  bool Set(RegRoot root, const std::string& key, const std::string& name,
+           const RegValue& value) override;
+
+  const std::string& PathOf(RegRoot root) const;
+
+  // Larger files count as unreadable, so that memory stays bounded.
+  static constexpr std::size_t kMaxHiveBytes = 16u << 20;
+  // How long a change waits for another program's lock before it is refused.
+  static constexpr std::chrono::milliseconds kLockTimeout{5000};
+
+ private:
+  std::string userPath_;
+  std::string machinePath_;
+};
+
+}  // namespace lexarion

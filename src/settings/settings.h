@@ -1,0 +1,120 @@
+#pragma once
+// The program's options and the placement of its main and delete windows, kept in the key
+// "Software\Orvandel\Lexarion" of the current user. The window program implements the two
+// small interfaces below on its menus and windows; the rules of loading and storing live here.
+
+#include <cstdint>
+#include <string>
+
+#include "registry/registry.h"
+
+namespace lexarion {
+
+inline constexpr const char* kSettingsKey = "Software\\Orvandel\\Lexarion";
+inline constexpr std::uint32_t kSettingsVersion = 0x01010000;
+// Shown when the stored "Version" is above 0x0101FFFF.
+inline constexpr const char* kNewerSettingsMessage =
+    "Last time the settings were saved by a newer version of the program.\n"
+    "Please check if the settings were interpreted correctly.";
+
+// The check items whose marks are stored.
+enum class CheckItem {
+  MAutosave,      // "Autosave s&ettings"
+  MOnTop,         // "Always on &top"          "Settings" bit 0
+  MStatusBar,     // "Show status bar"         "Settings" bit 1
+  MWordWrap,      // "Word wrap"               "Settings" bit 4
+  MExitPrompt,    // "Exit program"            "Confirmations" bit 0
+  MSavePrompt,    // "Save changes"            "Confirmations" bit 1
+  MAddPrompt,     // "Add new word"            "Confirmations" bit 4
+  MModifyPrompt,  // "First modification"      "Confirmations" bit 5
+  MDeletePrompt,  // "Delete word(s)"          "Confirmations" bit 6
+};
+
+// A window's outer frame in screen pixels, as stored in the 16-byte placement record.
+struct Placement {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+struct ScreenSize {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+
+// A window whose placement is stored.
+class PlacedWindow {
+ public:
+  virtual ~PlacedWindow() = default;
+  // The current outer frame (after any adjustment the window made to what was set).
+  virtual Placement CurrentPlacement() const = 0;
+  // Moves the outer left edge.
+  virtual void SetLeft(std::int32_t left) = 0;
+  // Moves the outer top edge.
+  virtual void SetTop(std::int32_t top) = 0;
+  // Sets the outer width; the window may take another (CurrentPlacement tells).
+  virtual void SetWidth(std::int32_t width) = 0;
+  // Sets the outer height; the window may take another.
+  virtual void SetHeight(std::int32_t height) = 0;
+};
+
+// The main window's side of the settings. Texts are Windows-1250 bytes.
+class SettingsTarget {
+ public:
+  virtual ~SettingsTarget() = default;
+  // Whether the menu item is checked.
+  virtual bool IsChecked(CheckItem item) const = 0;
+  // Checks or unchecks the menu item (no other effect).
+  virtual void SetChecked(CheckItem item, bool checked) = 0;
+  // Applies the marks of MOnTop, MStatusBar and MWordWrap to the window, as the view commands do.
+  virtual void ApplyViewOptions() = 0;
+  // Number of items of the "Refreshing interval" submenu; item 0 is M00 ("Refresh &immediately").
+  virtual int RefreshItemCount() const = 0;
+  // The delay in milliseconds (Tag) of refresh item `index`, in menu order.
+  virtual std::int32_t RefreshItemDelay(int index) const = 0;
+  // Whether refresh item `index` is checked.
+  virtual bool IsRefreshItemChecked(int index) const = 0;
+  // SetRefresh with refresh item `index`: checks it and sets the timer's delay.
+  virtual void SetRefresh(int index) = 0;
+  // The file name of the Open dialog.
+  virtual std::string OpenDialogFileName() const = 0;
+  // Sets the file name of the Open dialog.
+  virtual void SetOpenDialogFileName(const std::string& fileName) = 0;
+  // The width in pixels of the left-hand panel (the word list).
+  virtual std::int32_t SplitterWidth() const = 0;
+  // Sets the width of the left-hand panel.
+  virtual void SetSplitterWidth(std::int32_t width) = 0;
+  // The main window.
+  virtual PlacedWindow& MainWindow() = 0;
+  // The delete words window.
+  virtual PlacedWindow& DeleteWindow() = 0;
+  // Size of the primary screen in pixels.
+  virtual ScreenSize PrimaryScreenSize() const = 0;
+  // Shows an information message box with an OK button; returns when it is closed.
+  virtual void ShowInformation(const std::string& text) = 0;
+};
+
+// Reads the key (if it opens for reading and writing) into the target. A registry error stops
+// the load at that value and is swallowed; other errors pass through.
+void LoadSettings(SettingsTarget& target, RegistryBackend& registry);
+
+// Writes the target into the key: everything with autosave on (creating the key), only
+// "SaveSettings" with autosave off and the key present, nothing otherwise.
+// Throws ERegistryException ("Failed to set data for '%s'") when a write is refused.
+void StoreSettings(SettingsTarget& target, RegistryBackend& registry);
+
+// Applies the 16-byte placement value `name` of the open key to the window, keeping at least
+// 48 pixels of it on the screen. Fields the value does not hold keep the window's current ones.
+void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
+                   ScreenSize screen);
+
+// Writes the window's outer frame as the 16-byte placement value `name`.
+void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name);
+
+// The "Settings" and "Confirmations" bit sets of the target's marks.
+std::uint32_t ViewOptionBits(const SettingsTarget& target);
+std::uint32_t ConfirmationBits(const SettingsTarget& target);
+
+}  // namespace lexarion
