@@ -1,0 +1,218 @@
+#include "model/lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/text.h"
+
+namespace lexarion {
+namespace {
+
+TWordList Entries(std::initializer_list<const char*> words) {
+  TWordList list;
+  for (const char* w : words) list.push_back({w, std::string("d:") + w});
+  return list;
+}
+
+std::vector<std::string> Headwords(const TWordList& list) {
+  std::vector<std::string> out;
+  for (const TWord& w : list) out.push_back(w.Word);
+  return out;
+}
+
+// The forward scan from the first-letter start, as the lookup was first described.
+int ScanFindWord(const TWordList& words, const TFirstIndex& index, const std::string& text) {
+  if (text.empty()) return -1;
+  const std::string t = LowerText(text);
+  const std::string k = SimplifyText(t);
+  int b = static_cast<unsigned char>(k[0]);
+  while (b >= 0 && index[b] < 0) --b;
+  std::size_t i = b >= 0 ? static_cast<std::size_t>(index[b]) : 0;
+  const std::size_t n = words.size();
+  while (i < n && CompareBytes(SimplifyText(words[i].Word), k) < 0) ++i;
+  while (i < n && SimplifyText(words[i].Word) == k && CompareBytes(LowerText(words[i].Word), t) < 0) ++i;
+  if (i < n && LowerText(words[i].Word) == t) return static_cast<int>(i);
+  return -static_cast<int>(i) - 1;
+}
+
+class AppleZebraCaj : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dic.Words = Entries({"apple", "zebra", "\xE8" "aj"});
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+  }
+  int Find(const std::string& text) const { return FindWord(dic.Words, dic.FirstIndex, text); }
+  Dictionary dic;
+};
+
+TEST_F(AppleZebraCaj, IndexIsExact) {
+  for (int b = 0; b < 256; ++b) {
+    const int expected = b == 'a' ? 0 : b == 'z' ? 1 : b == 0xE8 ? 2 : -1;
+    EXPECT_EQ(dic.FirstIndex[b], expected) << b;
+  }
+}
+
+TEST_F(AppleZebraCaj, FindWordTable) {
+  struct Row {
+    const char* text;
+    int result;
+  };
+  const Row rows[] = {
+      {"APPLE", 0}, {"\xC8" "aj", 2}, {"b", -2},  {"aa", -1},        {"apples", -2},
+      {"zz", -3},   {"\x9E" "a", -3}, {"0", -1},  {" ", -1},         {"", -1},
+      {"\xE1pple", -2},  // accents count in a match: 'ápple' follows 'apple'
+  };
+  for (const Row& row : rows) EXPECT_EQ(Find(row.text), row.result) << row.text;
+}
+
+TEST_F(AppleZebraCaj, InsertionUpkeepSequence) {
+  InsertWord(dic, 1, "mango");
+  EXPECT_EQ(dic.FirstIndex['z'], 2);
+  EXPECT_EQ(dic.FirstIndex['m'], -1);
+  EXPECT_EQ(dic.FirstIndex[0xE8], 2);
+  EXPECT_EQ(Find("\xE8" "aj"), 3);
+
+  ASSERT_EQ(Find("7up"), -1);
+  InsertWord(dic, 0, "7up");
+  EXPECT_EQ(dic.FirstIndex['a'], 1);
+  EXPECT_EQ(dic.FirstIndex['z'], 3);
+  EXPECT_EQ(dic.FirstIndex['7'], -1);
+  EXPECT_EQ(dic.FirstIndex[0xE8], 2);
+  EXPECT_EQ(Find("7up"), 0);
+  EXPECT_EQ(Headwords(dic.Words), (std::vector<std::string>{"7up", "apple", "mango", "zebra", "\xE8" "aj"}));
+
+  const TFirstIndex rebuilt = BuildFirstIndex(dic.Words);
+  EXPECT_EQ(rebuilt['7'], 0);
+  EXPECT_EQ(rebuilt['a'], 1);
+  EXPECT_EQ(rebuilt['m'], 2);
+  EXPECT_EQ(rebuilt['z'], 3);
+  EXPECT_EQ(rebuilt[0xE8], 4);
+}
+
+TEST(InsertionUpkeep, HighFirstBytesChangeNothing) {
+  for (const char* word : {"z", "\xE8" "aj", "\xFF"}) {
+    TFirstIndex index = Dictionary::EmptyFirstIndex();
+    for (int b = 0; b < 256; ++b) index[b] = b;
+    const TFirstIndex before = index;
+    InsertionUpkeep(index, word);
+    EXPECT_EQ(index, before) << word;
+  }
+}
+
+TEST(InsertWord, RejectsEmptyWordAndBadPosition) {
+  Dictionary dic;
+  EXPECT_THROW(InsertWord(dic, 0, ""), EmptyHeadwordError);
+  EXPECT_THROW(InsertWord(dic, 1, "a"), std::out_of_range);
+  EXPECT_THROW(InsertWord(dic, -1, "a"), std::out_of_range);
+  EXPECT_TRUE(dic.Words.empty());
+}
+
+TEST(FindWord, CafeAndAccentedRuns) {
+  struct Row {
+    std::initializer_list<const char*> words;
+    const char* text;
+    int result;
+  };
+  const Row rows[] = {
+      {{"cafe"}, "caf\xE9", -2},
+      {{"caf\xE9"}, "cafe", -1},
+      {{"a", "\xE1"}, "a", 0},
+      {{"a", "\xE1"}, "\xC1", 1},
+      {{}, "a", -1},
+      {{"apple"}, "", -1},
+  };
+  for (const Row& row : rows) {
+    const TWordList words = Entries(row.words);
+    EXPECT_EQ(FindWord(words, BuildFirstIndex(words), row.text), row.result) << row.text;
+  }
+}
+
+TEST(BuildFirstIndex, EmptyListAndRunningLetterZero) {
+  EXPECT_EQ(BuildFirstIndex({}), Dictionary::EmptyFirstIndex());
+  // An entry 0 beginning with byte 0 is not recorded: the running letter starts at 0.
+  TWordList words = {{std::string("\0x", 2), ""}, {"b", ""}};
+  TFirstIndex index = BuildFirstIndex(words);
+  EXPECT_EQ(index[0], -1);
+  EXPECT_EQ(index['b'], 1);
+  words = {{"a", ""}, {"a", ""}, {"\xC1", ""}, {"b", ""}};
+  index = BuildFirstIndex(words);
+  EXPECT_EQ(index['a'], 0);
+  EXPECT_EQ(index[0xE1], -1);
+  EXPECT_EQ(index['b'], 3);
+}
+
+TEST(BuildFirstIndex, EmptyHeadwordThrows) {
+  const TWordList words = {{"a", ""}, {"", "x"}};
+  EXPECT_THROW(BuildFirstIndex(words), EmptyHeadwordError);
+}
+
+TEST(SortWords, SimplifiedThenLowerThenFileOrder) {
+  struct Row {
+    std::initializer_list<const char*> in;
+    std::vector<std::string> out;
+  };
+  const Row rows[] = {
+      {{}, {}},
+      {{"x"}, {"x"}},
+      {{"\xE1", "a"}, {"a", "\xE1"}},
+      {{"a", "\xE1"}, {"a", "\xE1"}},
+      {{"\xC9va", "eva", "Eva"}, {"eva", "Eva", "\xC9va"}},  // lower-case forms, then file order
+      {{"eva", "Eva"}, {"eva", "Eva"}},
+      {{"\xE8" "aj", "zebra", "apple", "Apples"}, {"apple", "Apples", "zebra", "\xE8" "aj"}},
+      {{"internationalb", "INTERNATIONALA", "internationala"},
+       {"INTERNATIONALA", "internationala", "internationalb"}},
+  };
+  for (const Row& row : rows) {
+    TWordList words = Entries(row.in);
+    SortWords(words);
+    EXPECT_EQ(Headwords(words), row.out);
+    for (const TWord& w : words) EXPECT_EQ(w.Description, "d:" + w.Word);
+  }
+}
+
+std::string RandomWord(std::mt19937& rng) {
+  static const char kLetters[] = "aAbB\xE1\xC1\xE8\xC8 eE\xE9";
+  std::string w(1 + rng() % 10, 'a');
+  for (char& c : w) c = kLetters[rng() % (sizeof kLetters - 1)];
+  return w;
+}
+
+TEST(SortWords, MatchesStableSortByKeys) {
+  std::mt19937 rng(7);
+  TWordList words;
+  for (int i = 0; i < 20000; ++i) words.push_back({RandomWord(rng), std::to_string(i)});
+  TWordList expected = words;
+  std::stable_sort(expected.begin(), expected.end(), [](const TWord& a, const TWord& b) {
+    const int c = CompareBytes(SimplifyText(a.Word), SimplifyText(b.Word));
+    return c != 0 ? c < 0 : CompareBytes(LowerText(a.Word), LowerText(b.Word)) < 0;
+  });
+  SortWords(words);
+  EXPECT_EQ(words, expected);
+}
+
+TEST(FindWord, AgreesWithForwardScanAfterInsertions) {
+  std::mt19937 rng(99);
+  Dictionary dic;
+  for (int i = 0; i < 300; ++i) dic.Words.push_back({RandomWord(rng), ""});
+  SortWords(dic.Words);
+  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = round % 7 == 0 ? std::string() : RandomWord(rng);
+    const int found = FindWord(dic.Words, dic.FirstIndex, text);
+    ASSERT_EQ(found, ScanFindWord(dic.Words, dic.FirstIndex, text)) << text;
+    if (found < 0 && !text.empty() && round % 2 == 0) InsertWord(dic, -found - 1, text);
+  }
+  // Every headword is found at its own run position after all the insertions.
+  for (std::size_t i = 0; i < dic.Words.size(); ++i) {
+    const int found = FindWord(dic.Words, dic.FirstIndex, dic.Words[i].Word);
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(LowerText(dic.Words[static_cast<std::size_t>(found)].Word), LowerText(dic.Words[i].Word));
+  }
+}
+
+} // namespace
+} // namespace lexarion
