@@ -1,0 +1,648 @@
+#include "registry/hive_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <functional>
+#include <thread>
+
+#include "files/atomic_file.h"
+#include "model/codepage.h"
+#include "registry/names.h"
+
+namespace lexarion {
+namespace {
+
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// ---- UTF-8 and UTF-16 ----
+
+// Decodes strict UTF-8 (no overlong forms, no surrogates); false on anything malformed.
+bool DecodeUtf8(std::string_view text, std::u32string* out) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    char32_t cp;
+    std::size_t len;
+    if (b0 < 0x80) {
+      cp = b0;
+      len = 1;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      cp = b0 & 0x1F;
+      len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      cp = b0 & 0x0F;
+      len = 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      cp = b0 & 0x07;
+      len = 4;
+    } else {
+      return false;
+    }
+    if (i + len > text.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    if (out) out->push_back(cp);
+    i += len;
+  }
+  return true;
+}
+
+std::string EncodeUtf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t cp : text) out += CodePointToUtf8(cp);
+  return out;
+}
+
+// UTF-16LE bytes of valid UTF-8 text, with a terminating zero unit.
+std::string Utf16Terminated(std::string_view utf8) {
+  std::u32string cps;
+  DecodeUtf8(utf8, &cps);
+  std::string out;
+  auto unit = [&out](char32_t u) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>((u >> 8) & 0xFF);
+  };
+  for (char32_t cp : cps) {
+    if (cp >= 0x10000) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp);
+    }
+  }
+  unit(0);
+  return out;
+}
+
+// UTF-8 text of UTF-16LE bytes, one terminating zero unit dropped; nothing when malformed.
+std::optional<std::string> FromUtf16(std::string_view bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::vector<char32_t> units;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    units.push_back(static_cast<unsigned char>(bytes[i]) |
+                    (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8));
+  }
+  if (!units.empty() && units.back() == 0) units.pop_back();
+  std::u32string cps;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char32_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+        return std::nullopt;
+      }
+      cps.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return std::nullopt;
+    } else {
+      cps.push_back(u);
+    }
+  }
+  return EncodeUtf8(cps);
+}
+
+// Windows-1250 text of valid UTF-8; characters the code page lacks become "?", as the
+// 8-bit registry functions of Windows give them.
+std::string ToCp1250Lossy(std::string_view utf8) {
+  std::u32string cps;
+  DecodeUtf8(utf8, &cps);
+  std::string out;
+  out.reserve(cps.size());
+  for (char32_t cp : cps) {
+    const auto byte = UnicodeToCp1250(cp);
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
+// ---- writing ----
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+bool NeedsHexText(std::string_view text) {
+  return text.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
+}
+
+// "hex...:" and the bytes, wrapped as Windows' editor wraps them (lines of about 80 columns).
+void AppendHex(std::string& out, std::size_t column, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0xF];
+    column += 2;
+    if (i + 1 < bytes.size()) {
+      out += ',';
+      ++column;
+      if (column > 75) {
+        out += "\\\n  ";
+        column = 2;
+      }
+    }
+  }
+}
+
+void AppendValue(std::string& out, const HiveValue& value) {
+  const std::size_t lineStart = out.size();
+  out += value.name.empty() ? std::string("@") : Quoted(value.name);
+  out += '=';
+  auto hex = [&](std::string_view prefix, std::string_view bytes) {
+    out += prefix;
+    AppendHex(out, out.size() - lineStart, bytes);
+  };
+  switch (value.type) {
+    case RegType::Sz:
+      if (NeedsHexText(value.data)) {
+        hex("hex(1):", Utf16Terminated(value.data));
+      } else {
+        out += Quoted(value.data);
+      }
+      break;
+    case RegType::ExpandSz:
+      hex("hex(2):", Utf16Terminated(value.data));
+      break;
+    case RegType::Dword:
+      if (value.data.size() == 4) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        out += "dword:";
+        for (int i = 3; i >= 0; --i) {
+          const auto b = static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
+          out += kDigits[b >> 4];
+          out += kDigits[b & 0xF];
+        }
+      } else {
+        hex("hex(4):", value.data);
+      }
+      break;
+    case RegType::Binary:
+      hex("hex:", value.data);
+      break;
+    case RegType::None:
+      hex("hex(0):", value.data);
+      break;
+  }
+  out += '\n';
+}
+
+// ---- parsing ----
+
+class Parser {
+ public:
+  Parser(std::string_view text, RegRoot root) : root_(root) {
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    if (!DecodeUtf8(text, nullptr)) throw HiveFormatError("The file is not UTF-8 text.");
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      lines_.push_back(TrimEnd(text.substr(start, end - start)));
+      start = end + 1;
+    }
+  }
+
+  Hive Parse() {
+    if (lines_.empty() || lines_[0] != kHeader) Fail(0, "the first line is not the header");
+    HiveKey* key = nullptr;
+    for (line_ = 1; line_ < lines_.size(); ++line_) {
+      const std::string_view line = lines_[line_];
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first == std::string_view::npos || line[first] == ';') continue;
+      if (line.front() == '[') {
+        key = &Section(line);
+      } else if (line.front() == '"' || line.front() == '@') {
+        if (!key) Fail(line_, "a value stands outside any key");
+        Value(*key, line);
+      } else {
+        Fail(line_, "unexpected text");
+      }
+    }
+    return std::move(hive_);
+  }
+
+ private:
+  static std::string_view TrimEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+      line.remove_suffix(1);
+    }
+    return line;
+  }
+
+  [[noreturn]] static void Fail(std::size_t line, const char* why) {
+    throw HiveFormatError("Line " + std::to_string(line + 1) + ": " + why + ".");
+  }
+
+  HiveKey& Section(std::string_view line) {
+    if (line.size() < 2 || line.back() != ']') Fail(line_, "a key line does not end with ]");
+    std::string_view name = line.substr(1, line.size() - 2);
+    const std::string_view rootName = RootName(root_);
+    if (!EqualFolded(name.substr(0, rootName.size()), rootName)) {
+      Fail(line_, "a key lies under another root");
+    }
+    name.remove_prefix(rootName.size());
+    std::string path;
+    if (!name.empty()) {
+      if (name.front() != '\\') Fail(line_, "a key lies under another root");
+      const auto parts = SplitKeyPath(name.substr(1));
+      if (!parts) Fail(line_, "a key name has an empty part");
+      for (const auto& part : *parts) {
+        if (!path.empty()) path += '\\';
+        path += part;
+      }
+    }
+    for (auto& key : hive_.keys) {
+      if (EqualFolded(key.path, path)) return key;
+    }
+    hive_.keys.push_back({std::move(path), {}});
+    return hive_.keys.back();
+  }
+
+  // Reads a quoted string starting at line[pos] == '"'; pos ends after the closing quote.
+  std::string QuotedText(std::string_view line, std::size_t& pos) {
+    std::string out;
+    for (++pos; pos < line.size(); ++pos) {
+      const char c = line[pos];
+      if (c == '"') {
+        ++pos;
+        return out;
+      }
+      if (c == '\\') {
+        if (pos + 1 >= line.size() || (line[pos + 1] != '\\' && line[pos + 1] != '"')) {
+          Fail(line_, "a string holds an unknown escape");
+        }
+        ++pos;
+      }
+      out += line[pos];
+    }
+    Fail(line_, "a string is not closed");
+  }
+
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Comma-separated byte pairs from line[pos] on, following "\" continuation lines.
+  std::string HexBytes(std::string_view line, std::size_t pos) {
+    std::string out;
+    while (pos < line.size()) {
+      if (pos + 2 > line.size()) Fail(line_, "a byte needs two hex digits");
+      const int hi = HexDigit(line[pos]);
+      const int lo = HexDigit(line[pos + 1]);
+      if (hi < 0 || lo < 0) Fail(line_, "a byte needs two hex digits");
+      out += static_cast<char>(hi * 16 + lo);
+      pos += 2;
+      if (pos == line.size()) break;
+      if (line[pos] != ',') Fail(line_, "bytes must be separated by commas");
+      ++pos;
+      if (pos == line.size()) Fail(line_, "a byte list ends with a comma");
+      if (line.substr(pos) == "\\") {
+        if (++line_ >= lines_.size()) Fail(line_ - 1, "a continued line has no continuation");
+        line = lines_[line_];
+        pos = line.find_first_not_of(" \t");
+        if (pos == std::string_view::npos || pos == 0) Fail(line_, "a continuation line is not indented");
+      }
+    }
+    return out;
+  }
+
+  void Value(HiveKey& key, std::string_view line) {
+    std::size_t pos = 0;
+    HiveValue value;
+    if (line.front() == '@') {
+      pos = 1;
+    } else {
+      value.name = QuotedText(line, pos);
+      if (value.name.empty()) Fail(line_, "a value name is empty");
+    }
+    if (pos >= line.size() || line[pos] != '=') Fail(line_, "a value name is not followed by =");
+    const std::string_view data = line.substr(pos + 1);
+    auto starts = [&](std::string_view prefix) { return data.substr(0, prefix.size()) == prefix; };
+    if (starts("\"")) {
+      std::size_t p = pos + 1;
+      value.type = RegType::Sz;
+      value.data = QuotedText(line, p);
+      if (p != line.size()) Fail(line_, "text follows a string");
+    } else if (starts("dword:")) {
+      const std::string_view digits = data.substr(6);
+      if (digits.size() != 8) Fail(line_, "a dword needs eight hex digits");
+      std::uint32_t v = 0;
+      for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0) Fail(line_, "a dword needs eight hex digits");
+        v = v * 16 + static_cast<std::uint32_t>(d);
+      }
+      value.type = RegType::Dword;
+      for (int i = 0; i < 4; ++i) value.data += static_cast<char>((v >> (8 * i)) & 0xFF);
+    } else {
+      static constexpr std::pair<std::string_view, RegType> kForms[] = {
+          {"hex:", RegType::Binary},   {"hex(0):", RegType::None}, {"hex(1):", RegType::Sz},
+          {"hex(2):", RegType::ExpandSz}, {"hex(4):", RegType::Dword}};
+      bool known = false;
+      for (const auto& [prefix, type] : kForms) {
+        if (!starts(prefix)) continue;
+        known = true;
+        value.type = type;
+        value.data = HexBytes(line, pos + 1 + prefix.size());
+        if (type == RegType::Sz || type == RegType::ExpandSz) {
+          auto text = FromUtf16(value.data);
+          if (!text) Fail(line_, "a string is not UTF-16 text");
+          value.data = std::move(*text);
+        }
+        break;
+      }
+      if (!known) Fail(line_, "unknown value data");
+    }
+    for (auto& existing : key.values) {
+      if (EqualFolded(existing.name, value.name)) {
+        existing.type = value.type;
+        existing.data = std::move(value.data);
+        return;
+      }
+    }
+    key.values.push_back(std::move(value));
+  }
+
+  RegRoot root_;
+  std::vector<std::string_view> lines_;
+  std::size_t line_ = 0;
+  Hive hive_;
+};
+
+// ---- the files ----
+
+enum class HiveState { Missing, Ok, Corrupt, Unreadable };
+
+struct LoadedHive {
+  HiveState state = HiveState::Missing;
+  Hive hive;
+};
+
+// Closes a descriptor on every path.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+LoadedHive LoadHive(const std::string& path, RegRoot root) {
+  LoadedHive loaded;
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) {
+    loaded.state = errno == ENOENT ? HiveState::Missing : HiveState::Unreadable;
+    return loaded;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    loaded.state = HiveState::Unreadable;
+    return loaded;
+  }
+  std::string text;
+  char buffer[1 << 14];
+  while (true) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      loaded.state = HiveState::Unreadable;
+      return loaded;
+    }
+    if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > HiveFileRegistry::kMaxHiveBytes) {
+      loaded.state = HiveState::Corrupt;
+      return loaded;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  try {
+    loaded.hive = ParseHive(text, root);
+    loaded.state = HiveState::Ok;
+  } catch (const HiveFormatError&) {
+    loaded.state = HiveState::Corrupt;
+  }
+  return loaded;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// True when the file (if present) and its folder may be written by this user.
+bool Writable(const std::string& path) {
+  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return false;
+  return ::access(FolderOf(path).c_str(), W_OK) == 0;
+}
+
+bool MakeFolders(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (folder != "/" && folder != "." && !MakeFolders(FolderOf(folder))) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Holds an exclusive lock on "<hive>.lock" for the life of the object.
+class HiveLock {
+ public:
+  explicit HiveLock(const std::string& hivePath)
+      : fd_(::open((hivePath + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_.get() < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + HiveFileRegistry::kLockTimeout;
+    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    locked_ = true;
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  Descriptor fd_;
+  bool locked_ = false;
+};
+
+// Renames an unparsable hive to "<hive>.corrupt-<UTC time>[-n]" beside it.
+bool SetAside(const std::string& path) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string base = path + ".corrupt-" + stamp;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    return ::rename(path.c_str(), name.c_str()) == 0;
+  }
+  return false;
+}
+
+bool SafeName(std::string_view name) { return !NeedsHexText(name); }
+
+HiveKey* FindKey(Hive& hive, std::string_view path) {
+  for (auto& key : hive.keys) {
+    if (EqualFolded(key.path, path)) return &key;
+  }
+  return nullptr;
+}
+
+bool KeyPresent(const Hive& hive, std::string_view path) {
+  if (path.empty()) return true;
+  for (const auto& key : hive.keys) {
+    if (key.path.size() < path.size()) continue;
+    if (EqualFolded(std::string_view(key.path).substr(0, path.size()), path) &&
+        (key.path.size() == path.size() || key.path[path.size()] == '\\')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+HiveKey& EnsureKey(Hive& hive, const std::string& path, bool& changed) {
+  if (HiveKey* key = FindKey(hive, path)) return *key;
+  changed = true;
+  hive.keys.push_back({path, {}});
+  return hive.keys.back();
+}
+
+// Read-modify-write under the lock. `change` edits the hive and says whether it changed it.
+bool Modify(const std::string& path, RegRoot root, const std::function<bool(Hive&)>& change) {
+  if (!MakeFolders(FolderOf(path)) || !Writable(path)) return false;
+  const HiveLock lock(path);
+  if (!lock.locked()) return false;
+  LoadedHive loaded = LoadHive(path, root);
+  if (loaded.state == HiveState::Unreadable) return false;
+  const bool changed = change(loaded.hive);
+  if (!changed && loaded.state == HiveState::Ok) return true;
+  if (loaded.state == HiveState::Corrupt && !SetAside(path)) return false;
+  const std::string text = FormatHive(loaded.hive, root);
+  try {
+    WriteFileAtomically(path, [&text](FileSink& sink) { sink.write(text.data(), text.size()); });
+  } catch (const FileError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view RootName(RegRoot root) {
+  return root == RegRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
+}
+
+std::string FormatHive(const Hive& hive, RegRoot root) {
+  std::string out(kHeader);
+  out += "\n\n";
+  for (const auto& key : hive.keys) {
+    out += '[';
+    out += RootName(root);
+    if (!key.path.empty()) out += '\\' + key.path;
+    out += "]\n";
+    for (const auto& value : key.values) AppendValue(out, value);
+    out += '\n';
+  }
+  return out;
+}
+
+Hive ParseHive(std::string_view text, RegRoot root) { return Parser(text, root).Parse(); }
+
+HiveFileRegistry::HiveFileRegistry(std::string userHivePath, std::string machineHivePath)
+    : userPath_(std::move(userHivePath)), machinePath_(std::move(machineHivePath)) {}
+
+const std::string& HiveFileRegistry::PathOf(RegRoot root) const {
+  return root == RegRoot::CurrentUser ? userPath_ : machinePath_;
+}
+
+bool HiveFileRegistry::KeyReadable(RegRoot root, const std::string& key) {
+  const LoadedHive loaded = LoadHive(PathOf(root), root);
+  return loaded.state == HiveState::Ok && KeyPresent(loaded.hive, Cp1250ToUtf8(key));
+}
+
+bool HiveFileRegistry::OpenForWrite(RegRoot root, const std::string& key, bool create) {
+  const std::string path = Cp1250ToUtf8(key);
+  const LoadedHive loaded = LoadHive(PathOf(root), root);
+  if (loaded.state == HiveState::Ok && KeyPresent(loaded.hive, path)) {
+    return Writable(PathOf(root));
+  }
+  if (!create || !SafeName(path)) return false;
+  return Modify(PathOf(root), root, [&path](Hive& hive) {
+    bool changed = false;
+    if (!KeyPresent(hive, path)) EnsureKey(hive, path, changed);
+    return changed;
+  });
+}
+
+std::optional<RegValue> HiveFileRegistry::Query(RegRoot root, const std::string& key,
+                                                const std::string& name) {
+  LoadedHive loaded = LoadHive(PathOf(root), root);
+  if (loaded.state != HiveState::Ok) return std::nullopt;
+  const HiveKey* found = FindKey(loaded.hive, Cp1250ToUtf8(key));
+  if (!found) return std::nullopt;
+  const std::string wanted = Cp1250ToUtf8(name);
+  for (const auto& value : found->values) {
+    if (!EqualFolded(value.name, wanted)) continue;
+    if (value.type == RegType::Sz || value.type == RegType::ExpandSz) {
+      return RegValue{value.type, ToCp1250Lossy(value.data)};
+    }
+    return RegValue{value.type, value.data};
+  }
+  return std::nullopt;
+}
+
+bool HiveFileRegistry::Set(RegRoot root, const std::string& key, const std::string& name,
+                           const RegValue& value) {
+  const std::string path = Cp1250ToUtf8(key);
+  HiveValue stored{Cp1250ToUtf8(name), value.type, value.data};
+  if (value.type == RegType::Sz || value.type == RegType::ExpandSz) {
+    stored.data = Cp1250ToUtf8(value.data);
+  }
+  if (!SafeName(path) || !SafeName(stored.name)) return false;
+  return Modify(PathOf(root), root, [&](Hive& hive) {
+    bool changed = false;
+    HiveKey& target = EnsureKey(hive, path, changed);
+    for (auto& existing : target.values) {
+      if (!EqualFolded(existing.name, stored.name)) continue;
+      if (existing.type == stored.type && existing.data == stored.data) return changed;
+      existing.type = stored.type;
+      existing.data = stored.data;
+      return true;
+    }
+    target.values.push_back(stored);
+    return true;
+  });
+}
+
+}  // namespace lexarion

@@ -1,0 +1,285 @@
+#include "registry/registry.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "registry/hive_file.h"
+#include "registry/names.h"
+
+namespace lexarion {
+namespace {
+
+[[noreturn]] void Raise(const char* what, const std::string& name) {
+  throw ERegistryException(std::string(what) + " for '" + name + "'");
+}
+[[noreturn]] void GetFailed(const std::string& name) { Raise("Failed to get data", name); }
+[[noreturn]] void InvalidType(const std::string& name) { Raise("Invalid data type", name); }
+
+std::string LittleEndian(std::uint64_t bits, std::size_t bytes) {
+  std::string out(bytes, '\0');
+  for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::uint64_t FromLittleEndian(const std::string& data) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < data.size() && i < 8; ++i) {
+    bits |= std::uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+  }
+  return bits;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+std::string HomeFolder() {
+  std::string home = Environment("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+}  // namespace
+
+// ---- TRegistry ----
+
+TRegistry::TRegistry(RegistryBackend& backend) : backend_(backend) {}
+
+TRegistry::~TRegistry() { CloseKey(); }
+
+void TRegistry::SetRootKey(RegRoot root) {
+  CloseKey();
+  root_ = root;
+}
+
+std::optional<std::string> TRegistry::Resolve(const std::string& key) const {
+  std::string_view rest = key;
+  std::string path;
+  if (!rest.empty() && rest.front() == '\\') {
+    rest.remove_prefix(1);
+  } else if (open_) {
+    path = current_;
+  }
+  if (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+  if (rest.empty()) return path;
+  const auto parts = SplitKeyPath(rest);
+  if (!parts) return std::nullopt;
+  for (const auto& part : *parts) {
+    if (!path.empty()) path += '\\';
+    path += part;
+  }
+  return path;
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  const auto path = Resolve(key);
+  if (!path || !backend_.OpenForWrite(root_, *path, canCreate)) return false;
+  CloseKey();
+  open_ = true;
+  current_ = *path;
+  return true;
+}
+
+bool TRegistry::KeyExists(const std::string& key) {
+  const auto path = Resolve(key);
+  return path && backend_.KeyReadable(root_, *path);
+}
+
+void TRegistry::CloseKey() {
+  open_ = false;
+  current_.clear();
+}
+
+std::optional<RegValue> TRegistry::Query(const std::string& name) {
+  if (!open_) return std::nullopt;
+  return backend_.Query(root_, current_, name);
+}
+
+void TRegistry::Put(const std::string& name, RegValue value) {
+  if (!open_ || !backend_.Set(root_, current_, name, value)) Raise("Failed to set data", name);
+}
+
+bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
+
+std::int32_t TRegistry::ReadInteger(const std::string& name) {
+  const auto value = Query(name);
+  if (!value || value->data.size() > 4) GetFailed(name);
+  if (value->type != RegType::Dword) InvalidType(name);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(FromLittleEndian(value->data)));
+}
+
+std::string TRegistry::ReadString(const std::string& name) {
+  const auto value = Query(name);
+  if (!value) return {};
+  if (value->type != RegType::Sz && value->type != RegType::ExpandSz) InvalidType(name);
+  return value->data.substr(0, value->data.find('\0'));
+}
+
+std::size_t TRegistry::ReadBinaryData(const std::string& name, void* buffer, std::size_t size) {
+  const auto value = Query(name);
+  if (!value) return 0;
+  if (value->type != RegType::Binary && value->type != RegType::None) InvalidType(name);
+  if (value->data.size() > size) InvalidType(name);
+  if (!value->data.empty()) std::memcpy(buffer, value->data.data(), value->data.size());
+  return value->data.size();
+}
+
+double TRegistry::ReadFloat(const std::string& name) {
+  const auto value = Query(name);
+  if (!value || value->data.size() > 8) GetFailed(name);
+  if (value->type != RegType::Binary || value->data.size() < 8) InvalidType(name);
+  return std::bit_cast<double>(FromLittleEndian(value->data));
+}
+
+void TRegistry::WriteBool(const std::string& name, bool value) {
+  WriteInteger(name, value ? 1 : 0);
+}
+
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
+  Put(name, {RegType::Dword, LittleEndian(static_cast<std::uint32_t>(value), 4)});
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  Put(name, {RegType::Sz, value});
+}
+
+void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
+  Put(name, {RegType::ExpandSz, value});
+}
+
+void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, std::size_t size) {
+  const char* bytes = static_cast<const char*>(buffer);
+  Put(name, {RegType::Binary, size ? std::string(bytes, size) : std::string()});
+}
+
+void TRegistry::WriteFloat(const std::string& name, double value) {
+  Put(name, {RegType::Binary, LittleEndian(std::bit_cast<std::uint64_t>(value), 8)});
+}
+
+// ---- MemoryRegistry ----
+
+MemoryRegistry::Key* MemoryRegistry::Find(RegRoot root, const std::string& key) {
+  const auto it = keys_.find({root, FoldAscii(key)});
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
+const MemoryRegistry::Key* MemoryRegistry::Find(RegRoot root, const std::string& key) const {
+  const auto it = keys_.find({root, FoldAscii(key)});
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
+void MemoryRegistry::AddKey(RegRoot root, const std::string& key) {
+  std::string folded = FoldAscii(key);
+  keys_[{root, folded}];
+  for (auto slash = folded.rfind('\\'); slash != std::string::npos; slash = folded.rfind('\\')) {
+    folded.resize(slash);
+    keys_[{root, folded}];
+  }
+  keys_[{root, std::string()}];
+}
+
+bool MemoryRegistry::HasKey(RegRoot root, const std::string& key) const {
+  return key.empty() || Find(root, key) != nullptr;
+}
+
+bool MemoryRegistry::KeyReadable(RegRoot root, const std::string& key) { return HasKey(root, key); }
+
+bool MemoryRegistry::OpenForWrite(RegRoot root, const std::string& key, bool create) {
+  if (readOnly_.count(root)) return false;
+  if (HasKey(root, key)) return true;
+  if (!create) return false;
+  AddKey(root, key);
+  return true;
+}
+
+std::optional<RegValue> MemoryRegistry::Get(RegRoot root, const std::string& key,
+                                            const std::string& name) const {
+  const Key* k = Find(root, key);
+  if (!k) return std::nullopt;
+  for (const auto& [valueName, value] : k->values) {
+    if (EqualFolded(valueName, name)) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<RegValue> MemoryRegistry::Query(RegRoot root, const std::string& key,
+                                              const std::string& name) {
+  return Get(root, key, name);
+}
+
+void MemoryRegistry::Put(RegRoot root, const std::string& key, const std::string& name,
+                         RegValue value) {
+  AddKey(root, key);
+  Key& k = *Find(root, key);
+  for (auto& [valueName, stored] : k.values) {
+    if (EqualFolded(valueName, name)) {
+      stored = std::move(value);
+      return;
+    }
+  }
+  k.values.emplace_back(name, std::move(value));
+}
+
+bool MemoryRegistry::Set(RegRoot root, const std::string& key, const std::string& name,
+                         const RegValue& value) {
+  if (readOnly_.count(root) || refused_.count(FoldAscii(name))) return false;
+  Put(root, key, name, value);
+  writeLog_.push_back(key + "\\" + name);
+  return true;
+}
+
+void MemoryRegistry::SetReadOnly(RegRoot root, bool readOnly) {
+  if (readOnly) {
+    readOnly_.insert(root);
+  } else {
+    readOnly_.erase(root);
+  }
+}
+
+void MemoryRegistry::RefuseWritesOf(const std::string& name) { refused_.insert(FoldAscii(name)); }
+
+std::vector<std::string> MemoryRegistry::ValueNames(RegRoot root, const std::string& key) const {
+  std::vector<std::string> names;
+  if (const Key* k = Find(root, key)) {
+    for (const auto& entry : k->values) names.push_back(entry.first);
+  }
+  return names;
+}
+
+// ---- hive locations ----
+
+std::string UserHivePath() {
+  std::string base = Environment("XDG_CONFIG_HOME");
+  // Relative entries are invalid by the platform's rules and are ignored.
+  if (base.empty() || base.front() != '/') base = HomeFolder() + "/.config";
+  return base + "/Orvandel/user.reg";
+}
+
+std::string MachineHivePath() {
+  const std::string dirs = Environment("XDG_CONFIG_DIRS");
+  std::string base;
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string entry = dirs.substr(start, end - start);
+    if (!entry.empty() && entry.front() == '/') {
+      base = entry;
+      break;
+    }
+    start = end + 1;
+  }
+  if (base.empty()) base = "/etc/xdg";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return (base == "/" ? std::string() : base) + "/Orvandel/machine.reg";
+}
+
+std::unique_ptr<RegistryBackend> MakeDefaultRegistryBackend() {
+  return std::make_unique<HiveFileRegistry>(UserHivePath(), MachineHivePath());
+}
+
+}  // namespace lexarion
