@@ -1,0 +1,72 @@
+#include "ui/dic_name_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/qt_text.h"
+
+namespace lexarion {
+
+TFDicName::TFDicName(Dictionary& dic, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      dic_(dic),
+      lDicName_(new QLabel(QStringLiteral("Name of the dictionary:"), this)),
+      dicEdit_(new QLineEdit(this)),
+      bOk_(new QPushButton(QStringLiteral("OK"), this)),
+      bCancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setObjectName(QStringLiteral("FDicName"));
+  setWindowTitle(QStringLiteral("Save as..."));
+  setModal(true);
+  lDicName_->setObjectName(QStringLiteral("LDicName"));
+  dicEdit_->setObjectName(QStringLiteral("DicEdit"));
+  bOk_->setObjectName(QStringLiteral("BOk"));
+  bCancel_->setObjectName(QStringLiteral("BCancel"));
+  lDicName_->setTextFormat(Qt::PlainText);
+  lDicName_->move(8, 8);
+  lDicName_->adjustSize();
+  dicEdit_->setGeometry(8, 24, 217, 21);
+  bOk_->setGeometry(32, 56, 75, 25);
+  bCancel_->setGeometry(128, 56, 75, 25);
+  bOk_->setDefault(true);
+  bOk_->setAutoDefault(true);
+  bCancel_->setAutoDefault(false);
+  setFixedSize(234, 91);
+  connect(bOk_, &QPushButton::clicked, this, [this] { BOkClick(); });
+  connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFDicName::FormShow() {
+  dicEdit_->setText(ToQt(dic_.DicTitle));
+  dicEdit_->selectAll();
+  dicEdit_->setFocus();
+}
+
+void TFDicName::BOkClick() {
+  dic_.DicTitle = FromQt(dicEdit_->text()).text;
+  accept();
+}
+
+void TFDicName::showEvent(QShowEvent* event) {
+  // Centred over the main window the first time, later where the user left it.
+  if (!placed_ && parentWidget() != nullptr) {
+    const QRect frame = parentWidget()->frameGeometry();
+    move(frame.center() - rect().center());
+    placed_ = true;
+  }
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TFDicName::keyPressEvent(QKeyEvent* event) {
+  // Cancel is not bound to Escape.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+} // namespace lexarion

@@ -1,0 +1,39 @@
+#pragma once
+// The title dialog: the user names the dictionary (Set title, and Save As for an untitled one).
+
+#include <QDialog>
+
+#include "model/dictionary.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lexarion {
+
+class TFDicName final : public QDialog {
+  Q_OBJECT
+ public:
+  TFDicName(Dictionary& dic, QWidget* parent);
+
+  QLineEdit* DicEdit() const { return dicEdit_; }
+  QPushButton* BOk() const { return bOk_; }
+  QPushButton* BCancel() const { return bCancel_; }
+
+  void FormShow();
+  void BOkClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  Dictionary& dic_;
+  QLabel* lDicName_;
+  QLineEdit* dicEdit_;
+  QPushButton* bOk_;
+  QPushButton* bCancel_;
+  bool placed_ = false;
+};
+
+} // namespace lexarion

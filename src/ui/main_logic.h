@@ -1,0 +1,40 @@
+#pragma once
+// Decisions of the main window as plain functions, so tests call them without widgets.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+// Window caption and application title. File names are the system's bytes (UTF-8 here),
+// titles are Windows-1250.
+QString CaptionText(std::string_view fileName, std::string_view title);
+
+// The editor's text stored as a description: lines separated by single CRs, no LF, and no
+// trailing CRs or spaces.
+std::string NormaliseDescription(std::string_view editorText);
+
+// A stored description as the editor shows it: each CR starts a new line.
+QString DescriptionToEditor(std::string_view description);
+
+// The editor document's raw text with its block separators as LF. Unlike toPlainText() this
+// keeps no-break spaces, so every Windows-1250 byte survives the editor.
+QString EditorRawToPlain(QString raw);
+
+// The entry a refresh shows for a text that is not a headword: the one at the insertion
+// position (the last entry when the text orders after all), unless that is position 0 or
+// the label already shows it. `notFound` is FindWord's negative result.
+std::optional<int> RefreshTarget(const TWordList& words, int notFound, std::string_view shownCaption);
+
+// The confirmations before a word is added. `ask` shows one question and returns true for OK.
+enum class AddQuestion { AddNewWord, ModifyDictionary };
+bool ConfirmAdd(bool addPrompt, bool modifyPrompt, bool modified,
+                const std::function<bool(AddQuestion)>& ask);
+
+} // namespace lexarion

@@ -1,0 +1,21 @@
+# Main window, browsing, adding, editing, the dictionary commands and the title dialog.
+target_sources(lexarion_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/dic_name_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dic_name_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/main_logic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_logic.h
+  ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/prompts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prompts.h
+  ${CMAKE_CURRENT_LIST_DIR}/qt_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qt_text.h
+  ${CMAKE_CURRENT_LIST_DIR}/status_panels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/status_panels.h
+  ${CMAKE_CURRENT_LIST_DIR}/word_combo_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/word_combo_box.h
+  ${CMAKE_CURRENT_LIST_DIR}/word_list_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/word_list_model.h
+)

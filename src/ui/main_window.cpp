@@ -1,0 +1,615 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "files/dictionary_io.h"
+#include "model/lookup.h"
+#include "ui/dic_name_dialog.h"
+#include "ui/main_logic.h"
+#include "ui/qt_text.h"
+#include "ui/status_panels.h"
+#include "ui/word_combo_box.h"
+#include "ui/word_list_model.h"
+
+namespace lexarion {
+namespace {
+
+std::string NativeName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+} // namespace
+
+TFMain::TFMain(QWidget* parent)
+    : QMainWindow(parent),
+      ownPrompts_(std::make_unique<MessageBoxPrompts>(this)),
+      ownFileDialogs_(std::make_unique<QtFileDialogs>(this)),
+      prompts_(ownPrompts_.get()),
+      fileDialogs_(ownFileDialogs_.get()) {
+  setObjectName(QStringLiteral("FMain"));
+  applicationTitle_ = QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size());
+  setWindowTitle(applicationTitle_);
+  BuildControls();
+  BuildMenus();
+  resize(394, 312 + StatusPanels::kHeight + menuBar()->sizeHint().height());
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer"));
+  timer_->setInterval(0);
+  connect(timer_, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
+
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // Log-off and shut-down pass the same close query; a refusal cancels them.
+    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+      if (!manager.allowsInteraction()) return;
+      bool canClose = true;
+      const bool ok = Guarded([&] { FormCloseQuery(canClose); });
+      manager.release();
+      if (!ok || !canClose) {
+        manager.cancel();
+      } else {
+        closeQueryPassed_ = true;
+      }
+    });
+  }
+}
+
+TFMain::~TFMain() = default;
+
+void TFMain::BuildControls() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("Client"));
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  splitter_ = new QSplitter(Qt::Horizontal, central);
+  splitter_->setObjectName(QStringLiteral("Splitter"));
+  splitter_->setHandleWidth(5);
+  splitter_->setChildrenCollapsible(true);
+
+  panel1_ = new QWidget(splitter_);
+  panel1_->setObjectName(QStringLiteral("Panel1"));
+  panel1_->setMinimumWidth(30);
+  auto* layout1 = new QVBoxLayout(panel1_);
+  layout1->setContentsMargins(0, 0, 0, 0);
+  comboBox_ = new WordComboBox(panel1_);
+  comboBox_->setObjectName(QStringLiteral("ComboBox"));
+  const QString comboHint = QStringLiteral("List of words (press Enter to add new word)");
+  comboBox_->setStatusTip(comboHint);
+  comboBox_->Edit()->setStatusTip(comboHint);
+  comboBox_->List()->setStatusTip(comboHint);
+  layout1->addWidget(comboBox_);
+  wordList_ = new WordListModel(dic_.Words, this);
+  wordList_->setObjectName(QStringLiteral("WordListModel"));
+  comboBox_->SetModel(wordList_);
+
+  panel2_ = new QWidget(splitter_);
+  panel2_->setObjectName(QStringLiteral("Panel2"));
+  panel2_->setMinimumWidth(30);
+  auto* layout2 = new QVBoxLayout(panel2_);
+  layout2->setContentsMargins(0, 0, 0, 0);
+  layout2->setSpacing(0);
+  lWord_ = new QLabel(QStringLiteral("~"), panel2_);
+  lWord_->setObjectName(QStringLiteral("LWord"));
+  lWord_->setTextFormat(Qt::PlainText);
+  lWord_->setStatusTip(QStringLiteral("Current word"));
+  lWord_->setContentsMargins(4, 4, 4, 3);
+  lWord_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  QFont bold = lWord_->font();
+  bold.setBold(true);
+  lWord_->setFont(bold);
+  memo_ = new QPlainTextEdit(panel2_);
+  memo_->setObjectName(QStringLiteral("Memo"));
+  memo_->setStatusTip(QStringLiteral("Word description (translation)"));
+  memo_->setEnabled(false);
+  layout2->addWidget(lWord_);
+  layout2->addWidget(memo_, 1);
+
+  splitter_->addWidget(panel1_);
+  splitter_->addWidget(panel2_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({150, 239});
+  splitter_->handle(1)->setStatusTip(QStringLiteral("Splitter"));
+
+  statusBar_ = new StatusPanels(central);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setStatusTip(QStringLiteral("Status bar"));
+  statusBar_->SetPanelText(1, QStringLiteral("words: ?"));
+
+  layout->addWidget(splitter_, 1);
+  layout->addWidget(statusBar_);
+  setCentralWidget(central);
+
+  connect(comboBox_, &WordComboBox::Change, this, [this] { Guarded([this] { ComboBoxChange(); }); });
+  connect(comboBox_, &WordComboBox::KeyDown, this,
+          [this](int key) { Guarded([this, key] { ComboBoxKeyDown(key); }); });
+  connect(memo_, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { MemoChange(); }); });
+  ApplyWordWrap();
+}
+
+QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
+  auto* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  item->setStatusTip(hint);
+  return item;
+}
+
+void TFMain::BuildMenus() {
+  auto* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto menu = [bar](const char* name, const QString& caption, const QString& hint) {
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setStatusTip(hint);
+    return m;
+  };
+  auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+  auto command = [this](QAction* item, void (TFMain::*handler)()) {
+    connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+  };
+  auto checkItem = [this](QAction* item, bool checked) {
+    item->setCheckable(true);
+    item->setChecked(checked);
+    connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { Check(item); }); });
+  };
+
+  QMenu* dictionary = menu("MDictionary", QStringLiteral("Dictionary"), QStringLiteral("Dictionary file commands"));
+  MNew = AddItem(dictionary, "MNew", QStringLiteral("New"), QStringLiteral("Deletes all words"));
+  MOpen = AddItem(dictionary, "MOpen", QStringLiteral("Open..."), QStringLiteral("Loads dictionary from a file"));
+  MOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  MSave = AddItem(dictionary, "MSave", QStringLiteral("Save"), QStringLiteral("Saves dictionary to the file"));
+  MSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  MSaveAs = AddItem(dictionary, "MSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Saves dictionary to a file"));
+  separator(dictionary, "MDictionary_1");
+  MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set title..."), QString());
+  MDelete = AddItem(dictionary, "MDelete", QStringLiteral("Delete words..."), QStringLiteral("Deletes one or more words"));
+  MDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  separator(dictionary, "MDictionary_2");
+  MExit = AddItem(dictionary, "MExit", QStringLiteral("E&xit"), QStringLiteral("Exits the program"));
+  command(MNew, &TFMain::MNewClick);
+  command(MOpen, &TFMain::MOpenClick);
+  command(MSave, &TFMain::MSaveClick);
+  command(MSaveAs, &TFMain::MSaveAsClick);
+  command(MTitle, &TFMain::MTitleClick);
+  command(MDelete, &TFMain::MDeleteClick);
+  command(MExit, &TFMain::MExitClick);
+
+  QMenu* options = menu("MOptions", QStringLiteral("Options"), QStringLiteral("Preferences"));
+  QMenu* confirmations = options->addMenu(QStringLiteral("Confirmations"));
+  confirmations->setObjectName(QStringLiteral("MConfirmations"));
+  confirmations->menuAction()->setObjectName(QStringLiteral("MConfirmations"));
+  confirmations->menuAction()->setStatusTip(QStringLiteral("Confirmation and warning settings"));
+  MAddPrompt = AddItem(confirmations, "MAddPrompt", QStringLiteral("Add new word"),
+                       QStringLiteral("Asks to add new word when Enter was pressed"));
+  MModifyPrompt = AddItem(confirmations, "MModifyPrompt", QStringLiteral("First modification"),
+                          QStringLiteral("Asks to make the first modification to the dictionary"));
+  MDeletePrompt = AddItem(confirmations, "MDeletePrompt", QStringLiteral("Delete word(s)"),
+                          QStringLiteral("Asks to delete selected words"));
+  MSavePrompt = AddItem(confirmations, "MSavePrompt", QStringLiteral("Save changes"),
+                        QStringLiteral("Asks to save the modified dictionary"));
+  MExitPrompt = AddItem(confirmations, "MExitPrompt", QStringLiteral("Exit program"),
+                        QStringLiteral("Asks to exit the program"));
+  checkItem(MAddPrompt, false);
+  checkItem(MModifyPrompt, true);
+  checkItem(MDeletePrompt, true);
+  checkItem(MSavePrompt, true);
+  checkItem(MExitPrompt, false);
+
+  QMenu* interval = options->addMenu(QStringLiteral("Refreshing interval"));
+  interval->setObjectName(QStringLiteral("MInterval"));
+  interval->menuAction()->setObjectName(QStringLiteral("MInterval"));
+  refreshGroup_ = new QActionGroup(this);
+  refreshGroup_->setObjectName(QStringLiteral("RefreshGroup"));
+  refreshGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+  auto refresh = [&](const char* name, const QString& caption, const QString& hint, int delay) {
+    QAction* item = AddItem(interval, name, caption, hint);
+    item->setCheckable(true);
+    item->setData(delay);
+    refreshGroup_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { SetRefresh(item); }); });
+    return item;
+  };
+  M00 = refresh("M00", QStringLiteral("Refresh &immediately"),
+                QStringLiteral("Refreshes the description panel immediately (after 0 sec)"), 0);
+  M01 = refresh("M01", QStringLiteral("Refresh after 0.&1 sec"),
+                QStringLiteral("Refreshes the description panel after 0.1 (1/10) sec"), 100);
+  M02 = refresh("M02", QStringLiteral("Refresh after 0.&2 sec"),
+                QStringLiteral("Refreshes the description panel after 0.2 (1/5) sec"), 200);
+  M05 = refresh("M05", QStringLiteral("Refresh after 0.&5 sec"),
+                QStringLiteral("Refreshes the description panel after 0.5 (1/2) sec"), 500);
+  M10 = refresh("M10", QStringLiteral("Refresh after 1 &sec"),
+                QStringLiteral("Refreshes the description panel after 1 sec"), 1000);
+
+  separator(options, "MOptions_");
+  MOnTop = AddItem(options, "MOnTop", QStringLiteral("Always on &top"),
+                   QStringLiteral("Makes the panel visible even if inactive"));
+  MStatusBar = AddItem(options, "MStatusBar", QStringLiteral("Show status bar"),
+                       QStringLiteral("Shows status bar at the bottom of the form"));
+  MWordWrap = AddItem(options, "MWordWrap", QStringLiteral("Word wrap"),
+                      QStringLiteral("Wraps the lines that are longer than the window"));
+  MAutosave = AddItem(options, "MAutosave", QStringLiteral("Autosave s&ettings"), QStringLiteral("Saves settings on exit"));
+  for (auto [item, checked] : {std::pair{MOnTop, false}, std::pair{MStatusBar, true}, std::pair{MWordWrap, true}}) {
+    item->setCheckable(true);
+    item->setChecked(checked);
+  }
+  command(MOnTop, &TFMain::MOnTopClick);
+  command(MStatusBar, &TFMain::MStatusBarClick);
+  command(MWordWrap, &TFMain::MWordWrapClick);
+  checkItem(MAutosave, true);
+
+  QMenu* help = menu("MHelp", QStringLiteral("Help"), QStringLiteral("Help"));
+  MAbout = AddItem(help, "MAbout", QStringLiteral("About"), QStringLiteral("About this program"));
+  MAbout->setShortcut(QKeySequence(Qt::Key_F1));
+  command(MAbout, &TFMain::MAboutClick);
+
+  // Shortcuts work from every control of the window, the editors included.
+  for (QAction* item : {MOpen, MSave, MDelete, MAbout}) item->setShortcutContext(Qt::WindowShortcut);
+}
+
+QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
+
+void TFMain::SetPrompts(Prompts* prompts) { prompts_ = prompts != nullptr ? prompts : ownPrompts_.get(); }
+
+void TFMain::SetFileDialogs(FileDialogs* dialogs) {
+  fileDialogs_ = dialogs != nullptr ? dialogs : ownFileDialogs_.get();
+}
+
+QString TFMain::StatusText(int panel) const { return statusBar_->PanelText(panel); }
+
+void TFMain::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
+
+PromptAnswer TFMain::Ask(const QString& text, PromptKind kind, PromptButtons buttons) {
+  return prompts_->Ask(applicationTitle_, text, kind, buttons);
+}
+
+void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error, PromptButtons::Ok); }
+
+// ---- Publishing the dictionary state
+
+void TFMain::PublishDictionary() {
+  applicationTitle_ = CaptionText(dic_.DicFileName, dic_.DicTitle);
+  setWindowTitle(applicationTitle_);
+}
+
+void TFMain::FillWordList() {
+  comboBox_->ClearSelection();
+  wordList_->Reset();
+  comboBox_->SetText(QString());
+}
+
+void TFMain::ShowWordCount() { SetStatusText(1, ToQt(WordCountText(dic_.Words.size()))); }
+
+// ---- Browsing
+
+void TFMain::ShowWord(int index) {
+  if (index >= static_cast<int>(dic_.Words.size())) index = -1;
+  shownIndex_ = index;
+  memo_->setEnabled(index >= 0);
+  QScopedValueRollback loading(memoLoading_, true);
+  if (index < 0) {
+    shownCaption_.clear();
+    lWord_->clear();
+    memo_->clear();
+  } else {
+    const TWord& entry = dic_.Words[static_cast<std::size_t>(index)];
+    shownCaption_ = entry.Word;
+    lWord_->setText(ToQt(entry.Word));
+    memo_->setPlainText(DescriptionToEditor(entry.Description));
+    comboBox_->ScrollToItem(index);
+  }
+}
+
+void TFMain::SetRefresh(QAction* item) {
+  item->setChecked(true);
+  const int delay = item->data().toInt();
+  if (!timer_->isActive()) {
+    timer_->setInterval(delay);
+  } else if (delay == 0) {
+    timer_->stop();
+    timer_->setInterval(0);
+  } else {
+    timer_->start(delay);
+  }
+}
+
+void TFMain::ComboBoxChange() {
+  if (timer_->interval() == 0) {
+    TimerTimer();
+  } else {
+    timer_->start();
+  }
+}
+
+std::string TFMain::EditText() {
+  FromQtResult text = FromQt(comboBox_->Text());
+  if (text.replaced) SetStatusText(0, ReplacedNote(text.firstReplaced));
+  return std::move(text.text);
+}
+
+void TFMain::TimerTimer() {
+  timer_->stop();
+  const int r = FindWord(dic_.Words, dic_.FirstIndex, EditText());
+  if (r >= 0) {
+    ShowWord(r);
+  } else if (const auto target = RefreshTarget(dic_.Words, r, shownCaption_)) {
+    ShowWord(*target);
+  }
+}
+
+// ---- Adding and editing
+
+void TFMain::ComboBoxKeyDown(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  std::string text = EditText();
+  // An empty headword is never added.
+  if (text.empty()) return;
+  const int r = FindWord(dic_.Words, dic_.FirstIndex, text);
+  if (r >= 0) {
+    ShowWord(r);
+    comboBox_->SelectItem(r);
+    return;
+  }
+  const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), dic_.Modified,
+                                    [this](AddQuestion question) {
+                                      const QString text = question == AddQuestion::AddNewWord
+                                                               ? QStringLiteral("Add new word?")
+                                                               : QStringLiteral("Modify dictionary?");
+                                      const PromptKind kind = question == AddQuestion::AddNewWord
+                                                                  ? PromptKind::Confirmation
+                                                                  : PromptKind::Warning;
+                                      return Ask(text, kind, PromptButtons::OkCancel) == PromptAnswer::Ok;
+                                    });
+  if (!confirmed) return;
+  text = EditText();
+  if (text.empty()) return;
+  const int position = -r - 1;
+  wordList_->BeginInsert(position);
+  InsertWord(dic_, position, std::move(text));
+  wordList_->EndInsert();
+  ShowWord(position);
+  dic_.Modified = true;
+  ShowWordCount();
+  memo_->setFocus();
+}
+
+void TFMain::RestoreMemo() {
+  const int cursor = memo_->textCursor().position();
+  {
+    QScopedValueRollback loading(memoLoading_, true);
+    if (shownIndex_ >= 0) {
+      memo_->setPlainText(DescriptionToEditor(dic_.Words[static_cast<std::size_t>(shownIndex_)].Description));
+    } else {
+      memo_->clear();
+    }
+  }
+  QTextCursor restored = memo_->textCursor();
+  restored.setPosition(std::min(cursor, memo_->document()->characterCount() - 1));
+  memo_->setTextCursor(restored);
+}
+
+void TFMain::MemoChange() {
+  if (!memoLoading_ && !dic_.Modified && MModifyPrompt->isChecked()) {
+    if (Ask(QStringLiteral("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
+        PromptAnswer::Ok) {
+      RestoreMemo();
+      return;
+    }
+  }
+  if (!memoLoading_) dic_.Modified = true;
+  if (shownIndex_ >= 0 && shownIndex_ < static_cast<int>(dic_.Words.size())) {
+    const FromQtResult text = FromQt(EditorRawToPlain(memo_->document()->toRawText()));
+    if (text.replaced) SetStatusText(0, ReplacedNote(text.firstReplaced));
+    dic_.Words[static_cast<std::size_t>(shownIndex_)].Description = NormaliseDescription(text.text);
+  }
+}
+
+// ---- Dictionary commands
+
+void TFMain::NewDictionary() {
+  ResetDictionary(dic_);
+  FillWordList();
+  PublishDictionary();
+  ShowWord(-1);
+  dic_.Modified = false;
+  ShowWordCount();
+}
+
+void TFMain::MNewClick() {
+  if (!AskSave()) return;
+  NewDictionary();
+}
+
+void TFMain::LoadFile(const QString& fileName) {
+  const LoadResult result = LoadDictionary(dic_, NativeName(fileName));
+  switch (result.status) {
+    case LoadStatus::OpenError:
+      throw CommandError(MessageToQt(result.message));
+    case LoadStatus::Loaded:
+      FillWordList();
+      PublishDictionary();
+      break;
+    case LoadStatus::UnknownFormat:
+      Ask(result.message.empty() ? ToQt(kUnknownFormatMessage) : MessageToQt(result.message),
+          PromptKind::None, PromptButtons::Ok);
+      break;
+    case LoadStatus::ReadError:
+      Ask(result.message.empty() ? ToQt(kReadErrorMessage) : MessageToQt(result.message),
+          PromptKind::Error, PromptButtons::Ok);
+      // The failed load changed nothing, so there is nothing to offer for saving.
+      NewDictionary();
+      break;
+  }
+  ShowWord(-1);
+  ShowWordCount();
+}
+
+void TFMain::MOpenClick() {
+  if (!AskSave()) return;
+  const std::optional<QString> fileName = fileDialogs_->OpenFile(openFileName_);
+  if (!fileName) return;
+  openFileName_ = *fileName;
+  LoadFile(*fileName);
+}
+
+void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
+  const SaveResult result = SaveDictionary(dic_, fileName, title, packed);
+  if (!result.saved) throw CommandError(MessageToQt(result.message));
+  PublishDictionary();
+  if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
+}
+
+void TFMain::MSaveClick() {
+  if (dic_.DicFileName.empty()) {
+    MSaveAsClick();
+    return;
+  }
+  SaveTo(dic_.DicFileName, dic_.DicTitle, dic_.DicPacked);
+}
+
+bool TFMain::ShowDicName() {
+  if (dicName_ == nullptr) throw CommandError(QStringLiteral("The title dialog is missing."));
+  return dicName_->exec() == QDialog::Accepted;
+}
+
+void TFMain::MSaveAsClick() {
+  saveAsDone_ = false;
+  const std::optional<SaveChoice> choice =
+      fileDialogs_->SaveFile(saveFileName_, dic_.DicPacked ? kPackedFilter : kTextFilter);
+  if (!choice) return;
+  saveFileName_ = choice->fileName;
+  if (dic_.DicTitle.empty() && !ShowDicName()) return;
+  saveAsDone_ = true;
+  SaveTo(NativeName(choice->fileName), dic_.DicTitle, choice->filterIndex == kPackedFilter);
+}
+
+void TFMain::MTitleClick() { ShowDicName(); }
+
+bool TFMain::AskSave() {
+  if (!dic_.Modified || !MSavePrompt->isChecked()) return true;
+  switch (Ask(QStringLiteral("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::No:
+      return true;
+    case PromptAnswer::Yes:
+      if (!dic_.DicFileName.empty()) {
+        SaveTo(dic_.DicFileName, dic_.DicTitle, dic_.DicPacked);
+        return true;
+      }
+      MSaveAsClick();
+      return saveAsDone_;
+    default:
+      return false;
+  }
+}
+
+void TFMain::FormCloseQuery(bool& canClose) {
+  if (MExitPrompt->isChecked() &&
+      Ask(QStringLiteral("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
+    canClose = false;
+    return;
+  }
+  canClose = AskSave();
+}
+
+void TFMain::MExitClick() { close(); }
+
+void TFMain::MDeleteClick() {
+  // The delete window is opened here.
+}
+
+void TFMain::MAboutClick() {
+  // The About window is opened here.
+}
+
+// ---- Options
+
+void TFMain::Check(QAction*) {
+  // The check mark is the option; it is read where it takes effect.
+}
+
+void TFMain::MOnTopClick() {
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, MOnTop->isChecked());
+  if (visible) show();
+}
+
+void TFMain::MStatusBarClick() { statusBar_->setFixedHeight(MStatusBar->isChecked() ? StatusPanels::kHeight : 0); }
+
+void TFMain::ApplyWordWrap() {
+  const bool wrap = MWordWrap == nullptr || MWordWrap->isChecked();
+  memo_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+void TFMain::MWordWrapClick() { ApplyWordWrap(); }
+
+// ---- Window events
+
+void TFMain::FormShow() {
+  SetRefresh(M01);
+  FormResize();
+  dic_.Modified = false;
+  MNewClick();
+  if (commandLineFile_) LoadFile(*commandLineFile_);
+}
+
+void TFMain::FormResize() { statusBar_->LayoutPanels(); }
+
+void TFMain::FormClose() {
+  // The settings are stored here.
+}
+
+bool TFMain::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    SetStatusText(0, static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    Guarded([this] { FormShow(); });
+  }
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  if (!closeQueryPassed_ && (!Guarded([&] { FormCloseQuery(canClose); }) || !canClose)) {
+    event->ignore();
+    return;
+  }
+  closeQueryPassed_ = false;
+  if (!Guarded([this] { FormClose(); })) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void TFMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+} // namespace lexarion

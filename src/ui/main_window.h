@@ -1,0 +1,198 @@
+#pragma once
+// The main window: word list, shown entry, menus and the dictionary commands.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "model/dictionary.h"
+#include "ui/file_dialogs.h"
+#include "ui/prompts.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTimer;
+
+namespace lexarion {
+
+class StatusPanels;
+class TFDicName;
+class WordComboBox;
+class WordListModel;
+
+// An error that ends the command in which it arises; shown in the error box.
+class CommandError : public std::runtime_error {
+ public:
+  explicit CommandError(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& Message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+class TFMain final : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TFMain(QWidget* parent = nullptr);
+  ~TFMain() override;
+
+  // The one dictionary of the program.
+  Dictionary& Dic() { return dic_; }
+  const Dictionary& Dic() const { return dic_; }
+  int ShownIndex() const { return shownIndex_; }
+  bool MemoLoading() const { return memoLoading_; }
+  bool SaveAsDone() const { return saveAsDone_; }
+  const QString& ApplicationTitle() const { return applicationTitle_; }
+
+  // Controls.
+  WordComboBox* ComboBox() const { return comboBox_; }
+  WordListModel* WordList() const { return wordList_; }
+  QLabel* LWord() const { return lWord_; }
+  QPlainTextEdit* Memo() const { return memo_; }
+  StatusPanels* StatusBar() const { return statusBar_; }
+  QSplitter* Splitter() const { return splitter_; }
+  QWidget* Panel1() const { return panel1_; }
+  QWidget* Panel2() const { return panel2_; }
+  QTimer* Timer() const { return timer_; }
+
+  // Menu items.
+  QAction *MNew, *MOpen, *MSave, *MSaveAs, *MTitle, *MDelete, *MExit;
+  QAction *MAddPrompt, *MModifyPrompt, *MDeletePrompt, *MSavePrompt, *MExitPrompt;
+  QAction *M00, *M01, *M02, *M05, *M10;
+  QAction *MOnTop, *MStatusBar, *MWordWrap, *MAutosave, *MAbout;
+  QActionGroup* RefreshGroup() const { return refreshGroup_; }
+  // The refresh items, shortest delay first; each item's data() is its delay in ms.
+  QList<QAction*> RefreshItems() const;
+
+  // Message boxes and file dialogs; the defaults show real ones. Not owned when set.
+  Prompts& GetPrompts() const { return *prompts_; }
+  void SetPrompts(Prompts* prompts);
+  FileDialogs& GetFileDialogs() const { return *fileDialogs_; }
+  void SetFileDialogs(FileDialogs* dialogs);
+  void SetDicName(TFDicName* dialog) { dicName_ = dialog; }
+  TFDicName* DicName() const { return dicName_; }
+
+  // The Open dialog starts with the file name it last held (stored with the settings).
+  const QString& OpenDialogFileName() const { return openFileName_; }
+  void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
+  // The dictionary named on the command line, loaded at the first show.
+  void SetCommandLineFile(std::optional<QString> fileName) { commandLineFile_ = std::move(fileName); }
+
+  QString StatusText(int panel) const;
+  void SetStatusText(int panel, const QString& text);
+
+  // Publishing the dictionary state.
+  void PublishDictionary();  // caption and application title from DicFileName and DicTitle
+  void FillWordList();
+  void ShowWordCount();
+
+  // Browsing.
+  void ShowWord(int index);
+  void SetRefresh(QAction* item);
+  void ComboBoxChange();
+  void TimerTimer();
+
+  // Adding and editing.
+  void ComboBoxKeyDown(int key);
+  void MemoChange();
+
+  // Dictionary commands. Errors leave them as CommandError (or any std::exception).
+  void MNewClick();
+  void MOpenClick();
+  void MSaveClick();
+  void MSaveAsClick();
+  void MTitleClick();
+  bool AskSave();
+  void LoadFile(const QString& fileName);
+  void FormCloseQuery(bool& canClose);
+  void MExitClick();
+  void MDeleteClick();
+  void MAboutClick();
+
+  // Options.
+  void MOnTopClick();
+  void MStatusBarClick();
+  void MWordWrapClick();
+  void Check(QAction* item);
+
+  // Window events.
+  void FormShow();
+  void FormResize();
+  void FormClose();
+
+  // Runs a handler; an error ends it and is shown in the error box. False when it failed.
+  template <typename Handler>
+  bool Guarded(Handler&& handler);
+  void ShowError(const QString& message);
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
+  void NewDictionary();
+  void SaveTo(const std::string& fileName, const std::string& title, bool packed);
+  bool ShowDicName();
+  PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
+  std::string EditText();
+  void RestoreMemo();
+  void ApplyWordWrap();
+
+  Dictionary dic_;
+  int shownIndex_ = -1;
+  bool memoLoading_ = false;
+  bool saveAsDone_ = false;
+  bool shownOnce_ = false;
+  bool closeQueryPassed_ = false;
+  std::string shownCaption_;
+  QString applicationTitle_;
+  QString openFileName_;
+  QString saveFileName_;
+  std::optional<QString> commandLineFile_;
+
+  WordComboBox* comboBox_ = nullptr;
+  WordListModel* wordList_ = nullptr;
+  QLabel* lWord_ = nullptr;
+  QPlainTextEdit* memo_ = nullptr;
+  StatusPanels* statusBar_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QWidget* panel1_ = nullptr;
+  QWidget* panel2_ = nullptr;
+  QTimer* timer_ = nullptr;
+  QActionGroup* refreshGroup_ = nullptr;
+  TFDicName* dicName_ = nullptr;
+
+  std::unique_ptr<Prompts> ownPrompts_;
+  std::unique_ptr<FileDialogs> ownFileDialogs_;
+  Prompts* prompts_ = nullptr;
+  FileDialogs* fileDialogs_ = nullptr;
+};
+
+template <typename Handler>
+bool TFMain::Guarded(Handler&& handler) {
+  try {
+    handler();
+    return true;
+  } catch (const CommandError& error) {
+    ShowError(error.Message());
+  } catch (const std::exception& error) {
+    ShowError(QString::fromLocal8Bit(error.what()));
+  }
+  return false;
+}
+
+} // namespace lexarion

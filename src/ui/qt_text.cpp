@@ -1,0 +1,52 @@
+#include "ui/qt_text.h"
+
+#include <QStringDecoder>
+
+#include "model/codepage.h"
+
+namespace lexarion {
+
+QString ToQt(std::string_view cp1250) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(cp1250.size()));
+  for (const char c : cp1250) {
+    // Every Windows-1250 character lies in the Basic Multilingual Plane.
+    out.append(QChar(static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(c)))));
+  }
+  return out;
+}
+
+FromQtResult FromQt(const QString& text) {
+  FromQtResult result;
+  result.text.reserve(static_cast<std::size_t>(text.size()));
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    char32_t cp = text.at(i).unicode();
+    qsizetype width = 1;
+    if (QChar::isHighSurrogate(cp) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+      cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+      width = 2;
+    }
+    if (const auto byte = UnicodeToCp1250(cp)) {
+      result.text.push_back(static_cast<char>(*byte));
+    } else {
+      result.text.push_back('?');
+      if (!result.replaced) result.firstReplaced = text.mid(i, width);
+      result.replaced = true;
+    }
+    i += width - 1;
+  }
+  return result;
+}
+
+QString ReplacedNote(const QString& character) {
+  return QStringLiteral("\"%1\" cannot be held in Windows-1250 and was stored as \"?\"").arg(character);
+}
+
+QString MessageToQt(std::string_view message) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder.decode(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
+  return decoder.hasError() ? ToQt(message) : text;
+}
+
+} // namespace lexarion

@@ -1,0 +1,30 @@
+#pragma once
+// The widget boundary: the dictionary holds Windows-1250 bytes, widgets show and take Unicode.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace lexarion {
+
+// Every byte maps to one character, so the conversion back gives the same bytes.
+QString ToQt(std::string_view cp1250);
+
+struct FromQtResult {
+  std::string text;        // Windows-1250 bytes
+  bool replaced = false;   // at least one character became "?"
+  QString firstReplaced;   // the first character that could not be held
+};
+
+// A character Windows-1250 cannot hold is stored as "?".
+FromQtResult FromQt(const QString& text);
+
+// The status bar note for a replaced character.
+QString ReplacedNote(const QString& character);
+
+// Text from the core that is not dictionary data (error messages naming files and the system's
+// reason): UTF-8 when it is valid UTF-8, otherwise Windows-1250.
+QString MessageToQt(std::string_view message);
+
+} // namespace lexarion

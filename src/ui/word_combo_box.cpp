@@ -1,0 +1,110 @@
+#include "ui/word_combo_box.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lexarion {
+
+WordComboBox::WordComboBox(QWidget* parent)
+    : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListView(this)) {
+  edit_->setObjectName(QStringLiteral("ComboBoxEdit"));
+  list_->setObjectName(QStringLiteral("ComboBoxList"));
+  list_->setUniformItemSizes(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setFocusPolicy(Qt::ClickFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(edit_);
+  layout->addWidget(list_, 1);
+  setFocusProxy(edit_);
+  edit_->installEventFilter(this);
+  connect(edit_, &QLineEdit::textEdited, this, [this] { emit Change(); });
+  // Clicking the item that is already current after typing something else picks it again.
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    if (index.isValid() && edit_->text() != index.data().toString()) UserPicked(index.row());
+  });
+}
+
+void WordComboBox::SetModel(QAbstractItemModel* model) {
+  QScopedValueRollback guard(programChange_, true);
+  list_->setModel(model);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (!programChange_ && current.isValid()) UserPicked(current.row());
+          });
+  // A reset or an insertion moves the current item; that is never the user's pick.
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { programChange_ = true; });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { programChange_ = false; });
+  connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { programChange_ = true; });
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { programChange_ = false; });
+}
+
+QString WordComboBox::Text() const { return edit_->text(); }
+
+void WordComboBox::SetText(const QString& text) { edit_->setText(text); }
+
+void WordComboBox::SelectItem(int row) {
+  QScopedValueRollback guard(programChange_, true);
+  const QModelIndex index = list_->model()->index(row, 0);
+  list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  list_->scrollTo(index);
+}
+
+void WordComboBox::ClearSelection() {
+  QScopedValueRollback guard(programChange_, true);
+  list_->selectionModel()->clear();
+}
+
+void WordComboBox::ScrollToItem(int row) { list_->scrollTo(list_->model()->index(row, 0)); }
+
+int WordComboBox::SelectedItem() const {
+  const QModelIndex current = list_->selectionModel()->currentIndex();
+  return current.isValid() && list_->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void WordComboBox::UserPicked(int row) {
+  const QModelIndex index = list_->model()->index(row, 0);
+  list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+  edit_->setText(index.data().toString());
+  emit Change();
+}
+
+void WordComboBox::StepSelection(int step) {
+  const int count = list_->model()->rowCount();
+  if (count == 0) return;
+  const int current = SelectedItem();
+  const int row = current < 0 ? 0 : std::clamp(current + step, 0, count - 1);
+  if (row == current) return;
+  {
+    QScopedValueRollback guard(programChange_, true);
+    const QModelIndex index = list_->model()->index(row, 0);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list_->scrollTo(index);
+  }
+  UserPicked(row);
+}
+
+bool WordComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    emit KeyDown(key->key(), key->modifiers());
+    switch (key->key()) {
+      case Qt::Key_Up: StepSelection(-1); return true;
+      case Qt::Key_Down: StepSelection(1); return true;
+      case Qt::Key_PageUp: StepSelection(-qMax(1, list_->height() / qMax(1, list_->sizeHintForRow(0)) - 1)); return true;
+      case Qt::Key_PageDown: StepSelection(qMax(1, list_->height() / qMax(1, list_->sizeHintForRow(0)) - 1)); return true;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lexarion

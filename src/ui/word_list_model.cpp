@@ -1,0 +1,38 @@
+#include "ui/word_list_model.h"
+
+#include "ui/qt_text.h"
+
+namespace lexarion {
+
+WordListModel::WordListModel(const TWordList& words, QObject* parent)
+    : QAbstractListModel(parent), words_(words), rows_(static_cast<int>(words.size())) {}
+
+int WordListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+QVariant WordListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_ ||
+      static_cast<std::size_t>(index.row()) >= words_.size()) {
+    return {};
+  }
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    return ToQt(words_[static_cast<std::size_t>(index.row())].Word);
+  }
+  return {};
+}
+
+void WordListModel::Reset() {
+  beginResetModel();
+  rows_ = static_cast<int>(words_.size());
+  endResetModel();
+}
+
+void WordListModel::BeginInsert(int row) { beginInsertRows({}, row, row); }
+
+void WordListModel::EndInsert() {
+  ++rows_;
+  endInsertRows();
+}
+
+} // namespace lexarion

@@ -1,0 +1,31 @@
+#pragma once
+// The word list shown by ComboBox: a view over Words, never one item per entry.
+
+#include <QAbstractListModel>
+
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+class WordListModel final : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit WordListModel(const TWordList& words, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  // Rebuilds the view from Words (after a load, New or deletions).
+  void Reset();
+  // Brackets the insertion of one entry at `row` into Words.
+  void BeginInsert(int row);
+  void EndInsert();
+
+ private:
+  const TWordList& words_;
+  // The row count the views were last told; Words may shrink before the list is rebuilt
+  // (the delete window removes entries at once), so data() checks Words too.
+  int rows_ = 0;
+};
+
+} // namespace lexarion
