@@ -1,0 +1,338 @@
+#include "ui/delete_window.h"
+
+#include <QAbstractItemModelTester>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/lookup.h"
+
+namespace lexarion {
+namespace {
+
+TWordList MakeWords(const std::vector<std::string>& heads) {
+  TWordList words;
+  for (const std::string& h : heads) words.push_back({h, "d:" + h});
+  return words;
+}
+
+std::vector<std::string> Heads(const TWordList& words) {
+  std::vector<std::string> heads;
+  for (const TWord& w : words) heads.push_back(w.Word);
+  return heads;
+}
+
+TEST(NormalizeRanges, SortsMergesAndDropsEmpty) {
+  EXPECT_EQ(NormalizeRanges({{5, 6}, {0, 1}, {2, 3}, {9, 8}, {6, 7}}),
+            (std::vector<RowRange>{{0, 3}, {5, 7}}));
+  EXPECT_EQ(NormalizeRanges({{4, 4}, {0, 0}, {2, 2}}),
+            (std::vector<RowRange>{{0, 0}, {2, 2}, {4, 4}}));
+  EXPECT_TRUE(NormalizeRanges({}).empty());
+}
+
+TEST(DeleteEntries, KeepsTheOthersInOrder) {
+  struct Row {
+    const char* name;
+    std::vector<RowRange> ranges;
+    std::vector<std::string> left;
+  };
+  const std::vector<Row> rows = {
+      {"first, middle and last", {{0, 0}, {2, 2}, {4, 4}}, {"b", "d"}},
+      {"a block", {{1, 3}}, {"a", "e"}},
+      {"everything", {{0, 4}}, {}},
+      {"nothing", {}, {"a", "b", "c", "d", "e"}},
+  };
+  for (const Row& row : rows) {
+    TWordList words = MakeWords({"a", "b", "c", "d", "e"});
+    const std::size_t removed = DeleteEntries(words, row.ranges);
+    EXPECT_EQ(Heads(words), row.left) << row.name;
+    EXPECT_EQ(removed, 5 - row.left.size()) << row.name;
+    for (const TWord& w : words) EXPECT_EQ(w.Description, "d:" + w.Word) << row.name;
+  }
+}
+
+TEST(FindPrefix, IgnoresCaseButNotAccents) {
+  // "abc", "\xC1" "bel" (Abel with acute A), "b\xE1r" (bar with acute a), "Bear", "kiwi"
+  const TWordList words = MakeWords({"abc", "\xC1" "bel", "b\xE1r", "Bear", "kiwi"});
+  struct Row {
+    std::string prefix;
+    int row;
+  };
+  const std::vector<Row> rows = {
+      {"a", 0},         {"AB", 0},  {"\xE1", 1}, {"\xE1" "b", 1}, {"b", 2},
+      {"be", 3},        {"BEA", 3}, {"ki", 4},   {"kx", -1},      {"z", -1},
+      {"", -1},         {"0", -1},
+  };
+  for (const Row& row : rows) EXPECT_EQ(FindPrefix(words, row.prefix), row.row) << row.prefix;
+}
+
+// The window with counting hooks and an owner to centre on.
+class DeleteWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    owner_ = std::make_unique<QWidget>();
+    owner_->setGeometry(200, 150, 400, 380);
+    DeleteWindowHooks hooks;
+    hooks.deletePromptChecked = [this] { return promptOn_; };
+    hooks.confirm = [this](const QString& text) {
+      questions_.push_back(text);
+      return answerOk_;
+    };
+    hooks.fillWordListAndClearPanel = [this] {
+      ++refreshes_;
+      modifiedAtRefresh_ = dic_.Modified;
+    };
+    hooks.showWordCount = [this] { counts_.push_back(dic_.Words.size()); };
+    window_ = new TFDelete(dic_, std::move(hooks), owner_.get());
+    tester_ = std::make_unique<QAbstractItemModelTester>(
+        window_->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  }
+
+  void Load(const std::vector<std::string>& heads) {
+    dic_.Words = MakeWords(heads);
+    dic_.FirstIndex = BuildFirstIndex(dic_.Words);
+    dic_.Modified = false;
+  }
+
+  void Select(const std::vector<int>& rows) {
+    auto* sel = window_->ListBox->selectionModel();
+    sel->clearSelection();
+    for (int r : rows) sel->select(window_->Model()->index(r, 0), QItemSelectionModel::Select);
+  }
+
+  std::vector<std::string> ListItems() const {
+    std::vector<std::string> items;
+    for (int r = 0; r < window_->Model()->rowCount(); ++r) {
+      items.push_back(window_->Model()->index(r, 0).data().toString().toStdString());
+    }
+    return items;
+  }
+
+  Dictionary dic_;
+  std::unique_ptr<QWidget> owner_;
+  TFDelete* window_ = nullptr;  // owned by owner_
+  std::unique_ptr<QAbstractItemModelTester> tester_;
+  bool promptOn_ = true;
+  bool answerOk_ = true;
+  std::vector<QString> questions_;
+  int refreshes_ = 0;
+  bool modifiedAtRefresh_ = false;
+  std::vector<std::size_t> counts_;
+};
+
+TEST_F(DeleteWindowTest, DesignedWindow) {
+  EXPECT_EQ(window_->windowTitle(), "Delete words");
+  EXPECT_TRUE(window_->windowFlags() & Qt::Tool);
+  EXPECT_EQ(window_->ListBox->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(window_->findChild<QPushButton*>("BDelete")->text(), "Delete");
+  EXPECT_EQ(window_->findChild<QListView*>("ListBox"), window_->ListBox);
+  EXPECT_EQ(window_->size(), QSize(170, 391));
+}
+
+TEST_F(DeleteWindowTest, OpenListsEveryEntryAndClearsTheSelection) {
+  Load({"apple", "kiwi", "zebra"});
+  window_->Open(false);
+  EXPECT_EQ(ListItems(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
+  EXPECT_FALSE(window_->ListBox->selectionModel()->hasSelection());
+  EXPECT_EQ(window_->WordsDeleted(), 0);
+}
+
+TEST_F(DeleteWindowTest, DeletesTheSelectionFromEntriesAndList) {
+  struct Row {
+    const char* name;
+    std::vector<int> selected;
+    std::vector<std::string> left;
+  };
+  const std::vector<Row> rows = {
+      {"first, middle and last", {0, 2, 4}, {"b", "d"}},
+      {"first", {0}, {"b", "c", "d", "e"}},
+      {"middle", {2}, {"a", "b", "d", "e"}},
+      {"last", {4}, {"a", "b", "c", "d"}},
+  };
+  for (const Row& row : rows) {
+    Load({"a", "b", "c", "d", "e"});
+    window_->Open(false);
+    Select(row.selected);
+    window_->BDeleteClick();
+    EXPECT_EQ(Heads(dic_.Words), row.left) << row.name;
+    EXPECT_EQ(ListItems(), row.left) << row.name;
+    EXPECT_EQ(window_->WordsDeleted(), 1) << row.name;
+    window_->close();
+  }
+}
+
+TEST_F(DeleteWindowTest, DeletingEverythingRefreshesTheMainWindowAtClose) {
+  Load({"a", "b", "c", "d", "e"});
+  window_->Open(false);
+  window_->ListBox->selectAll();
+  window_->BDeleteClick();
+  EXPECT_TRUE(dic_.Words.empty());
+  EXPECT_EQ(refreshes_, 0) << "the main window waits for the close";
+  EXPECT_FALSE(dic_.Modified);
+  window_->close();
+  EXPECT_EQ(refreshes_, 1);
+  EXPECT_FALSE(modifiedAtRefresh_) << "Modified is set after the list is refilled";
+  EXPECT_TRUE(dic_.Modified);
+  EXPECT_EQ(counts_, std::vector<std::size_t>{0});
+  EXPECT_EQ(dic_.FirstIndex, Dictionary::EmptyFirstIndex());
+}
+
+TEST_F(DeleteWindowTest, TwoDeletionsInOneOpeningRefreshOnceWithTheFinalCount) {
+  Load({"apple", "banana", "cherry", "kiwi", "zebra"});
+  window_->Open(false);
+  Select({1});
+  window_->BDeleteClick();
+  Select({2});  // "kiwi" now
+  window_->BDeleteClick();
+  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "cherry", "zebra"}));
+  window_->close();
+  EXPECT_EQ(refreshes_, 1);
+  EXPECT_EQ(counts_, std::vector<std::size_t>{3});
+  EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
+  EXPECT_EQ(questions_.size(), 2u);
+}
+
+TEST_F(DeleteWindowTest, PromptAnswersAndNothingSelected) {
+  struct Row {
+    const char* name;
+    bool promptOn;
+    bool answerOk;
+    std::vector<int> selected;
+    std::size_t questions;
+    std::size_t left;
+  };
+  const std::vector<Row> rows = {
+      {"cancel removes nothing", true, false, {0, 1}, 1, 3},
+      {"OK removes", true, true, {0, 1}, 1, 1},
+      {"prompt off removes without a question", false, false, {0, 1}, 0, 1},
+      {"nothing selected still asks", true, true, {}, 1, 3},
+      {"nothing selected, prompt off", false, true, {}, 0, 3},
+  };
+  for (const Row& row : rows) {
+    Load({"apple", "kiwi", "zebra"});
+    questions_.clear();
+    refreshes_ = 0;
+    promptOn_ = row.promptOn;
+    answerOk_ = row.answerOk;
+    window_->Open(false);
+    Select(row.selected);
+    window_->BDeleteClick();
+    EXPECT_EQ(questions_.size(), row.questions) << row.name;
+    if (!questions_.empty()) {
+      EXPECT_EQ(questions_.front(), "Delete selected words?") << row.name;
+    }
+    EXPECT_EQ(dic_.Words.size(), row.left) << row.name;
+    EXPECT_EQ(window_->Model()->rowCount(), static_cast<int>(row.left)) << row.name;
+    window_->close();
+    const bool deleted = row.left != 3;
+    EXPECT_EQ(refreshes_, deleted ? 1 : 0) << row.name;
+    EXPECT_EQ(dic_.Modified, deleted) << row.name;
+  }
+}
+
+TEST_F(DeleteWindowTest, ReopeningWithoutDeletingLeavesModifiedAlone) {
+  Load({"apple", "kiwi", "zebra"});
+  window_->Open(false);
+  Select({0});
+  window_->BDeleteClick();
+  window_->close();
+  dic_.Modified = false;
+  window_->Open(false);
+  EXPECT_EQ(ListItems(), (std::vector<std::string>{"kiwi", "zebra"}));
+  EXPECT_EQ(window_->WordsDeleted(), 0);
+  window_->close();
+  EXPECT_FALSE(dic_.Modified);
+  EXPECT_EQ(refreshes_, 1);
+}
+
+TEST_F(DeleteWindowTest, EqualHeadwordsHaveOneItemEach) {
+  Load({"kiwi", "kiwi", "kiwi"});
+  window_->Open(false);
+  Select({1});
+  window_->BDeleteClick();
+  EXPECT_EQ(dic_.Words.size(), 2u);
+  EXPECT_EQ(window_->Model()->rowCount(), 2);
+  window_->close();
+}
+
+TEST_F(DeleteWindowTest, ScatteredSelectionTakesTheOnePassPath) {
+  std::vector<std::string> heads;
+  for (int i = 0; i < 80; ++i) heads.push_back("w" + std::to_string(100 + i));
+  Load(heads);
+  window_->Open(false);
+  std::vector<int> odd;
+  for (int i = 1; i < 80; i += 2) odd.push_back(i);
+  ASSERT_GT(odd.size(), EntryListModel::kMaxSignalledRanges);
+  Select(odd);
+  window_->BDeleteClick();
+  ASSERT_EQ(dic_.Words.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(dic_.Words[i].Word, "w" + std::to_string(100 + 2 * i));
+  EXPECT_EQ(ListItems(), Heads(dic_.Words));
+  window_->close();
+}
+
+TEST_F(DeleteWindowTest, DeleteAndEscapeKeys) {
+  Load({"apple", "kiwi", "zebra"});
+  promptOn_ = false;
+  window_->Open(false);
+  Select({0});
+  QTest::keyClick(window_->ListBox, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"kiwi", "zebra"}));
+  Select({0});
+  QTest::keyClick(window_->ListBox, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"zebra"}));
+  EXPECT_TRUE(window_->isVisible());
+  QTest::keyClick(window_->ListBox, Qt::Key_Escape);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(refreshes_, 1);
+}
+
+TEST_F(DeleteWindowTest, TypedLettersSelectByPrefix) {
+  Load({"apple", "kiwi", "kiwifruit", "Kumquat", "zebra"});
+  window_->Open(false);
+  Select({0, 4});
+  QTest::keyClicks(window_->ListBox, "kiwif");
+  auto selected = window_->ListBox->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.front().row(), 2);
+
+  QTest::qWait(DeleteListView::kPrefixIntervalMs + 150);
+  QTest::keyClicks(window_->ListBox, "KU");
+  selected = window_->ListBox->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.front().row(), 3);
+  window_->close();
+}
+
+TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
+  Load({"apple"});
+  window_->Open(false);
+  const QRect owner = owner_->frameGeometry();
+  const QRect placed = window_->frameGeometry();
+  // Decorations are guessed before the first show, so allow a few pixels.
+  EXPECT_NEAR(placed.center().x(), owner.center().x(), 4);
+  EXPECT_NEAR(placed.center().y(), owner.center().y(), 4);
+  window_->move(7, 9);
+  window_->close();
+  window_->Open(false);
+  EXPECT_EQ(window_->pos(), QPoint(7, 9));
+  window_->close();
+
+  // A fresh window over an owner at the top-left corner lands at 0, not above it.
+  owner_->setGeometry(0, 0, 100, 100);
+  DeleteWindowHooks hooks;
+  auto* fresh = new TFDelete(dic_, std::move(hooks), owner_.get());
+  fresh->Open(false);
+  EXPECT_EQ(fresh->pos(), QPoint(0, 0));
+  fresh->close();
+}
+
+} // namespace
+} // namespace lexarion
