@@ -1,0 +1,143 @@
+#include "files/dictionary_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <utility>
+
+#include "files/atomic_file.h"
+#include "files/packed_format.h"
+#include "files/text_format.h"
+#include "model/lookup.h"
+
+namespace lexarion {
+namespace {
+
+std::string OpenErrorMessage(const std::string& path, int err) {
+  return "Cannot open file \"" + path + "\". " + std::strerror(err);
+}
+
+class FdSource final : public ByteSource {
+ public:
+  FdSource(int fd, const std::string& path) : fd_(fd), path_(path) {}
+  std::size_t read(void* data, std::size_t size) override {
+    while (true) {
+      const ssize_t n = ::read(fd_, data, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) {
+        throw FileError("Cannot read file \"" + path_ + "\". " + std::strerror(errno));
+      }
+    }
+  }
+
+ private:
+  int fd_;
+  const std::string& path_;
+};
+
+// Gives the bytes already taken from the front of a source again, then the rest of it.
+class ReplaySource final : public ByteSource {
+ public:
+  ReplaySource(std::string_view front, ByteSource& rest) : front_(front), rest_(rest) {}
+  std::size_t read(void* data, std::size_t size) override {
+    const std::size_t n = front_.read(data, size);
+    return n > 0 ? n : rest_.read(data, size);
+  }
+
+ private:
+  MemorySource front_;
+  ByteSource& rest_;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::size_t ReadUpTo(ByteSource& source, char* data, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const std::size_t n = source.read(data + got, size - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+} // namespace
+
+LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno)};
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno)};
+  if (S_ISDIR(st.st_mode)) return {LoadStatus::OpenError, OpenErrorMessage(fileName, EISDIR)};
+
+  FileContent content;
+  TFirstIndex index{};
+  bool packed = false;
+  try {
+    FdSource source(fd.get(), fileName);
+    char header[kPackedHeaderSize];
+    const std::size_t got = ReadUpTo(source, header, sizeof header);
+    packed = got == kPackedHeaderSize && std::string_view(header, 4) == kPackedMagic;
+    if (packed) {
+      if (static_cast<unsigned char>(header[4]) != kPackedVersion) {
+        return {LoadStatus::UnknownFormat, std::string(kUnknownFormatMessage)};
+      }
+      const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+      content = ReadPackedBody(source, PackedDecodeLimit(size));
+    } else {
+      ReplaySource replay(std::string_view(header, got), source);
+      content = ReadTextDictionary(replay);
+    }
+    SortWords(content.Words);
+    index = BuildFirstIndex(content.Words);
+  } catch (const std::exception&) {
+    // Damaged data, a read failure or exhausted memory: the file cannot be taken in.
+    return {LoadStatus::ReadError, std::string(kReadErrorMessage)};
+  }
+  dic.Words = std::move(content.Words);
+  dic.FirstIndex = index;
+  SetDictionary(dic, fileName, std::move(content.Title), packed);
+  dic.Modified = false;
+  return {};
+}
+
+SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
+                          bool packed) {
+  SaveResult result;
+  try {
+    if (!packed) CheckTextSavable(title, dic.Words);
+    WriteFileAtomically(fileName, [&](FileSink& sink) {
+      if (packed) {
+        WritePackedDictionary(sink, title, dic.Words);
+      } else {
+        result.atReplaced = WriteTextDictionary(sink, title, dic.Words);
+      }
+    });
+  } catch (const std::exception& e) {
+    result.atReplaced = false;
+    result.message = e.what();
+    return result;
+  }
+  SetDictionary(dic, fileName, title, packed);
+  dic.Modified = false;
+  result.saved = true;
+  return result;
+}
+
+} // namespace lexarion

@@ -1,0 +1,198 @@
+#include "files/text_format.h"
+
+#include <cstring>
+#include <vector>
+
+namespace lexarion {
+namespace {
+
+constexpr char kMarker = '@';
+constexpr char kReplacement = '%';
+constexpr char kCtrlZ = 26;
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Gathers output and hands it to the sink in large pieces.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(FileSink& sink) : sink_(sink) { buffer_.reserve(kSize + 256); }
+  void Append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kSize) Flush();
+  }
+  void Line(std::string_view text) {
+    buffer_.append(text);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kSize) Flush();
+  }
+  void Flush() {
+    if (!buffer_.empty()) sink_.write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 16;
+  FileSink& sink_;
+  std::string buffer_;
+};
+
+// Lines as the format reads them: a line ends at LF, every CR is dropped, and one Ctrl-Z
+// that is the very last byte of the file is not part of the text.
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source) : source_(source), buffer_(kSize) {}
+
+  // The next line; an empty line at the end of the file.
+  void ReadLine(std::string& line) {
+    line.clear();
+    while (true) {
+      if (pos_ == end_ && !Fill()) return;
+      const char* start = buffer_.data() + pos_;
+      const char* stop = buffer_.data() + end_;
+      const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(stop - start)));
+      AppendWithoutCr(line, start, lf != nullptr ? lf : stop);
+      if (lf != nullptr) {
+        pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+        return;
+      }
+      pos_ = end_;
+    }
+  }
+
+  bool AtEnd() { return pos_ == end_ && !Fill(); }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 16;
+
+  static void AppendWithoutCr(std::string& line, const char* from, const char* to) {
+    while (from < to) {
+      const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
+      const char* pieceEnd = cr != nullptr ? cr : to;
+      line.append(from, pieceEnd);
+      from = cr != nullptr ? cr + 1 : to;
+    }
+  }
+
+  // Makes bytes available at pos_; false at the end of the text. The last byte read so far
+  // is held back until more data or the end shows whether it is a final Ctrl-Z.
+  bool Fill() {
+    while (pos_ == end_) {
+      if (done_) return false;
+      std::size_t kept = 0;
+      if (held_) {
+        buffer_[0] = heldByte_;
+        kept = 1;
+        held_ = false;
+      }
+      std::size_t len = kept;
+      while (len < buffer_.size()) {
+        const std::size_t n = source_.read(buffer_.data() + len, buffer_.size() - len);
+        if (n == 0) {
+          done_ = true;
+          break;
+        }
+        len += n;
+      }
+      if (done_) {
+        if (len > 0 && buffer_[len - 1] == kCtrlZ) --len;
+      } else if (len > 0) {
+        heldByte_ = buffer_[len - 1];
+        held_ = true;
+        --len;
+      }
+      pos_ = 0;
+      end_ = len;
+    }
+    return true;
+  }
+
+  ByteSource& source_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool done_ = false;
+  bool held_ = false;
+  char heldByte_ = 0;
+};
+
+} // namespace
+
+void CheckTextSavable(std::string_view title, const TWordList& words) {
+  const char* const hint = " contains a line break, which the text format cannot keep. "
+                           "Save the dictionary in the packed format instead.";
+  if (HasLineBreak(title)) throw TextFormatError("The title \"" + std::string(title) + "\"" + hint);
+  for (const TWord& entry : words) {
+    if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + entry.Word + "\"" + hint);
+  }
+}
+
+bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words) {
+  BufferedWriter out(sink);
+  bool replaced = false;
+  out.Line(title);
+  out.Line({});
+  std::string piece;
+  for (const TWord& entry : words) {
+    out.Append(std::string_view(&kMarker, 1));
+    out.Line(entry.Word);
+    const std::string_view d = entry.Description;
+    std::size_t pos = 0;
+    while (pos < d.size()) {
+      std::size_t brk = d.find_first_of("\r\n", pos);
+      std::string_view line = d.substr(pos, brk == std::string_view::npos ? d.npos : brk - pos);
+      if (brk == std::string_view::npos) {
+        pos = d.size();
+      } else {
+        pos = brk + ((d[brk] == '\r' && brk + 1 < d.size() && d[brk + 1] == '\n') ? 2 : 1);
+      }
+      if (!line.empty() && line.front() == kMarker) {
+        const std::size_t run = line.find_first_not_of(kMarker);
+        const std::size_t count = run == std::string_view::npos ? line.size() : run;
+        piece.assign(count, kReplacement);
+        piece.append(line.substr(count));
+        line = piece;
+        replaced = true;
+      }
+      out.Line(line);
+    }
+  }
+  out.Flush();
+  return replaced;
+}
+
+FileContent ReadTextDictionary(ByteSource& source) {
+  FileContent content;
+  LineReader reader(source);
+  reader.ReadLine(content.Title);
+
+  std::string s;
+  do {
+    reader.ReadLine(s);
+  } while (!s.empty());
+  while (!reader.AtEnd() && s.empty()) reader.ReadLine(s);
+  if (s.empty()) return content;
+
+  const char marker = s.front();
+  while (true) {
+    if (s.size() < 2) throw CorruptDataError("An entry line holds no headword.");
+    TWord entry{s.substr(1), std::string()};
+    bool firstLine = true;
+    bool nextEntry = false;
+    while (true) {
+      reader.ReadLine(s);
+      if (s.empty() && reader.AtEnd()) break;
+      if (!s.empty() && s.front() == marker) {
+        nextEntry = true;
+        break;
+      }
+      if (!firstLine) entry.Description.push_back('\r');
+      entry.Description.append(s);
+      firstLine = false;
+    }
+    content.Words.push_back(std::move(entry));
+    if (!nextEntry) break;
+  }
+  return content;
+}
+
+} // namespace lexarion

@@ -1,0 +1,29 @@
+#pragma once
+// The text dictionary format: a title line, a header ended by an empty line, then entry
+// lines (marker character + headword) each followed by its description lines.
+
+#include <stdexcept>
+#include <string_view>
+
+#include "files/bit_buffer.h"
+#include "files/file_content.h"
+
+namespace lexarion {
+
+// A title or headword holds a line break, which the text format cannot keep.
+class TextFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws TextFormatError naming the title or the first headword with a line break.
+void CheckTextSavable(std::string_view title, const TWordList& words);
+
+// Writes the dictionary with CR LF line ends ("@" marker). Returns whether leading "@" of
+// description lines had to be written as "%". Call CheckTextSavable first.
+bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words);
+
+// Reads a whole text file. An entry line that is the marker alone throws CorruptDataError.
+FileContent ReadTextDictionary(ByteSource& source);
+
+} // namespace lexarion

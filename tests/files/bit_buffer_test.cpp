@@ -1,0 +1,208 @@
+#include "files/bit_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "test_util.h"
+
+namespace lexarion {
+namespace {
+
+using testing::Bytes;
+
+// One bit per step, least significant first: the plain form of the stream's bit order.
+class ReferenceBits {
+ public:
+  void Write(int count, std::uint32_t value) {
+    for (int k = 0; k < count; ++k) {
+      if (bits_ % 8 == 0) bytes.push_back(0);
+      if ((value >> k) & 1U) bytes.back() = static_cast<char>(bytes.back() | (1 << (bits_ % 8)));
+      ++bits_;
+    }
+  }
+  std::string bytes;
+
+ private:
+  std::size_t bits_ = 0;
+};
+
+std::string Written(const std::vector<std::pair<int, std::uint32_t>>& writes) {
+  StringSink sink;
+  TBuffer buffer(sink);
+  for (auto [count, value] : writes) buffer.WriteBits(count, value);
+  buffer.Finish();
+  return sink.bytes;
+}
+
+TEST(TBuffer, WorkedExamples) {
+  EXPECT_EQ(Written({}), "");
+  EXPECT_EQ(Written({{1, 0}, {5, 13}}), Bytes({0x1A}));
+  EXPECT_EQ(Written({{5, 45}}), Written({{5, 13}}));
+  EXPECT_EQ(Written({{0, 0xFFFFFFFF}}), "");
+  EXPECT_EQ(Written({{32, 0x12345678}}), Bytes({0x78, 0x56, 0x34, 0x12}));
+}
+
+TEST(TBuffer, ByteCountOfTheLastPiece) {
+  struct Row {
+    int bits;
+    std::size_t bytes;
+  };
+  for (const Row row : {Row{7, 1}, Row{9, 2}, Row{32, 4}, Row{131072, 16384}, Row{131073, 16385}}) {
+    StringSink sink;
+    TBuffer buffer(sink);
+    for (int i = 0; i < row.bits; ++i) buffer.WriteBits(1, 1);
+    if (row.bits == 131072) {
+      EXPECT_EQ(sink.bytes.size(), 16384u);  // written as the block filled
+    }
+    buffer.Finish();
+    EXPECT_EQ(sink.bytes.size(), row.bytes) << row.bits;
+  }
+}
+
+TEST(TBuffer, DestructorWritesLastPieceUnlessUnwinding) {
+  StringSink sink;
+  { TBuffer(sink).WriteBits(6, 0x3F); }
+  EXPECT_EQ(sink.bytes, Bytes({0x3F}));
+
+  StringSink unwound;
+  try {
+    TBuffer buffer(unwound);
+    buffer.WriteBits(6, 0x3F);
+    throw std::runtime_error("stop");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(unwound.bytes, "");
+}
+
+TEST(TBuffer, MatchesBitByBitReferenceAndReadsBack) {
+  std::mt19937 rng(2024);
+  std::vector<std::pair<int, std::uint32_t>> writes;
+  ReferenceBits reference;
+  for (int i = 0; i < 60000; ++i) {
+    const int count = i % 3 == 0 ? static_cast<int>(rng() % 33) : std::vector<int>{1, 5, 8}[rng() % 3];
+    const std::uint32_t value = static_cast<std::uint32_t>(rng());
+    writes.emplace_back(count, value);
+    reference.Write(count, value);
+  }
+  const std::string bytes = Written(writes);
+  ASSERT_GT(bytes.size(), 3 * TBuffer::kBlockBytes);
+  ASSERT_EQ(bytes, reference.bytes);
+
+  for (std::size_t step : {std::size_t{16384}, std::size_t{7}}) {
+    testing::TrickleSource source(bytes, step);
+    TBuffer reader(source);
+    for (auto [count, value] : writes) {
+      const std::uint32_t mask = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+      ASSERT_EQ(reader.ReadBits(count), value & mask);
+    }
+  }
+}
+
+TEST(TBuffer, ReadsNoBlockBeforeTheFirstBitAndDetectsTheEnd) {
+  const std::string data = Bytes({0xA5, 0x0F});
+  testing::TrickleSource source(data, 1000);
+  TBuffer reader(source);
+  EXPECT_EQ(source.calls, 0);
+  EXPECT_EQ(reader.ReadBits(0), 0u);
+  EXPECT_EQ(source.calls, 0);
+  EXPECT_EQ(reader.ReadBits(4), 0x5u);
+  EXPECT_GT(source.calls, 0);
+  EXPECT_EQ(reader.ReadBits(12), 0x0FAu);
+  EXPECT_EQ(reader.ReadBits(0), 0u);
+  EXPECT_THROW(reader.ReadBits(1), CorruptDataError);
+}
+
+std::string Coded(std::string_view text, std::string_view headword) {
+  StringSink sink;
+  TBuffer buffer(sink);
+  buffer.WriteString(text, headword);
+  buffer.Finish();
+  return sink.bytes;
+}
+
+TEST(TBuffer, StringCoding) {
+  // Description equal to its headword: 0 01111 0 11111.
+  EXPECT_EQ(Coded("cat", "cat"), Bytes({0xBC, 0x0F}));
+  EXPECT_EQ(Coded("", ""), Bytes({0x3E}));
+  struct Row {
+    std::string text, headword;
+    std::size_t bits;
+  };
+  const Row rows[] = {
+      {"concatenate", "cat", 6 * (3 + 1 + 5 + 1)},
+      {"Cat", "cat", 9 + 6 + 6 + 6},
+      {"\n.\x80\r", "", 9 * 3 + 6 + 6},
+      {std::string(1, '\0'), "", 6 + 6},
+      {"aaa", "aa", 6 + 6 + 6},  // left to right without overlaps: headword, then 'a'
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Coded(row.text, row.headword).size(), (row.bits + 7) / 8) << row.text;
+  }
+}
+
+TEST(TBuffer, ReadSymbolCodes) {
+  StringSink sink;
+  {
+    TBuffer w(sink);
+    w.WriteBits(1, 0), w.WriteBits(5, 29);  // character 0
+    w.WriteBits(1, 0), w.WriteBits(5, 30);  // headword
+    w.WriteBits(1, 1), w.WriteBits(8, 0xE8);
+    w.WriteBits(1, 0), w.WriteBits(5, 28);  // CR
+    w.WriteBits(1, 0), w.WriteBits(5, 31);  // end
+  }
+  MemorySource source(sink.bytes);
+  TBuffer r(source);
+  std::string text;
+  EXPECT_TRUE(r.ReadSymbol(text, "hw"));
+  EXPECT_TRUE(r.ReadSymbol(text, "hw"));
+  EXPECT_TRUE(r.ReadSymbol(text, "hw"));
+  EXPECT_TRUE(r.ReadSymbol(text, "hw"));
+  EXPECT_FALSE(r.ReadSymbol(text, "hw"));
+  EXPECT_EQ(text, std::string("\0hw\xE8\r", 5));
+}
+
+TEST(TBuffer, StringsRoundTripWithCharacterZero) {
+  std::mt19937 rng(5);
+  std::vector<std::pair<std::string, std::string>> strings;
+  StringSink sink;
+  {
+    TBuffer w(sink);
+    for (int i = 0; i < 3000; ++i) {
+      std::string headword = testing::RandomText(rng, 4, false, true);
+      std::string text = testing::RandomText(rng, 40, true, true);
+      if (!headword.empty() && i % 2 == 0) text += headword + text + headword;
+      w.WriteString(text, headword);
+      strings.emplace_back(std::move(text), std::move(headword));
+    }
+  }
+  MemorySource source(sink.bytes);
+  TBuffer r(source);
+  for (const auto& [text, headword] : strings) ASSERT_EQ(r.ReadString(headword), text);
+}
+
+TEST(TBuffer, DecodeLimitAndCutOffSymbols) {
+  const std::string twoHeadwords = Bytes({0x3C, 0xEF, 0x03});  // headword, headword, end
+  {
+    MemorySource source(twoHeadwords);
+    TBuffer r(source);
+    r.SetDecodeLimit(7);
+    EXPECT_THROW(r.ReadString("four"), CorruptDataError);
+  }
+  {
+    MemorySource source(twoHeadwords);
+    TBuffer r(source);
+    r.SetDecodeLimit(8);
+    EXPECT_EQ(r.ReadString("four"), "fourfour");
+  }
+  // A literal's flag bit with fewer than 8 bits behind it.
+  const std::string cut = Bytes({0xFF});
+  MemorySource source(cut);
+  TBuffer r(source);
+  std::string text;
+  EXPECT_THROW(r.ReadSymbol(text, ""), CorruptDataError);
+}
+
+} // namespace
+} // namespace lexarion

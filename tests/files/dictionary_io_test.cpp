@@ -1,0 +1,233 @@
+#include "files/dictionary_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "model/lookup.h"
+#include "temp_dir.h"
+#include "test_util.h"
+
+namespace lexarion {
+namespace {
+
+using testing::Bytes;
+
+class DictionaryIo : public testing::TempDirTest {
+ protected:
+  // A loaded-looking dictionary the failing loads must leave alone.
+  static Dictionary Existing() {
+    Dictionary dic;
+    dic.Words = {{"old", "entry"}};
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+    dic.Modified = true;
+    SetDictionary(dic, "/previous.dic", "Previous", false);
+    return dic;
+  }
+  static void ExpectUnchanged(const Dictionary& dic) {
+    const Dictionary before = Existing();
+    EXPECT_EQ(dic.Words, before.Words);
+    EXPECT_EQ(dic.FirstIndex, before.FirstIndex);
+    EXPECT_EQ(dic.Modified, true);
+    EXPECT_EQ(dic.DicFileName, before.DicFileName);
+    EXPECT_EQ(dic.DicTitle, before.DicTitle);
+    EXPECT_EQ(dic.DicPacked, before.DicPacked);
+  }
+};
+
+TEST_F(DictionaryIo, LoadSortsIndexesAndRecords) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool packed;
+    std::string title;
+  };
+  const Row rows[] = {
+      {"text", "Zoo\r\n\r\n@zebra\r\nstripes\r\n@\xE1\r\n@a\r\n", false, "Zoo"},
+      {"empty file", "", false, ""},
+      {"short file", "Xel", false, "Xel"},
+      {"packed", "Xelm" + Bytes({0x01, 0x80, 0x06, 0x61, 0x80, 0x45, 0xFA, 0x04, 0x60, 0xFA, 0x00, 0xCD, 0xDB,
+                                0xF4, 0x21, 0xC0, 0xF4, 0x7D}),
+       true, "animals"},
+  };
+  for (const Row& row : rows) {
+    const std::string path = Path("in.dic");
+    Put(path, row.bytes);
+    Dictionary dic = Existing();
+    const LoadResult result = LoadDictionary(dic, path);
+    EXPECT_EQ(result.status, LoadStatus::Loaded) << row.name;
+    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(dic.DicPacked, row.packed) << row.name;
+    EXPECT_EQ(dic.DicTitle, row.title) << row.name;
+    EXPECT_EQ(dic.DicFileName, path);
+    EXPECT_FALSE(dic.Modified);
+    EXPECT_EQ(dic.FirstIndex, BuildFirstIndex(dic.Words));
+  }
+  // The text row's entries, sorted: 'a' before 'á' (file order 'á', 'a'), then 'zebra'.
+  Put(Path("in.dic"), rows[0].bytes);
+  Dictionary dic;
+  LoadDictionary(dic, Path("in.dic"));
+  EXPECT_EQ(dic.Words, (TWordList{{"a", ""}, {"\xE1", ""}, {"zebra", "stripes"}}));
+  EXPECT_EQ(FindWord(dic.Words, dic.FirstIndex, "a"), 0);
+}
+
+TEST_F(DictionaryIo, FailedLoadsLeaveTheDictionaryAlone) {
+  std::string packed;
+  {
+    StringSink sink;
+    Dictionary src;
+    src.Words = {{"cat", "a cat"}, {"dog", "a dog"}};
+    Put(Path("full.dic"), "");
+    ASSERT_TRUE(SaveDictionary(src, Path("full.dic"), "pets", true).saved);
+    packed = Get(Path("full.dic"));
+  }
+  struct Row {
+    const char* name;
+    std::string bytes;
+    LoadStatus status;
+    std::string_view message;
+  };
+  const Row rows[] = {
+      {"version 2", "Xelm" + Bytes({0x02}) + "rest", LoadStatus::UnknownFormat, kUnknownFormatMessage},
+      {"text starting with Xelm", "Xelmo\r\n\r\n@a\r\n", LoadStatus::UnknownFormat, kUnknownFormatMessage},
+      {"cut-off packed", packed.substr(0, packed.size() - 1), LoadStatus::ReadError, kReadErrorMessage},
+      {"header only", "Xelm" + Bytes({0x01}), LoadStatus::ReadError, kReadErrorMessage},
+      {"marker alone", "T\r\n\r\n@a\r\n@\r\nx\r\n", LoadStatus::ReadError, kReadErrorMessage},
+  };
+  for (const Row& row : rows) {
+    Put(Path("bad.dic"), row.bytes);
+    Dictionary dic = Existing();
+    const LoadResult result = LoadDictionary(dic, Path("bad.dic"));
+    EXPECT_EQ(result.status, row.status) << row.name;
+    EXPECT_EQ(result.message, row.message) << row.name;
+    ExpectUnchanged(dic);
+  }
+}
+
+TEST_F(DictionaryIo, OpenErrorNamesFileAndReason) {
+  Dictionary dic = Existing();
+  const std::string missing = Path("missing.dic");
+  LoadResult result = LoadDictionary(dic, missing);
+  EXPECT_EQ(result.status, LoadStatus::OpenError);
+  EXPECT_EQ(result.message, "Cannot open file \"" + missing + "\". No such file or directory");
+  ExpectUnchanged(dic);
+
+  result = LoadDictionary(dic, dir_.string());
+  EXPECT_EQ(result.status, LoadStatus::OpenError);
+  EXPECT_EQ(result.message, "Cannot open file \"" + dir_.string() + "\". Is a directory");
+}
+
+TEST_F(DictionaryIo, SaveRecordsAndRoundTripsBothFormats) {
+  std::mt19937 rng(77);
+  Dictionary dic;
+  for (int i = 0; i < 500; ++i) {
+    std::string word = "w" + testing::RandomText(rng, 8, false, true);
+    std::string description = testing::RandomText(rng, 40, false, true);
+    std::replace(description.begin(), description.end(), '@', '#');
+    if (i % 4 == 0) description += "\r" + word;
+    dic.Words.push_back({std::move(word), std::move(description)});
+  }
+  SortWords(dic.Words);
+  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  for (bool packed : {true, false}) {
+    const std::string path = Path(packed ? "p.dic" : "t.dic");
+    dic.Modified = true;
+    const SaveResult saved = SaveDictionary(dic, path, "Title \xE8", packed);
+    ASSERT_TRUE(saved.saved) << saved.message;
+    EXPECT_FALSE(saved.atReplaced);
+    EXPECT_FALSE(dic.Modified);
+    EXPECT_EQ(dic.DicFileName, path);
+    EXPECT_EQ(dic.DicTitle, "Title \xE8");
+    EXPECT_EQ(dic.DicPacked, packed);
+
+    Dictionary back;
+    ASSERT_EQ(LoadDictionary(back, path).status, LoadStatus::Loaded);
+    EXPECT_EQ(back.DicPacked, packed);
+    EXPECT_EQ(back.DicTitle, "Title \xE8");
+    EXPECT_EQ(back.Words, dic.Words);
+  }
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+TEST_F(DictionaryIo, EmptyDictionaryFiles) {
+  Dictionary dic;
+  ASSERT_TRUE(SaveDictionary(dic, Path("e.dic"), "", true).saved);
+  EXPECT_EQ(Get(Path("e.dic")), "Xelm" + Bytes({0x01, 0xBE, 0x0F}));
+  ASSERT_TRUE(SaveDictionary(dic, Path("e.dic"), "", false).saved);
+  EXPECT_EQ(Get(Path("e.dic")), "\r\n\r\n");
+}
+
+TEST_F(DictionaryIo, TextSaveReportsReplacedAt) {
+  Dictionary dic;
+  dic.Words = {{"cat", "a cat\r@home"}, {"dog", ""}};
+  const SaveResult saved = SaveDictionary(dic, Path("a.dic"), "Animals", false);
+  EXPECT_TRUE(saved.saved);
+  EXPECT_TRUE(saved.atReplaced);
+  EXPECT_EQ(Get(Path("a.dic")), "Animals\r\n\r\n@cat\r\na cat\r\n%home\r\n@dog\r\n");
+}
+
+TEST_F(DictionaryIo, FailedSavesKeepOldFileAndState) {
+  const std::string path = Path("keep.dic");
+  Put(path, "old content");
+  struct Row {
+    const char* name;
+    std::string title;
+    TWordList words;
+    std::string target;
+    std::string messageStart;
+  };
+  const Row rows[] = {
+      {"line break in headword", "T", {{"a\rb", ""}}, path, "The headword \"a\rb\""},
+      {"line break in title", "T\n2", {{"a", ""}}, path, "The title \"T\n2\""},
+      {"missing folder", "T", {{"a", ""}}, Path("none/x.dic"), "Cannot create file \"" + Path("none/x.dic") + "\""},
+  };
+  for (const Row& row : rows) {
+    Dictionary dic = Existing();
+    dic.Words = row.words;
+    const SaveResult saved = SaveDictionary(dic, row.target, row.title, false);
+    EXPECT_FALSE(saved.saved) << row.name;
+    EXPECT_EQ(saved.message.rfind(row.messageStart, 0), 0u) << saved.message;
+    EXPECT_TRUE(dic.Modified);
+    EXPECT_EQ(dic.DicFileName, "/previous.dic");
+    EXPECT_EQ(Get(path), "old content");
+    EXPECT_EQ(FileCount(), 1u);
+  }
+  // The packed format keeps line breaks in titles and headwords.
+  Dictionary dic;
+  dic.Words = {{"a\rb", "x"}};
+  ASSERT_TRUE(SaveDictionary(dic, path, "T\n2", true).saved);
+  Dictionary back;
+  ASSERT_EQ(LoadDictionary(back, path).status, LoadStatus::Loaded);
+  EXPECT_EQ(back.Words, dic.Words);
+  EXPECT_EQ(back.DicTitle, "T\n2");
+}
+
+TEST_F(DictionaryIo, UnwritableFolderAndSymlinkAndPermissions) {
+  const std::string real = Path("real.dic");
+  Put(real, "old");
+  ASSERT_EQ(::chmod(real.c_str(), 0604), 0);
+  const std::string link = Path("link.dic");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  Dictionary dic;
+  dic.Words = {{"a", "b"}};
+  ASSERT_TRUE(SaveDictionary(dic, link, "", true).saved);
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  Dictionary back;
+  ASSERT_EQ(LoadDictionary(back, real).status, LoadStatus::Loaded);
+  EXPECT_EQ(back.Words, dic.Words);
+
+  if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
+  ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
+  const SaveResult saved = SaveDictionary(dic, real, "", true);
+  ::chmod(dir_.c_str(), 0700);
+  EXPECT_FALSE(saved.saved);
+  EXPECT_EQ(saved.message, "Cannot create file \"" + real + "\". Permission denied");
+}
+
+} // namespace
+} // namespace lexarion
