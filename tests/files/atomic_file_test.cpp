@@ -75,16 +75,19 @@ TEST_F(AtomicFile, MissingOrUnwritableFolder) {
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + missing + "\". No such file or directory");
   }
-  if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
   const std::string locked = Path("locked");
-  ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
+  ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
   const std::string inside = locked + "/a.dic";
-  try {
-    WriteText(inside, "x");
-    ADD_FAILURE();
-  } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + inside + "\". Permission denied");
-  }
+  const std::string message = Unprivileged([&] {
+    try {
+      WriteText(inside, "x");
+      return std::string("saved");
+    } catch (const FileError& e) {
+      return std::string(e.what());
+    }
+  });
+  EXPECT_EQ(message, "Cannot create file \"" + inside + "\". Permission denied");
 }
 
 TEST_F(AtomicFile, KeepsPermissionsAndWritesThroughSymbolicLinks) {

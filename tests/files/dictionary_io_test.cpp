@@ -221,12 +221,13 @@ TEST_F(DictionaryIo, UnwritableFolderAndSymlinkAndPermissions) {
   ASSERT_EQ(LoadDictionary(back, real).status, LoadStatus::Loaded);
   EXPECT_EQ(back.Words, dic.Words);
 
-  if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only folders";
-  ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
-  const SaveResult saved = SaveDictionary(dic, real, "", true);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const std::string message = Unprivileged([&] {
+    const SaveResult saved = SaveDictionary(dic, real, "", true);
+    return saved.saved ? std::string("saved") : saved.message;
+  });
   ::chmod(dir_.c_str(), 0700);
-  EXPECT_FALSE(saved.saved);
-  EXPECT_EQ(saved.message, "Cannot create file \"" + real + "\". Permission denied");
+  EXPECT_EQ(message, "Cannot create file \"" + real + "\". Permission denied");
 }
 
 } // namespace
