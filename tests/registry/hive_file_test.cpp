@@ -1,0 +1,217 @@
+// The hive files on disk: layout, stability, bad files, rights and two writers at once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "registry/hive_file.h"
+#include "temp_folder.h"
+
+namespace lexarion {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class HiveFileTest : public ::testing::Test {
+ protected:
+  std::string UserPath() const { return dir_.Path("config/Orvandel/user.reg"); }
+  std::string MachinePath() const { return dir_.Path("xdg/Orvandel/machine.reg"); }
+
+  TempFolder dir_;
+  HiveFileRegistry hives_{UserPath(), MachinePath()};
+};
+
+TEST_F(HiveFileTest, FirstWriteCreatesTheFoldersAndTheFile) {
+  TRegistry reg(hives_);
+  ASSERT_TRUE(reg.OpenKey("Software\\Orvandel\\Lexarion", true));
+  reg.WriteInteger("Splitter", 150);
+  reg.WriteString("OpenDialogFile", "/home/u/\xE8" "esky.dic");
+  EXPECT_EQ(ReadFile(UserPath()),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Orvandel\\Lexarion]\n"
+            "\"Splitter\"=dword:00000096\n"
+            "\"OpenDialogFile\"=\"/home/u/\xC4\x8D" "esky.dic\"\n"
+            "\n");
+  EXPECT_FALSE(fs::exists(MachinePath()));
+}
+
+TEST_F(HiveFileTest, ChangesKeepEverythingElseInPlace) {
+  const std::string before =
+      "Windows Registry Editor Version 5.00\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\n"
+      "\"Kept\"=hex(2):41,00,00,00\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Orvandel\\Lexarion]\n"
+      "\"Splitter\"=dword:00000096\n"
+      "\"Unknown\"=hex(0):01\n"
+      "\n";
+  WriteFile(UserPath(), before);
+  TRegistry reg(hives_);
+  ASSERT_TRUE(reg.OpenKey("Software\\Orvandel\\Lexarion", false));
+  reg.WriteInteger("Splitter", 150);  // unchanged: the file is not rewritten
+  EXPECT_EQ(ReadFile(UserPath()), before);
+  reg.WriteInteger("SPLITTER", 200);
+  reg.WriteBool("New", true);
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Third", true));
+  EXPECT_EQ(ReadFile(UserPath()),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Other]\n"
+            "\"Kept\"=hex(2):41,00,00,00\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Orvandel\\Lexarion]\n"
+            "\"Splitter\"=dword:000000c8\n"
+            "\"Unknown\"=hex(0):01\n"
+            "\"New\"=dword:00000001\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Third]\n"
+            "\n");
+}
+
+TEST_F(HiveFileTest, EveryCodePageByteRoundTripsThroughTheFile) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const RegValue value{RegType::Sz, all};
+  ASSERT_TRUE(hives_.OpenForWrite(RegRoot::CurrentUser, "K", true));
+  ASSERT_TRUE(hives_.Set(RegRoot::CurrentUser, "K", "s", value));
+  ASSERT_TRUE(hives_.Set(RegRoot::CurrentUser, "K", "\x8A\xE8", {RegType::ExpandSz, all}));
+  EXPECT_EQ(hives_.Query(RegRoot::CurrentUser, "K", "s"), value);
+  EXPECT_EQ(hives_.Query(RegRoot::CurrentUser, "K", "\x8A\xE8"), (RegValue{RegType::ExpandSz, all}));
+  EXPECT_NE(ReadFile(UserPath()).find("\"\xC5\xA0\xC4\x8D\"=hex(2):"), std::string::npos);
+}
+
+TEST_F(HiveFileTest, CharactersOutsideTheCodePageReadAsQuestionMarksAndStayInTheFile) {
+  WriteFile(UserPath(),
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+            "\"s\"=\"a\xE6\x97\xA5" "b\"\n\n");
+  EXPECT_EQ(hives_.Query(RegRoot::CurrentUser, "K", "s"), (RegValue{RegType::Sz, "a?b"}));
+  ASSERT_TRUE(hives_.Set(RegRoot::CurrentUser, "K", "t", {RegType::Sz, "x"}));
+  EXPECT_NE(ReadFile(UserPath()).find("\"s\"=\"a\xE6\x97\xA5" "b\"\n\"t\"=\"x\""),
+            std::string::npos);
+}
+
+TEST_F(HiveFileTest, ACorruptHiveReadsAsAbsentAndIsKeptAsideBeforeReplacement) {
+  const std::string garbage = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\nbroken\n";
+  WriteFile(UserPath(), garbage);
+  TRegistry reg(hives_);
+  EXPECT_FALSE(reg.KeyExists("K"));
+  EXPECT_FALSE(reg.OpenKey("K", false));
+  EXPECT_EQ(ReadFile(UserPath()), garbage);  // reading never touches it
+
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteString("s", "fresh");
+  EXPECT_EQ(reg.ReadString("s"), "fresh");
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(fs::path(UserPath()).parent_path())) {
+    const std::string name = entry.path().filename();
+    if (name.rfind("user.reg.corrupt-", 0) == 0) aside.push_back(entry.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), garbage);
+  EXPECT_EQ(ParseHive(ReadFile(UserPath()), RegRoot::CurrentUser).keys.at(0).values.at(0).data,
+            "fresh");
+}
+
+TEST_F(HiveFileTest, AFileOfAnotherRootCountsAsCorrupt) {
+  WriteFile(MachinePath(),
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Orvandel]\n");
+  TRegistry reg(hives_);
+  reg.SetRootKey(RegRoot::LocalMachine);
+  EXPECT_FALSE(reg.KeyExists("\\Software\\Orvandel"));
+}
+
+TEST_F(HiveFileTest, AHiveInAFolderThatCannotBeMadeRefusesChanges) {
+  WriteFile(dir_.Path("blocker"), "a file where a folder should be");
+  HiveFileRegistry hives(dir_.Path("blocker/Orvandel/user.reg"), MachinePath());
+  TRegistry reg(hives);
+  EXPECT_FALSE(reg.OpenKey("K", true));
+  EXPECT_FALSE(hives.Set(RegRoot::CurrentUser, "K", "v", {RegType::Sz, "x"}));
+}
+
+TEST_F(HiveFileTest, AHiveTheUserMayOnlyReadIsNotOpenedForWriting) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file rights do not bind the superuser";
+  {
+    TRegistry reg(hives_);
+    ASSERT_TRUE(reg.OpenKey("K", true));
+    reg.WriteString("s", "x");
+  }
+  ::chmod(UserPath().c_str(), 0444);
+  TRegistry reg(hives_);
+  EXPECT_TRUE(reg.KeyExists("K"));
+  EXPECT_FALSE(reg.OpenKey("K", false));
+  EXPECT_FALSE(reg.OpenKey("K", true));
+  EXPECT_FALSE(hives_.Set(RegRoot::CurrentUser, "K", "s", {RegType::Sz, "y"}));
+
+  ::chmod(UserPath().c_str(), 0644);
+  ::chmod(fs::path(UserPath()).parent_path().c_str(), 0555);  // no renaming in the folder
+  EXPECT_FALSE(reg.OpenKey("K", false));
+  EXPECT_EQ(hives_.Query(RegRoot::CurrentUser, "K", "s"), (RegValue{RegType::Sz, "x"}));
+}
+
+TEST_F(HiveFileTest, NamesThatCannotStandInALineAreRefused) {
+  TRegistry reg(hives_);
+  EXPECT_FALSE(reg.OpenKey("a\nb", true));
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  EXPECT_THROW(reg.WriteString("a\rb", "x"), ERegistryException);
+}
+
+TEST_F(HiveFileTest, TwoProcessesWritingOneHiveLoseNothing) {
+  constexpr int kValuesEach = 30;
+  {
+    TRegistry reg(hives_);
+    ASSERT_TRUE(reg.OpenKey("Software\\Orvandel", true));
+  }
+  pid_t children[2];
+  for (int child = 0; child < 2; ++child) {
+    children[child] = ::fork();
+    ASSERT_GE(children[child], 0);
+    if (children[child] == 0) {
+      int status = 0;
+      try {
+        HiveFileRegistry hives(UserPath(), MachinePath());
+        TRegistry reg(hives);
+        if (!reg.OpenKey("Software\\Orvandel", false)) status = 2;
+        for (int i = 0; i < kValuesEach && status == 0; ++i) {
+          reg.WriteInteger("p" + std::to_string(child) + "-" + std::to_string(i), i);
+        }
+      } catch (...) {
+        status = 3;
+      }
+      ::_exit(status);
+    }
+  }
+  for (pid_t pid : children) {
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  TRegistry reg(hives_);
+  ASSERT_TRUE(reg.OpenKey("Software\\Orvandel", false));
+  for (int child = 0; child < 2; ++child) {
+    for (int i = 0; i < kValuesEach; ++i) {
+      EXPECT_EQ(reg.ReadInteger("p" + std::to_string(child) + "-" + std::to_string(i)), i);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lexarion
