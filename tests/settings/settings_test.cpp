@@ -1,0 +1,365 @@
+// Loading and storing the options and placements, bound to plain structs.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "registry/hive_file.h"
+#include "settings/settings.h"
+#include "temp_folder.h"
+
+namespace lexarion {
+namespace {
+
+struct FakeWindow final : PlacedWindow {
+  explicit FakeWindow(Placement start) : placement(start) {}
+  Placement CurrentPlacement() const override { return placement; }
+  void SetLeft(std::int32_t v) override { placement.Left = v; }
+  void SetTop(std::int32_t v) override { placement.Top = v; }
+  void SetWidth(std::int32_t v) override { placement.Width = std::max(v, minWidth); }
+  void SetHeight(std::int32_t v) override { placement.Height = v; }
+
+  Placement placement;
+  std::int32_t minWidth = 0;  // a window may refuse to become narrower
+};
+
+// The main window as designed, with M01 selected as the first show does before loading.
+struct FakeTarget final : SettingsTarget {
+  bool IsChecked(CheckItem item) const override { return checks.at(item); }
+  void SetChecked(CheckItem item, bool checked) override { checks[item] = checked; }
+  void ApplyViewOptions() override {
+    applied = {checks.at(CheckItem::MOnTop), checks.at(CheckItem::MStatusBar),
+               checks.at(CheckItem::MWordWrap)};
+  }
+  int RefreshItemCount() const override { return static_cast<int>(delays.size()); }
+  std::int32_t RefreshItemDelay(int i) const override { return delays.at(static_cast<std::size_t>(i)); }
+  bool IsRefreshItemChecked(int i) const override { return i == checkedRefresh; }
+  void SetRefresh(int i) override { checkedRefresh = i; }
+  std::string OpenDialogFileName() const override { return openFile; }
+  void SetOpenDialogFileName(const std::string& name) override { openFile = name; }
+  std::int32_t SplitterWidth() const override { return splitter; }
+  void SetSplitterWidth(std::int32_t width) override { splitter = width; }
+  PlacedWindow& MainWindow() override { return main; }
+  PlacedWindow& DeleteWindow() override { return del; }
+  ScreenSize PrimaryScreenSize() const override { return screen; }
+  void ShowInformation(const std::string& text) override { messages.push_back(text); }
+
+  std::map<CheckItem, bool> checks = {
+      {CheckItem::MAutosave, true},     {CheckItem::MOnTop, false},
+      {CheckItem::MStatusBar, true},    {CheckItem::MWordWrap, true},
+      {CheckItem::MExitPrompt, false},  {CheckItem::MSavePrompt, true},
+      {CheckItem::MAddPrompt, false},   {CheckItem::MModifyPrompt, true},
+      {CheckItem::MDeletePrompt, true}};
+  std::vector<bool> applied;  // view marks as last applied to the window
+  std::vector<std::int32_t> delays = {0, 100, 200, 500, 1000};
+  int checkedRefresh = 1;
+  std::string openFile;
+  std::int32_t splitter = 150;
+  FakeWindow main{{100, 80, 600, 400}};
+  FakeWindow del{{200, 150, 300, 350}};
+  ScreenSize screen{1024, 768};
+  std::vector<std::string> messages;
+};
+
+const char* const kKey = "Software\\Orvandel\\Lexarion";
+
+RegValue Dword(std::uint32_t v) {
+  std::string data;
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return {RegType::Dword, data};
+}
+
+RegValue Record(Placement p) {
+  std::string data;
+  for (std::int32_t field : {p.Left, p.Top, p.Width, p.Height}) data += Dword(static_cast<std::uint32_t>(field)).data;
+  return {RegType::Binary, data};
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void Put(const std::string& name, RegValue value) {
+    registry.Put(RegRoot::CurrentUser, kKey, name, std::move(value));
+  }
+  // A key as a run with the designed options and autosave on leaves it.
+  void StoreDesigned() {
+    FakeTarget designed;
+    StoreSettings(designed, registry);
+  }
+  std::optional<RegValue> Stored(const std::string& name) const {
+    return registry.Get(RegRoot::CurrentUser, kKey, name);
+  }
+
+  MemoryRegistry registry;
+  FakeTarget target;
+  const FakeTarget designed;
+};
+
+TEST_F(SettingsTest, FirstRunLoadsNothingAndStoresTheNineValues) {
+  LoadSettings(target, registry);
+  EXPECT_EQ(target.checks, designed.checks);
+  EXPECT_TRUE(target.applied.empty());
+  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kKey));
+
+  StoreSettings(target, registry);
+  EXPECT_EQ(registry.ValueNames(RegRoot::CurrentUser, kKey),
+            (std::vector<std::string>{"SaveSettings", "Version", "MainWindow", "DeleteWindow",
+                                      "OpenDialogFile", "Splitter", "RefreshingInterval",
+                                      "Settings", "Confirmations"}));
+  EXPECT_EQ(Stored("SaveSettings"), Dword(1));
+  EXPECT_EQ(Stored("Version"), Dword(0x01010000));
+  EXPECT_EQ(Stored("MainWindow"), Record({100, 80, 600, 400}));
+  EXPECT_EQ(Stored("DeleteWindow"), Record({200, 150, 300, 350}));
+  EXPECT_EQ(Stored("OpenDialogFile"), (RegValue{RegType::Sz, ""}));
+  EXPECT_EQ(Stored("Splitter"), Dword(150));
+  EXPECT_EQ(Stored("RefreshingInterval"), Dword(100));
+  EXPECT_EQ(Stored("Settings"), Dword(18));
+  EXPECT_EQ(Stored("Confirmations"), Dword(98));
+}
+
+TEST_F(SettingsTest, FirstRunWithoutAutosaveCreatesNoKey) {
+  target.checks[CheckItem::MAutosave] = false;
+  StoreSettings(target, registry);
+  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kKey));
+  EXPECT_TRUE(registry.WriteLog().empty());
+}
+
+TEST_F(SettingsTest, AutosaveOffFreezesTheKeyButForSaveSettings) {
+  StoreDesigned();
+  const std::size_t writes = registry.WriteLog().size();
+  target.checks[CheckItem::MAutosave] = false;
+  target.splitter = 300;
+  target.checks[CheckItem::MOnTop] = true;
+  StoreSettings(target, registry);
+  EXPECT_EQ(registry.WriteLog().size(), writes + 1);
+  EXPECT_EQ(registry.WriteLog().back(), std::string(kKey) + "\\SaveSettings");
+  EXPECT_EQ(Stored("SaveSettings"), Dword(0));
+
+  FakeTarget next;
+  LoadSettings(next, registry);
+  EXPECT_FALSE(next.checks[CheckItem::MAutosave]);
+  EXPECT_EQ(next.splitter, 150);
+  EXPECT_FALSE(next.checks[CheckItem::MOnTop]);
+}
+
+TEST_F(SettingsTest, NewerVersionWarnsAndLoadsOn) {
+  const struct {
+    std::uint32_t version;
+    bool warns;
+  } rows[] = {{0x01010000, false}, {0x0101FFFF, false}, {0x00000000, false},
+              {0x01020000, true},  {0x80000000, true},  {0xFFFFFFFF, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    StoreDesigned();
+    Put("Version", Dword(row.version));
+    Put("Splitter", Dword(222));
+    FakeTarget t;
+    LoadSettings(t, registry);
+    if (row.warns) {
+      EXPECT_EQ(t.messages, std::vector<std::string>{
+                                "Last time the settings were saved by a newer version of the program.\n"
+                                "Please check if the settings were interpreted correctly."});
+    } else {
+      EXPECT_TRUE(t.messages.empty());
+    }
+    EXPECT_EQ(t.splitter, 222);
+  }
+}
+
+TEST_F(SettingsTest, RefreshingIntervalSelectsTheLastMatchingItemOrImmediately) {
+  const struct {
+    std::int32_t stored;
+    int item;
+  } rows[] = {{500, 3}, {1000, 4}, {0, 0}, {300, 0}, {-1, 0}, {100, 1}};
+  StoreDesigned();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    Put("RefreshingInterval", Dword(static_cast<std::uint32_t>(row.stored)));
+    FakeTarget t;
+    LoadSettings(t, registry);
+    EXPECT_EQ(t.checkedRefresh, row.item);
+  }
+  FakeTarget twins;
+  twins.delays = {0, 100, 100};
+  Put("RefreshingInterval", Dword(100));
+  LoadSettings(twins, registry);
+  EXPECT_EQ(twins.checkedRefresh, 2);
+  // Storing searches from the last item too, and writes 0 when none is checked.
+  twins.checkedRefresh = -1;
+  StoreSettings(twins, registry);
+  EXPECT_EQ(Stored("RefreshingInterval"), Dword(0));
+}
+
+TEST_F(SettingsTest, ViewAndConfirmationBits) {
+  const struct {
+    std::uint32_t settings;
+    std::vector<bool> view;  // on top, status bar, word wrap
+    std::uint32_t written;
+  } rows[] = {{1, {true, false, false}, 1},
+              {18, {false, true, true}, 18},
+              {2 | 4 | 8 | 16, {false, true, true}, 18},
+              {0xFFFFFFEC, {false, false, false}, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.settings);
+    StoreDesigned();
+    Put("Settings", Dword(row.settings));
+    FakeTarget t;
+    LoadSettings(t, registry);
+    EXPECT_EQ(t.applied, row.view);
+    StoreSettings(t, registry);
+    EXPECT_EQ(Stored("Settings"), Dword(row.written));
+  }
+
+  Put("Confirmations", Dword(0xFFFFFF8C | 1));  // bits 0, 2, 3 and 7 upwards
+  FakeTarget t;
+  LoadSettings(t, registry);
+  EXPECT_TRUE(t.checks[CheckItem::MExitPrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::MSavePrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::MAddPrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::MModifyPrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::MDeletePrompt]);
+  StoreSettings(t, registry);
+  EXPECT_EQ(Stored("Confirmations"), Dword(1));
+  t.checks[CheckItem::MAddPrompt] = t.checks[CheckItem::MModifyPrompt] = true;
+  t.checks[CheckItem::MDeletePrompt] = t.checks[CheckItem::MSavePrompt] = true;
+  StoreSettings(t, registry);
+  EXPECT_EQ(Stored("Confirmations"), Dword(1 + 2 + 16 + 32 + 64));
+}
+
+TEST_F(SettingsTest, PlacementKeepsFortyEightPixelsOnTheScreen) {
+  const struct {
+    Placement stored;
+    std::int32_t minWidth;
+    Placement loaded;
+  } rows[] = {
+      {{5000, 10, 400, 300}, 0, {976, 10, 400, 300}},
+      {{-1000, 10, 400, 300}, 0, {-352, 10, 400, 300}},
+      {{-100, 10, 400, 300}, 0, {-100, 10, 400, 300}},
+      {{10, 5000, 400, 300}, 0, {10, 720, 400, 300}},
+      {{10, -1000, 400, 300}, 0, {10, -252, 400, 300}},
+      {{-2000, -2000, 3000, 2100}, 0, {-2000, -2000, 3000, 2100}},  // larger than the screen
+      {{-1000, 10, 400, 300}, 500, {-452, 10, 500, 300}},  // the width the window took
+      {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, INT32_MIN, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}},
+  };
+  TRegistry reg(registry);
+  ASSERT_TRUE(reg.OpenKey(kKey, true));
+  for (const auto& row : rows) {
+    Put("MainWindow", Record(row.stored));
+    FakeWindow window({1, 2, 3, 4});
+    window.minWidth = row.minWidth;
+    ReadPlacement(window, reg, "MainWindow", {1024, 768});
+    EXPECT_EQ(window.placement, row.loaded) << row.stored.Left << "," << row.stored.Top;
+  }
+  // A value shorter than the record sets only the fields it holds.
+  Put("MainWindow", {RegType::Binary, Record({7, 8, 0, 0}).data.substr(0, 8)});
+  FakeWindow window({1, 2, 300, 400});
+  ReadPlacement(window, reg, "MainWindow", {1024, 768});
+  EXPECT_EQ(window.placement, (Placement{7, 8, 300, 400}));
+
+  WritePlacement(FakeWindow({-5, 6, 7, 8}), reg, "DeleteWindow");
+  EXPECT_EQ(Stored("DeleteWindow"), Record({-5, 6, 7, 8}));
+}
+
+TEST_F(SettingsTest, ABadValueStopsTheLoadThere) {
+  const Placement storedMain{11, 12, 500, 450};
+  auto storeChanged = [&] {
+    FakeTarget changed;
+    changed.main.placement = storedMain;
+    changed.del.placement = {21, 22, 310, 320};  // as storedDelete below
+    changed.openFile = "/d/x.dic";
+    changed.splitter = 99;
+    changed.checkedRefresh = 3;
+    changed.checks[CheckItem::MOnTop] = true;
+    changed.checks[CheckItem::MExitPrompt] = true;
+    StoreSettings(changed, registry);
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> damage;
+    int appliedValues;  // how many of the nine values take effect
+    bool autosave;      // the loaded autosave mark
+  };
+  const Row rows[] = {
+      {"only SaveSettings", [&] {
+         registry = MemoryRegistry();
+         Put("SaveSettings", Dword(0));
+       }, 1, false},
+      {"Version of another type", [&] { Put("Version", {RegType::Sz, "1"}); }, 1, true},
+      {"20-byte DeleteWindow", [&] { Put("DeleteWindow", {RegType::Binary, std::string(20, '\0')}); }, 3, true},
+      {"no Splitter", [&] {
+         MemoryRegistry copy;
+         for (const auto& name : registry.ValueNames(RegRoot::CurrentUser, kKey)) {
+           if (name != "Splitter") copy.Put(RegRoot::CurrentUser, kKey, name, *Stored(name));
+         }
+         registry = copy;
+       }, 5, true},
+      {"Confirmations too long", [&] { Put("Confirmations", {RegType::Dword, std::string(5, '\0')}); }, 8, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    registry = MemoryRegistry();
+    storeChanged();
+    row.damage();
+    FakeTarget t;
+    LoadSettings(t, registry);
+    const int n = row.appliedValues;
+    EXPECT_EQ(t.checks[CheckItem::MAutosave], row.autosave);
+    EXPECT_EQ(t.main.placement, n >= 3 ? storedMain : designed.main.placement);
+    const Placement storedDelete{21, 22, 310, 320};
+    EXPECT_EQ(t.del.placement, n >= 4 ? storedDelete : designed.del.placement);
+    EXPECT_EQ(t.openFile, n >= 5 ? "/d/x.dic" : "");
+    EXPECT_EQ(t.splitter, n >= 6 ? 99 : 150);
+    EXPECT_EQ(t.checkedRefresh, n >= 7 ? 3 : 1);
+    EXPECT_EQ(t.checks[CheckItem::MOnTop], n >= 8);
+    EXPECT_EQ(t.applied.empty(), n < 8);
+    EXPECT_EQ(t.checks[CheckItem::MExitPrompt], n >= 9);
+  }
+}
+
+TEST_F(SettingsTest, AKeyThatOnlyReadsLoadsAndStoresNothing) {
+  StoreDesigned();
+  Put("Splitter", Dword(5));
+  registry.SetReadOnly(RegRoot::CurrentUser, true);
+  LoadSettings(target, registry);
+  EXPECT_EQ(target.splitter, 150);
+  EXPECT_NO_THROW(StoreSettings(target, registry));
+  target.checks[CheckItem::MAutosave] = false;
+  EXPECT_NO_THROW(StoreSettings(target, registry));
+  EXPECT_EQ(Stored("SaveSettings"), Dword(1));
+}
+
+TEST_F(SettingsTest, ARefusedWriteLeavesStoreWithItsError) {
+  registry.RefuseWritesOf("Splitter");
+  try {
+    StoreSettings(target, registry);
+    FAIL() << "no error";
+  } catch (const ERegistryException& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'Splitter'");
+  }
+  EXPECT_EQ(Stored("OpenDialogFile"), (RegValue{RegType::Sz, ""}));
+  EXPECT_FALSE(Stored("RefreshingInterval"));
+}
+
+TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
+  TempFolder dir;
+  HiveFileRegistry hives(dir.Path("c/Orvandel/user.reg"), dir.Path("x/Orvandel/machine.reg"));
+  FakeTarget changed;
+  changed.main.placement = {-30, 40, 700, 500};
+  changed.openFile = "/home/u/\xE8" "esk\xFD.dic";
+  changed.splitter = 210;
+  changed.checkedRefresh = 4;
+  for (auto& [item, checked] : changed.checks) checked = !checked;
+  changed.checks[CheckItem::MAutosave] = true;
+  StoreSettings(changed, hives);
+
+  FakeTarget loaded;
+  LoadSettings(loaded, hives);
+  EXPECT_EQ(loaded.checks, changed.checks);
+  EXPECT_EQ(loaded.main.placement, changed.main.placement);
+  EXPECT_EQ(loaded.del.placement, changed.del.placement);
+  EXPECT_EQ(loaded.openFile, changed.openFile);
+  EXPECT_EQ(loaded.splitter, 210);
+  EXPECT_EQ(loaded.checkedRefresh, 4);
+  EXPECT_TRUE(loaded.messages.empty());
+}
+
+}  // namespace
+}  // namespace lexarion
