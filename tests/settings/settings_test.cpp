@@ -90,7 +90,7 @@ class SettingsTest : public ::testing::Test {
 
   MemoryRegistry registry;
   FakeTarget target;
-  const FakeTarget designed;
+  const FakeTarget designed{};
 };
 
 TEST_F(SettingsTest, FirstRunLoadsNothingAndStoresTheNineValues) {
