@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 #include "model/codepage.h"
 #include "model/lookup.h"
@@ -239,7 +240,12 @@ void TFDelete::BDeleteClick() {
 }
 
 void TFDelete::done(int result) {
-  FormClose();
+  // The window closes whatever happens; an error is told, not thrown into the event loop.
+  try {
+    FormClose();
+  } catch (const std::exception& error) {
+    if (hooks_.reportError) hooks_.reportError(QString::fromStdString(error.what()));
+  }
   QDialog::done(result);
 }
 

@@ -90,6 +90,7 @@ struct DeleteWindowHooks {
   std::function<bool(const QString& text)> confirm;      // warning box, OK and Cancel: true for OK
   std::function<void()> fillWordListAndClearPanel;       // FillWordList, then ShowWord(-1)
   std::function<void()> showWordCount;                   // count text in the status bar
+  std::function<void(const QString& message)> reportError;  // the error box
 };
 
 class TFDelete : public QDialog {

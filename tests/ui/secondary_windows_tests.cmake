@@ -2,7 +2,9 @@
 # show and close; GoogleTest with a main that starts Qt on the offscreen platform.
 add_executable(secondary_windows_tests
   ${CMAKE_CURRENT_LIST_DIR}/secondary_test_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/about_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/delete_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/secondary_fixtures.h
 )
 target_link_libraries(secondary_windows_tests PRIVATE lexarion_ui Qt6::Test GTest::gtest)
 gtest_discover_tests(secondary_windows_tests

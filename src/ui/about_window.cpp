@@ -1,0 +1,172 @@
+#include "ui/about_window.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "ui/program_icon.h"
+#include "ui/qt_text.h"
+
+namespace lexarion {
+
+namespace {
+
+// The designed font is 11 pixels high; the family is the desktop's.
+QFont DesignFont(QFont font) {
+  font.setPixelSize(11);
+  return font;
+}
+
+constexpr int kOkLeft = 100;
+constexpr int kOkWidth = 75;
+
+QColor RoleColor(ColorRole role, const QPalette& palette) {
+  switch (role) {
+    case ColorRole::Highlight:
+      return palette.color(QPalette::Active, QPalette::Highlight);
+    case ColorRole::GrayText:
+      return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case ColorRole::Black:
+      break;
+  }
+  return Qt::black;
+}
+
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  return label;
+}
+
+} // namespace
+
+double TodayAsDate() {
+  const QDate today = QDate::currentDate();
+  return DateFromYmd(today.year(), today.month(), today.day());
+}
+
+std::string LocaleShortDate(double date) {
+  const std::optional<CivilDate> day = YmdFromDate(date);
+  if (!day) return {};
+  const QString text = QLocale().toString(QDate(day->year, day->month, day->day), QLocale::ShortFormat);
+  return FromQt(text).text;
+}
+
+TFAbout::TFAbout(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
+                 QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName("FAbout");
+  setWindowTitle("About");
+  setFont(DesignFont(font()));
+  setWindowIcon(lexarion::ProgramIcon());
+
+  ProgramIcon = new QLabel(this);
+  ProgramIcon->setObjectName("ProgramIcon");
+  ProgramIcon->setGeometry(8, 16, 32, 32);
+  ProgramIcon->setPixmap(lexarion::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatio()));
+  ProgramIcon->setScaledContents(true);
+
+  LProgram = PlainLabel("Lexarion", this);
+  LProgram->setObjectName("LProgram");
+  QFont bold = LProgram->font();
+  bold.setBold(true);
+  LProgram->setFont(bold);
+  LProgram->move(64, 16);
+  LProgram->adjustSize();
+
+  LRelease = PlainLabel(kReleaseText, this);
+  LRelease->setObjectName("LRelease");
+  LRelease->move(64, 56);
+  LRelease->adjustSize();
+
+  BOk = new QPushButton("OK", this);
+  BOk->setObjectName("BOk");
+  BOk->setGeometry(kOkLeft, 88, kOkWidth, 25);
+  BOk->setDefault(true);
+  connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+
+  SetClientSize(std::max(kAboutClientWidth, LRelease->geometry().right() + 9), kAboutClientHeight);
+  FormCreate(registry, today, shortDate);
+}
+
+void TFAbout::SetClientSize(int width, int height) {
+  setFixedSize(width, height);
+  // Anchored to neither side, the button keeps its centre at the same share of the width.
+  const double centre = (kOkLeft + kOkWidth / 2.0) * width / kAboutClientWidth;
+  BOk->move(static_cast<int>(centre - kOkWidth / 2.0 + 0.5), BOk->y());
+}
+
+void TFAbout::FormCreate(RegistryBackend& registry, double today,
+                         const ShortDateFormatter& shortDate) {
+  content_ = BuildMakerBox(registry, kMakerBoxTop, kValidater, today, shortDate);
+  if (!content_.placed) {
+    buildError_ = MessageToQt(content_.error);
+    return;
+  }
+  AddMakerBox();
+}
+
+void TFAbout::AddMakerBox() {
+  MakerBox = new QGroupBox(ToQt(kMakerBoxCaption), this);
+  MakerBox->setObjectName("MakerBox");
+
+  // Captions wider than their designed column push the value column right, so that no
+  // caption is cut off in a font wider than the designed one.
+  int captionWidth = kCaptionLabelWidth;
+  for (const InfoLabel& info : content_.labels) {
+    if (!info.valueColumn) {
+      captionWidth = std::max(captionWidth, MakerBox->fontMetrics().horizontalAdvance(ToQt(info.text)) + 1);
+    }
+  }
+  const int shift = captionWidth - kCaptionLabelWidth;
+
+  std::vector<int> widths;
+  const int lineHeight = MakerBox->fontMetrics().height();
+  for (const InfoLabel& info : content_.labels) {
+    QLabel* label = PlainLabel(ToQt(info.text), MakerBox);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, RoleColor(info.color, palette));
+    label->setPalette(palette);
+    if (info.valueColumn) {
+      const int width = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+      label->setGeometry(kValueLabelLeft + shift, info.top, width, lineHeight);
+      widths.push_back(width + shift);
+    } else {
+      label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+      label->setGeometry(kCaptionLabelLeft, info.top, captionWidth, lineHeight);
+      widths.push_back(captionWidth);
+    }
+    InfoLabels.push_back(label);
+  }
+
+  const MakerBoxLayout layout = LayoutMakerBox(content_, widths, width());
+  MakerBox->setGeometry(layout.boxLeft, layout.boxTop, layout.boxWidth, layout.boxHeight);
+  // The OK button is anchored to the bottom edge, so it moves down with the growth.
+  BOk->move(BOk->x(), BOk->y() + layout.heightGrowth);
+  SetClientSize(layout.clientWidth, height() + layout.heightGrowth);
+}
+
+void TFAbout::PlaceAtFirstShow() {
+  if (shownInRun_) return;
+  shownInRun_ = true;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen->geometry().center());
+  move(frame.topLeft());
+}
+
+void TFAbout::ShowModal() {
+  PlaceAtFirstShow();
+  exec();
+}
+
+} // namespace lexarion

@@ -1,0 +1,49 @@
+#pragma once
+// The windows the main window opens besides the title dialog (the delete window and the
+// About window) and the stored settings bound to all of them.
+
+#include <memory>
+
+#include "about/maker_info.h"
+#include "registry/registry.h"
+
+namespace lexarion {
+
+class MainSettingsTarget;
+class TFAbout;
+class TFDelete;
+class TFMain;
+
+class SecondaryWindows {
+ public:
+  // Creates FDelete and then FAbout, hidden and owned by `main`; FAbout builds its "Author"
+  // box from `registry` at once. `registry` must outlive this object.
+  SecondaryWindows(TFMain& main, RegistryBackend& registry, double today,
+                   const ShortDateFormatter& shortDate);
+  ~SecondaryWindows();
+  SecondaryWindows(const SecondaryWindows&) = delete;
+  SecondaryWindows& operator=(const SecondaryWindows&) = delete;
+
+  TFDelete& FDelete() const { return *delete_; }
+  TFAbout& FAbout() const { return *about_; }
+
+  // "Delete words...": a pending refresh is dropped first, since positions in the main
+  // window's list stop matching the entries after a deletion. Tests open it without a
+  // nested loop (`modal` false).
+  void MDeleteClick(bool modal = true);
+  // "About": shows the finished window.
+  void MAboutClick();
+
+  // Loading swallows registry errors; storing lets them through.
+  void LoadSettings();
+  void StoreSettings();
+
+ private:
+  TFMain& main_;
+  RegistryBackend& registry_;
+  TFDelete* delete_ = nullptr;
+  TFAbout* about_ = nullptr;
+  std::unique_ptr<MainSettingsTarget> settings_;
+};
+
+} // namespace lexarion

@@ -1,0 +1,70 @@
+#pragma once
+// The stored settings bound to the windows: menu check marks, the refresh delay, the
+// splitter, the Open dialog's file name and the outer frames of the main and delete windows.
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include "settings/settings.h"
+
+namespace lexarion {
+
+class TFMain;
+
+class OuterSizeKeeper;
+
+// A top-level window's outer frame. A window's decorations are known only once the window
+// system has framed it; an outer size set before that is kept aside and reported as is, and
+// the client size is corrected as soon as the decorations are known. `reference` (another
+// window of the program) lends its decorations as the first guess.
+class WidgetPlacement final : public PlacedWindow {
+ public:
+  explicit WidgetPlacement(QWidget& window, const QWidget* reference = nullptr);
+
+  Placement CurrentPlacement() const override;
+  void SetLeft(std::int32_t left) override;
+  void SetTop(std::int32_t top) override;
+  void SetWidth(std::int32_t width) override;
+  void SetHeight(std::int32_t height) override;
+
+  // The decorations around the client area: actual once known, else borrowed or none.
+  QMargins Frame() const;
+
+ private:
+  OuterSizeKeeper& Keeper();
+  void SetOuterSize(const QSize& outer);
+
+  QPointer<QWidget> window_;
+  QPointer<const QWidget> reference_;
+  QPointer<OuterSizeKeeper> keeper_;
+};
+
+// The main window's side of the settings.
+class MainSettingsTarget final : public SettingsTarget {
+ public:
+  MainSettingsTarget(TFMain& main, QWidget& deleteWindow);
+
+  bool IsChecked(CheckItem item) const override;
+  void SetChecked(CheckItem item, bool checked) override;
+  void ApplyViewOptions() override;
+  int RefreshItemCount() const override;
+  std::int32_t RefreshItemDelay(int index) const override;
+  bool IsRefreshItemChecked(int index) const override;
+  void SetRefresh(int index) override;
+  std::string OpenDialogFileName() const override;
+  void SetOpenDialogFileName(const std::string& fileName) override;
+  std::int32_t SplitterWidth() const override;
+  void SetSplitterWidth(std::int32_t width) override;
+  PlacedWindow& MainWindow() override { return mainPlacement_; }
+  PlacedWindow& DeleteWindow() override { return deletePlacement_; }
+  ScreenSize PrimaryScreenSize() const override;
+  void ShowInformation(const std::string& text) override;
+
+ private:
+  TFMain& main_;
+  WidgetPlacement mainPlacement_;
+  WidgetPlacement deletePlacement_;
+};
+
+} // namespace lexarion
