@@ -11,7 +11,9 @@
 // Files are UTF-8. Every change is a read-modify-write under an inter-process lock and
 // replaces the file atomically; keys and values the change does not touch keep their order
 // and content. A file that cannot be parsed reads as absent and is kept aside under a new
-// name before a change replaces it.
+// name before a change replaces it. Strings reach the program as Windows-1250 text; characters
+// the code page lacks read as "?" and stay as they are in the file. Changes are serialised by
+// flock on "<hive>.lock" beside the file, which stays in place.
 
 #include <chrono>
 #include <cstddef>
