@@ -59,7 +59,18 @@ QSize Extra(const QMargins& m) { return QSize(m.left() + m.right(), m.top() + m.
 class OuterSizeKeeper final : public QObject {
  public:
   explicit OuterSizeKeeper(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(kName);
     window.installEventFilter(this);
+  }
+
+  // The keeper of a window, shared by every placement object of that window.
+  static OuterSizeKeeper* Of(const QWidget& window) {
+    for (QObject* child : window.children()) {
+      if (child->objectName() == kName) {
+        if (auto* keeper = dynamic_cast<OuterSizeKeeper*>(child)) return keeper;
+      }
+    }
+    return nullptr;
   }
 
   std::optional<QSize> pending;  // the outer size asked for
@@ -81,6 +92,7 @@ class OuterSizeKeeper final : public QObject {
   }
 
  private:
+  static constexpr const char* kName = "OuterSizeKeeper";
   QWidget& window_;
 };
 
@@ -88,8 +100,8 @@ WidgetPlacement::WidgetPlacement(QWidget& window, const QWidget* reference)
     : window_(&window), reference_(reference) {}
 
 OuterSizeKeeper& WidgetPlacement::Keeper() {
-  if (!keeper_) keeper_ = new OuterSizeKeeper(*window_);
-  return *keeper_;
+  OuterSizeKeeper* keeper = OuterSizeKeeper::Of(*window_);
+  return keeper ? *keeper : *new OuterSizeKeeper(*window_);
 }
 
 QMargins WidgetPlacement::Frame() const {
@@ -101,7 +113,9 @@ QMargins WidgetPlacement::Frame() const {
 Placement WidgetPlacement::CurrentPlacement() const {
   const QRect outer = window_->frameGeometry();
   QSize size = window_->size() + Extra(Frame());
-  if (keeper_ && keeper_->pending) size = *keeper_->pending;
+  if (const OuterSizeKeeper* keeper = OuterSizeKeeper::Of(*window_); keeper && keeper->pending) {
+    size = *keeper->pending;
+  }
   return {outer.left(), outer.top(), size.width(), size.height()};
 }
 

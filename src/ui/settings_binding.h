@@ -37,7 +37,6 @@ class WidgetPlacement final : public PlacedWindow {
 
   QPointer<QWidget> window_;
   QPointer<const QWidget> reference_;
-  QPointer<OuterSizeKeeper> keeper_;
 };
 
 // The main window's side of the settings.
