@@ -131,6 +131,16 @@ TEST_F(HiveFileTest, ACorruptHiveReadsAsAbsentAndIsKeptAsideBeforeReplacement) {
             "fresh");
 }
 
+TEST_F(HiveFileTest, AnOversizedHiveIsNotReadIntoMemory) {
+  std::string big = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n";
+  big.resize(HiveFileRegistry::kMaxHiveBytes + 1, ';');
+  WriteFile(UserPath(), big);
+  TRegistry reg(hives_);
+  EXPECT_FALSE(reg.KeyExists("K"));
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  EXPECT_LT(fs::file_size(UserPath()), 100u);
+}
+
 TEST_F(HiveFileTest, AFileOfAnotherRootCountsAsCorrupt) {
   WriteFile(MachinePath(),
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Orvandel]\n");
