@@ -158,23 +158,33 @@ TEST_F(HiveFileTest, AHiveInAFolderThatCannotBeMadeRefusesChanges) {
 }
 
 TEST_F(HiveFileTest, AHiveTheUserMayOnlyReadIsNotOpenedForWriting) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file rights do not bind the superuser";
   {
     TRegistry reg(hives_);
     ASSERT_TRUE(reg.OpenKey("K", true));
     reg.WriteString("s", "x");
   }
-  ::chmod(UserPath().c_str(), 0444);
-  TRegistry reg(hives_);
-  EXPECT_TRUE(reg.KeyExists("K"));
-  EXPECT_FALSE(reg.OpenKey("K", false));
-  EXPECT_FALSE(reg.OpenKey("K", true));
-  EXPECT_FALSE(hives_.Set(RegRoot::CurrentUser, "K", "s", {RegType::Sz, "y"}));
+  dir_.OpenToAll();
+  // What an ordinary user can do with the key.
+  auto probe = [this] {
+    return Unprivileged([this] {
+      HiveFileRegistry hives(UserPath(), MachinePath());
+      TRegistry reg(hives);
+      std::string out = reg.KeyExists("K") ? "exists" : "absent";
+      out += reg.OpenKey("K", false) ? " opens" : " closed";
+      out += reg.OpenKey("K", true) ? " creates" : " refused";
+      out += hives.Set(RegRoot::CurrentUser, "K", "s", {RegType::Sz, "y"}) ? " set" : " unset";
+      return out + " " + hives.Query(RegRoot::CurrentUser, "K", "s").value_or(RegValue{}).data;
+    });
+  };
+  ASSERT_EQ(::chmod(UserPath().c_str(), 0444), 0);
+  EXPECT_EQ(probe(), "exists closed refused unset x");
 
-  ::chmod(UserPath().c_str(), 0644);
-  ::chmod(fs::path(UserPath()).parent_path().c_str(), 0555);  // no renaming in the folder
-  EXPECT_FALSE(reg.OpenKey("K", false));
-  EXPECT_EQ(hives_.Query(RegRoot::CurrentUser, "K", "s"), (RegValue{RegType::Sz, "x"}));
+  ASSERT_EQ(::chmod(UserPath().c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(fs::path(UserPath()).parent_path().c_str(), 0555), 0);  // no renaming
+  EXPECT_EQ(probe(), "exists closed refused unset x");
+
+  ASSERT_EQ(::chmod(fs::path(UserPath()).parent_path().c_str(), 0777), 0);
+  EXPECT_EQ(probe(), "exists opens creates set y");
 }
 
 TEST_F(HiveFileTest, NamesThatCannotStandInALineAreRefused) {
