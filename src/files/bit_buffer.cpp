@@ -1,5 +1,6 @@
 #include "files/bit_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -33,6 +34,66 @@ constexpr std::array<SymbolCode, 256> MakeCharCodes() {
 constexpr std::array<SymbolCode, 256> kCharCodes = MakeCharCodes();
 constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz ,\r";
 
+enum class SymbolKind : std::uint8_t { Char, Headword, End };
+
+struct DecodedSymbol {
+  char ch;
+  std::uint8_t length;
+  SymbolKind kind;
+};
+
+// The symbol that starts with each possible run of 9 bits.
+constexpr std::array<DecodedSymbol, 512> MakeDecodeTable() {
+  std::array<DecodedSymbol, 512> table{};
+  for (int v = 0; v < 512; ++v) {
+    if ((v & 1) != 0) {
+      table[v] = {static_cast<char>(v >> 1), 9, SymbolKind::Char};
+      continue;
+    }
+    const int code = (v >> 1) & 31;
+    if (code == kCodeEnd) {
+      table[v] = {0, 6, SymbolKind::End};
+    } else if (code == kCodeHeadword) {
+      table[v] = {0, 6, SymbolKind::Headword};
+    } else {
+      table[v] = {code == kCodeNul ? '\0' : kAlphabet[code], 6, SymbolKind::Char};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<DecodedSymbol, 512> kDecodeTable = MakeDecodeTable();
+
+// What the next 12 bits start with: one or two characters (two when both are 6-bit
+// symbols), or a headword or end symbol (6 bits).
+struct DecodedPair {
+  char ch[2];
+  std::uint8_t count;  // characters decoded
+  std::uint8_t length; // bits used
+  SymbolKind kind;     // Char, or the special symbol at the front
+};
+
+constexpr std::array<DecodedPair, 4096> MakePairTable() {
+  std::array<DecodedPair, 4096> table{};
+  for (int v = 0; v < 4096; ++v) {
+    const DecodedSymbol first = kDecodeTable[v & 511];
+    if (first.kind != SymbolKind::Char) {
+      table[v] = {{0, 0}, 0, first.length, first.kind};
+      continue;
+    }
+    table[v] = {{first.ch, 0}, 1, first.length, SymbolKind::Char};
+    if (first.length == 6) {
+      const DecodedSymbol second = kDecodeTable[(v >> 6) & 511];
+      if (second.kind == SymbolKind::Char && second.length == 6) {
+        table[v] = {{first.ch, second.ch}, 2, 12, SymbolKind::Char};
+      }
+    }
+  }
+  return table;
+}
+
+constexpr std::array<DecodedPair, 4096> kPairTable = MakePairTable();
+
 std::uint64_t LoadLittleEndian64(const unsigned char* p) {
   std::uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
@@ -63,10 +124,10 @@ TBuffer::~TBuffer() {
   }
 }
 
-void TBuffer::StoreWord() {
-  for (int i = 0; i < 4; ++i) block_[blockPos_++] = static_cast<unsigned char>(acc_ >> (8 * i));
-  acc_ >>= 32;
-  accBits_ -= 32;
+void TBuffer::StoreWord(std::uint64_t& acc, int& bits) {
+  for (int i = 0; i < 4; ++i) block_[blockPos_++] = static_cast<unsigned char>(acc >> (8 * i));
+  acc >>= 32;
+  bits -= 32;
   if (blockPos_ == kBlockBytes) {
     blockPos_ = 0;
     sink_->write(block_.data(), kBlockBytes);
@@ -78,7 +139,7 @@ void TBuffer::WriteBits(int count, std::uint32_t value) {
   if (count < 32) value &= (std::uint32_t{1} << count) - 1;
   acc_ |= static_cast<std::uint64_t>(value) << accBits_;
   accBits_ += count;
-  if (accBits_ >= 32) StoreWord();
+  if (accBits_ >= 32) StoreWord(acc_, accBits_);
 }
 
 void TBuffer::Finish() {
@@ -102,7 +163,7 @@ void TBuffer::LoadBlock() {
   }
 }
 
-// Brings at least `wanted` bits (at most 57) into acc_ when the data has them.
+// Brings at least `wanted` bits (at most 56) into acc_ when the data has them.
 void TBuffer::Refill(int wanted) {
   while (accBits_ < wanted) {
     if (blockPos_ == blockLen_) {
@@ -139,19 +200,32 @@ std::uint32_t TBuffer::ReadBits(int count) {
 }
 
 void TBuffer::WriteString(std::string_view text, std::string_view headword) {
-  std::size_t next = headword.empty() ? std::string_view::npos : text.find(headword);
+  std::uint64_t acc = acc_;
+  int bits = accBits_;
+  auto put = [&](std::uint32_t code, int length) {
+    acc |= static_cast<std::uint64_t>(code) << bits;
+    bits += length;
+    if (bits >= 32) StoreWord(acc, bits);
+  };
+  // Left to right without overlaps; a plain scan beats find() on short descriptions.
+  const std::size_t h = headword.size();
+  const char first = h > 0 ? headword.front() : '\0';
+  const std::size_t lastStart = h > 0 && h <= text.size() ? text.size() - h : std::string_view::npos;
   for (std::size_t i = 0; i < text.size();) {
-    if (i == next) {
-      WriteBits(6, kCodeHeadword << 1);
-      i += headword.size();
-      next = text.find(headword, i);
+    const char c = text[i];
+    if (h > 0 && c == first && i <= lastStart && lastStart != std::string_view::npos &&
+        text.compare(i, h, headword) == 0) {
+      put(kCodeHeadword << 1, 6);
+      i += h;
       continue;
     }
-    const SymbolCode code = kCharCodes[static_cast<unsigned char>(text[i])];
-    WriteBits(code.length, code.bits);
+    const SymbolCode code = kCharCodes[static_cast<unsigned char>(c)];
+    put(code.bits, code.length);
     ++i;
   }
-  WriteBits(6, kCodeEnd << 1);
+  put(kCodeEnd << 1, 6);
+  acc_ = acc;
+  accBits_ = bits;
 }
 
 void TBuffer::Spend(std::size_t bytes) {
@@ -193,10 +267,64 @@ bool TBuffer::ReadSymbol(std::string& text, std::string_view headword) {
 }
 
 std::string TBuffer::ReadString(std::string_view headword) {
-  std::string text;
-  while (ReadSymbol(text, headword)) {
+  // Decoded into a reused buffer, then copied once at its exact size: no growth steps and
+  // no spare capacity kept per entry.
+  std::string& buf = scratch_;
+  if (buf.size() < 64) buf.resize(64);
+  std::size_t len = 0;
+  std::size_t charged = 0;  // characters already counted against the bound
+  const auto reserve = [&buf, &len](std::size_t more) {
+    if (len + more > buf.size()) buf.resize(std::max(buf.size() * 2, len + more));
+  };
+  while (true) {
+    if (accBits_ < 12) Refill(56);
+    if (accBits_ < 12) {
+      // Near the end of the data: one symbol at a time, with exact end checks.
+      Spend(len - charged);
+      std::string tail;
+      const bool more = ReadSymbol(tail, headword);
+      reserve(tail.size());
+      tail.copy(buf.data() + len, tail.size());
+      len += tail.size();
+      charged = len;
+      if (!more) return std::string(buf.data(), len);
+      continue;
+    }
+    std::uint64_t acc = acc_;
+    int bits = accBits_;
+    reserve(12);
+    // Locals, since stores through char pointers would make the compiler reload members.
+    char* out = buf.data();
+    std::size_t n = len;
+    const std::size_t limit = buf.size() - 2;
+    while (bits >= 12 && n <= limit) {
+      const DecodedPair pair = kPairTable[acc & 4095];
+      acc >>= pair.length;
+      bits -= pair.length;
+      if (pair.kind == SymbolKind::Char) {
+        out[n] = pair.ch[0];
+        out[n + 1] = pair.ch[1];
+        n += pair.count;
+        continue;
+      }
+      len = n;
+      if (pair.kind == SymbolKind::End) {
+        acc_ = acc;
+        accBits_ = bits;
+        Spend(len - charged);
+        return std::string(buf.data(), len);
+      }
+      Spend(len - charged + headword.size());
+      reserve(headword.size() + 2);
+      headword.copy(buf.data() + len, headword.size());
+      len += headword.size();
+      charged = len;
+      break;  // the buffer may have moved
+    }
+    if (n > len) len = n;
+    acc_ = acc;
+    accBits_ = bits;
   }
-  return text;
 }
 
 } // namespace lexarion

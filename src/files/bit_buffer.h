@@ -82,7 +82,7 @@ class TBuffer {
   void SetDecodeLimit(std::uint64_t bytes) { decodeBudget_ = bytes; }
 
  private:
-  void StoreWord();
+  void StoreWord(std::uint64_t& acc, int& bits);
   void Refill(int wanted);
   void LoadBlock();
   void Spend(std::size_t bytes);
@@ -103,6 +103,7 @@ class TBuffer {
   std::size_t blockLen_ = 0;
   bool sourceDone_ = false;
   std::uint64_t decodeBudget_ = std::numeric_limits<std::uint64_t>::max();
+  std::string scratch_;
 };
 
 } // namespace lexarion

@@ -1,15 +1,22 @@
 #include "files/packed_format.h"
 
 namespace lexarion {
+namespace {
+constexpr std::size_t kPrefetchAhead = 4;
+} // namespace
 
 void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordList& words) {
   const unsigned char header[kPackedHeaderSize] = {'X', 'e', 'l', 'm', kPackedVersion};
   sink.write(header, sizeof header);
   TBuffer buffer(sink);
   buffer.WriteString(title, {});
-  for (const TWord& entry : words) {
-    buffer.WriteString(entry.Word, {});
-    buffer.WriteString(entry.Description, entry.Word);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // After a sort the texts lie scattered on the heap; fetch the ones ahead early.
+    if (i + kPrefetchAhead < words.size()) {
+      __builtin_prefetch(words[i + kPrefetchAhead].Description.data());
+    }
+    buffer.WriteString(words[i].Word, {});
+    buffer.WriteString(words[i].Description, words[i].Word);
   }
   buffer.WriteString({}, {});
   buffer.Finish();

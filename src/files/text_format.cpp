@@ -9,8 +9,16 @@ namespace {
 constexpr char kMarker = '@';
 constexpr char kReplacement = '%';
 constexpr char kCtrlZ = 26;
+constexpr std::size_t kPrefetchAhead = 4;
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+std::size_t FindLineBreak(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  }
+  return std::string_view::npos;
+}
+
+bool HasLineBreak(std::string_view text) { return FindLineBreak(text, 0) != std::string_view::npos; }
 
 // Gathers output and hands it to the sink in large pieces.
 class BufferedWriter {
@@ -132,13 +140,18 @@ bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList
   out.Line(title);
   out.Line({});
   std::string piece;
-  for (const TWord& entry : words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // After a sort the texts lie scattered on the heap; fetch the ones ahead early.
+    if (i + kPrefetchAhead < words.size()) {
+      __builtin_prefetch(words[i + kPrefetchAhead].Description.data());
+    }
+    const TWord& entry = words[i];
     out.Append(std::string_view(&kMarker, 1));
     out.Line(entry.Word);
     const std::string_view d = entry.Description;
     std::size_t pos = 0;
     while (pos < d.size()) {
-      std::size_t brk = d.find_first_of("\r\n", pos);
+      const std::size_t brk = FindLineBreak(d, pos);
       std::string_view line = d.substr(pos, brk == std::string_view::npos ? d.npos : brk - pos);
       if (brk == std::string_view::npos) {
         pos = d.size();

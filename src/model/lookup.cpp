@@ -46,26 +46,41 @@ void SortWords(TWordList& words) {
     keys[i] = {SimplePrefix(words[i].Word), static_cast<std::uint32_t>(i)};
   }
   // The original position breaks the last ties, which makes this plain sort stable.
-  std::sort(keys.begin(), keys.end(), [&words](const SortKey& a, const SortKey& b) {
+  const auto before = [&words](const SortKey& a, const SortKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     const int c = CompareEntries(words[a.index].Word, words[b.index].Word);
     if (c != 0) return c < 0;
     return a.index < b.index;
-  });
+  };
+  // Files this program writes are already in order: then nothing moves.
+  if (std::is_sorted(keys.begin(), keys.end(), before)) return;
+  std::sort(keys.begin(), keys.end(), before);
 
-  // Apply the permutation in place, cycle by cycle: position i receives entry keys[i].index.
+  // Position i receives entry from[i]. The keys go before the entries move, to keep the
+  // peak memory low.
+  std::vector<std::uint32_t> from(n);
+  for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
+  std::vector<SortKey>().swap(keys);
+
+  // Apply the permutation in place, cycle by cycle. The entries are read in random order,
+  // so the ones a few steps ahead in the cycle are fetched early.
+  constexpr int kLookahead = 8;
   for (std::size_t i = 0; i < n; ++i) {
-    if (keys[i].index == i) continue;
+    if (from[i] == i) continue;
+    std::size_t ahead = i;
+    for (int k = 0; k < kLookahead; ++k) ahead = from[ahead];
     TWord held = std::move(words[i]);
     std::size_t j = i;
-    while (keys[j].index != i) {
-      const std::size_t from = keys[j].index;
-      words[j] = std::move(words[from]);
-      keys[j].index = static_cast<std::uint32_t>(j);
-      j = from;
+    while (from[j] != i) {
+      __builtin_prefetch(&words[ahead]);
+      ahead = from[ahead];
+      const std::size_t source = from[j];
+      words[j] = std::move(words[source]);
+      from[j] = static_cast<std::uint32_t>(j);
+      j = source;
     }
     words[j] = std::move(held);
-    keys[j].index = static_cast<std::uint32_t>(j);
+    from[j] = static_cast<std::uint32_t>(j);
   }
 }
 
