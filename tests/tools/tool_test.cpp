@@ -1,0 +1,286 @@
+#include "tool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/dictionary_io.h"
+#include "model/dictionary.h"
+
+extern char** environ;
+
+namespace lexarion {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+using namespace std::string_literals;
+
+// The 22-byte packed file: title 'animals', one entry 'cat' / 'a cat, Cat'.
+const std::string kAnimalsPacked =
+    "Xelm\x01\x80\x06\x61\x80\x45\xFA\x04\x60\xFA\x00\xCD\xDB\xF4\x21\xC0\xF4\x7D"s;
+// The empty dictionary with an empty title.
+const std::string kEmptyPacked = "Xelm\x01\xBE\x0F"s;
+// A text file exactly as the writer produces it.
+const std::string kAnimalsText = "Animals\r\n\r\n@cat\r\na cat\r\n%home\r\n@dog\r\n";
+// 'apple', 'zebra', 'čaj' (č is 0xE8) with the title 'Čeština'.
+const std::string kFruitText = "\xC8" "e\x9Atina\r\n\r\n@apple\r\n@zebra\r\n@\xE8" "aj\r\n";
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lexarion-tool-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static RunResult Run(const Args& args) {
+    std::ostringstream out, err;
+    const int status = RunTool(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  // Runs the real binary with stdout and stderr captured in files.
+  RunResult RunBinary(const Args& args) const {
+    const std::string outPath = Path("stdout"), errPath = Path("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all{LEXARION_TOOL_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "spawn failed"};
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, Read(outPath), Read(errPath)};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ToolTest, InfoPrintsFormatTitleAndCount) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"packed", kAnimalsPacked, "format: packed\ntitle: animals\nentries: 1\n"},
+      {"empty packed", kEmptyPacked, "format: packed\ntitle: \nentries: 0\n"},
+      {"text", kAnimalsText, "format: text\ntitle: Animals\nentries: 2\n"},
+      {"accented title", kFruitText, "format: text\ntitle: Čeština\nentries: 3\n"},
+      {"empty file", "", "format: text\ntitle: \nentries: 0\n"},
+  };
+  for (const Row& row : rows) {
+    const RunResult r = Run({"info", Write("d.dic", row.bytes)});
+    EXPECT_EQ(r.status, kToolSuccess) << row.name;
+    EXPECT_EQ(r.out, row.expected) << row.name;
+    EXPECT_EQ(r.err, "") << row.name;
+  }
+}
+
+TEST_F(ToolTest, LoadFailuresExitOneWithTheMessage) {
+  struct Row {
+    const char* name;
+    std::string bytes;  // empty name of a file that is not written
+    std::string message;
+  };
+  const Row rows[] = {
+      {"version 2", "Xelm\x02\xBE\x0F"s, std::string(kUnknownFormatMessage)},
+      {"cut off", "Xelm\x01\x80\x06"s, std::string(kReadErrorMessage)},
+      {"marker alone", "Title\r\n\r\n@\r\n", std::string(kReadErrorMessage)},
+  };
+  for (const Row& row : rows) {
+    const std::string file = Write("bad.dic", row.bytes);
+    for (const Args& args : {Args{"info", file}, Args{"lookup", file, "a"},
+                             Args{"convert", file, Path("out.dic")}}) {
+      const RunResult r = Run(args);
+      EXPECT_EQ(r.status, kToolFileError) << row.name << ' ' << args[0];
+      EXPECT_EQ(r.out, "") << row.name;
+      EXPECT_NE(r.err.find(row.message), std::string::npos) << row.name << ": " << r.err;
+      EXPECT_NE(r.err.find(file), std::string::npos) << row.name << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(Path("out.dic"))) << row.name;
+  }
+  const RunResult missing = Run({"info", Path("missing.dic")});
+  EXPECT_EQ(missing.status, kToolFileError);
+  EXPECT_NE(missing.err.find("missing.dic"), std::string::npos) << missing.err;
+}
+
+TEST_F(ToolTest, WrongUsageExitsTwoWithUsageText) {
+  const std::string file = Write("d.dic", kFruitText);
+  struct Row {
+    Args args;
+    std::string mentions;
+  };
+  const Row rows[] = {
+      {{}, "no command"},
+      {{"frob", file}, "frob"},
+      {{"info"}, "info"},
+      {{"info", file, file}, "info"},
+      {{"convert", file}, "convert"},
+      {{"convert", file, Path("o.dic"), Path("p.dic")}, "convert"},
+      {{"convert", file, Path("o.dic"), "--packed", "--text"}, "not both"},
+      {{"convert", file, Path("o.dic"), "--zip"}, "--zip"},
+      {{"lookup", file}, "lookup"},
+      {{"lookup", Path("missing.dic"), "apple", "ñandú"}, "'ñ' (U+00F1)"},
+      {{"lookup", file, "\xFF" "a"}, "not valid UTF-8"},
+      {{"--help", "info"}, "--help"},
+  };
+  for (const Row& row : rows) {
+    const RunResult r = Run(row.args);
+    const std::string where = row.args.empty() ? "(none)" : row.args[0] + " " + row.mentions;
+    EXPECT_EQ(r.status, kToolUsageError) << where;
+    EXPECT_EQ(r.out, "") << where;
+    EXPECT_NE(r.err.find(row.mentions), std::string::npos) << where << ": " << r.err;
+    EXPECT_NE(r.err.find(ToolUsageText()), std::string::npos) << where;
+  }
+  EXPECT_FALSE(fs::exists(Path("o.dic")));
+}
+
+TEST_F(ToolTest, LookupPrintsOneResultPerText) {
+  const std::string file = Write("d.dic", kFruitText);
+  const RunResult r = Run({"lookup", file, "APPLE", "Čaj", "b", "aa", "ža", "zz", "0", "", "apples"});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(r.out, "0\n2\n-2\n-1\n-3\n-3\n-1\n-1\n-2\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ToolTest, ConvertKeepsOrSwitchesTheFormat) {
+  struct Row {
+    const char* name;
+    std::string input;
+    Args flags;
+    std::string expected;  // the output file, byte for byte
+  };
+  const Row rows[] = {
+      {"packed kept", kAnimalsPacked, {}, kAnimalsPacked},
+      {"text kept", kAnimalsText, {}, kAnimalsText},
+      {"empty packed to text", kEmptyPacked, {"--text"}, "\r\n\r\n"},
+      {"flag first", kEmptyPacked, {"--packed"}, kEmptyPacked},
+  };
+  for (const Row& row : rows) {
+    Args args{"convert"};
+    args.insert(args.end(), row.flags.begin(), row.flags.end());
+    args.push_back(Write("in.dic", row.input));
+    args.push_back(Path("out.dic"));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, kToolSuccess) << row.name << ": " << r.err;
+    EXPECT_EQ(r.err, "") << row.name;
+    EXPECT_EQ(Read(Path("out.dic")), row.expected) << row.name;
+  }
+
+  // Text to packed and back gives the same text file.
+  const std::string text = Write("t.dic", kAnimalsText);
+  ASSERT_EQ(Run({"convert", text, Path("p.dic"), "--packed"}).status, kToolSuccess);
+  EXPECT_EQ(Run({"info", Path("p.dic")}).out, "format: packed\ntitle: Animals\nentries: 2\n");
+  ASSERT_EQ(Run({"convert", Path("p.dic"), Path("back.dic"), "--text"}).status, kToolSuccess);
+  EXPECT_EQ(Read(Path("back.dic")), kAnimalsText);
+}
+
+TEST_F(ToolTest, ConvertWarnsWhenAtSignsAreReplaced) {
+  Dictionary dic;
+  dic.Words = {{"cat", "a cat\r@home"}};
+  ASSERT_TRUE(SaveDictionary(dic, Path("at.dic"), "Animals", true).saved);
+  const RunResult r = Run({"convert", Path("at.dic"), Path("out.dic"), "--text"});
+  EXPECT_EQ(r.status, kToolSuccess);
+  EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(kAtReplacedMessage), std::string::npos) << r.err;
+  EXPECT_EQ(Read(Path("out.dic")), "Animals\r\n\r\n@cat\r\na cat\r\n%home\r\n");
+}
+
+TEST_F(ToolTest, ConvertSaveFailureExitsOneAndKeepsTheOldFile) {
+  const std::string input = Write("in.dic", kAnimalsText);
+  RunResult r = Run({"convert", input, Path("no/such/folder/out.dic")});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_NE(r.err.find("out.dic"), std::string::npos) << r.err;
+
+  // A headword with a line break cannot go into a text file.
+  Dictionary dic;
+  dic.Words = {{"two\rlines", "x"}};
+  ASSERT_TRUE(SaveDictionary(dic, Path("break.dic"), "T", true).saved);
+  const std::string old = Write("old.dic", kAnimalsText);
+  r = Run({"convert", Path("break.dic"), old, "--text"});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_NE(r.err, "");
+  EXPECT_EQ(Read(old), kAnimalsText);
+}
+
+TEST_F(ToolTest, SampleDictionaryTwinsHoldTheSameEntries) {
+  Dictionary packed, text;
+  ASSERT_EQ(LoadDictionary(packed, LEXARION_EXAMPLES_DIR "/en-cs.dic").status, LoadStatus::Loaded);
+  ASSERT_EQ(LoadDictionary(text, LEXARION_EXAMPLES_DIR "/en-cs.txt.dic").status, LoadStatus::Loaded);
+  EXPECT_TRUE(packed.DicPacked);
+  EXPECT_FALSE(text.DicPacked);
+  EXPECT_EQ(packed.DicTitle, "English - Czech");
+  EXPECT_EQ(text.DicTitle, packed.DicTitle);
+  EXPECT_GE(packed.Words.size(), 40u);
+  EXPECT_EQ(text.Words, packed.Words);
+}
+
+TEST_F(ToolTest, BinaryExitStatusAndStreams) {
+  const std::string file = Write("d.dic", kFruitText);
+  Dictionary dic;
+  dic.Words = {{"cat", "@home"}};
+  ASSERT_TRUE(SaveDictionary(dic, Path("at.dic"), "", true).saved);
+  struct Row {
+    Args args;
+    int status;
+    std::string out;
+    bool errEmpty;
+  };
+  const Row rows[] = {
+      {{"info", file}, 0, "format: text\ntitle: Čeština\nentries: 3\n", true},
+      {{"lookup", file, "zebra", "čaj"}, 0, "1\n2\n", true},
+      {{"convert", Path("at.dic"), Path("o.dic"), "--text"}, 0, "", false},
+      {{"info", Path("missing.dic")}, 1, "", false},
+      {{}, 2, "", false},
+      {{"lookup", file, "€uro", "ǅ"}, 2, "", false},
+      {{"--help"}, 0, ToolUsageText(), true},
+  };
+  for (const Row& row : rows) {
+    const RunResult r = RunBinary(row.args);
+    const std::string where = row.args.empty() ? "(none)" : row.args[0];
+    EXPECT_EQ(r.status, row.status) << where << ": " << r.err;
+    EXPECT_EQ(r.out, row.out) << where;
+    EXPECT_EQ(r.err.empty(), row.errEmpty) << where << ": " << r.err;
+  }
+}
+
+} // namespace
+} // namespace lexarion

@@ -1,0 +1,17 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tool.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const int status = lexarion::RunTool(args, std::cout, std::cerr);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "lexarion-tool: cannot write to standard output\n";
+    return lexarion::kToolFileError;
+  }
+  return status;
+}

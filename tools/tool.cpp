@@ -1,0 +1,137 @@
+#include "tool.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "files/dictionary_io.h"
+#include "model/codepage.h"
+#include "model/dictionary.h"
+#include "model/lookup.h"
+
+namespace lexarion {
+namespace {
+
+constexpr std::string_view kPrefix = "lexarion-tool: ";
+
+int UsageError(std::ostream& err, std::string_view problem) {
+  err << kPrefix << problem << '\n' << ToolUsageText();
+  return kToolUsageError;
+}
+
+std::string CodePointName(char32_t c) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+  return hex;
+}
+
+// Loads `file` as the program's Open does; reports a failure on `err`.
+bool Load(Dictionary& dic, const std::string& file, std::ostream& err) {
+  const LoadResult result = LoadDictionary(dic, file);
+  switch (result.status) {
+    case LoadStatus::Loaded:
+      return true;
+    case LoadStatus::OpenError:
+      err << kPrefix << result.message << '\n';  // already names the file
+      return false;
+    case LoadStatus::UnknownFormat:
+    case LoadStatus::ReadError:
+      err << kPrefix << file << ": " << result.message << '\n';
+      return false;
+  }
+  return false;
+}
+
+int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return UsageError(err, "info takes exactly one FILE");
+  Dictionary dic;
+  if (!Load(dic, args[0], err)) return kToolFileError;
+  out << "format: " << (dic.DicPacked ? "packed" : "text") << '\n'
+      << "title: " << Cp1250ToUtf8(dic.DicTitle) << '\n'
+      << "entries: " << dic.Words.size() << '\n';
+  return kToolSuccess;
+}
+
+int Convert(const std::vector<std::string>& args, std::ostream& err) {
+  std::vector<std::string> files;
+  std::optional<bool> packed;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--packed" || arg == "--text")) {
+      const bool wantPacked = arg == "--packed";
+      if (packed && *packed != wantPacked) return UsageError(err, "give --packed or --text, not both");
+      packed = wantPacked;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return UsageError(err, "unknown option '" + arg + "'");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 2) return UsageError(err, "convert takes an INPUT and an OUTPUT file");
+
+  Dictionary dic;
+  if (!Load(dic, files[0], err)) return kToolFileError;
+  const std::string title = dic.DicTitle;
+  const SaveResult result = SaveDictionary(dic, files[1], title, packed.value_or(dic.DicPacked));
+  if (!result.saved) {
+    err << kPrefix << result.message << '\n';
+    return kToolFileError;
+  }
+  if (result.atReplaced) err << kPrefix << "warning: " << kAtReplacedMessage << '\n';
+  return kToolSuccess;
+}
+
+int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() < 2) return UsageError(err, "lookup takes a FILE and at least one TEXT");
+  // Every text is checked before the file is read: a bad text is wrong usage.
+  std::vector<std::string> keys;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    char32_t bad = 0;
+    std::optional<std::string> key = Utf8ToCp1250(args[i], &bad);
+    if (!key) {
+      if (bad == U'\uFFFD') {
+        return UsageError(err, "TEXT '" + args[i] +
+                                   "' is not valid UTF-8 or holds U+FFFD, which Windows-1250 "
+                                   "cannot hold");
+      }
+      return UsageError(err, "the character '" + CodePointToUtf8(bad) + "' (" + CodePointName(bad) +
+                                 ") in TEXT '" + args[i] + "' cannot be held by Windows-1250");
+    }
+    keys.push_back(std::move(*key));
+  }
+  Dictionary dic;
+  if (!Load(dic, args[0], err)) return kToolFileError;
+  for (const std::string& key : keys) out << FindWord(dic.Words, dic.FirstIndex, key) << '\n';
+  return kToolSuccess;
+}
+
+} // namespace
+
+std::string ToolUsageText() {
+  return "usage: lexarion-tool info FILE\n"
+         "       lexarion-tool convert INPUT OUTPUT [--packed | --text]\n"
+         "       lexarion-tool lookup FILE TEXT...\n"
+         "info prints the format, title and number of entries of a dictionary file.\n"
+         "convert writes INPUT to OUTPUT, in INPUT's format unless a flag chooses one.\n"
+         "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
+         "Texts are UTF-8; a character Windows-1250 cannot hold is wrong usage.\n"
+         "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
+}
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return UsageError(err, "no command given");
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "info") return Info(rest, out, err);
+  if (command == "convert") return Convert(rest, err);
+  if (command == "lookup") return Lookup(rest, out, err);
+  if ((command == "--help" || command == "-h") && rest.empty()) {
+    out << ToolUsageText();
+    return kToolSuccess;
+  }
+  return UsageError(err, "unknown command '" + command + "'");
+}
+
+} // namespace lexarion

@@ -1,0 +1,21 @@
+#pragma once
+// The command-line tool's logic, callable from tests without starting a process.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lexarion {
+
+inline constexpr int kToolSuccess = 0;
+inline constexpr int kToolFileError = 1;
+inline constexpr int kToolUsageError = 2;
+
+// The usage text printed with every wrong-usage error and by --help.
+std::string ToolUsageText();
+
+// Runs one command. `args` are the arguments after the program name, UTF-8 as given on the
+// command line; results go to `out`, messages to `err`. Returns the exit status.
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace lexarion
