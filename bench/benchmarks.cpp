@@ -1,0 +1,197 @@
+// Speed of loading, saving, sorting and lookup on generated dictionaries of 10k, 100k and
+// 1M entries. Files go to a temporary folder that is removed at exit.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dictionary_generator.h"
+#include "files/dictionary_io.h"
+#include "model/lookup.h"
+#include "model/text.h"
+
+namespace lexarion {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lexarion-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TempFolder& Folder() {
+  static TempFolder folder;
+  return folder;
+}
+
+// One generated dictionary in memory and on disk, made once per size.
+struct Prepared {
+  std::string title;
+  TWordList unsorted;
+  TWordList sorted;
+  TFirstIndex index{};
+  std::string packedFile;
+  std::string textFile;
+};
+
+const Prepared& Prepare(std::size_t count) {
+  static std::map<std::size_t, std::unique_ptr<Prepared>> cache;
+  std::unique_ptr<Prepared>& slot = cache[count];
+  if (slot) return *slot;
+  auto p = std::make_unique<Prepared>();
+  p->title = GeneratedTitle(count);
+  p->unsorted = GenerateWords(count);
+  p->sorted = p->unsorted;
+  SortWords(p->sorted);
+  p->index = BuildFirstIndex(p->sorted);
+  const std::string base = (Folder().path() / ("gen-" + std::to_string(count))).string();
+  p->packedFile = base + ".dic";
+  p->textFile = base + ".txt.dic";
+  Dictionary dic;
+  dic.Words = p->sorted;
+  if (!SaveDictionary(dic, p->packedFile, p->title, true).saved ||
+      !SaveDictionary(dic, p->textFile, p->title, false).saved) {
+    throw std::runtime_error("cannot write the generated dictionary");
+  }
+  slot = std::move(p);
+  return *slot;
+}
+
+void Load(benchmark::State& state, bool packed) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::string& file = packed ? p.packedFile : p.textFile;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dic = std::make_unique<Dictionary>();
+    state.ResumeTiming();
+    const LoadResult result = LoadDictionary(*dic, file);
+    state.PauseTiming();
+    if (result.status != LoadStatus::Loaded || dic->Words.size() != p.sorted.size()) {
+      state.SkipWithError("load failed");
+    }
+    dic.reset();  // freeing the list is not part of a load
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+
+void Save(benchmark::State& state, bool packed) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  Dictionary dic;
+  dic.Words = p.sorted;
+  const std::string file = (Folder().path() / (packed ? "save.dic" : "save.txt.dic")).string();
+  for (auto _ : state) {
+    const SaveResult result = SaveDictionary(dic, file, p.title, packed);
+    if (!result.saved) state.SkipWithError(result.message.c_str());
+  }
+}
+
+void BM_LoadPacked(benchmark::State& state) { Load(state, true); }
+void BM_LoadText(benchmark::State& state) { Load(state, false); }
+void BM_SavePacked(benchmark::State& state) { Save(state, true); }
+void BM_SaveText(benchmark::State& state) { Save(state, false); }
+
+void BM_SortWords(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TWordList words = p.unsorted;
+    state.ResumeTiming();
+    SortWords(words);
+    benchmark::DoNotOptimize(words.data());
+    state.PauseTiming();
+    words = {};
+    state.ResumeTiming();
+  }
+}
+
+// Texts spread evenly over the sorted list, so over every letter in proportion: the headwords
+// themselves (found) and headwords with a letter added (mostly not found).
+std::vector<std::string> Queries(const TWordList& sorted, std::size_t count) {
+  std::vector<std::string> queries;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& word = sorted[i * sorted.size() / count].Word;
+    queries.push_back(i % 2 == 0 ? word : word + "q");
+  }
+  return queries;
+}
+
+void BM_FindWord(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::vector<std::string> queries = Queries(p.sorted, 4096);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FindWord(p.sorted, p.index, queries[i]));
+    i = (i + 1) % queries.size();
+  }
+}
+
+// Per-lookup time of each first letter's own texts, timed apart; reports the slowest letter
+// and the median letter, so a slow run of one letter cannot hide in an average.
+void BM_FindWordByLetter(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  std::map<unsigned char, std::vector<std::string>> byLetter;
+  for (const std::string& q : Queries(p.sorted, 16384)) byLetter[SimplifiedFirstByte(q)].push_back(q);
+  std::map<unsigned char, std::vector<double>> samples;
+  for (auto _ : state) {
+    for (const auto& [letter, texts] : byLetter) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int round = 0; round < 4; ++round) {
+        for (const std::string& t : texts) benchmark::DoNotOptimize(FindWord(p.sorted, p.index, t));
+      }
+      const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+      samples[letter].push_back(spent.count() / (4.0 * static_cast<double>(texts.size())));
+    }
+  }
+  std::vector<double> medians;
+  for (auto& [letter, values] : samples) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    medians.push_back(values[values.size() / 2]);
+  }
+  std::sort(medians.begin(), medians.end());
+  if (!medians.empty()) {
+    state.counters["letters"] = static_cast<double>(medians.size());
+    state.counters["median_letter_ns"] = medians[medians.size() / 2];
+    state.counters["worst_letter_ns"] = medians.back();
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+}
+
+BENCHMARK(BM_LoadPacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SavePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortWords)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_FindWordByLetter)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace lexarion
+
+BENCHMARK_MAIN();
