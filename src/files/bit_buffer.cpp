@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 namespace lexarion {
 namespace {
@@ -134,8 +135,15 @@ void TBuffer::StoreWord(std::uint64_t& acc, int& bits) {
   }
 }
 
+void TBuffer::CheckWritable() const {
+  if (sink_ == nullptr) throw std::logic_error("Writing to a bit stream opened for reading.");
+  if (finished_) throw std::logic_error("Writing to a finished bit stream.");
+}
+
 void TBuffer::WriteBits(int count, std::uint32_t value) {
-  if (count <= 0) return;
+  if (count < 0 || count > 32) throw std::invalid_argument("A bit count must be 0 to 32.");
+  CheckWritable();
+  if (count == 0) return;
   if (count < 32) value &= (std::uint32_t{1} << count) - 1;
   acc_ |= static_cast<std::uint64_t>(value) << accBits_;
   accBits_ += count;
@@ -187,7 +195,9 @@ void TBuffer::Refill(int wanted) {
 }
 
 std::uint32_t TBuffer::ReadBits(int count) {
-  if (count <= 0) return 0;
+  if (count < 0 || count > 32) throw std::invalid_argument("A bit count must be 0 to 32.");
+  if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
+  if (count == 0) return 0;
   if (accBits_ < count) {
     Refill(count);
     if (accBits_ < count) RanOut();
@@ -200,6 +210,7 @@ std::uint32_t TBuffer::ReadBits(int count) {
 }
 
 void TBuffer::WriteString(std::string_view text, std::string_view headword) {
+  CheckWritable();
   std::uint64_t acc = acc_;
   int bits = accBits_;
   auto put = [&](std::uint32_t code, int length) {
@@ -234,6 +245,7 @@ void TBuffer::Spend(std::size_t bytes) {
 }
 
 bool TBuffer::ReadSymbol(std::string& text, std::string_view headword) {
+  if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   if (accBits_ < 9) {
     Refill(9);
     if (accBits_ < 6 || (accBits_ < 9 && (acc_ & 1) != 0)) RanOut();
@@ -267,6 +279,7 @@ bool TBuffer::ReadSymbol(std::string& text, std::string_view headword) {
 }
 
 std::string TBuffer::ReadString(std::string_view headword) {
+  if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   // Decoded into a reused buffer, then copied once at its exact size: no growth steps and
   // no spare capacity kept per entry.
   std::string& buf = scratch_;

@@ -63,8 +63,8 @@ class TBuffer {
   // nothing is written while an exception unwinds (the output is then discarded anyway).
   ~TBuffer();
 
-  // count 0..32; the first bit read is bit 0 of the result. Throws CorruptDataError when the
-  // data runs out.
+  // count 0..32 (others throw std::invalid_argument); the first bit read is bit 0 of the
+  // result. Throws CorruptDataError when the data runs out.
   std::uint32_t ReadBits(int count);
   // count 0..32; the low count bits of value, bit 0 first.
   void WriteBits(int count, std::uint32_t value);
@@ -82,6 +82,7 @@ class TBuffer {
   void SetDecodeLimit(std::uint64_t bytes) { decodeBudget_ = bytes; }
 
  private:
+  void CheckWritable() const;
   void StoreWord(std::uint64_t& acc, int& bits);
   void Refill(int wanted);
   void LoadBlock();

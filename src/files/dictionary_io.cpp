@@ -85,6 +85,10 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno)};
   if (S_ISDIR(st.st_mode)) return {LoadStatus::OpenError, OpenErrorMessage(fileName, EISDIR)};
+  // Devices and pipes can deliver data without end; only a file's known size bounds a load.
+  if (!S_ISREG(st.st_mode)) {
+    return {LoadStatus::OpenError, "Cannot open file \"" + fileName + "\". Not a regular file."};
+  }
 
   FileContent content;
   TFirstIndex index{};

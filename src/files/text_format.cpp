@@ -186,9 +186,11 @@ FileContent ReadTextDictionary(ByteSource& source) {
   if (s.empty()) return content;
 
   const char marker = s.front();
+  std::string description;  // reused; each entry gets an exact-size copy
   while (true) {
     if (s.size() < 2) throw CorruptDataError("An entry line holds no headword.");
-    TWord entry{s.substr(1), std::string()};
+    std::string word = s.substr(1);
+    description.clear();
     bool firstLine = true;
     bool nextEntry = false;
     while (true) {
@@ -198,11 +200,11 @@ FileContent ReadTextDictionary(ByteSource& source) {
         nextEntry = true;
         break;
       }
-      if (!firstLine) entry.Description.push_back('\r');
-      entry.Description.append(s);
+      if (!firstLine) description.push_back('\r');
+      description.append(s);
       firstLine = false;
     }
-    content.Words.push_back(std::move(entry));
+    content.Words.push_back(TWord{std::move(word), std::string(description)});
     if (!nextEntry) break;
   }
   return content;

@@ -114,6 +114,23 @@ TEST(TBuffer, ReadsNoBlockBeforeTheFirstBitAndDetectsTheEnd) {
   EXPECT_THROW(reader.ReadBits(1), CorruptDataError);
 }
 
+TEST(TBuffer, MisuseIsRefused) {
+  StringSink sink;
+  TBuffer writer(sink);
+  EXPECT_THROW(writer.WriteBits(33, 0), std::invalid_argument);
+  EXPECT_THROW(writer.WriteBits(-1, 0), std::invalid_argument);
+  EXPECT_THROW(writer.ReadBits(1), std::logic_error);
+  writer.WriteBits(3, 5);
+  writer.Finish();
+  writer.Finish();
+  EXPECT_EQ(sink.bytes, Bytes({0x05}));
+  EXPECT_THROW(writer.WriteBits(1, 1), std::logic_error);
+  MemorySource source("x");
+  TBuffer reader(source);
+  EXPECT_THROW(reader.ReadBits(33), std::invalid_argument);
+  EXPECT_THROW(reader.WriteBits(1, 1), std::logic_error);
+}
+
 std::string Coded(std::string_view text, std::string_view headword) {
   StringSink sink;
   TBuffer buffer(sink);

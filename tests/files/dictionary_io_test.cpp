@@ -116,6 +116,11 @@ TEST_F(DictionaryIo, OpenErrorNamesFileAndReason) {
   result = LoadDictionary(dic, dir_.string());
   EXPECT_EQ(result.status, LoadStatus::OpenError);
   EXPECT_EQ(result.message, "Cannot open file \"" + dir_.string() + "\". Is a directory");
+
+  result = LoadDictionary(dic, "/dev/zero");
+  EXPECT_EQ(result.status, LoadStatus::OpenError);
+  EXPECT_EQ(result.message, "Cannot open file \"/dev/zero\". Not a regular file.");
+  ExpectUnchanged(dic);
 }
 
 TEST_F(DictionaryIo, SaveRecordsAndRoundTripsBothFormats) {
