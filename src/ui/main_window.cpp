@@ -46,6 +46,7 @@ TFMain::TFMain(QWidget* parent)
   setWindowTitle(applicationTitle_);
   BuildControls();
   BuildMenus();
+  ApplyWordWrap();
   resize(394, 312 + StatusPanels::kHeight + menuBar()->sizeHint().height());
 
   timer_ = new QTimer(this);
@@ -141,7 +142,6 @@ void TFMain::BuildControls() {
   connect(comboBox_, &WordComboBox::KeyDown, this,
           [this](int key) { Guarded([this, key] { ComboBoxKeyDown(key); }); });
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { MemoChange(); }); });
-  ApplyWordWrap();
 }
 
 QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
@@ -553,7 +553,7 @@ void TFMain::MOnTopClick() {
 void TFMain::MStatusBarClick() { statusBar_->setFixedHeight(MStatusBar->isChecked() ? StatusPanels::kHeight : 0); }
 
 void TFMain::ApplyWordWrap() {
-  const bool wrap = MWordWrap == nullptr || MWordWrap->isChecked();
+  const bool wrap = MWordWrap->isChecked();
   memo_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);

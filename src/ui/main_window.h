@@ -65,10 +65,28 @@ class TFMain final : public QMainWindow {
   QTimer* Timer() const { return timer_; }
 
   // Menu items.
-  QAction *MNew, *MOpen, *MSave, *MSaveAs, *MTitle, *MDelete, *MExit;
-  QAction *MAddPrompt, *MModifyPrompt, *MDeletePrompt, *MSavePrompt, *MExitPrompt;
-  QAction *M00, *M01, *M02, *M05, *M10;
-  QAction *MOnTop, *MStatusBar, *MWordWrap, *MAutosave, *MAbout;
+  QAction* MNew = nullptr;
+  QAction* MOpen = nullptr;
+  QAction* MSave = nullptr;
+  QAction* MSaveAs = nullptr;
+  QAction* MTitle = nullptr;
+  QAction* MDelete = nullptr;
+  QAction* MExit = nullptr;
+  QAction* MAddPrompt = nullptr;
+  QAction* MModifyPrompt = nullptr;
+  QAction* MDeletePrompt = nullptr;
+  QAction* MSavePrompt = nullptr;
+  QAction* MExitPrompt = nullptr;
+  QAction* M00 = nullptr;
+  QAction* M01 = nullptr;
+  QAction* M02 = nullptr;
+  QAction* M05 = nullptr;
+  QAction* M10 = nullptr;
+  QAction* MOnTop = nullptr;
+  QAction* MStatusBar = nullptr;
+  QAction* MWordWrap = nullptr;
+  QAction* MAutosave = nullptr;
+  QAction* MAbout = nullptr;
   QActionGroup* RefreshGroup() const { return refreshGroup_; }
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
   QList<QAction*> RefreshItems() const;

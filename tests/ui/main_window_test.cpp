@@ -1,0 +1,912 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "files/dictionary_io.h"
+#include "model/lookup.h"
+#include "ui/dic_name_dialog.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/status_panels.h"
+#include "ui/word_combo_box.h"
+#include "ui/word_list_model.h"
+#include "ui_fakes.h"
+
+namespace lexarion {
+namespace {
+
+using testing::ScriptedFileDialogs;
+using testing::ScriptedPrompts;
+using Answer = PromptAnswer;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Types any text; QTest::keyClicks takes ASCII only.
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TFMain>();
+    dicName = new TFDicName(window->Dic(), window.get());
+    window->SetDicName(dicName);
+    window->SetPrompts(&prompts);
+    window->SetFileDialogs(&dialogs);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->SetRefresh(window->M00);
+    edit = window->findChild<QLineEdit*>(QStringLiteral("ComboBoxEdit"));
+    list = window->findChild<QListView*>(QStringLiteral("ComboBoxList"));
+    memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+    lWord = window->findChild<QLabel*>(QStringLiteral("LWord"));
+    ASSERT_TRUE(edit && list && memo && lWord);
+  }
+
+  // Puts entries in place as a completed load does.
+  void SetWords(const Entries& entries, bool modified = false) {
+    Dictionary& dic = window->Dic();
+    dic.Words.clear();
+    for (const auto& [word, description] : entries) dic.Words.push_back({word, description});
+    SortWords(dic.Words);
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+    dic.Modified = modified;
+    window->FillWordList();
+    window->ShowWord(-1);
+    window->ShowWordCount();
+  }
+
+  void Type(const QString& text) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+      QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+      TypeText(edit, text);
+    }
+  }
+
+  // Replaces the whole text in one edit, as pasting does.
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  void Enter(const QString& text) {
+    Type(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  QStringList ListItems() const {
+    QStringList items;
+    for (int row = 0; row < list->model()->rowCount(); ++row) items << list->model()->index(row, 0).data().toString();
+    return items;
+  }
+
+  std::vector<std::string> Headwords() const {
+    std::vector<std::string> words;
+    for (const auto& entry : window->Dic().Words) words.push_back(entry.Word);
+    return words;
+  }
+
+  // Answers the title dialog once it is shown: OK with `title`, or Cancel when nullopt.
+  // Records the text the dialog showed.
+  void AnswerTitleDialog(std::optional<QString> title) {
+    QTimer::singleShot(0, dicName, [this, title] {
+      if (!dicName->isVisible()) return;
+      titleShown << dicName->DicEdit()->text();
+      if (title) {
+        dicName->DicEdit()->setText(*title);
+        dicName->BOk()->click();
+      } else {
+        dicName->BCancel()->click();
+      }
+    });
+  }
+
+  // A dictionary file on disk, written by the core.
+  QString WriteFile(const QString& name, const Entries& entries, const std::string& title, bool packed) {
+    Dictionary dic;
+    for (const auto& [word, description] : entries) dic.Words.push_back({word, description});
+    SortWords(dic.Words);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(SaveDictionary(dic, Native(path), title, packed).saved);
+    return path;
+  }
+
+  Dictionary ReadFile(const QString& path) {
+    Dictionary dic;
+    EXPECT_EQ(LoadDictionary(dic, Native(path)).status, LoadStatus::Loaded);
+    return dic;
+  }
+
+  ScriptedPrompts prompts;
+  ScriptedFileDialogs dialogs;
+  std::unique_ptr<TFMain> window;
+  TFDicName* dicName = nullptr;
+  QLineEdit* edit = nullptr;
+  QListView* list = nullptr;
+  QPlainTextEdit* memo = nullptr;
+  QLabel* lWord = nullptr;
+  QStringList titleShown;
+  QTemporaryDir dir;
+};
+
+const Entries kFruit = {{"apple", "jablko"}, {"kiwi", "kiwi fruit"}, {"zebra", "zebra"}};
+
+// ---- The window as created and after the first show
+
+TEST_F(MainWindowTest, FirstShowStartsANewDictionary) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Lexarion"));
+  EXPECT_EQ(window->ApplicationTitle(), QStringLiteral("Lexarion"));
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
+  EXPECT_EQ(lWord->text(), QString());
+  EXPECT_FALSE(memo->isEnabled());
+  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_TRUE(window->Dic().DicPacked);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsHintsShortcutsAndChecks) {
+  struct Row {
+    const char* name;
+    QString caption;
+    QString hint;
+    QKeySequence shortcut;
+    int checked;  // -1: not checkable
+  };
+  const std::vector<Row> rows = {
+      {"MNew", "New", "Deletes all words", {}, -1},
+      {"MOpen", "Open...", "Loads dictionary from a file", QKeySequence("Ctrl+O"), -1},
+      {"MSave", "Save", "Saves dictionary to the file", QKeySequence("Ctrl+S"), -1},
+      {"MSaveAs", "Save &as...", "Saves dictionary to a file", {}, -1},
+      {"MTitle", "Set title...", "", {}, -1},
+      {"MDelete", "Delete words...", "Deletes one or more words", QKeySequence("Ctrl+D"), -1},
+      {"MExit", "E&xit", "Exits the program", {}, -1},
+      {"MAddPrompt", "Add new word", "Asks to add new word when Enter was pressed", {}, 0},
+      {"MModifyPrompt", "First modification", "Asks to make the first modification to the dictionary", {}, 1},
+      {"MDeletePrompt", "Delete word(s)", "Asks to delete selected words", {}, 1},
+      {"MSavePrompt", "Save changes", "Asks to save the modified dictionary", {}, 1},
+      {"MExitPrompt", "Exit program", "Asks to exit the program", {}, 0},
+      {"M00", "Refresh &immediately", "Refreshes the description panel immediately (after 0 sec)", {}, 1},
+      {"M05", "Refresh after 0.&5 sec", "Refreshes the description panel after 0.5 (1/2) sec", {}, 0},
+      {"MOnTop", "Always on &top", "Makes the panel visible even if inactive", {}, 0},
+      {"MStatusBar", "Show status bar", "Shows status bar at the bottom of the form", {}, 1},
+      {"MWordWrap", "Word wrap", "Wraps the lines that are longer than the window", {}, 1},
+      {"MAutosave", "Autosave s&ettings", "Saves settings on exit", {}, 1},
+      {"MAbout", "About", "About this program", QKeySequence("F1"), -1},
+  };
+  for (const auto& row : rows) {
+    auto* item = window->findChild<QAction*>(QString::fromLatin1(row.name));
+    ASSERT_NE(item, nullptr) << row.name;
+    EXPECT_EQ(item->text(), row.caption) << row.name;
+    EXPECT_EQ(item->statusTip(), row.hint) << row.name;
+    EXPECT_EQ(item->shortcut(), row.shortcut) << row.name;
+    EXPECT_EQ(item->isCheckable() ? int(item->isChecked()) : -1, row.checked) << row.name;
+  }
+  const std::vector<int> delays = {0, 100, 200, 500, 1000};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(window->RefreshItems()[i]->data().toInt(), delays[i]);
+  for (const char* name : {"MDictionary", "MOptions", "MConfirmations", "MInterval", "MHelp"}) {
+    EXPECT_NE(window->findChild<QMenu*>(QString::fromLatin1(name)), nullptr) << name;
+  }
+}
+
+TEST_F(MainWindowTest, RefreshItemsFormOneRadioGroup) {
+  window->M05->trigger();
+  EXPECT_TRUE(window->M05->isChecked());
+  EXPECT_FALSE(window->M00->isChecked());
+  EXPECT_EQ(window->Timer()->interval(), 500);
+  window->M10->trigger();
+  EXPECT_EQ(window->Timer()->interval(), 1000);
+  EXPECT_FALSE(window->M05->isChecked());
+}
+
+TEST_F(MainWindowTest, CheckItemsOnlyFlipTheirMark) {
+  SetWords(kFruit, true);
+  for (QAction* item : {window->MAddPrompt, window->MModifyPrompt, window->MDeletePrompt, window->MSavePrompt,
+                        window->MExitPrompt, window->MAutosave}) {
+    const bool before = item->isChecked();
+    item->trigger();
+    EXPECT_NE(item->isChecked(), before) << item->objectName().toStdString();
+  }
+  EXPECT_TRUE(prompts.asked.empty());
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+}
+
+TEST_F(MainWindowTest, StatusBarOptionKeepsItsTexts) {
+  window->MStatusBar->trigger();
+  EXPECT_EQ(window->StatusBar()->height(), 0);
+  prompts.answers = {Answer::Ok};
+  Enter(QStringLiteral("mango"));
+  window->MStatusBar->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(window->StatusBar()->height(), StatusPanels::kHeight);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 1"));
+}
+
+TEST_F(MainWindowTest, WordWrapDecidesTheScrollBars) {
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  window->MWordWrap->trigger();
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(MainWindowTest, CountPanelKeepsItsWidthAfterAResize) {
+  for (int width : {402, 700, 250}) {
+    window->resize(width, 380);
+    QApplication::processEvents();
+    EXPECT_EQ(window->StatusBar()->PanelWidth(1), 100);
+    EXPECT_EQ(window->StatusBar()->PanelWidth(0), window->StatusBar()->width() - 100);
+  }
+}
+
+TEST_F(MainWindowTest, HintsShowInStatusPanelZero) {
+  QStatusTipEvent tip(QStringLiteral("Deletes all words"));
+  QApplication::sendEvent(window.get(), &tip);
+  EXPECT_EQ(window->StatusText(0), QStringLiteral("Deletes all words"));
+  window->MSave->showStatusText(window->menuBar());
+  EXPECT_EQ(window->StatusText(0), QStringLiteral("Saves dictionary to the file"));
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(memo, &enter);
+  EXPECT_EQ(window->StatusText(0), QStringLiteral("Word description (translation)"));
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkFromEveryControl) {
+  QSignalSpy deletes(window->MDelete, &QAction::triggered);
+  QSignalSpy abouts(window->MAbout, &QAction::triggered);
+  SetWords(kFruit);
+  Type(QStringLiteral("kiwi"));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (QWidget* control : std::initializer_list<QWidget*>{edit, memo}) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_F1);
+  }
+  EXPECT_EQ(dialogs.openInitial.size(), 2);
+  EXPECT_EQ(dialogs.saveFilters.size(), 2u);  // Save on a new dictionary is Save As
+  EXPECT_EQ(deletes.count(), 2);
+  EXPECT_EQ(abouts.count(), 2);
+}
+
+// ---- Browsing
+
+TEST_F(MainWindowTest, BrowsingShowsTheMatchOrTheFollowingEntry) {
+  SetWords(kFruit);
+  struct Row {
+    QString typed;
+    QString shown;  // after starting from 'kiwi' shown... see below
+  };
+  // Each row starts with 'apple' shown.
+  const std::vector<Row> rows = {
+      {QStringLiteral("KIWI"), QStringLiteral("kiwi")},   {QStringLiteral("kiw"), QStringLiteral("kiwi")},
+      {QStringLiteral("b"), QStringLiteral("kiwi")},      {QStringLiteral("zz"), QStringLiteral("zebra")},
+      {QStringLiteral("a"), QStringLiteral("apple")},     {QStringLiteral("aardvark"), QStringLiteral("apple")},
+      {QString(), QStringLiteral("apple")},
+  };
+  for (const auto& row : rows) {
+    Type(QStringLiteral("apple"));
+    ASSERT_EQ(window->ShownIndex(), 0);
+    Type(row.typed);
+    EXPECT_EQ(lWord->text(), row.shown) << row.typed.toStdString();
+    EXPECT_EQ(memo->toPlainText(), ToQt(window->Dic().Words[window->ShownIndex()].Description));
+    EXPECT_TRUE(memo->isEnabled());
+  }
+  Type(QStringLiteral("a"));  // from nothing shown, insertion position 0 shows nothing
+  window->ShowWord(-1);
+  Type(QStringLiteral("aa"));
+  EXPECT_EQ(window->ShownIndex(), -1);
+}
+
+TEST_F(MainWindowTest, AMatchReloadsItsDescriptionAFollowingEntryIsLeftAlone) {
+  SetWords(kFruit);
+  Type(QStringLiteral("kiwi"));
+  window->Dic().Words[1].Description = "changed";
+  Type(QStringLiteral("kiwi"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("changed"));
+
+  Type(QStringLiteral("zebra"));
+  window->Dic().Words[2].Description = "changed too";
+  Paste(QStringLiteral("kiwis"));
+  ASSERT_EQ(edit->text(), QStringLiteral("kiwis"));
+  EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("zebra"));
+}
+
+TEST_F(MainWindowTest, WithASingleEntryOnlyAMatchShowsIt) {
+  SetWords({{"only", "x"}});
+  Type(QStringLiteral("zz"));
+  EXPECT_EQ(window->ShownIndex(), -1);
+  Type(QStringLiteral("ONLY"));
+  EXPECT_EQ(window->ShownIndex(), 0);
+}
+
+TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
+  SetWords(kFruit);
+  window->SetRefresh(window->M05);
+  QSignalSpy lookups(window->Timer(), &QTimer::timeout);
+  edit->setFocus();
+  for (const char c : std::string("zebra")) {
+    QTest::keyClick(edit, c);
+    QTest::qWait(100);
+  }
+  QElapsedTimer sinceLast;
+  sinceLast.start();
+  EXPECT_EQ(lookups.count(), 0);
+  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_TRUE(lookups.wait(2000));
+  EXPECT_GE(sinceLast.elapsed(), 350);  // 500 ms from the fifth key, less the 100 ms already waited
+  EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
+  QTest::qWait(600);
+  EXPECT_EQ(lookups.count(), 1);
+}
+
+TEST_F(MainWindowTest, ChangingTheDelayRestartsOrDropsAPendingRefresh) {
+  SetWords(kFruit);
+  window->SetRefresh(window->M10);
+  Type(QStringLiteral("kiwi"));
+  EXPECT_TRUE(window->Timer()->isActive());
+  window->SetRefresh(window->M00);
+  EXPECT_FALSE(window->Timer()->isActive());
+  QTest::qWait(50);
+  EXPECT_EQ(window->ShownIndex(), -1);
+
+  window->SetRefresh(window->M10);
+  Type(QStringLiteral("zebra"));
+  window->SetRefresh(window->M01);
+  EXPECT_TRUE(window->Timer()->isActive());
+  EXPECT_EQ(window->Timer()->interval(), 100);
+  QTRY_COMPARE_WITH_TIMEOUT(window->ShownIndex(), 2, 2000);
+}
+
+TEST_F(MainWindowTest, PickingAnItemPutsItsHeadwordIntoTheEditField) {
+  SetWords(kFruit);
+  const QRect rect = list->visualRect(list->model()->index(2, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
+  EXPECT_EQ(window->ShownIndex(), 2);
+}
+
+TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
+  SetWords(kFruit);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->text(), QStringLiteral("apple"));
+  EXPECT_EQ(window->ShownIndex(), 0);
+  QTest::keyClick(edit, Qt::Key_Down);
+  QTest::keyClick(edit, Qt::Key_Down);
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
+  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->ComboBox()->SelectedItem(), 1);
+}
+
+TEST_F(MainWindowTest, ShowWordWithNoEntryEmptiesTheRightSide) {
+  SetWords(kFruit);
+  Type(QStringLiteral("kiwi"));
+  window->ShowWord(-1);
+  EXPECT_EQ(lWord->text(), QString());
+  EXPECT_EQ(memo->toPlainText(), QString());
+  EXPECT_FALSE(memo->isEnabled());
+  EXPECT_FALSE(window->MemoLoading());
+}
+
+// ---- Adding words
+
+TEST_F(MainWindowTest, EnterOnAHeadwordShowsAndSelectsIt) {
+  SetWords(kFruit);
+  Enter(QStringLiteral("Apple"));
+  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(window->ComboBox()->SelectedItem(), 0);
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(MainWindowTest, EnterAddsAccordingToTheConfirmations) {
+  struct Row {
+    const char* name;
+    bool addPrompt, modifyPrompt, modified;
+    std::deque<Answer> answers;
+    QStringList asked;
+    bool added;
+  };
+  const QString add = QStringLiteral("Add new word?");
+  const QString modify = QStringLiteral("Modify dictionary?");
+  const std::vector<Row> rows = {
+      {"both off", false, false, false, {}, {}, true},
+      {"modify OK", false, true, false, {Answer::Ok}, {modify}, true},
+      {"modify Cancel, add OK", false, true, false, {Answer::Cancel, Answer::Ok}, {modify, add}, true},
+      {"modify Cancel, add Cancel", false, true, false, {Answer::Cancel, Answer::Cancel}, {modify, add}, false},
+      {"add OK", true, true, false, {Answer::Ok}, {add}, true},
+      {"add Cancel", true, false, true, {Answer::Cancel}, {add}, false},
+      {"already modified", false, true, true, {}, {}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetWords(kFruit, row.modified);
+    window->MAddPrompt->setChecked(row.addPrompt);
+    window->MModifyPrompt->setChecked(row.modifyPrompt);
+    prompts.asked.clear();
+    prompts.answers = row.answers;
+    Enter(QStringLiteral("mango"));
+    EXPECT_EQ(prompts.Texts(), row.asked);
+    if (row.added) {
+      EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "mango", "zebra"}));
+      EXPECT_EQ(ListItems(), (QStringList{"apple", "kiwi", "mango", "zebra"}));
+      EXPECT_EQ(window->ShownIndex(), 2);
+      EXPECT_EQ(lWord->text(), QStringLiteral("mango"));
+      EXPECT_TRUE(memo->isEnabled());
+      EXPECT_EQ(memo->toPlainText(), QString());
+      EXPECT_TRUE(memo->hasFocus());
+      EXPECT_TRUE(window->Dic().Modified);
+      EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 4"));
+      EXPECT_EQ(FindWord(window->Dic().Words, window->Dic().FirstIndex, "zebra"), 3);
+    } else {
+      EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
+      EXPECT_EQ(ListItems().size(), 3);
+      EXPECT_EQ(window->Dic().Modified, row.modified);
+      EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
+    }
+    for (const auto& prompt : prompts.asked) {
+      EXPECT_EQ(prompt.buttons, PromptButtons::OkCancel);
+      EXPECT_EQ(prompt.kind, prompt.text == add ? PromptKind::Confirmation : PromptKind::Warning);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, EnterWithAnEmptyFieldAddsNothing) {
+  SetWords(kFruit);
+  Enter(QString());
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(MainWindowTest, AWordGoesToItsPlaceInARunOfEqualSimplifiedForms) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords({{"cafe", ""}});
+  Enter(ToQt("caf\xE9"));
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"cafe", "caf\xE9"}));
+  EXPECT_EQ(window->ShownIndex(), 1);
+  SetWords({{"caf\xE9", ""}});
+  Enter(QStringLiteral("cafe"));
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"cafe", "caf\xE9"}));
+  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(ListItems(), (QStringList{QStringLiteral("cafe"), ToQt("caf\xE9")}));
+}
+
+TEST_F(MainWindowTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMark) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit);
+  Enter(QStringLiteral(u"\u0436uk"));
+  EXPECT_EQ(Headwords().front(), "?uk");
+  EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0436")));
+  TypeText(memo, QStringLiteral(u"\u4E2D\u00E1"));
+  EXPECT_EQ(window->Dic().Words[0].Description, "?\xE1");
+}
+
+// ---- Editing descriptions
+
+TEST_F(MainWindowTest, TheFirstModificationOfADescriptionAsks) {
+  for (const std::string description : {"jablko", ""}) {
+    SCOPED_TRACE(description);
+    SetWords({{"apple", description}});
+    Type(QStringLiteral("apple"));
+    prompts.asked.clear();
+    prompts.answers = {Answer::Cancel};
+    memo->moveCursor(QTextCursor::End);
+    TypeText(memo, QStringLiteral("x"));
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Modify description?")});
+    EXPECT_EQ(prompts.asked.back().kind, PromptKind::Warning);
+    EXPECT_EQ(memo->toPlainText(), ToQt(description));
+    EXPECT_EQ(window->Dic().Words[0].Description, description);
+    EXPECT_FALSE(window->Dic().Modified);
+
+    prompts.answers = {Answer::Ok};
+    TypeText(memo, QStringLiteral("y"));
+    TypeText(memo, QStringLiteral("z"));
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(window->Dic().Words[0].Description, description + "yz");
+    EXPECT_TRUE(window->Dic().Modified);
+  }
+}
+
+TEST_F(MainWindowTest, DescriptionsAreStoredNormalised) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords({{"apple", ""}, {"kiwi", ""}});
+  Type(QStringLiteral("apple"));
+  memo->setFocus();
+  TypeText(memo, QStringLiteral("abc "));
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(window->Dic().Words[0].Description, "abc");
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc \n"));
+
+  Type(QStringLiteral("kiwi"));
+  TypeText(memo, QStringLiteral("one"));
+  QTest::keyClick(memo, Qt::Key_Return);
+  TypeText(memo, QStringLiteral(u"two\u00A0\u017E"));
+  EXPECT_EQ(window->Dic().Words[1].Description, "one\rtwo\xA0\x9E");
+  Type(QStringLiteral("apple"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc"));
+}
+
+TEST_F(MainWindowTest, ShowingADescriptionStoresItNormalisedWithoutModifying) {
+  SetWords({{"apple", "red \r\r"}});
+  Type(QStringLiteral("apple"));
+  EXPECT_EQ(window->Dic().Words[0].Description, "red");
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(MainWindowTest, CentralEuropeanLettersShowInListLabelAndEditor) {
+  // Czech, Hungarian and Polish in Windows-1250.
+  SetWords({{"\x9Elu\x9Dou\xE8k\xFD", "k\xF9\xF2"}, {"\xF5r", "\xFB"}, {"\xB3\xF3" "d\x9F", "\x9C\xE6"}});
+  Type(QStringLiteral(u"\u0151r"));
+  EXPECT_EQ(lWord->text(), QStringLiteral(u"\u0151r"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral(u"\u0171"));
+  EXPECT_TRUE(ListItems().contains(QStringLiteral(u"\u017Elu\u0165ou\u010Dk\u00FD")));
+  EXPECT_TRUE(ListItems().contains(QStringLiteral(u"\u0142\u00F3d\u017A")));
+}
+
+TEST_F(MainWindowTest, WordListModelStaysConsistent) {
+  QAbstractItemModelTester tester(window->WordList(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit);
+  for (const char* word : {"mango", "aa", "zz"}) Enter(QString::fromLatin1(word));
+  EXPECT_EQ(ListItems(), (QStringList{"aa", "apple", "kiwi", "mango", "zebra", "zz"}));
+  prompts.answers = {Answer::No};
+  window->MNewClick();
+  EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
+// ---- Dictionary commands
+
+TEST_F(MainWindowTest, NewAsksToSaveOnlyAModifiedDictionary) {
+  SetWords(kFruit);
+  window->MNewClick();
+  EXPECT_TRUE(prompts.asked.empty());
+  EXPECT_TRUE(window->Dic().Words.empty());
+
+  SetWords(kFruit, true);
+  window->MSavePrompt->setChecked(false);
+  window->MNewClick();
+  EXPECT_TRUE(prompts.asked.empty());
+  EXPECT_TRUE(window->Dic().Words.empty());
+}
+
+TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
+  SetWords(kFruit, true);
+  Type(QStringLiteral("kiwi"));
+  prompts.answers = {Answer::Cancel};
+  window->MNewClick();
+  EXPECT_EQ(prompts.asked.back().text, QStringLiteral("Save changes?"));
+  EXPECT_EQ(prompts.asked.back().kind, PromptKind::Confirmation);
+  EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::YesNoCancel);
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_EQ(window->ShownIndex(), 1);
+
+  prompts.answers = {Answer::No};
+  window->MNewClick();
+  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_EQ(list->model()->rowCount(), 0);
+  EXPECT_EQ(edit->text(), QString());
+  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_FALSE(memo->isEnabled());
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Lexarion"));
+  EXPECT_FALSE(window->Dic().Modified);
+}
+
+TEST_F(MainWindowTest, SaveChangesYesWritesTheFileInItsFormat) {
+  const QString path = WriteFile(QStringLiteral("text.dic"), kFruit, "Fruit", false);
+  dialogs.opens = {path};
+  window->MOpenClick();
+  ASSERT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_FALSE(window->Dic().DicPacked);
+  window->MModifyPrompt->setChecked(false);
+  Enter(QStringLiteral("mango"));
+  prompts.asked.clear();
+  prompts.answers = {Answer::Yes};
+  window->MNewClick();
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
+  EXPECT_TRUE(window->Dic().Words.empty());
+  const Dictionary saved = ReadFile(path);
+  EXPECT_EQ(saved.Words.size(), 4u);
+  EXPECT_FALSE(saved.DicPacked);
+  EXPECT_EQ(saved.DicTitle, "Fruit");
+}
+
+TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
+  struct Row {
+    const char* name;
+    bool chooseFile;
+    std::optional<QString> title;
+    bool goesAhead;
+  };
+  const std::vector<Row> rows = {
+      {"saved", true, QStringLiteral("My words"), true},
+      {"file dialog cancelled", false, std::nullopt, false},
+      {"title dialog cancelled", true, std::nullopt, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetWords(kFruit, true);
+    window->Dic().DicTitle.clear();
+    const QString path = dir.filePath(QString::fromLatin1(row.name) + ".dic");
+    if (row.chooseFile) dialogs.saves = {SaveChoice{path, kPackedFilter}};
+    titleShown.clear();
+    AnswerTitleDialog(row.title);
+    prompts.answers = {Answer::Yes};
+    window->MNewClick();
+    EXPECT_EQ(titleShown, row.chooseFile ? QStringList{QString()} : QStringList{});
+    EXPECT_EQ(window->SaveAsDone(), row.goesAhead);
+    EXPECT_EQ(window->Dic().Words.empty(), row.goesAhead);
+    EXPECT_EQ(window->Dic().Modified, !row.goesAhead);
+    EXPECT_EQ(QFile::exists(path), row.goesAhead);
+    if (row.goesAhead) {
+      EXPECT_EQ(ReadFile(path).DicTitle, "My words");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, SaveAsPreselectsTheFormatAndMayConvert) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit, true);
+  window->Dic().DicTitle = "Fruit";
+  const QString path = dir.filePath(QStringLiteral("fruit.dic"));
+  dialogs.saves = {SaveChoice{path, kTextFilter}};
+  window->MSaveAsClick();
+  EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kPackedFilter});
+  EXPECT_TRUE(titleShown.isEmpty());  // a titled dictionary shows no title dialog
+  EXPECT_FALSE(window->Dic().DicPacked);
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Fruit - Lexarion"));
+  EXPECT_FALSE(ReadFile(path).DicPacked);
+
+  // Later Saves keep that file and format; the next Save As preselects text.
+  Enter(QStringLiteral("mango"));
+  window->MSaveClick();
+  EXPECT_EQ(dialogs.saveFilters.size(), 1u);
+  EXPECT_EQ(ReadFile(path).Words.size(), 4u);
+  EXPECT_FALSE(ReadFile(path).DicPacked);
+  dialogs.saves = {std::nullopt};
+  window->MSaveAsClick();
+  EXPECT_EQ(dialogs.saveFilters.back(), kTextFilter);
+  EXPECT_EQ(dialogs.saveInitial.back(), path);
+  EXPECT_FALSE(window->SaveAsDone());
+}
+
+TEST_F(MainWindowTest, SaveOnANewDictionaryIsSaveAs) {
+  SetWords(kFruit, true);
+  const QString path = dir.filePath(QStringLiteral("new.dic"));
+  dialogs.saves = {SaveChoice{path, kPackedFilter}};
+  AnswerTitleDialog(QString());
+  window->MSaveClick();
+  EXPECT_EQ(dialogs.saveFilters.size(), 1u);
+  EXPECT_EQ(titleShown, QStringList{QString()});
+  EXPECT_TRUE(ReadFile(path).DicPacked);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("new.dic - Lexarion"));
+  EXPECT_EQ(window->Dic().DicFileName, Native(path));
+}
+
+TEST_F(MainWindowTest, SetTitleShowsTheTitleAndChangesNothingElse) {
+  SetWords(kFruit);
+  window->Dic().DicTitle = "Old";
+  AnswerTitleDialog(QStringLiteral("New"));
+  window->MTitleClick();
+  EXPECT_EQ(titleShown, QStringList{QStringLiteral("Old")});
+  EXPECT_EQ(window->Dic().DicTitle, "New");
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Lexarion"));
+
+  AnswerTitleDialog(std::nullopt);
+  window->MTitleClick();
+  EXPECT_EQ(window->Dic().DicTitle, "New");
+
+  // OK with an empty field empties the title, so the next Save As asks for one.
+  AnswerTitleDialog(QString());
+  window->MTitleClick();
+  EXPECT_EQ(window->Dic().DicTitle, "");
+  bool closeNothing = true;
+  window->FormCloseQuery(closeNothing);
+  EXPECT_TRUE(closeNothing);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST(TitleDialog, EscapeDoesNotCloseAndTheCloseBoxCancels) {
+  Dictionary dic;
+  dic.DicTitle = "T";
+  TFDicName dialog(dic, nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save as..."));
+  EXPECT_EQ(dialog.DicEdit()->text(), QStringLiteral("T"));
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.DicEdit()->setText(ToQt("\xC8" "esko"));
+  dialog.close();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(dic.DicTitle, "T");
+  dialog.show();
+  dialog.DicEdit()->setText(ToQt("\xC8" "esko"));
+  QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dic.DicTitle, "\xC8" "esko");
+}
+
+TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
+  const QString path = WriteFile(QStringLiteral("en-de.dic"), kFruit, "", true);
+  SetWords({{"old", ""}}, true);
+  Type(QStringLiteral("old"));
+  prompts.answers = {Answer::No};
+  dialogs.opens = {path};
+  window->SetOpenDialogFileName(QStringLiteral("/last/one.dic"));
+  window->MOpenClick();
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
+  EXPECT_EQ(dialogs.openInitial, QStringList{QStringLiteral("/last/one.dic")});
+  EXPECT_EQ(window->OpenDialogFileName(), path);
+  EXPECT_EQ(ListItems(), (QStringList{"apple", "kiwi", "zebra"}));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("en-de.dic - Lexarion"));
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
+  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_FALSE(memo->isEnabled());
+  EXPECT_FALSE(window->Dic().Modified);
+
+  // Cancelling "Save changes?" or the dialog opens nothing.
+  SetWords({{"kept", ""}}, true);
+  prompts.answers = {Answer::Cancel};
+  dialogs.opens = {path};
+  window->MOpenClick();
+  EXPECT_EQ(dialogs.openInitial.size(), 1);
+  prompts.answers = {Answer::No};
+  dialogs.opens = {std::nullopt};
+  window->MOpenClick();
+  EXPECT_EQ(Headwords(), std::vector<std::string>{"kept"});
+}
+
+TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
+  QFile unknown(dir.filePath(QStringLiteral("v2.dic")));
+  ASSERT_TRUE(unknown.open(QIODevice::WriteOnly));
+  unknown.write(QByteArray("Xelm\x02" "abc", 8));
+  unknown.close();
+  const QString damaged = WriteFile(QStringLiteral("damaged.dic"), kFruit, "Damaged", true);
+  QFile::resize(damaged, QFileInfo(damaged).size() / 2);
+
+  SetWords(kFruit, true);
+  Type(QStringLiteral("kiwi"));
+  dialogs.opens = {unknown.fileName()};
+  prompts.answers = {Answer::No};
+  window->MOpenClick();
+  EXPECT_EQ(prompts.asked.back().text, QStringLiteral("Unknown Xelm format"));
+  EXPECT_EQ(prompts.asked.back().kind, PromptKind::None);
+  EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::Ok);
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
+
+  // A read error resets to a new dictionary without asking to save again.
+  prompts.asked.clear();
+  prompts.answers = {Answer::No};
+  dialogs.opens = {damaged};
+  window->MOpenClick();
+  EXPECT_EQ(prompts.Texts(), (QStringList{QStringLiteral("Save changes?"), QStringLiteral("An error occured.")}));
+  EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
+  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_EQ(list->model()->rowCount(), 0);
+  EXPECT_TRUE(window->Dic().DicFileName.empty());
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
+
+  // A file that cannot be opened is an error box; nothing changes.
+  SetWords(kFruit);
+  prompts.asked.clear();
+  dialogs.opens = {dir.filePath(QStringLiteral("missing.dic"))};
+  EXPECT_TRUE(window->MOpen->isEnabled());
+  window->MOpen->trigger();
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+  EXPECT_EQ(prompts.asked[0].title, window->ApplicationTitle());
+  EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("missing.dic")));
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+}
+
+TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
+  QFile notAFolder(dir.filePath(QStringLiteral("plain")));
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  notAFolder.close();
+  const QString path = notAFolder.fileName() + QStringLiteral("/words.dic");
+  SetWords(kFruit, true);
+  window->Dic().DicTitle = "Fruit";
+  prompts.answers = {Answer::Yes};
+  dialogs.saves = {SaveChoice{path, kPackedFilter}};
+  window->MNew->trigger();
+  ASSERT_EQ(prompts.asked.size(), 2u);
+  EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
+  EXPECT_EQ(prompts.asked[1].buttons, PromptButtons::Ok);
+  EXPECT_EQ(prompts.asked[1].title, QStringLiteral("Lexarion"));
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_TRUE(window->Dic().DicFileName.empty());
+
+  // The same for a close: the window stays open.
+  prompts.asked.clear();
+  prompts.answers = {Answer::Yes};
+  dialogs.saves = {SaveChoice{path, kPackedFilter}};
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(prompts.asked.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ClosingAsksExitFirstThenSave) {
+  struct Row {
+    const char* name;
+    std::deque<Answer> answers;
+    QStringList asked;
+    bool closed;
+  };
+  const QString exitText = QStringLiteral("Exit program?");
+  const QString saveText = QStringLiteral("Save changes?");
+  const std::vector<Row> rows = {
+      {"exit cancelled", {Answer::Cancel}, {exitText}, false},
+      {"save cancelled", {Answer::Ok, Answer::Cancel}, {exitText, saveText}, false},
+      {"changes dropped", {Answer::Ok, Answer::No}, {exitText, saveText}, true},
+  };
+  window->MExitPrompt->setChecked(true);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetWords(kFruit, true);
+    window->show();
+    prompts.asked.clear();
+    prompts.answers = row.answers;
+    window->MExit->trigger();
+    EXPECT_EQ(prompts.Texts(), row.asked);
+    EXPECT_EQ(prompts.asked.front().kind, PromptKind::Confirmation);
+    EXPECT_EQ(prompts.asked.front().buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(window->isVisible(), !row.closed);
+  }
+}
+
+} // namespace
+} // namespace lexarion

@@ -1,0 +1,67 @@
+#pragma once
+// Scripted stand-ins for message boxes and file dialogs.
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "ui/file_dialogs.h"
+#include "ui/prompts.h"
+
+namespace lexarion::testing {
+
+struct AskedPrompt {
+  QString title;
+  QString text;
+  PromptKind kind;
+  PromptButtons buttons;
+};
+
+// Answers with the queued answers in order; with none left, the box is closed (Cancel).
+class ScriptedPrompts final : public Prompts {
+ public:
+  PromptAnswer Ask(const QString& title, const QString& text, PromptKind kind,
+                   PromptButtons buttons) override {
+    asked.push_back({title, text, kind, buttons});
+    if (answers.empty()) return PromptAnswer::Cancel;
+    const PromptAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const auto& prompt : asked) texts << prompt.text;
+    return texts;
+  }
+
+  std::deque<PromptAnswer> answers;
+  std::vector<AskedPrompt> asked;
+};
+
+// Each dialog takes the next queued result; nullopt (or none queued) is Cancel.
+class ScriptedFileDialogs final : public FileDialogs {
+ public:
+  std::optional<QString> OpenFile(const QString& initialFileName) override {
+    openInitial.push_back(initialFileName);
+    if (opens.empty()) return std::nullopt;
+    auto result = opens.front();
+    opens.pop_front();
+    return result;
+  }
+  std::optional<SaveChoice> SaveFile(const QString& initialFileName, int filterIndex) override {
+    saveInitial.push_back(initialFileName);
+    saveFilters.push_back(filterIndex);
+    if (saves.empty()) return std::nullopt;
+    auto result = saves.front();
+    saves.pop_front();
+    return result;
+  }
+
+  std::deque<std::optional<QString>> opens;
+  std::deque<std::optional<SaveChoice>> saves;
+  QStringList openInitial;
+  QStringList saveInitial;
+  std::vector<int> saveFilters;
+};
+
+} // namespace lexarion::testing
