@@ -1,0 +1,132 @@
+#pragma once
+// Shared checks of the reader fuzzers: inputs go through real files (the loader's only
+// entry point), and every successful load must leave a dictionary that keeps its invariants.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "files/dictionary_io.h"
+#include "model/lookup.h"
+#include "model/text.h"
+
+namespace lexarion::fuzz {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] inline void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+inline void Check(bool condition, const char* what) {
+  if (!condition) Fail(what);
+}
+
+// A private folder for the fuzzed files, in memory where the system has one (saves fsync).
+class Scratch {
+ public:
+  Scratch() {
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "lexarion-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder");
+    dir_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  std::string Write(const char* name, std::string_view bytes) const {
+    const std::string path = Path(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) Fail("cannot write the input file");
+    return path;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+inline Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+// Order, index and lookup of a freshly loaded dictionary.
+inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
+  Check(dic.DicFileName == file, "the loaded file is recorded");
+  Check(!dic.Modified, "a loaded dictionary is not modified");
+  const TWordList& words = dic.Words;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    Check(!words[i].Word.empty(), "headwords are never empty");
+    if (i == 0) continue;
+    const int simple = CompareBytes(SimplifyText(words[i - 1].Word), SimplifyText(words[i].Word));
+    Check(simple <= 0, "simplified order");
+    if (simple == 0) {
+      Check(CompareBytes(LowerText(words[i - 1].Word), LowerText(words[i].Word)) <= 0,
+            "lower-case order within a run");
+    }
+  }
+  Check(BuildFirstIndex(words) == dic.FirstIndex, "the first-letter index is exact");
+  for (const TWord& w : words) {
+    const int r = FindWord(words, dic.FirstIndex, w.Word);
+    Check(r >= 0, "every headword is found");
+    Check(LowerText(words[static_cast<std::size_t>(r)].Word) == LowerText(w.Word),
+          "a headword finds its own entry");
+  }
+}
+
+// Saving in the packed format and loading again gives back the same title and entries.
+inline void CheckPackedRoundTrip(const Dictionary& loaded) {
+  Dictionary copy = loaded;
+  const std::string path = TheScratch().Path("again.dic");
+  const SaveResult saved = SaveDictionary(copy, path, loaded.DicTitle, true);
+  Check(saved.saved, "a loaded dictionary can be saved packed");
+  Dictionary again;
+  Check(LoadDictionary(again, path).status == LoadStatus::Loaded, "a saved packed file loads");
+  Check(again.DicTitle == loaded.DicTitle, "packed round trip keeps the title");
+  Check(again.Words == loaded.Words, "packed round trip keeps the entries");
+}
+
+// A text save either refuses (line break in a title or headword) or writes a file that loads
+// with the same number of entries. A title starting with the packed magic makes the text file
+// look packed, so those are left out.
+inline void CheckTextSave(const Dictionary& loaded) {
+  if (loaded.DicTitle.starts_with("Xelm")) return;
+  Dictionary copy = loaded;
+  const std::string path = TheScratch().Path("again.txt.dic");
+  if (!SaveDictionary(copy, path, loaded.DicTitle, false).saved) return;
+  Dictionary again;
+  Check(LoadDictionary(again, path).status == LoadStatus::Loaded, "a saved text file loads");
+  Check(again.Words.size() == loaded.Words.size(), "text round trip keeps the entries");
+}
+
+inline int FuzzLoad(std::string_view bytes) {
+  const std::string file = TheScratch().Write("input.dic", bytes);
+  Dictionary dic;
+  const LoadResult result = LoadDictionary(dic, file);
+  if (result.status != LoadStatus::Loaded) {
+    Check(dic.Words.empty() && dic.DicFileName.empty(), "a failed load leaves the dictionary alone");
+    Check(!result.message.empty(), "a failed load says why");
+    return 0;
+  }
+  CheckLoaded(dic, file);
+  CheckPackedRoundTrip(dic);
+  CheckTextSave(dic);
+  return 0;
+}
+
+} // namespace lexarion::fuzz
