@@ -1,6 +1,7 @@
 #include "files/bit_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -65,39 +66,40 @@ constexpr std::array<DecodedSymbol, 512> MakeDecodeTable() {
 
 constexpr std::array<DecodedSymbol, 512> kDecodeTable = MakeDecodeTable();
 
-// What the next 12 bits start with: one or two characters (two when both are 6-bit
-// symbols), or a headword or end symbol (6 bits).
-struct DecodedPair {
-  char ch[2];
-  std::uint8_t count;  // characters decoded
-  std::uint8_t length; // bits used
-  SymbolKind kind;     // Char, or the special symbol at the front
-};
+// What the next 12 bits start with, packed in one word so the hot loop stays in registers:
+// bits 0-15 one or two characters (two when both are 6-bit symbols), bits 16-19 the bits
+// used, bits 20-21 the characters decoded, bits 22-23 the SymbolKind at the front.
+constexpr std::uint32_t PackPair(int ch0, int ch1, int length, int count, SymbolKind kind) {
+  return static_cast<std::uint32_t>(ch0 & 0xFF) | static_cast<std::uint32_t>(ch1 & 0xFF) << 8 |
+         static_cast<std::uint32_t>(length) << 16 | static_cast<std::uint32_t>(count) << 20 |
+         static_cast<std::uint32_t>(kind) << 22;
+}
 
-constexpr std::array<DecodedPair, 4096> MakePairTable() {
-  std::array<DecodedPair, 4096> table{};
+constexpr std::array<std::uint32_t, 4096> MakePairTable() {
+  std::array<std::uint32_t, 4096> table{};
   for (int v = 0; v < 4096; ++v) {
     const DecodedSymbol first = kDecodeTable[v & 511];
     if (first.kind != SymbolKind::Char) {
-      table[v] = {{0, 0}, 0, first.length, first.kind};
+      table[v] = PackPair(0, 0, first.length, 0, first.kind);
       continue;
     }
-    table[v] = {{first.ch, 0}, 1, first.length, SymbolKind::Char};
+    table[v] = PackPair(first.ch, 0, first.length, 1, SymbolKind::Char);
     if (first.length == 6) {
       const DecodedSymbol second = kDecodeTable[(v >> 6) & 511];
       if (second.kind == SymbolKind::Char && second.length == 6) {
-        table[v] = {{first.ch, second.ch}, 2, 12, SymbolKind::Char};
+        table[v] = PackPair(first.ch, second.ch, 12, 2, SymbolKind::Char);
       }
     }
   }
   return table;
 }
 
-constexpr std::array<DecodedPair, 4096> kPairTable = MakePairTable();
+constexpr std::array<std::uint32_t, 4096> kPairTable = MakePairTable();
 
 std::uint64_t LoadLittleEndian64(const unsigned char* p) {
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
 }
 
@@ -311,17 +313,19 @@ std::string TBuffer::ReadString(std::string_view headword) {
     std::size_t n = len;
     const std::size_t limit = buf.size() - 2;
     while (bits >= 12 && n <= limit) {
-      const DecodedPair pair = kPairTable[acc & 4095];
-      acc >>= pair.length;
-      bits -= pair.length;
-      if (pair.kind == SymbolKind::Char) {
-        out[n] = pair.ch[0];
-        out[n + 1] = pair.ch[1];
-        n += pair.count;
+      const std::uint32_t pair = kPairTable[acc & 4095];
+      const int length = static_cast<int>((pair >> 16) & 15);
+      acc >>= length;
+      bits -= length;
+      const auto kind = static_cast<SymbolKind>(pair >> 22);
+      if (kind == SymbolKind::Char) {
+        out[n] = static_cast<char>(pair);
+        out[n + 1] = static_cast<char>(pair >> 8);
+        n += (pair >> 20) & 3;
         continue;
       }
       len = n;
-      if (pair.kind == SymbolKind::End) {
+      if (kind == SymbolKind::End) {
         acc_ = acc;
         accBits_ = bits;
         Spend(len - charged);
