@@ -142,6 +142,8 @@ void WriteFileAtomically(const std::string& path, const std::function<void(FileS
   bool exists = false;
   if (::stat(target.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) Fail("Cannot create file", path, EISDIR);
+    // A file the user may not write is not replaced behind its back.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot create file", path, errno);
     exists = true;
   } else if (errno != ENOENT) {
     Fail("Cannot create file", path, errno);

@@ -90,6 +90,24 @@ TEST_F(AtomicFile, MissingOrUnwritableFolder) {
   EXPECT_EQ(message, "Cannot create file \"" + inside + "\". Permission denied");
 }
 
+TEST_F(AtomicFile, ReadOnlyTargetIsNotReplaced) {
+  const std::string path = Path("ro.dic");
+  Put(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const std::string message = Unprivileged([&] {
+    try {
+      WriteText(path, "new");
+      return std::string("saved");
+    } catch (const FileError& e) {
+      return std::string(e.what());
+    }
+  });
+  EXPECT_EQ(message, "Cannot create file \"" + path + "\". Permission denied");
+  EXPECT_EQ(Get(path), "old");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
 TEST_F(AtomicFile, KeepsPermissionsAndWritesThroughSymbolicLinks) {
   const std::string real = Path("real.dic");
   Put(real, "old");

@@ -143,6 +143,8 @@ TEST(TBuffer, StringCoding) {
   // Description equal to its headword: 0 01111 0 11111.
   EXPECT_EQ(Coded("cat", "cat"), Bytes({0xBC, 0x0F}));
   EXPECT_EQ(Coded("", ""), Bytes({0x3E}));
+  // A character 0 takes code 29, never the headword code.
+  EXPECT_EQ(Coded(std::string(1, '\0'), "x"), Bytes({0xBA, 0x0F}));
   struct Row {
     std::string text, headword;
     std::size_t bits;
