@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -10,15 +10,36 @@
 
 namespace lexarion {
 
+WordListView::WordListView(QWidget* parent) : QTableView(parent) {
+  setObjectName(QStringLiteral("ComboBoxList"));
+  horizontalHeader()->hide();
+  horizontalHeader()->setStretchLastSection(true);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setTabKeyNavigation(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setFocusPolicy(Qt::ClickFocus);
+  FitRowHeight();
+}
+
+void WordListView::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitRowHeight();
+}
+
+void WordListView::FitRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2); }
+
 WordComboBox::WordComboBox(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListView(this)) {
+    : QWidget(parent), edit_(new QLineEdit(this)), list_(new WordListView(this)) {
   edit_->setObjectName(QStringLiteral("ComboBoxEdit"));
-  list_->setObjectName(QStringLiteral("ComboBoxList"));
-  list_->setUniformItemSizes(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setFocusPolicy(Qt::ClickFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
@@ -28,7 +49,7 @@ WordComboBox::WordComboBox(QWidget* parent)
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textEdited, this, [this] { emit Change(); });
   // Clicking the item that is already current after typing something else picks it again.
-  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+  connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (index.isValid() && edit_->text() != index.data().toString()) UserPicked(index.row());
   });
 }
@@ -77,6 +98,11 @@ void WordComboBox::UserPicked(int row) {
   emit Change();
 }
 
+int WordComboBox::PageRows() const {
+  const int rowHeight = std::max(1, list_->verticalHeader()->defaultSectionSize());
+  return std::max(1, list_->viewport()->height() / rowHeight - 1);
+}
+
 void WordComboBox::StepSelection(int step) {
   const int count = list_->model()->rowCount();
   if (count == 0) return;
@@ -99,8 +125,8 @@ bool WordComboBox::eventFilter(QObject* watched, QEvent* event) {
     switch (key->key()) {
       case Qt::Key_Up: StepSelection(-1); return true;
       case Qt::Key_Down: StepSelection(1); return true;
-      case Qt::Key_PageUp: StepSelection(-qMax(1, list_->height() / qMax(1, list_->sizeHintForRow(0)) - 1)); return true;
-      case Qt::Key_PageDown: StepSelection(qMax(1, list_->height() / qMax(1, list_->sizeHintForRow(0)) - 1)); return true;
+      case Qt::Key_PageUp: StepSelection(-PageRows()); return true;
+      case Qt::Key_PageDown: StepSelection(PageRows()); return true;
       default: break;
     }
   }

@@ -3,11 +3,27 @@
 
 #include <QWidget>
 
+#include <QTableView>
+
 class QLineEdit;
-class QListView;
 class QAbstractItemModel;
 
 namespace lexarion {
+
+// A one-column list with rows of one fixed height. A table view rather than a QListView:
+// QListView lays out every row again on each insertion, which with a million entries costs
+// tens of milliseconds, while the fixed-height rows of a table view cost next to nothing.
+class WordListView final : public QTableView {
+  Q_OBJECT
+ public:
+  explicit WordListView(QWidget* parent = nullptr);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FitRowHeight();
+};
 
 class WordComboBox final : public QWidget {
   Q_OBJECT
@@ -15,7 +31,7 @@ class WordComboBox final : public QWidget {
   explicit WordComboBox(QWidget* parent = nullptr);
 
   QLineEdit* Edit() const { return edit_; }
-  QListView* List() const { return list_; }
+  WordListView* List() const { return list_; }
   void SetModel(QAbstractItemModel* model);
 
   QString Text() const;
@@ -38,9 +54,10 @@ class WordComboBox final : public QWidget {
  private:
   void UserPicked(int row);
   void StepSelection(int step);
+  int PageRows() const;
 
   QLineEdit* edit_;
-  QListView* list_;
+  WordListView* list_;
   bool programChange_ = false;
 };
 

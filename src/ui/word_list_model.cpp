@@ -7,6 +7,11 @@ namespace lexarion {
 WordListModel::WordListModel(const TWordList& words, QObject* parent)
     : QAbstractListModel(parent), words_(words), rows_(static_cast<int>(words.size())) {}
 
+QModelIndex WordListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};
+  return createIndex(row, 0);
+}
+
 int WordListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }

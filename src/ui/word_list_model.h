@@ -12,6 +12,9 @@ class WordListModel final : public QAbstractListModel {
  public:
   explicit WordListModel(const TWordList& words, QObject* parent = nullptr);
 
+  // Without the generic bounds check through two virtual calls: the list view asks for an
+  // index of every row each time it lays itself out.
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -68,7 +68,7 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->SetRefresh(window->M00);
     edit = window->findChild<QLineEdit*>(QStringLiteral("ComboBoxEdit"));
-    list = window->findChild<QListView*>(QStringLiteral("ComboBoxList"));
+    list = window->findChild<QAbstractItemView*>(QStringLiteral("ComboBoxList"));
     memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
     lWord = window->findChild<QLabel*>(QStringLiteral("LWord"));
     ASSERT_TRUE(edit && list && memo && lWord);
@@ -158,7 +158,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TFMain> window;
   TFDicName* dicName = nullptr;
   QLineEdit* edit = nullptr;
-  QListView* list = nullptr;
+  QAbstractItemView* list = nullptr;
   QPlainTextEdit* memo = nullptr;
   QLabel* lWord = nullptr;
   QStringList titleShown;

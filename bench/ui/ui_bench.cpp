@@ -1,0 +1,125 @@
+// The main window with 1,000,000 entries: filling the list after a load, adding a word with
+// Enter, and a refresh (lookup and ShowWord). Runs on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dictionary_generator.h"
+#include "model/lookup.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/word_combo_box.h"
+
+namespace lexarion {
+namespace {
+
+constexpr std::size_t kEntries = 1'000'000;
+
+const TWordList& SortedWords() {
+  static const TWordList words = [] {
+    TWordList generated = GenerateWords(kEntries);
+    SortWords(generated);
+    return generated;
+  }();
+  return words;
+}
+
+// A shown main window holding the generated dictionary, as after a completed load.
+std::unique_ptr<TFMain> LoadedWindow() {
+  auto window = std::make_unique<TFMain>();
+  window->show();
+  QApplication::processEvents();
+  window->SetRefresh(window->M00);
+  window->MModifyPrompt->setChecked(false);
+  Dictionary& dic = window->Dic();
+  dic.Words = SortedWords();
+  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  window->FillWordList();
+  window->ShowWord(-1);
+  window->ShowWordCount();
+  QApplication::processEvents();
+  return window;
+}
+
+// Lets the list lay itself out and paint, as the event loop does before the user sees it.
+void Settle(TFMain& window) {
+  QApplication::processEvents();
+  window.ComboBox()->List()->viewport()->repaint();
+}
+
+// What the window does after the core has read the file: refill the list, publish the file,
+// clear the panel, count, and show it.
+void BM_FillListAfterLoad(benchmark::State& state) {
+  auto window = LoadedWindow();
+  Dictionary& dic = window->Dic();
+  for (auto _ : state) {
+    state.PauseTiming();
+    dic.Words = SortedWords();
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+    dic.DicFileName = "/tmp/generated.dic";
+    state.ResumeTiming();
+    window->FillWordList();
+    window->PublishDictionary();
+    window->ShowWord(-1);
+    window->ShowWordCount();
+    Settle(*window);
+  }
+  state.counters["entries"] = static_cast<double>(dic.Words.size());
+}
+BENCHMARK(BM_FillListAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Enter on a new word near the front of the list (nearly every entry moves up).
+void BM_EnterAddsAWord(benchmark::State& state) {
+  auto window = LoadedWindow();
+  window->Dic().Modified = true;
+  QLineEdit* edit = window->ComboBox()->Edit();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    edit->setText(QStringLiteral("aaa%1").arg(n++));
+    state.ResumeTiming();
+    window->ComboBoxKeyDown(Qt::Key_Return);
+    Settle(*window);
+  }
+  if (window->Dic().Words.size() != kEntries + static_cast<std::size_t>(n)) state.SkipWithError("word not added");
+}
+BENCHMARK(BM_EnterAddsAWord)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A refresh that falls due: lookup of the typed text and ShowWord of the entry found.
+void BM_Refresh(benchmark::State& state) {
+  auto window = LoadedWindow();
+  const TWordList& words = window->Dic().Words;
+  const QString texts[] = {ToQt(words[kEntries / 3].Word), ToQt(words[2 * kEntries / 3].Word),
+                           ToQt(words[kEntries - 1].Word + "zz")};
+  QLineEdit* edit = window->ComboBox()->Edit();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    edit->setText(texts[i++ % 3]);
+    state.ResumeTiming();
+    window->TimerTimer();
+    Settle(*window);
+  }
+  if (window->ShownIndex() < 0) state.SkipWithError("nothing shown");
+}
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+} // namespace
+} // namespace lexarion
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
