@@ -27,7 +27,10 @@ struct LoadResult {
 };
 
 // Detects the format from the first five bytes and reads the whole file into a fresh list,
-// put in place only when the file was read completely.
+// put in place only when the file was read completely. Only regular files are read. A packed
+// file may decode to at most 64 times its size plus 1 MiB of text (title, headwords and
+// descriptions together); past that, and when its bits end early, the load is a ReadError.
+// Messages quote the file name as given.
 LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName);
 
 struct SaveResult {
