@@ -312,7 +312,7 @@ void TFMain::ShowWord(int index) {
     shownCaption_ = entry.Word;
     lWord_->setText(ToQt(entry.Word));
     memo_->setPlainText(DescriptionToEditor(entry.Description));
-    comboBox_->ScrollToItem(index);
+    comboBox_->MarkItem(index);
   }
 }
 

@@ -84,7 +84,12 @@ void WordComboBox::ClearSelection() {
   list_->selectionModel()->clear();
 }
 
-void WordComboBox::ScrollToItem(int row) { list_->scrollTo(list_->model()->index(row, 0)); }
+void WordComboBox::MarkItem(int row) {
+  QScopedValueRollback guard(programChange_, true);
+  const QModelIndex index = list_->model()->index(row, 0);
+  list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  list_->scrollTo(index);
+}
 
 int WordComboBox::SelectedItem() const {
   const QModelIndex current = list_->selectionModel()->currentIndex();
@@ -106,9 +111,10 @@ int WordComboBox::PageRows() const {
 void WordComboBox::StepSelection(int step) {
   const int count = list_->model()->rowCount();
   if (count == 0) return;
-  const int current = SelectedItem();
+  const QModelIndex currentIndex = list_->selectionModel()->currentIndex();
+  const int current = currentIndex.isValid() ? currentIndex.row() : -1;
   const int row = current < 0 ? 0 : std::clamp(current + step, 0, count - 1);
-  if (row == current) return;
+  if (row == current && SelectedItem() == row) return;
   {
     QScopedValueRollback guard(programChange_, true);
     const QModelIndex index = list_->model()->index(row, 0);

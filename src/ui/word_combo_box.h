@@ -39,7 +39,8 @@ class WordComboBox final : public QWidget {
   void SetText(const QString& text);
   void SelectItem(int row);
   void ClearSelection();
-  void ScrollToItem(int row);
+  // Makes the row current (where Up and Down go on from) without selecting it, in view.
+  void MarkItem(int row);
   int SelectedItem() const;
 
  signals:

@@ -421,6 +421,13 @@ TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
   EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(window->ShownIndex(), 1);
   EXPECT_EQ(window->ComboBox()->SelectedItem(), 1);
+
+  // They go on from the entry that typing showed.
+  Type(QStringLiteral("b"));
+  ASSERT_EQ(window->ShownIndex(), 1);
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
+  EXPECT_EQ(window->ShownIndex(), 2);
 }
 
 TEST_F(MainWindowTest, ShowWordWithNoEntryEmptiesTheRightSide) {
