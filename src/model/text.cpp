@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "model/text_tables.h"
@@ -47,6 +48,10 @@ int CompareSimple(std::string_view text, std::string_view key) {
 // remaining input so an occurrence it forms with its neighbours is found as well.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty() || text.empty()) return std::string(text);
+  // Each replacement would be found again without end.
+  if (newText.find(oldText) != std::string_view::npos) {
+    throw std::invalid_argument("The replacement contains the text it replaces.");
+  }
   const std::size_t m = oldText.size();
 
   // Knuth-Morris-Pratt failure function of oldText.

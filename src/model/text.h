@@ -23,7 +23,8 @@ int CompareBytes(std::string_view a, std::string_view b);
 int CompareSimple(std::string_view text, std::string_view key);
 
 // Every occurrence of oldText replaced by newText, each search restarting at the front,
-// so an occurrence formed by a replacement is replaced too. newText must not contain oldText.
+// so an occurrence formed by a replacement is replaced too. A newText that contains oldText
+// (which would never finish) throws std::invalid_argument.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
 
 } // namespace lexarion

@@ -112,6 +112,11 @@ TEST(ReplaceAll, MatchesRestartingSearchOnRandomTexts) {
   }
 }
 
+TEST(ReplaceAll, ReplacementHoldingTheOldTextIsRefused) {
+  EXPECT_THROW(ReplaceAll("a\nb", "\n", "\r\n"), std::invalid_argument);
+  EXPECT_EQ(ReplaceAll("", "\n", "\r\n"), "");
+}
+
 TEST(ReplaceAll, LongChainStaysCorrect) {
   // Every replacement forms a new occurrence with the byte before it.
   const std::string text = std::string(200000, '\r') + std::string(200000, '\n');
