@@ -149,21 +149,32 @@ void BM_FindWord(benchmark::State& state) {
   }
 }
 
-// Per-lookup time of each first letter's own texts, timed apart; reports the slowest letter
-// and the median letter, so a slow run of one letter cannot hide in an average.
+// Each lookup timed on its own, with up to 64 texts from every first letter's run (found and
+// not found); reports the median lookup of the slowest letter and of the median letter, so
+// a slow letter cannot hide in an average over all letters.
 void BM_FindWordByLetter(benchmark::State& state) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
   std::map<unsigned char, std::vector<std::string>> byLetter;
-  for (const std::string& q : Queries(p.sorted, 16384)) byLetter[SimplifiedFirstByte(q)].push_back(q);
+  for (std::size_t start = 0; start < p.sorted.size();) {
+    const unsigned char letter = SimplifiedFirstByte(p.sorted[start].Word);
+    std::size_t end = start;
+    while (end < p.sorted.size() && SimplifiedFirstByte(p.sorted[end].Word) == letter) ++end;
+    const std::size_t run = end - start, picks = std::min<std::size_t>(run, 64);
+    for (std::size_t j = 0; j < picks; ++j) {
+      const std::string& word = p.sorted[start + j * run / picks].Word;
+      byLetter[letter].push_back(j % 2 == 0 ? word : word + "q");
+    }
+    start = end;
+  }
   std::map<unsigned char, std::vector<double>> samples;
   for (auto _ : state) {
     for (const auto& [letter, texts] : byLetter) {
-      const auto start = std::chrono::steady_clock::now();
-      for (int round = 0; round < 4; ++round) {
-        for (const std::string& t : texts) benchmark::DoNotOptimize(FindWord(p.sorted, p.index, t));
+      for (const std::string& t : texts) {
+        const auto before = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(FindWord(p.sorted, p.index, t));
+        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - before;
+        samples[letter].push_back(spent.count());
       }
-      const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-      samples[letter].push_back(spent.count() / (4.0 * static_cast<double>(texts.size())));
     }
   }
   std::vector<double> medians;
