@@ -69,7 +69,11 @@ TFMain::TFMain(QWidget* parent)
   }
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain() {
+  // The views of the dictionary go before the dictionary does.
+  delete centralWidget();
+  delete wordList_;
+}
 
 void TFMain::BuildControls() {
   auto* central = new QWidget(this);

@@ -136,7 +136,7 @@ class TFMain final : public QMainWindow {
   void MDeleteClick();
   void MAboutClick();
 
-  // Options.
+  // Options. Each applies the current check state of its item (Qt flips it before the click).
   void MOnTopClick();
   void MStatusBarClick();
   void MWordWrapClick();

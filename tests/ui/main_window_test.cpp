@@ -259,6 +259,15 @@ TEST_F(MainWindowTest, StatusBarOptionKeepsItsTexts) {
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 1"));
 }
 
+TEST_F(MainWindowTest, AlwaysOnTopKeepsTheWindowShown) {
+  window->MOnTop->trigger();
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window->isVisible());
+  window->MOnTop->trigger();
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, WordWrapDecidesTheScrollBars) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
