@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -375,12 +376,17 @@ TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
   window->SetRefresh(window->M05);
   QSignalSpy lookups(window->Timer(), &QTimer::timeout);
   edit->setFocus();
+  QElapsedTimer gap;
+  qint64 longestGap = 0;
   for (const char c : std::string("zebra")) {
+    gap.start();
     QTest::keyClick(edit, c);
     QTest::qWait(100);
+    longestGap = std::max(longestGap, gap.elapsed());
   }
   QElapsedTimer sinceLast;
   sinceLast.start();
+  if (longestGap >= 450) GTEST_SKIP() << "the machine stalled between keystrokes";
   EXPECT_EQ(lookups.count(), 0);
   EXPECT_EQ(window->ShownIndex(), -1);
   EXPECT_TRUE(lookups.wait(2000));
