@@ -39,6 +39,9 @@ class CommandError : public std::runtime_error {
   QString message_;
 };
 
+// Handlers run through Guarded() when a control or menu item raises them. MDeleteClick,
+// MAboutClick and FormClose are left empty here for the delete window, the About window and
+// the settings; FormShow is where the stored settings are loaded, after SetRefresh(M01).
 class TFMain final : public QMainWindow {
   Q_OBJECT
  public:
