@@ -3,18 +3,31 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <memory>
+
 #include "model/dictionary.h"
+#include "registry/registry.h"
+#include "ui/about_window.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_window.h"
+#include "ui/program_icon.h"
+#include "ui/secondary_windows.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexarion"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("lexarion"));
+  QApplication::setWindowIcon(lexarion::ProgramIcon());
+  const std::unique_ptr<lexarion::RegistryBackend> registry = lexarion::MakeDefaultRegistryBackend();
 
   lexarion::TFMain FMain;
   // Owned by the main window, created hidden.
   auto* FDicName = new lexarion::TFDicName(FMain.Dic(), &FMain);
   FMain.SetDicName(FDicName);
+  // FDelete and FAbout, hidden; FAbout reads the maker's key now and reports an error at once.
+  lexarion::SecondaryWindows secondary(FMain, *registry, lexarion::TodayAsDate(),
+                                       lexarion::LocaleShortDate);
+  FMain.SetSecondaryWindows(&secondary);
 
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() > 1) FMain.SetCommandLineFile(arguments.at(1));

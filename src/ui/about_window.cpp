@@ -61,7 +61,7 @@ std::string LocaleShortDate(double date) {
 
 TFAbout::TFAbout(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
                  QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("FAbout");
   setWindowTitle("About");

@@ -150,7 +150,7 @@ void DeleteListView::keyPressEvent(QKeyEvent* event) {
 }
 
 TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dic_(dic),
       hooks_(std::move(hooks)) {
   setObjectName("FDelete");

@@ -22,7 +22,9 @@
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
+#include "ui/program_icon.h"
 #include "ui/qt_text.h"
+#include "ui/secondary_windows.h"
 #include "ui/status_panels.h"
 #include "ui/word_combo_box.h"
 #include "ui/word_list_model.h"
@@ -43,6 +45,7 @@ TFMain::TFMain(QWidget* parent)
   setObjectName(QStringLiteral("FMain"));
   applicationTitle_ = QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size());
   setWindowTitle(applicationTitle_);
+  setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
   ApplyWordWrap();
@@ -534,11 +537,11 @@ void TFMain::FormCloseQuery(bool& canClose) {
 void TFMain::MExitClick() { close(); }
 
 void TFMain::MDeleteClick() {
-  // The delete window is opened here.
+  if (secondary_) secondary_->MDeleteClick();
 }
 
 void TFMain::MAboutClick() {
-  // The About window is opened here.
+  if (secondary_) secondary_->MAboutClick();
 }
 
 // ---- Options
@@ -568,6 +571,7 @@ void TFMain::MWordWrapClick() { ApplyWordWrap(); }
 
 void TFMain::FormShow() {
   SetRefresh(M01);
+  if (secondary_) secondary_->LoadSettings();
   FormResize();
   dic_.Modified = false;
   MNewClick();
@@ -577,7 +581,7 @@ void TFMain::FormShow() {
 void TFMain::FormResize() { statusBar_->LayoutPanels(); }
 
 void TFMain::FormClose() {
-  // The settings are stored here.
+  if (secondary_) secondary_->StoreSettings();
 }
 
 bool TFMain::event(QEvent* event) {

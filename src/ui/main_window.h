@@ -24,6 +24,7 @@ class QTimer;
 namespace lexarion {
 
 class StatusPanels;
+class SecondaryWindows;
 class TFDicName;
 class WordComboBox;
 class WordListModel;
@@ -40,8 +41,8 @@ class CommandError : public std::runtime_error {
 };
 
 // Handlers run through Guarded() when a control or menu item raises them. MDeleteClick,
-// MAboutClick and FormClose are left empty here for the delete window, the About window and
-// the settings; FormShow is where the stored settings are loaded, after SetRefresh(M01).
+// MAboutClick, and the settings in FormShow (after SetRefresh(M01)) and FormClose, go to the
+// secondary windows when they are set.
 class TFMain final : public QMainWindow {
   Q_OBJECT
  public:
@@ -100,6 +101,8 @@ class TFMain final : public QMainWindow {
   FileDialogs& GetFileDialogs() const { return *fileDialogs_; }
   void SetFileDialogs(FileDialogs* dialogs);
   void SetDicName(TFDicName* dialog) { dicName_ = dialog; }
+  // The delete and About windows and the settings; not owned.
+  void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
   TFDicName* DicName() const { return dicName_; }
 
   // The Open dialog starts with the file name it last held (stored with the settings).
@@ -196,6 +199,7 @@ class TFMain final : public QMainWindow {
   QTimer* timer_ = nullptr;
   QActionGroup* refreshGroup_ = nullptr;
   TFDicName* dicName_ = nullptr;
+  SecondaryWindows* secondary_ = nullptr;
 
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;

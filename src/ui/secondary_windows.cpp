@@ -13,7 +13,7 @@ namespace lexarion {
 
 SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, double today,
                                    const ShortDateFormatter& shortDate)
-    : main_(main), registry_(registry) {
+    : main_(main), mainAlive_(&main), registry_(registry) {
   DeleteWindowHooks hooks;
   hooks.deletePromptChecked = [&main] { return main.MDeletePrompt->isChecked(); };
   hooks.confirm = [&main](const QString& text) {
@@ -29,9 +29,20 @@ SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, doub
   delete_ = new TFDelete(main.Dic(), std::move(hooks), &main);
   about_ = new TFAbout(registry, today, shortDate, &main);
   settings_ = std::make_unique<MainSettingsTarget>(main, *delete_);
+  // A registry error while building the About window is told during start-up.
+  if (!about_->BuildError().isEmpty()) main.ShowError(about_->BuildError());
 }
 
-SecondaryWindows::~SecondaryWindows() = default;
+SecondaryWindows::~SecondaryWindows() {
+  settings_.reset();
+  delete delete_.data();
+  delete about_.data();
+  if (mainAlive_) mainAlive_->SetSecondaryWindows(nullptr);
+}
+
+TFDelete& SecondaryWindows::FDelete() const { return *delete_; }
+
+TFAbout& SecondaryWindows::FAbout() const { return *about_; }
 
 void SecondaryWindows::MDeleteClick(bool modal) {
   main_.Timer()->stop();

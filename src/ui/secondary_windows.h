@@ -2,6 +2,8 @@
 // The windows the main window opens besides the title dialog (the delete window and the
 // About window) and the stored settings bound to all of them.
 
+#include <QPointer>
+
 #include <memory>
 
 #include "about/maker_info.h"
@@ -17,15 +19,17 @@ class TFMain;
 class SecondaryWindows {
  public:
   // Creates FDelete and then FAbout, hidden and owned by `main`; FAbout builds its "Author"
-  // box from `registry` at once. `registry` must outlive this object.
+  // box from `registry` at once, and a registry error doing so is shown in the error box.
+  // `registry` must outlive this object.
   SecondaryWindows(TFMain& main, RegistryBackend& registry, double today,
                    const ShortDateFormatter& shortDate);
+  // Deletes the two windows (their list is a view of the main window's dictionary).
   ~SecondaryWindows();
   SecondaryWindows(const SecondaryWindows&) = delete;
   SecondaryWindows& operator=(const SecondaryWindows&) = delete;
 
-  TFDelete& FDelete() const { return *delete_; }
-  TFAbout& FAbout() const { return *about_; }
+  TFDelete& FDelete() const;
+  TFAbout& FAbout() const;
 
   // "Delete words...": a pending refresh is dropped first, since positions in the main
   // window's list stop matching the entries after a deletion. Tests open it without a
@@ -40,9 +44,10 @@ class SecondaryWindows {
 
  private:
   TFMain& main_;
+  QPointer<TFMain> mainAlive_;
   RegistryBackend& registry_;
-  TFDelete* delete_ = nullptr;
-  TFAbout* about_ = nullptr;
+  QPointer<TFDelete> delete_;
+  QPointer<TFAbout> about_;
   std::unique_ptr<MainSettingsTarget> settings_;
 };
 

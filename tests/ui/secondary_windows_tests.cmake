@@ -4,6 +4,7 @@ add_executable(secondary_windows_tests
   ${CMAKE_CURRENT_LIST_DIR}/secondary_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/about_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/delete_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/first_show_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secondary_fixtures.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_binding_test.cpp
 )

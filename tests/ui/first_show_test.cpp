@@ -1,0 +1,261 @@
+// The main window together with its secondary windows: first show, closing, the delete
+// window's refresh of the main window, and the keys that open the windows.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/dictionary_io.h"
+#include "secondary_fixtures.h"
+#include "settings/settings.h"
+#include "ui/about_window.h"
+#include "ui/delete_window.h"
+#include "ui/main_window.h"
+#include "ui/secondary_windows.h"
+#include "ui/status_panels.h"
+#include "ui/word_combo_box.h"
+#include "ui/word_list_model.h"
+
+namespace lexarion {
+namespace {
+
+using testing_support::ScriptedPrompts;
+
+const std::string kKey = "Software\\Orvandel\\Lexarion";
+
+RegValue Dword(std::uint32_t value) {
+  std::string data(4, '\0');
+  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return {RegType::Dword, data};
+}
+
+// The program as its entry builds it, on an in-memory registry and answered prompts.
+class ProgramTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    windows_.reset();
+    main_.reset();
+  }
+
+  void Create() {
+    main_ = std::make_unique<TFMain>();
+    main_->SetPrompts(&prompts_);
+    windows_ = std::make_unique<SecondaryWindows>(*main_, registry_, 40000.0,
+                                                  [](double) { return std::string("date"); });
+    main_->SetSecondaryWindows(windows_.get());
+  }
+
+  void Start(std::optional<QString> file = std::nullopt) {
+    if (!main_) Create();
+    main_->SetCommandLineFile(std::move(file));
+    main_->show();
+    QApplication::processEvents();
+  }
+
+  // A saved dictionary with the given headwords.
+  QString MakeDictionary(const std::vector<std::string>& heads, const std::string& title) {
+    Dictionary dic;
+    for (const std::string& h : heads) dic.Words.push_back({h, "about " + h});
+    const QString path = folder_.filePath("words.dic");
+    EXPECT_TRUE(SaveDictionary(dic, path.toStdString(), title, true).saved);
+    return path;
+  }
+
+  void PutSetting(const std::string& name, const RegValue& value) {
+    registry_.Put(RegRoot::CurrentUser, kKey, name, value);
+  }
+
+  bool KeyExists() const { return registry_.HasKey(RegRoot::CurrentUser, kKey); }
+
+  QTemporaryDir folder_;
+  MemoryRegistry registry_;
+  ScriptedPrompts prompts_;
+  std::unique_ptr<TFMain> main_;
+  std::unique_ptr<SecondaryWindows> windows_;
+};
+
+TEST_F(ProgramTest, FirstStartWithoutStoredSettings) {
+  Start();
+  EXPECT_EQ(main_->windowTitle(), "Lexarion");
+  EXPECT_EQ(main_->WordList()->rowCount(), 0);
+  EXPECT_EQ(main_->StatusText(1), "words: 0");
+  EXPECT_TRUE(main_->M01->isChecked());
+  EXPECT_EQ(main_->Timer()->interval(), 100);
+  EXPECT_EQ(main_->StatusBar()->height(), StatusPanels::kHeight);
+  EXPECT_EQ(main_->Memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  const std::vector<std::pair<QAction*, bool>> checks = {
+      {main_->MModifyPrompt, true}, {main_->MDeletePrompt, true}, {main_->MSavePrompt, true},
+      {main_->MAddPrompt, false},   {main_->MExitPrompt, false},  {main_->MAutosave, true},
+      {main_->MWordWrap, true},     {main_->MStatusBar, true},    {main_->MOnTop, false},
+  };
+  for (const auto& [item, checked] : checks) {
+    EXPECT_EQ(item->isChecked(), checked) << item->objectName().toStdString();
+  }
+  EXPECT_TRUE(main_->Memo()->toPlainText().isEmpty());
+  EXPECT_FALSE(main_->Memo()->isEnabled());
+  EXPECT_TRUE(main_->LWord()->text().isEmpty());
+  EXPECT_FALSE(main_->Dic().Modified);
+  EXPECT_TRUE(prompts_.asked.empty());
+  EXPECT_FALSE(KeyExists()) << "loading never creates the key";
+}
+
+TEST_F(ProgramTest, StoredRefreshDelayReplacesTheDefault) {
+  PutSetting("SaveSettings", Dword(1));
+  PutSetting("Version", Dword(kSettingsVersion));
+  PutSetting("Splitter", Dword(150));  // a value missing before it would end the load
+  PutSetting("RefreshingInterval", Dword(500));
+  Start();
+  EXPECT_TRUE(main_->M05->isChecked());
+  EXPECT_FALSE(main_->M01->isChecked());
+  EXPECT_EQ(main_->Timer()->interval(), 500);
+}
+
+TEST_F(ProgramTest, CommandLineFileIsLoadedAfterTheSettings) {
+  PutSetting("SaveSettings", Dword(1));
+  PutSetting("Version", Dword(0x01020000));
+  const QString file = MakeDictionary({"apple", "kiwi", "zebra"}, "Fruit");
+  Start(file);
+  EXPECT_EQ(prompts_.Texts(), std::vector<QString>{QString::fromLatin1(kNewerSettingsMessage)});
+  EXPECT_EQ(main_->windowTitle(), "Fruit - Lexarion");
+  EXPECT_EQ(main_->StatusText(1), "words: 3");
+  EXPECT_EQ(main_->WordList()->rowCount(), 3);
+  EXPECT_EQ(main_->ShownIndex(), -1);
+  EXPECT_FALSE(main_->Dic().Modified);
+}
+
+TEST_F(ProgramTest, MissingCommandLineFileShowsTheErrorAndRunsOnEmpty) {
+  Start(folder_.filePath("missing.dic"));
+  ASSERT_EQ(prompts_.asked.size(), 1u);
+  EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
+  EXPECT_TRUE(prompts_.asked[0].text.contains("missing.dic")) << prompts_.asked[0].text.toStdString();
+  EXPECT_TRUE(main_->isVisible());
+  EXPECT_EQ(main_->windowTitle(), "Lexarion");
+  EXPECT_EQ(main_->StatusText(1), "words: 0");
+  EXPECT_TRUE(main_->Dic().Words.empty());
+}
+
+TEST_F(ProgramTest, CloseStoresTheSettings) {
+  Start();
+  EXPECT_TRUE(main_->close());
+  EXPECT_EQ(registry_.ValueNames(RegRoot::CurrentUser, kKey).size(), 9u);
+}
+
+TEST_F(ProgramTest, RefusedCloseStoresNothing) {
+  struct Row {
+    const char* name;
+    bool exitPrompt;
+    bool modified;
+    std::vector<PromptAnswer> answers;
+  };
+  const std::vector<Row> rows = {
+      {"Exit program? Cancel", true, false, {PromptAnswer::Cancel}},
+      {"Save changes? Cancel", false, true, {PromptAnswer::Cancel}},
+      {"Exit program? OK, Save changes? Cancel", true, true, {PromptAnswer::Ok, PromptAnswer::Cancel}},
+  };
+  for (const Row& row : rows) {
+    TearDown();
+    prompts_.asked.clear();
+    Start();
+    main_->MExitPrompt->setChecked(row.exitPrompt);
+    main_->Dic().Modified = row.modified;
+    prompts_.answers.assign(row.answers.begin(), row.answers.end());
+    EXPECT_FALSE(main_->close()) << row.name;
+    EXPECT_TRUE(main_->isVisible()) << row.name;
+    EXPECT_EQ(prompts_.asked.size(), row.answers.size()) << row.name;
+    EXPECT_FALSE(KeyExists()) << row.name;
+  }
+}
+
+TEST_F(ProgramTest, FailedStoreKeepsTheWindowOpen) {
+  registry_.RefuseWritesOf("Splitter");
+  Start();
+  EXPECT_FALSE(main_->close());
+  EXPECT_TRUE(main_->isVisible());
+  ASSERT_EQ(prompts_.asked.size(), 1u);
+  EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
+  EXPECT_EQ(prompts_.asked[0].text, "Failed to set data for 'Splitter'");
+}
+
+TEST_F(ProgramTest, AboutBuildErrorIsShownAtStartAndTheWindowHasNoBox) {
+  registry_.Put(RegRoot::LocalMachine, "Software\\Orvandel", "homepage", {RegType::Sz, "x"});
+  Create();
+  ASSERT_EQ(prompts_.asked.size(), 1u);
+  EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
+  EXPECT_EQ(prompts_.asked[0].text, "Failed to get data for 'validation'");
+  EXPECT_EQ(windows_->FAbout().MakerBox, nullptr);
+}
+
+// Runs `check` on the modal window that opens next, then closes it.
+void OnNextModal(std::function<void(QWidget*)> check) {
+  QTimer::singleShot(0, [check = std::move(check)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    check(modal);
+    if (modal) modal->close();
+  });
+}
+
+TEST_F(ProgramTest, KeysOpenTheAboutAndDeleteWindows) {
+  Start();
+  QWidget* seen = nullptr;
+  OnNextModal([&](QWidget* w) { seen = w; });
+  QTest::keyClick(main_.get(), Qt::Key_F1);
+  EXPECT_EQ(seen, &windows_->FAbout());
+
+  seen = nullptr;
+  main_->activateWindow();
+  QApplication::processEvents();
+  OnNextModal([&](QWidget* w) { seen = w; });
+  QTest::keyClick(main_.get(), Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(seen, &windows_->FDelete());
+}
+
+TEST_F(ProgramTest, DeletionsRefreshTheMainWindowAtCloseAndAPendingRefreshIsDropped) {
+  const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
+  Start(file);
+  main_->SetRefresh(main_->M05);
+  QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
+  ASSERT_TRUE(main_->Timer()->isActive());
+
+  main_->MDeletePrompt->setChecked(false);
+  windows_->MDeleteClick(false);
+  EXPECT_FALSE(main_->Timer()->isActive());
+  TFDelete& window = windows_->FDelete();
+  auto* selection = window.ListBox->selectionModel();
+  for (int row : {0, 2, 4}) selection->select(window.Model()->index(row, 0), QItemSelectionModel::Select);
+  window.BDeleteClick();
+  QTest::qWait(600);  // longer than the delay that was pending
+  EXPECT_EQ(main_->ShownIndex(), -1) << "no refresh ran while the window was open";
+  EXPECT_EQ(main_->StatusText(1), "words: 5") << "the main window waits for the close";
+
+  window.close();
+  EXPECT_EQ(main_->WordList()->rowCount(), 2);
+  EXPECT_EQ(main_->ComboBox()->Text(), "");
+  EXPECT_EQ(main_->ShownIndex(), -1);
+  EXPECT_FALSE(main_->Memo()->isEnabled());
+  EXPECT_TRUE(main_->LWord()->text().isEmpty());
+  EXPECT_EQ(main_->StatusText(1), "words: 2");
+  EXPECT_TRUE(main_->Dic().Modified);
+  EXPECT_EQ(main_->Dic().Words[0].Word, "banana");
+  EXPECT_EQ(main_->Dic().Words[1].Word, "kiwi");
+
+  // Typing shows words again.
+  main_->SetRefresh(main_->M00);
+  QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
+  QApplication::processEvents();
+  EXPECT_EQ(main_->ShownIndex(), 1);
+}
+
+} // namespace
+} // namespace lexarion
