@@ -1,0 +1,94 @@
+// The delete window over 1,000,000 entries: opening it, and deleting a scattered selection.
+// Runs on the offscreen platform.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+#include "dictionary_generator.h"
+#include "model/lookup.h"
+#include "ui/delete_window.h"
+
+namespace lexarion {
+namespace {
+
+constexpr std::size_t kEntries = 1'000'000;
+
+const TWordList& SortedWords() {
+  static const TWordList words = [] {
+    TWordList generated = GenerateWords(kEntries);
+    SortWords(generated);
+    return generated;
+  }();
+  return words;
+}
+
+struct Fixture {
+  Fixture() {
+    owner.setGeometry(100, 100, 400, 380);
+    owner.show();
+    dic.Words = SortedWords();
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+    window = new TFDelete(dic, DeleteWindowHooks{}, &owner);
+  }
+  // Lets the list lay itself out and paint, as the event loop does before the user sees it.
+  void Settle() {
+    QApplication::processEvents();
+    window->ListBox->viewport()->repaint();
+  }
+
+  Dictionary dic;
+  QWidget owner;
+  TFDelete* window = nullptr;  // owned by owner
+};
+
+// "Delete words..." with a million entries until the list is painted.
+void BM_OpenDeleteWindow(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    f.window->Open(false);
+    f.Settle();
+    state.PauseTiming();
+    f.window->hide();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDeleteWindow)->Unit(benchmark::kMillisecond);
+
+// Deleting every tenth entry (100,000 separate ranges) of a million, then repainting.
+void BM_DeleteScatteredSelection(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.dic.Words = SortedWords();
+    f.window->Open(false);
+    QItemSelection selection;
+    for (int row = 0; row < static_cast<int>(kEntries); row += 10) {
+      const QModelIndex index = f.window->Model()->index(row, 0);
+      selection.select(index, index);
+    }
+    f.window->ListBox->selectionModel()->select(selection, QItemSelectionModel::Select);
+    state.ResumeTiming();
+    f.window->BDeleteClick();
+    f.Settle();
+  }
+}
+BENCHMARK(BM_DeleteScatteredSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+} // namespace lexarion
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
