@@ -145,7 +145,8 @@ void WidgetPlacement::SetOuterSize(const QSize& outer) {
   keeper.pending.reset();
   window_->resize(client);
   if (!known) {
-    keeper.pending = outer;
+    // The size the window actually took (its limits may differ from what was asked).
+    keeper.pending = outer + (window_->size() - client);
     keeper.clientSet = window_->size();
   }
 }

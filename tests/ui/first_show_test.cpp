@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,15 +112,21 @@ TEST_F(ProgramTest, FirstStartWithoutStoredSettings) {
   EXPECT_FALSE(KeyExists()) << "loading never creates the key";
 }
 
-TEST_F(ProgramTest, StoredRefreshDelayReplacesTheDefault) {
+TEST_F(ProgramTest, StoredSettingsReplaceTheDefaults) {
+  std::string placement(16, '\0');
+  const std::int32_t fields[4] = {60, 50, 520, 430};
+  std::memcpy(placement.data(), fields, sizeof fields);
   PutSetting("SaveSettings", Dword(1));
   PutSetting("Version", Dword(kSettingsVersion));
-  PutSetting("Splitter", Dword(150));  // a value missing before it would end the load
+  PutSetting("MainWindow", {RegType::Binary, placement});
+  PutSetting("Splitter", Dword(220));
   PutSetting("RefreshingInterval", Dword(500));
   Start();
   EXPECT_TRUE(main_->M05->isChecked());
   EXPECT_FALSE(main_->M01->isChecked());
   EXPECT_EQ(main_->Timer()->interval(), 500);
+  EXPECT_EQ(main_->frameGeometry(), QRect(60, 50, 520, 430));
+  EXPECT_EQ(main_->Panel1()->width(), 220);
 }
 
 TEST_F(ProgramTest, CommandLineFileIsLoadedAfterTheSettings) {
