@@ -17,9 +17,18 @@ namespace lexarion {
 
 namespace {
 
-// Sizes far outside any screen are cut to what Qt can hold; they stay far outside.
-int ClampSize(std::int64_t size) {
-  return static_cast<int>(std::clamp<std::int64_t>(size, 0, QWIDGETSIZE_MAX));
+constexpr std::int64_t kMinSizeLimit = 4096;
+
+// A stored size may exceed the screen, but not without bound: the window's pixels are kept in
+// memory, so a damaged value must not ask for gigabytes.
+int ClampSize(std::int64_t size, int screenExtent) {
+  const std::int64_t limit = std::max<std::int64_t>(kMinSizeLimit, 2 * std::int64_t{screenExtent});
+  return static_cast<int>(std::clamp<std::int64_t>(size, 0, std::min<std::int64_t>(limit, QWIDGETSIZE_MAX)));
+}
+
+QSize PrimaryScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
 int ClampCoordinate(std::int64_t value) {
@@ -130,12 +139,12 @@ void WidgetPlacement::SetTop(std::int32_t top) {
 
 void WidgetPlacement::SetWidth(std::int32_t width) {
   const Placement now = CurrentPlacement();
-  SetOuterSize(QSize(ClampSize(width), now.Height));
+  SetOuterSize(QSize(ClampSize(width, PrimaryScreen().width()), now.Height));
 }
 
 void WidgetPlacement::SetHeight(std::int32_t height) {
   const Placement now = CurrentPlacement();
-  SetOuterSize(QSize(now.Width, ClampSize(height)));
+  SetOuterSize(QSize(now.Width, ClampSize(height, PrimaryScreen().height())));
 }
 
 void WidgetPlacement::SetOuterSize(const QSize& outer) {
@@ -193,14 +202,13 @@ std::int32_t MainSettingsTarget::SplitterWidth() const { return main_.Panel1()->
 void MainSettingsTarget::SetSplitterWidth(std::int32_t width) {
   QSplitter* splitter = main_.Splitter();
   const int total = std::max(0, splitter->width() - splitter->handleWidth());
-  const int left = ClampSize(width);
+  const int left = std::clamp(width, 0, std::max(0, total));
   splitter->setSizes({left, std::max(0, total - left)});
 }
 
 ScreenSize MainSettingsTarget::PrimaryScreenSize() const {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {1024, 768};
-  return {screen->geometry().width(), screen->geometry().height()};
+  const QSize screen = PrimaryScreen();
+  return {screen.width(), screen.height()};
 }
 
 void MainSettingsTarget::ShowInformation(const std::string& text) {

@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -200,6 +203,15 @@ TEST_F(AboutWindowTest, CentredOnTheScreenAtFirstShowOnly) {
   about->move(10, 20);
   about->PlaceAtFirstShow();
   EXPECT_EQ(about->pos(), QPoint(10, 20));
+}
+
+TEST(LocaleShortDate, FormatsDaysAndNothingElse) {
+  EXPECT_EQ(LocaleShortDate(37926.0), QLocale().toString(QDate(2003, 11, 1), QLocale::ShortFormat).toStdString());
+  EXPECT_EQ(LocaleShortDate(37926.75), LocaleShortDate(37926.0));
+  for (double odd : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
+                     -1e9}) {
+    EXPECT_EQ(LocaleShortDate(odd), "") << odd;
+  }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +194,32 @@ TEST_F(SettingsBindingTest, PlacementKeepsFortyEightPixelsOnThePrimaryScreen) {
   EXPECT_EQ(MainFrame(), (Placement{screen.width() - 48, screen.height() - 48, 400, 300}));
   EXPECT_EQ(DeletePlacement(),
             (Placement{48 - 170, 48 - 391, 170, 391}));
+}
+
+TEST_F(SettingsBindingTest, OddPlacementsLeaveUsableWindows) {
+  const std::vector<Placement> rows = {
+      {0, 0, -5, 0},
+      {10, 10, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+      {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+       std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()},
+  };
+  ShowMain();
+  for (const Placement& row : rows) {
+    Put("SaveSettings", Dword(1));
+    Put("Version", Dword(0x01010000));
+    Put("MainWindow", PlacementValue(row));
+    Put("DeleteWindow", PlacementValue(row));
+    windows_->LoadSettings();
+    QApplication::processEvents();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    for (const QWidget* window : {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(&windows_->FDelete())}) {
+      EXPECT_GE(window->width(), 0);
+      EXPECT_LE(window->width(), std::max(4096, 2 * screen.width()));
+      EXPECT_LE(window->height(), std::max(4096, 2 * screen.height()));
+    }
+    windows_->StoreSettings();
+    EXPECT_TRUE(Get("DeleteWindow").has_value());
+  }
 }
 
 } // namespace
