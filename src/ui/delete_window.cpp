@@ -177,8 +177,8 @@ TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
   layout->addWidget(ListBox, 1);
   layout->addWidget(BDelete);
 
-  connect(BDelete, &QPushButton::clicked, this, &TFDelete::BDeleteClick);
-  connect(ListBox, &DeleteListView::deletePressed, this, &TFDelete::BDeleteClick);
+  connect(BDelete, &QPushButton::clicked, this, [this] { Guarded([this] { BDeleteClick(); }); });
+  connect(ListBox, &DeleteListView::deletePressed, this, [this] { Guarded([this] { BDeleteClick(); }); });
   connect(ListBox, &DeleteListView::escapePressed, this, &QDialog::close);
 
   resize(170, 391);
@@ -239,13 +239,18 @@ void TFDelete::BDeleteClick() {
   }
 }
 
-void TFDelete::done(int result) {
-  // The window closes whatever happens; an error is told, not thrown into the event loop.
+void TFDelete::Guarded(const std::function<void()>& handler) {
+  // An error ends the handler and is told; it never reaches the event loop.
   try {
-    FormClose();
+    handler();
   } catch (const std::exception& error) {
     if (hooks_.reportError) hooks_.reportError(QString::fromStdString(error.what()));
   }
+}
+
+void TFDelete::done(int result) {
+  // The window closes whatever happens.
+  Guarded([this] { FormClose(); });
   QDialog::done(result);
 }
 

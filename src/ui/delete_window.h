@@ -117,6 +117,7 @@ class TFDelete : public QDialog {
  private:
   void FormClose();
   void PlaceAtFirstShow();
+  void Guarded(const std::function<void()>& handler);
 
   Dictionary& dic_;
   DeleteWindowHooks hooks_;
