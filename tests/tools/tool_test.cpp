@@ -117,7 +117,7 @@ TEST_F(ToolTest, InfoPrintsFormatTitleAndCount) {
 TEST_F(ToolTest, LoadFailuresExitOneWithTheMessage) {
   struct Row {
     const char* name;
-    std::string bytes;  // empty name of a file that is not written
+    std::string bytes;
     std::string message;
   };
   const Row rows[] = {
