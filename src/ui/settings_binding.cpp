@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -51,20 +53,44 @@ QAction* ItemOf(const TFMain& main, CheckItem item) {
   return nullptr;
 }
 
-// The decorations the window system has put around a window; none while unknown.
+bool Created(const QWidget& w) {
+  const QWindow* handle = w.windowHandle();
+  return handle != nullptr && handle->handle() != nullptr;
+}
+
+// The decorations the window system has put around a window; none while unknown. Asked of the
+// window system itself: the widget's own frame geometry can lag behind it.
 QMargins OwnFrame(const QWidget& w) {
-  const QRect outer = w.frameGeometry();
-  const QRect inner = w.geometry();
-  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (!Created(w)) return {};
+  const QMargins m = w.windowHandle()->frameMargins();
+  if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return {};
+  return m;
+}
+
+// The outer top-left. Before the window exists, its position is kept as the outer one.
+QPoint OuterTopLeft(const QWidget& w) {
+  const QMargins frame = OwnFrame(w);
+  return w.geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
+// Places the outer top-left where the decorations are known (or the window does not exist
+// yet, when Qt places the frame at creation); otherwise places the client there.
+void PlaceOuter(QWidget& w, const QPoint& topLeft) {
+  if (!Created(w)) {
+    w.move(topLeft);
+    return;
+  }
+  const QMargins frame = OwnFrame(w);
+  w.setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), w.size()));
 }
 
 QSize Extra(const QMargins& m) { return QSize(m.left() + m.right(), m.top() + m.bottom()); }
 
 } // namespace
 
-// Holds an outer size set while the window's decorations were unknown, and applies it to the
-// client size once they are known. A resize by anyone else drops it.
+// Holds an outer frame set while the window's decorations were unknown, and applies it once
+// they are known: the client size is corrected, and so is the position where the window
+// system placed the client instead of the frame. A resize or move by anyone else drops it.
 class OuterSizeKeeper final : public QObject {
  public:
   explicit OuterSizeKeeper(QWidget& window) : QObject(&window), window_(window) {
@@ -82,27 +108,67 @@ class OuterSizeKeeper final : public QObject {
     return nullptr;
   }
 
-  std::optional<QSize> pending;  // the outer size asked for
-  QSize clientSet;               // the client size given meanwhile
+  std::optional<QSize> pending;     // the outer size asked for
+  QSize clientSet;                  // the client size given meanwhile
+  std::optional<QPoint> pendingPos; // the outer top-left asked for
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &window_ || !pending) return false;
+    if (watched != &window_ || (!pending && !pendingPos)) return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
-    const QMargins frame = OwnFrame(window_);
-    if (!frame.isNull()) {
-      const QSize outer = *pending;
-      pending.reset();
-      window_.resize((outer - Extra(frame)).expandedTo(QSize(0, 0)));
-    } else if (type == QEvent::Resize && window_.size() != clientSet) {
-      pending.reset();
+    if (OwnFrame(window_).isNull()) {
+      if (type == QEvent::Resize && pending && window_.size() != clientSet) pending.reset();
+      if (type == QEvent::Move && pendingPos && OuterTopLeft(window_) != *pendingPos) pendingPos.reset();
+      // The window system tells the decorations without an event to the window: look again
+      // for a while.
+      if ((pending || pendingPos) && window_.isVisible()) StartPolling();
+      return false;
     }
+    Apply();
     return false;
   }
 
  private:
   static constexpr const char* kName = "OuterSizeKeeper";
+  static constexpr int kPollIntervalMs = 50;
+  static constexpr int kPollTimes = 60;
+
+  void StartPolling() {
+    if (polls_ > 0) return;
+    polls_ = kPollTimes;
+    Poll();
+  }
+
+  void Poll() {
+    if (polls_ <= 0 || (!pending && !pendingPos)) {
+      polls_ = 0;
+      return;
+    }
+    if (!OwnFrame(window_).isNull()) {
+      polls_ = 0;
+      Apply();
+      return;
+    }
+    --polls_;
+    QTimer::singleShot(kPollIntervalMs, this, [this] { Poll(); });
+  }
+
+  void Apply() {
+    const QMargins frame = OwnFrame(window_);
+    if (pending) {
+      const QSize outer = *pending;
+      pending.reset();
+      window_.resize((outer - Extra(frame)).expandedTo(QSize(0, 0)));
+    }
+    if (pendingPos) {
+      const QPoint topLeft = *pendingPos;
+      pendingPos.reset();
+      if (OuterTopLeft(window_) != topLeft) PlaceOuter(window_, topLeft);
+    }
+  }
+
   QWidget& window_;
+  int polls_ = 0;
 };
 
 WidgetPlacement::WidgetPlacement(QWidget& window, const QWidget* reference)
@@ -120,31 +186,42 @@ QMargins WidgetPlacement::Frame() const {
 }
 
 Placement WidgetPlacement::CurrentPlacement() const {
-  const QRect outer = window_->frameGeometry();
+  const QPoint topLeft = OuterTopLeft(*window_);
   QSize size = window_->size() + Extra(Frame());
   if (const OuterSizeKeeper* keeper = OuterSizeKeeper::Of(*window_); keeper && keeper->pending) {
     size = *keeper->pending;
   }
-  return {outer.left(), outer.top(), size.width(), size.height()};
+  return {topLeft.x(), topLeft.y(), size.width(), size.height()};
 }
 
+// Setting what the window already has changes nothing, so that a value that was not stored
+// does not turn the window's designed client size into an outer one.
 void WidgetPlacement::SetLeft(std::int32_t left) {
-  // For a window, move() places the outer frame.
-  window_->move(ClampCoordinate(left), window_->frameGeometry().top());
+  const QPoint now = OuterTopLeft(*window_);
+  if (now.x() != left) MoveFrame(QPoint(ClampCoordinate(left), now.y()));
 }
 
 void WidgetPlacement::SetTop(std::int32_t top) {
-  window_->move(window_->frameGeometry().left(), ClampCoordinate(top));
+  const QPoint now = OuterTopLeft(*window_);
+  if (now.y() != top) MoveFrame(QPoint(now.x(), ClampCoordinate(top)));
+}
+
+void WidgetPlacement::MoveFrame(const QPoint& topLeft) {
+  const bool known = !OwnFrame(*window_).isNull();
+  OuterSizeKeeper& keeper = Keeper();
+  keeper.pendingPos.reset();
+  PlaceOuter(*window_, topLeft);
+  if (!known) keeper.pendingPos = topLeft;
 }
 
 void WidgetPlacement::SetWidth(std::int32_t width) {
   const Placement now = CurrentPlacement();
-  SetOuterSize(QSize(ClampSize(width, PrimaryScreen().width()), now.Height));
+  if (now.Width != width) SetOuterSize(QSize(ClampSize(width, PrimaryScreen().width()), now.Height));
 }
 
 void WidgetPlacement::SetHeight(std::int32_t height) {
   const Placement now = CurrentPlacement();
-  SetOuterSize(QSize(now.Width, ClampSize(height, PrimaryScreen().height())));
+  if (now.Height != height) SetOuterSize(QSize(now.Width, ClampSize(height, PrimaryScreen().height())));
 }
 
 void WidgetPlacement::SetOuterSize(const QSize& outer) {

@@ -16,8 +16,8 @@ class OuterSizeKeeper;
 
 // A top-level window's outer frame. A window's decorations are known only once the window
 // system has framed it; an outer size set before that is kept aside and reported as is, and
-// the client size is corrected as soon as the decorations are known. `reference` (another
-// window of the program) lends its decorations as the first guess.
+// the client size and position are corrected as soon as the decorations are known.
+// `reference` (another window of the program) lends its decorations as the first guess.
 class WidgetPlacement final : public PlacedWindow {
  public:
   explicit WidgetPlacement(QWidget& window, const QWidget* reference = nullptr);
@@ -34,6 +34,7 @@ class WidgetPlacement final : public PlacedWindow {
  private:
   OuterSizeKeeper& Keeper();
   void SetOuterSize(const QSize& outer);
+  void MoveFrame(const QPoint& topLeft);
 
   QPointer<QWidget> window_;
   QPointer<const QWidget> reference_;
