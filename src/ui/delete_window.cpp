@@ -1,10 +1,8 @@
 #include "ui/delete_window.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -13,14 +11,11 @@
 #include "model/codepage.h"
 #include "model/lookup.h"
 #include "model/text.h"
+#include "ui/qt_text.h"
 
 namespace lexarion {
 
 namespace {
-
-QString ToQString(const std::string& cp1250) {
-  return QString::fromStdString(Cp1250ToUtf8(cp1250));
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
@@ -87,7 +82,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
       static_cast<std::size_t>(index.row()) >= words_.size()) {
     return {};
   }
-  if (role == Qt::DisplayRole) return ToQString(words_[index.row()].Word);
+  if (role == Qt::DisplayRole) return ToQt(words_[index.row()].Word);
   return {};
 }
 
