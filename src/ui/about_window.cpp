@@ -24,6 +24,7 @@ QFont DesignFont(QFont font) {
 }
 
 constexpr int kOkLeft = 100;
+constexpr int kMaxValueWidth = 2000;
 constexpr int kOkWidth = 75;
 
 QColor RoleColor(ColorRole role, const QPalette& palette) {
@@ -136,6 +137,11 @@ void TFAbout::AddMakerBox() {
     palette.setColor(QPalette::WindowText, RoleColor(info.color, palette));
     label->setPalette(palette);
     if (info.valueColumn) {
+      // A damaged stored text may be any length; past a sane width it is cut short, so that
+      // the window never asks for an unbounded amount of pixels.
+      if (label->fontMetrics().horizontalAdvance(label->text()) > kMaxValueWidth) {
+        label->setText(label->fontMetrics().elidedText(label->text(), Qt::ElideRight, kMaxValueWidth));
+      }
       const int width = label->fontMetrics().horizontalAdvance(label->text()) + 1;
       label->setGeometry(kValueLabelLeft + shift, info.top, width, lineHeight);
       widths.push_back(width + shift);

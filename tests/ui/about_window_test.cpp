@@ -176,6 +176,14 @@ TEST_F(AboutWindowTest, LongValueWidensTheBoxButALongNameDoesNot) {
   EXPECT_EQ(about->width(), 24 + about->MakerBox->width() + 24);
 }
 
+TEST_F(AboutWindowTest, AHugeStoredTextIsCutShort) {
+  StoreMachineKey(38000.0, std::string(100000, 'w') + ".example", "Other 3.0");
+  auto about = Create();
+  ASSERT_NE(about->MakerBox, nullptr);
+  EXPECT_LT(about->width(), 2400);
+  EXPECT_TRUE(about->InfoLabels.at(kHomepageLabel)->text().startsWith("www"));
+}
+
 TEST_F(AboutWindowTest, MissingValidationShowsNoBoxAndKeepsTheDesignedSize) {
   {
     auto backend = MakeDefaultRegistryBackend();
