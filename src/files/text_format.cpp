@@ -1,5 +1,7 @@
 #include "files/text_format.h"
 
+#include "files/packed_format.h"
+
 #include <cstring>
 #include <vector>
 
@@ -129,6 +131,13 @@ void CheckTextSavable(std::string_view title, const TWordList& words) {
   const char* const hint = " contains a line break, which the text format cannot keep. "
                            "Save the dictionary in the packed format instead.";
   if (HasLineBreak(title)) throw TextFormatError("The title \"" + std::string(title) + "\"" + hint);
+  // A text file is told from a packed one by its first four bytes, so such a file would
+  // never load as text again.
+  if (title.starts_with(kPackedMagic)) {
+    throw TextFormatError("The title \"" + std::string(title) + "\" begins with \"" + std::string(kPackedMagic) +
+                          "\", which marks a packed file, so the text format cannot keep it. "
+                          "Save the dictionary in the packed format instead.");
+  }
   for (const TWord& entry : words) {
     if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + entry.Word + "\"" + hint);
   }

@@ -185,6 +185,7 @@ TEST_F(DictionaryIo, FailedSavesKeepOldFileAndState) {
   const Row rows[] = {
       {"line break in headword", "T", {{"a\rb", ""}}, path, "The headword \"a\rb\""},
       {"line break in title", "T\n2", {{"a", ""}}, path, "The title \"T\n2\""},
+      {"title taken for the packed magic", "Xelm words", {{"a", ""}}, path, "The title \"Xelm words\" begins with"},
       {"missing folder", "T", {{"a", ""}}, Path("none/x.dic"), "Cannot create file \"" + Path("none/x.dic") + "\""},
   };
   for (const Row& row : rows) {
