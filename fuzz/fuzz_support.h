@@ -101,11 +101,9 @@ inline void CheckPackedRoundTrip(const Dictionary& loaded) {
   Check(again.Words == loaded.Words, "packed round trip keeps the entries");
 }
 
-// A text save either refuses (line break in a title or headword) or writes a file that loads
-// with the same number of entries. A title starting with the packed magic makes the text file
-// look packed, so those are left out.
+// A text save either refuses (a line break in a title or headword, a title starting with the
+// packed magic) or writes a file that loads with the same number of entries.
 inline void CheckTextSave(const Dictionary& loaded) {
-  if (loaded.DicTitle.starts_with("Xelm")) return;
   Dictionary copy = loaded;
   const std::string path = TheScratch().Path("again.txt.dic");
   if (!SaveDictionary(copy, path, loaded.DicTitle, false).saved) return;
