@@ -80,7 +80,8 @@ std::size_t ReadUpTo(ByteSource& source, char* data, std::size_t size) {
 } // namespace
 
 LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
-  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno)};
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno)};
@@ -88,6 +89,10 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   // Devices and pipes can deliver data without end; only a file's known size bounds a load.
   if (!S_ISREG(st.st_mode)) {
     return {LoadStatus::OpenError, "Cannot open file \"" + fileName + "\". Not a regular file."};
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno)};
   }
 
   FileContent content;

@@ -117,10 +117,15 @@ TEST_F(DictionaryIo, OpenErrorNamesFileAndReason) {
   EXPECT_EQ(result.status, LoadStatus::OpenError);
   EXPECT_EQ(result.message, "Cannot open file \"" + dir_.string() + "\". Is a directory");
 
-  result = LoadDictionary(dic, "/dev/zero");
-  EXPECT_EQ(result.status, LoadStatus::OpenError);
-  EXPECT_EQ(result.message, "Cannot open file \"/dev/zero\". Not a regular file.");
-  ExpectUnchanged(dic);
+  // A named pipe without a writer must be refused, not waited on.
+  const std::string fifo = Path("pipe.dic");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& special : {std::string("/dev/zero"), fifo}) {
+    result = LoadDictionary(dic, special);
+    EXPECT_EQ(result.status, LoadStatus::OpenError);
+    EXPECT_EQ(result.message, "Cannot open file \"" + special + "\". Not a regular file.");
+    ExpectUnchanged(dic);
+  }
 }
 
 TEST_F(DictionaryIo, SaveRecordsAndRoundTripsBothFormats) {
