@@ -30,13 +30,13 @@ struct LoadResult {
 // put in place only when the file was read completely. Only regular files are read. A packed
 // file may decode to at most 64 times its size plus 1 MiB of text (title, headwords and
 // descriptions together); past that, and when its bits end early, the load is a ReadError.
-// Messages quote the file name as given.
+// Messages are UTF-8 and quote the file name as given.
 LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName);
 
 struct SaveResult {
   bool saved = false;
   bool atReplaced = false;  // text format: leading "@" of description lines written as "%"
-  std::string message;      // the error to show when not saved
+  std::string message;      // the error to show when not saved (UTF-8; texts of the dictionary converted)
 };
 
 // Writes dic.Words and title to fileName in the packed or text format. The file is replaced

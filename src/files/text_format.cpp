@@ -1,9 +1,10 @@
 #include "files/text_format.h"
 
-#include "files/packed_format.h"
-
 #include <cstring>
 #include <vector>
+
+#include "files/packed_format.h"
+#include "model/codepage.h"
 
 namespace lexarion {
 namespace {
@@ -130,16 +131,16 @@ class LineReader {
 void CheckTextSavable(std::string_view title, const TWordList& words) {
   const char* const hint = " contains a line break, which the text format cannot keep. "
                            "Save the dictionary in the packed format instead.";
-  if (HasLineBreak(title)) throw TextFormatError("The title \"" + std::string(title) + "\"" + hint);
+  if (HasLineBreak(title)) throw TextFormatError("The title \"" + Cp1250ToUtf8(title) + "\"" + hint);
   // A text file is told from a packed one by its first four bytes, so such a file would
   // never load as text again.
   if (title.starts_with(kPackedMagic)) {
-    throw TextFormatError("The title \"" + std::string(title) + "\" begins with \"" + std::string(kPackedMagic) +
+    throw TextFormatError("The title \"" + Cp1250ToUtf8(title) + "\" begins with \"" + std::string(kPackedMagic) +
                           "\", which marks a packed file, so the text format cannot keep it. "
                           "Save the dictionary in the packed format instead.");
   }
   for (const TWord& entry : words) {
-    if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + entry.Word + "\"" + hint);
+    if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + Cp1250ToUtf8(entry.Word) + "\"" + hint);
   }
 }
 

@@ -16,7 +16,8 @@ class TextFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws TextFormatError naming the title or the first headword with a line break.
+// Throws TextFormatError naming the title or the first headword with a line break (or a
+// title that begins with the packed magic). The message is UTF-8.
 void CheckTextSavable(std::string_view title, const TWordList& words);
 
 // Writes the dictionary with CR LF line ends ("@" marker). Returns whether leading "@" of
