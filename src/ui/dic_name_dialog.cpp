@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 #include "ui/qt_text.h"
 
 namespace lexarion {
@@ -45,7 +47,9 @@ void TFDicName::FormShow() {
 }
 
 void TFDicName::BOkClick() {
-  dic_.DicTitle = FromQt(dicEdit_->text()).text;
+  FromQtResult title = FromQt(dicEdit_->text());
+  dic_.DicTitle = std::move(title.text);
+  if (title.replaced) emit CharacterReplaced(title.firstReplaced);
   accept();
 }
 

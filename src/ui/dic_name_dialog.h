@@ -23,6 +23,10 @@ class TFDicName final : public QDialog {
   void FormShow();
   void BOkClick();
 
+ signals:
+  // A character of the typed title cannot be held in Windows-1250 and was stored as "?".
+  void CharacterReplaced(const QString& character);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

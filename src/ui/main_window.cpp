@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -266,11 +267,24 @@ void TFMain::BuildMenus() {
   MAbout->setShortcut(QKeySequence(Qt::Key_F1));
   command(MAbout, &TFMain::MAboutClick);
 
-  // Shortcuts work from every control of the window, the editors included.
+  // Shortcuts work from every control of the window, the editors included. Some key schemes
+  // bind the same keys in the editors (Ctrl+D deletes a character under X11), so the editors
+  // are told to leave these keys to the menu.
   for (QAction* item : {MOpen, MSave, MDelete, MAbout}) item->setShortcutContext(Qt::WindowShortcut);
+  comboBox_->Edit()->installEventFilter(this);
+  memo_->installEventFilter(this);
 }
 
 QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
+
+void TFMain::SetDicName(TFDicName* dialog) {
+  if (dicName_ != nullptr) disconnect(dicName_, nullptr, this, nullptr);
+  dicName_ = dialog;
+  if (dicName_ != nullptr) {
+    connect(dicName_, &TFDicName::CharacterReplaced, this,
+            [this](const QString& character) { SetStatusText(0, ReplacedNote(character)); });
+  }
+}
 
 void TFMain::SetPrompts(Prompts* prompts) { prompts_ = prompts != nullptr ? prompts : ownPrompts_.get(); }
 
@@ -590,6 +604,19 @@ bool TFMain::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* item : {MOpen, MSave, MDelete, MAbout}) {
+      if (item->shortcut() == pressed) {
+        event->ignore();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TFMain::showEvent(QShowEvent* event) {

@@ -100,7 +100,8 @@ class TFMain final : public QMainWindow {
   void SetPrompts(Prompts* prompts);
   FileDialogs& GetFileDialogs() const { return *fileDialogs_; }
   void SetFileDialogs(FileDialogs* dialogs);
-  void SetDicName(TFDicName* dialog) { dicName_ = dialog; }
+  // The title dialog; not owned. Its replaced-character notes go to status panel 0.
+  void SetDicName(TFDicName* dialog);
   // The delete and About windows and the settings; not owned.
   void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
   TFDicName* DicName() const { return dicName_; }
@@ -160,6 +161,7 @@ class TFMain final : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -299,6 +299,15 @@ TEST_F(MainWindowTest, HintsShowInStatusPanelZero) {
   EXPECT_EQ(window->StatusText(0), QStringLiteral("Word description (translation)"));
 }
 
+// Claims every key for the editor, as line edits do with Ctrl+D under the X11 key scheme.
+class GreedyEditor final : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) event->accept();
+    return false;
+  }
+};
+
 TEST_F(MainWindowTest, ShortcutsWorkFromEveryControl) {
   QSignalSpy deletes(window->MDelete, &QAction::triggered);
   QSignalSpy abouts(window->MAbout, &QAction::triggered);
@@ -306,7 +315,9 @@ TEST_F(MainWindowTest, ShortcutsWorkFromEveryControl) {
   Type(QStringLiteral("kiwi"));
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  GreedyEditor greedy;
   for (QWidget* control : std::initializer_list<QWidget*>{edit, memo}) {
+    control->installEventFilter(&greedy);
     control->setFocus();
     QTest::keyClick(control, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
@@ -766,6 +777,11 @@ TEST_F(MainWindowTest, SetTitleShowsTheTitleAndChangesNothingElse) {
   AnswerTitleDialog(std::nullopt);
   window->MTitleClick();
   EXPECT_EQ(window->Dic().DicTitle, "New");
+
+  AnswerTitleDialog(QStringLiteral(u"\u0416ivot"));
+  window->MTitleClick();
+  EXPECT_EQ(window->Dic().DicTitle, "?ivot");
+  EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0416")));
 
   // OK with an empty field empties the title, so the next Save As asks for one.
   AnswerTitleDialog(QString());
