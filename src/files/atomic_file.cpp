@@ -120,7 +120,10 @@ TempFile CreateTempBeside(const std::string& target, const std::string& shownPat
   static std::atomic<unsigned> counter{0};
   const std::string dir = DirectoryOf(target);
   const std::size_t slash = target.find_last_of('/');
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A short piece of the name keeps the temporary name within the file-name length limit
+  // even when the target's own name is close to it.
+  constexpr std::size_t kNamePiece = 64;
+  const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kNamePiece);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = (dir == "/" ? std::string("/") : dir + "/") + "." + base + ".tmp" +
                              std::to_string(::getpid()) + "-" + std::to_string(counter++);

@@ -31,6 +31,13 @@ TEST_F(AtomicFile, CreatesAndReplaces) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+TEST_F(AtomicFile, NameAtTheLengthLimit) {
+  const std::string path = Path(std::string(251, 'n') + ".dic");
+  WriteText(path, "long");
+  EXPECT_EQ(Get(path), "long");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
 TEST_F(AtomicFile, WriterFailureKeepsOldFileAndLeavesNoTemporary) {
   const std::string path = Path("a.dic");
   Put(path, "old");
