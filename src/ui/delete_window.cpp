@@ -123,9 +123,19 @@ void DeleteListView::keyboardSearch(const QString& search) {
   if (!bytes) return;
   const int row = FindPrefix(words_, *bytes);
   if (row < 0) return;
+  // Through the view, so that Shift and Shift+click extend from the item found; a capital
+  // letter typed with Shift must not extend the selection itself.
   const QModelIndex index = model()->index(row, 0);
-  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  selectingFound_ = true;
+  setCurrentIndex(index);
+  selectingFound_ = false;
   scrollTo(index);
+}
+
+QItemSelectionModel::SelectionFlags DeleteListView::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+  if (selectingFound_) return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  return QListView::selectionCommand(index, event);
 }
 
 void DeleteListView::keyPressEvent(QKeyEvent* event) {

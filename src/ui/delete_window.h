@@ -77,9 +77,12 @@ class DeleteListView : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
 
  private:
   const TWordList& words_;
+  bool selectingFound_ = false;
   QString prefix_;
   QElapsedTimer lastLetter_;
 };

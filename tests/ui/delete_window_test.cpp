@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +309,28 @@ TEST_F(DeleteWindowTest, TypedLettersSelectByPrefix) {
   selected = window_->ListBox->selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front().row(), 3);
+  window_->close();
+}
+
+TEST_F(DeleteWindowTest, ShiftExtendsFromTheItemFoundByTyping) {
+  Load({"apple", "banana", "cherry", "kiwi", "kiwifruit", "zebra"});
+  window_->Open(false);
+  QTest::keyClick(window_->ListBox, Qt::Key_Down);
+  QTest::keyClick(window_->ListBox, Qt::Key_Down);  // "cherry"
+  QTest::keyClicks(window_->ListBox, "kiwi");
+  QTest::keyClick(window_->ListBox, Qt::Key_Down, Qt::ShiftModifier);
+  auto selectedRows = [this] {
+    std::vector<int> rows;
+    for (const QModelIndex& index : window_->ListBox->selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  EXPECT_EQ(selectedRows(), (std::vector<int>{3, 4}));
+
+  // A capital typed with Shift held selects the item found and nothing else.
+  QTest::qWait(DeleteListView::kPrefixIntervalMs + 150);
+  QTest::keyClick(window_->ListBox, 'Z', Qt::ShiftModifier);
+  EXPECT_EQ(selectedRows(), (std::vector<int>{5}));
   window_->close();
 }
 
