@@ -27,6 +27,11 @@ SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, doub
   hooks.showWordCount = [&main] { main.ShowWordCount(); };
   hooks.reportError = [&main](const QString& message) { main.ShowError(message); };
   delete_ = new TFDelete(main.Dic(), std::move(hooks), &main);
+  QObject::connect(delete_, &QDialog::finished, delete_, [this] {
+    // After a deletion the edit field and the panel are empty: nothing is left to refresh.
+    if (refreshPending_ && delete_->WordsDeleted() == 0) main_.Timer()->start();
+    refreshPending_ = false;
+  });
   about_ = new TFAbout(registry, today, shortDate, &main);
   settings_ = std::make_unique<MainSettingsTarget>(main, *delete_);
   // A registry error while building the About window is told during start-up.
@@ -45,6 +50,7 @@ TFDelete& SecondaryWindows::FDelete() const { return *delete_; }
 TFAbout& SecondaryWindows::FAbout() const { return *about_; }
 
 void SecondaryWindows::MDeleteClick(bool modal) {
+  refreshPending_ = main_.Timer()->isActive();
   main_.Timer()->stop();
   delete_->Open(modal);
 }

@@ -31,9 +31,9 @@ class SecondaryWindows {
   TFDelete& FDelete() const;
   TFAbout& FAbout() const;
 
-  // "Delete words...": a pending refresh is dropped first, since positions in the main
-  // window's list stop matching the entries after a deletion. Tests open it without a
-  // nested loop (`modal` false).
+  // "Delete words...": a pending refresh waits while the window is open, since positions in
+  // the main window's list stop matching the entries after a deletion; it runs after the
+  // close when nothing was deleted. Tests open it without a nested loop (`modal` false).
   void MDeleteClick(bool modal = true);
   // "About": shows the finished window.
   void MAboutClick();
@@ -49,6 +49,7 @@ class SecondaryWindows {
   QPointer<TFDelete> delete_;
   QPointer<TFAbout> about_;
   std::unique_ptr<MainSettingsTarget> settings_;
+  bool refreshPending_ = false;
 };
 
 } // namespace lexarion

@@ -264,5 +264,20 @@ TEST_F(ProgramTest, DeletionsRefreshTheMainWindowAtCloseAndAPendingRefreshIsDrop
   EXPECT_EQ(main_->ShownIndex(), 1);
 }
 
+TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {
+  const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
+  Start(file);
+  main_->SetRefresh(main_->M02);
+  QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
+  ASSERT_TRUE(main_->Timer()->isActive());
+
+  windows_->MDeleteClick(false);
+  EXPECT_FALSE(main_->Timer()->isActive());
+  windows_->FDelete().close();
+  QTest::qWait(400);
+  EXPECT_EQ(main_->ShownIndex(), 3);
+  EXPECT_FALSE(main_->Dic().Modified);
+}
+
 } // namespace
 } // namespace lexarion
