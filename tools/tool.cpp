@@ -1,5 +1,6 @@
 #include "tool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -46,8 +47,11 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (args.size() != 1) return UsageError(err, "info takes exactly one FILE");
   Dictionary dic;
   if (!Load(dic, args[0], err)) return kToolFileError;
+  // A packed file can hold line breaks in its title; the output stays three lines.
+  std::string title = dic.DicTitle;
+  std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   out << "format: " << (dic.DicPacked ? "packed" : "text") << '\n'
-      << "title: " << Cp1250ToUtf8(dic.DicTitle) << '\n'
+      << "title: " << Cp1250ToUtf8(title) << '\n'
       << "entries: " << dic.Words.size() << '\n';
   return kToolSuccess;
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "files/dictionary_io.h"
+#include "files/packed_format.h"
 #include "model/dictionary.h"
 
 extern char** environ;
@@ -35,6 +36,13 @@ const std::string kEmptyPacked = "Xelm\x01\xBE\x0F"s;
 const std::string kAnimalsText = "Animals\r\n\r\n@cat\r\na cat\r\n%home\r\n@dog\r\n";
 // 'apple', 'zebra', 'čaj' (č is 0xE8) with the title 'Čeština'.
 const std::string kFruitText = "\xC8" "e\x9Atina\r\n\r\n@apple\r\n@zebra\r\n@\xE8" "aj\r\n";
+
+// A packed file with the given title and the single entry 'a'.
+std::string PackedFile(const std::string& title) {
+  StringSink sink;
+  WritePackedDictionary(sink, title, {{"a", ""}});
+  return sink.bytes;
+}
 
 struct RunResult {
   int status;
@@ -105,6 +113,7 @@ TEST_F(ToolTest, InfoPrintsFormatTitleAndCount) {
       {"text", kAnimalsText, "format: text\ntitle: Animals\nentries: 2\n"},
       {"accented title", kFruitText, "format: text\ntitle: Čeština\nentries: 3\n"},
       {"empty file", "", "format: text\ntitle: \nentries: 0\n"},
+      {"line breaks in title", PackedFile("two\r\nlines\nhere"), "format: packed\ntitle: two  lines here\nentries: 1\n"},
   };
   for (const Row& row : rows) {
     const RunResult r = Run({"info", Write("d.dic", row.bytes)});
