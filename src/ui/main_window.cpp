@@ -61,14 +61,9 @@ TFMain::TFMain(QWidget* parent)
     // Log-off and shut-down pass the same close query; a refusal cancels them.
     connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
       if (!manager.allowsInteraction()) return;
-      bool canClose = true;
-      const bool ok = Guarded([&] { FormCloseQuery(canClose); });
+      const bool canEnd = SessionCloseQuery();
       manager.release();
-      if (!ok || !canClose) {
-        manager.cancel();
-      } else {
-        closeQueryPassed_ = true;
-      }
+      if (!canEnd) manager.cancel();
     });
   }
 }
@@ -546,6 +541,13 @@ void TFMain::FormCloseQuery(bool& canClose) {
     return;
   }
   canClose = AskSave();
+}
+
+bool TFMain::SessionCloseQuery() {
+  bool canClose = true;
+  if (!Guarded([&] { FormCloseQuery(canClose); }) || !canClose) return false;
+  closeQueryPassed_ = true;
+  return true;
 }
 
 void TFMain::MExitClick() { close(); }

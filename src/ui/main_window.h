@@ -139,6 +139,9 @@ class TFMain final : public QMainWindow {
   bool AskSave();
   void LoadFile(const QString& fileName);
   void FormCloseQuery(bool& canClose);
+  // The close query for a log-off or shut-down. True lets the session end; the close that
+  // then follows asks nothing again.
+  bool SessionCloseQuery();
   void MExitClick();
   void MDeleteClick();
   void MAboutClick();

@@ -946,5 +946,31 @@ TEST_F(MainWindowTest, ClosingAsksExitFirstThenSave) {
   }
 }
 
+TEST_F(MainWindowTest, LogOffAsksOnceAndARefusalKeepsTheProgram) {
+  const QString exitText = QStringLiteral("Exit program?");
+  const QString saveText = QStringLiteral("Save changes?");
+  window->MExitPrompt->setChecked(true);
+  SetWords(kFruit, true);
+  prompts.answers = {Answer::Ok, Answer::Cancel};
+  EXPECT_FALSE(window->SessionCloseQuery());
+  EXPECT_EQ(prompts.Texts(), (QStringList{exitText, saveText}));
+
+  // A refused log-off leaves the next close asking again.
+  prompts.asked.clear();
+  prompts.answers = {Answer::Cancel};
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(prompts.Texts(), QStringList{exitText});
+
+  prompts.asked.clear();
+  prompts.answers = {Answer::Ok, Answer::No};
+  EXPECT_TRUE(window->SessionCloseQuery());
+  EXPECT_EQ(prompts.Texts(), (QStringList{exitText, saveText}));
+  prompts.asked.clear();
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
 } // namespace
 } // namespace lexarion
