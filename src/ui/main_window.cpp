@@ -468,7 +468,8 @@ void TFMain::LoadFile(const QString& fileName) {
     case LoadStatus::ReadError:
       Ask(result.message.empty() ? ToQt(kReadErrorMessage) : MessageToQt(result.message),
           PromptKind::Error, PromptButtons::Ok);
-      // The failed load changed nothing, so there is nothing to offer for saving.
+      // The load left the dictionary as it was; Open has already asked to save it (at the
+      // first show it is the empty new one), so the reset does not ask again.
       NewDictionary();
       break;
   }

@@ -336,7 +336,7 @@ TEST_F(MainWindowTest, BrowsingShowsTheMatchOrTheFollowingEntry) {
   SetWords(kFruit);
   struct Row {
     QString typed;
-    QString shown;  // after starting from 'kiwi' shown... see below
+    QString shown;
   };
   // Each row starts with 'apple' shown.
   const std::vector<Row> rows = {
@@ -353,7 +353,7 @@ TEST_F(MainWindowTest, BrowsingShowsTheMatchOrTheFollowingEntry) {
     EXPECT_EQ(memo->toPlainText(), ToQt(window->Dic().Words[window->ShownIndex()].Description));
     EXPECT_TRUE(memo->isEnabled());
   }
-  Type(QStringLiteral("a"));  // from nothing shown, insertion position 0 shows nothing
+  // With nothing shown, a text at insertion position 0 still shows nothing.
   window->ShowWord(-1);
   Type(QStringLiteral("aa"));
   EXPECT_EQ(window->ShownIndex(), -1);
