@@ -24,7 +24,7 @@ std::vector<std::string> Headwords(const TWordList& list) {
   return out;
 }
 
-// The forward scan from the first-letter start, as the lookup was first described.
+// The plain forward scan from the first-letter start, which FindWord must agree with.
 int ScanFindWord(const TWordList& words, const TFirstIndex& index, const std::string& text) {
   if (text.empty()) return -1;
   const std::string t = LowerText(text);
