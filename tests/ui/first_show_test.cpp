@@ -274,8 +274,7 @@ TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {
   windows_->MDeleteClick(false);
   EXPECT_FALSE(main_->Timer()->isActive());
   windows_->FDelete().close();
-  QTest::qWait(400);
-  EXPECT_EQ(main_->ShownIndex(), 3);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return main_->ShownIndex() == 3; }, 5000));
   EXPECT_FALSE(main_->Dic().Modified);
 }
 
