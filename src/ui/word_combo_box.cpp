@@ -46,6 +46,9 @@ WordComboBox::WordComboBox(QWidget* parent)
   layout->addWidget(edit_);
   layout->addWidget(list_, 1);
   setFocusProxy(edit_);
+  // As in a simple combo box the keyboard stays with the edit field: a click into the list
+  // focuses the edit field, so typing and Enter go on there after picking an item.
+  list_->setFocusProxy(edit_);
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textEdited, this, [this] { emit Change(); });
   // Clicking the item that is already current after typing something else picks it again.

@@ -428,9 +428,17 @@ TEST_F(MainWindowTest, ChangingTheDelayRestartsOrDropsAPendingRefresh) {
 TEST_F(MainWindowTest, PickingAnItemPutsItsHeadwordIntoTheEditField) {
   SetWords(kFruit);
   const QRect rect = list->visualRect(list->model()->index(2, 0));
+  memo->setFocus();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
   EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
   EXPECT_EQ(window->ShownIndex(), 2);
+
+  // The keyboard stays with the edit field, so typing and Enter go on there.
+  EXPECT_TRUE(edit->hasFocus());
+  window->MModifyPrompt->setChecked(false);
+  QTest::keyClicks(QApplication::focusWidget(), "s");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra", "zebras"}));
 }
 
 TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
