@@ -24,7 +24,9 @@ int CompareSimple(std::string_view text, std::string_view key);
 
 // Every occurrence of oldText replaced by newText, each search restarting at the front,
 // so an occurrence formed by a replacement is replaced too. A newText that contains oldText
-// (which would never finish) throws std::invalid_argument.
+// (which would never finish) throws std::invalid_argument. That check does not catch every
+// pair that never finishes (oldText "ab", newText "bbaa" on "aab" grows without end); a
+// newText shorter than oldText, as in CR LF -> CR, always finishes.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
 
 } // namespace lexarion
