@@ -36,7 +36,6 @@ class TFAbout : public QDialog {
 
   // The registry error that kept the box off the window; empty when the box is placed.
   const QString& BuildError() const { return buildError_; }
-  const MakerBoxContent& Content() const { return content_; }
 
   // Shows the window modally; centred on the screen at its first showing in a run.
   void ShowModal();
