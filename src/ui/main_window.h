@@ -100,7 +100,7 @@ class TFMain final : public QMainWindow {
   void SetPrompts(Prompts* prompts);
   FileDialogs& GetFileDialogs() const { return *fileDialogs_; }
   void SetFileDialogs(FileDialogs* dialogs);
-  // The title dialog; not owned. Its replaced-character notes go to status panel 0.
+  // The title dialog, owned by its Qt parent. Its notes of replaced characters go to status panel 0.
   void SetDicName(TFDicName* dialog);
   // The delete and About windows and the settings; not owned.
   void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
