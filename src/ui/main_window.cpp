@@ -301,7 +301,7 @@ void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error,
 
 void TFMain::PublishDictionary() {
   applicationTitle_ = CaptionText(dic_.DicFileName, dic_.DicTitle);
-  setWindowTitle(applicationTitle_);
+  setWindowTitle(LiteralWindowTitle(applicationTitle_));
 }
 
 void TFMain::FillWordList() {

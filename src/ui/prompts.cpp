@@ -2,12 +2,14 @@
 
 #include <QMessageBox>
 
+#include "ui/qt_text.h"
+
 namespace lexarion {
 
 PromptAnswer MessageBoxPrompts::Ask(const QString& title, const QString& text, PromptKind kind,
                                     PromptButtons buttons) {
   QMessageBox box(parent_);
-  box.setWindowTitle(title);
+  box.setWindowTitle(LiteralWindowTitle(title));
   box.setText(text);
   box.setTextFormat(Qt::PlainText);
   switch (kind) {

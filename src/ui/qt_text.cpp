@@ -43,6 +43,10 @@ QString ReplacedNote(const QString& character) {
   return QStringLiteral("\"%1\" cannot be held in Windows-1250 and was stored as \"?\"").arg(character);
 }
 
+QString LiteralWindowTitle(QString title) {
+  return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 QString MessageToQt(std::string_view message) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));

@@ -23,6 +23,9 @@ FromQtResult FromQt(const QString& text);
 // The status bar note for a replaced character.
 QString ReplacedNote(const QString& character);
 
+// A window title shown as it stands: Qt takes "[*]" in a title for the modified mark.
+QString LiteralWindowTitle(QString title);
+
 // Text from the core that is not dictionary data (error messages naming files and the system's
 // reason): UTF-8 when it is valid UTF-8, otherwise Windows-1250.
 QString MessageToQt(std::string_view message);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -770,6 +771,15 @@ TEST_F(MainWindowTest, SaveOnANewDictionaryIsSaveAs) {
   EXPECT_TRUE(ReadFile(path).DicPacked);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("new.dic - Lexarion"));
   EXPECT_EQ(window->Dic().DicFileName, Native(path));
+}
+
+TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
+  SetWords(kFruit, true);
+  window->Dic().DicTitle = "Notes [*]";
+  dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("notes.dic")), kPackedFilter}};
+  window->MSaveAsClick();
+  EXPECT_EQ(window->ApplicationTitle(), QStringLiteral("Notes [*] - Lexarion"));
+  EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Notes [*] - Lexarion"));
 }
 
 TEST_F(MainWindowTest, SetTitleShowsTheTitleAndChangesNothingElse) {
