@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
 #include <utility>
 
 #include "ui/qt_text.h"
@@ -24,6 +25,8 @@ TFDicName::TFDicName(Dictionary& dic, QWidget* parent)
   setModal(true);
   lDicName_->setObjectName(QStringLiteral("LDicName"));
   dicEdit_->setObjectName(QStringLiteral("DicEdit"));
+  // Titles may be of any length; the default cap would cut a long one short.
+  dicEdit_->setMaxLength(std::numeric_limits<int>::max());
   bOk_->setObjectName(QStringLiteral("BOk"));
   bCancel_->setObjectName(QStringLiteral("BCancel"));
   lDicName_->setTextFormat(Qt::PlainText);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace lexarion {
 
@@ -40,6 +41,8 @@ void WordListView::FitRowHeight() { verticalHeader()->setDefaultSectionSize(font
 WordComboBox::WordComboBox(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), list_(new WordListView(this)) {
   edit_->setObjectName(QStringLiteral("ComboBoxEdit"));
+  // Headwords may be of any length; the default cap would cut a picked or pasted one short.
+  edit_->setMaxLength(std::numeric_limits<int>::max());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);

@@ -465,6 +465,18 @@ TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
   EXPECT_EQ(window->ShownIndex(), 2);
 }
 
+TEST_F(MainWindowTest, ALongHeadwordIsNotCutInTheEditField) {
+  const std::string longWord(40000, 'a');
+  SetWords({{longWord, ""}, {"kiwi", ""}});
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->text().size(), 40000);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(window->Dic().Words.size(), 2u);
+  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
 TEST_F(MainWindowTest, ShowWordWithNoEntryEmptiesTheRightSide) {
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
@@ -811,7 +823,7 @@ TEST_F(MainWindowTest, SetTitleShowsTheTitleAndChangesNothingElse) {
   EXPECT_TRUE(prompts.asked.empty());
 }
 
-TEST(TitleDialog, EscapeDoesNotCloseAndTheCloseBoxCancels) {
+TEST(TitleDialog, EnterStoresTheWholeTitleEscapeAndTheCloseBoxDoNot) {
   Dictionary dic;
   dic.DicTitle = "T";
   TFDicName dialog(dic, nullptr);
@@ -829,6 +841,12 @@ TEST(TitleDialog, EscapeDoesNotCloseAndTheCloseBoxCancels) {
   QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dic.DicTitle, "\xC8" "esko");
+
+  // A title of any length is kept whole.
+  dialog.show();
+  dialog.DicEdit()->setText(QString(40000, QLatin1Char('t')));
+  QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
+  EXPECT_EQ(dic.DicTitle, std::string(40000, 't'));
 }
 
 TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
