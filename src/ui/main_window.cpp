@@ -335,6 +335,8 @@ void TFMain::ShowWord(int index) {
 void TFMain::SetRefresh(QAction* item) {
   item->setChecked(true);
   const int delay = item->data().toInt();
+  // Choosing the delay already in force changes nothing, a pending count included.
+  if (delay == timer_->interval()) return;
   if (!timer_->isActive()) {
     timer_->setInterval(delay);
   } else if (delay == 0) {

@@ -424,6 +424,14 @@ TEST_F(MainWindowTest, ChangingTheDelayRestartsOrDropsAPendingRefresh) {
   EXPECT_TRUE(window->Timer()->isActive());
   EXPECT_EQ(window->Timer()->interval(), 100);
   QTRY_COMPARE_WITH_TIMEOUT(window->ShownIndex(), 2, 2000);
+
+  // Choosing the delay already in force keeps the pending count going.
+  window->SetRefresh(window->M05);
+  Type(QStringLiteral("kiwi"));
+  QTest::qWait(300);
+  window->SetRefresh(window->M05);
+  QTest::qWait(300);
+  EXPECT_EQ(window->ShownIndex(), 1);
 }
 
 TEST_F(MainWindowTest, PickingAnItemPutsItsHeadwordIntoTheEditField) {
