@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/unprivileged.h"
 
 namespace lexarion::testing {
 
@@ -46,28 +46,8 @@ class TempDirTest : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++n;
     return n;
   }
-  // Runs `job` as an ordinary user: in-process normally, in a child that drops to
-  // "nobody" when the test runs as root (root may write into read-only folders).
   static std::string Unprivileged(const std::function<std::string()>& job) {
-    if (::geteuid() != 0) return job();
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      std::string out = "cannot drop privileges";
-      if (::setgid(65534) == 0 && ::setuid(65534) == 0) out = job();
-      (void)!::write(fds[1], out.data(), out.size());
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return out;
+    return ::lexarion::Unprivileged(job);
   }
 
   std::filesystem::path dir_;

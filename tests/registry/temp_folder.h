@@ -2,13 +2,13 @@
 // A temporary folder removed with everything in it when the test ends.
 
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "support/unprivileged.h"
 
 namespace lexarion {
 
@@ -47,31 +47,5 @@ class TempFolder {
  private:
   std::string path_;
 };
-
-// Runs `job` as an ordinary user: in-process normally, in a child that drops to "nobody"
-// when the tests run as the superuser, whom file rights do not bind.
-inline std::string Unprivileged(const std::function<std::string()>& job) {
-  if (::geteuid() != 0) return job();
-  int fds[2];
-  if (::pipe(fds) != 0) return "pipe failed";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::string out = "cannot drop privileges";
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) out = job();
-    (void)!::write(fds[1], out.data(), out.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return out;
-}
 
 }  // namespace lexarion
