@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "model/lookup.h"
+
 namespace lexarion {
 namespace {
 
@@ -157,6 +159,12 @@ std::size_t DecodedTextSize(const std::string& title, const TWordList& words) {
   std::size_t size = title.size();
   for (const TWord& w : words) size += w.Word.size() + w.Description.size();
   return size;
+}
+
+TWordList GenerateSortedWords(std::size_t count, std::uint64_t seed) {
+  TWordList words = GenerateWords(count, seed);
+  SortWords(words);
+  return words;
 }
 
 } // namespace lexarion

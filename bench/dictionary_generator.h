@@ -16,6 +16,9 @@ inline constexpr std::uint64_t kGeneratorSeed = 0x4C657861726F6E31ULL;
 // `count` entries in generation order (not sorted); the same seed always gives the same list.
 TWordList GenerateWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
 
+// The same entries in the order of the word list, as after a load.
+TWordList GenerateSortedWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
+
 // The title the generated dictionaries carry.
 std::string GeneratedTitle(std::size_t count);
 

@@ -23,11 +23,7 @@ namespace {
 constexpr std::size_t kEntries = 1'000'000;
 
 const TWordList& SortedWords() {
-  static const TWordList words = [] {
-    TWordList generated = GenerateWords(kEntries);
-    SortWords(generated);
-    return generated;
-  }();
+  static const TWordList words = GenerateSortedWords(kEntries);
   return words;
 }
 
