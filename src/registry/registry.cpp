@@ -46,6 +46,8 @@ std::string HomeFolder() {
 
 }  // namespace
 
+RegValue DwordValue(std::uint32_t value) { return {RegType::Dword, LittleEndian(value, 4)}; }
+
 // ---- TRegistry ----
 
 TRegistry::TRegistry(RegistryBackend& backend) : backend_(backend) {}
@@ -141,7 +143,7 @@ void TRegistry::WriteBool(const std::string& name, bool value) {
 }
 
 void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-  Put(name, {RegType::Dword, LittleEndian(static_cast<std::uint32_t>(value), 4)});
+  Put(name, DwordValue(static_cast<std::uint32_t>(value)));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {

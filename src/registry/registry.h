@@ -40,6 +40,9 @@ struct RegValue {
   friend bool operator==(const RegValue&, const RegValue&) = default;
 };
 
+// A REG_DWORD value of four little-endian bytes.
+RegValue DwordValue(std::uint32_t value);
+
 // A registry error; what() is "Failed to get data for '<name>'", "Invalid data type for
 // '<name>'" or "Failed to set data for '<name>'".
 class ERegistryException : public std::runtime_error {

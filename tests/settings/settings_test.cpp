@@ -62,15 +62,11 @@ struct FakeTarget final : SettingsTarget {
 
 const char* const kKey = "Software\\Orvandel\\Lexarion";
 
-RegValue Dword(std::uint32_t v) {
-  std::string data;
-  for (int i = 0; i < 4; ++i) data += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return {RegType::Dword, data};
-}
-
 RegValue Record(Placement p) {
   std::string data;
-  for (std::int32_t field : {p.Left, p.Top, p.Width, p.Height}) data += Dword(static_cast<std::uint32_t>(field)).data;
+  for (std::int32_t field : {p.Left, p.Top, p.Width, p.Height}) {
+    data += DwordValue(static_cast<std::uint32_t>(field)).data;
+  }
   return {RegType::Binary, data};
 }
 
@@ -104,15 +100,15 @@ TEST_F(SettingsTest, FirstRunLoadsNothingAndStoresTheNineValues) {
             (std::vector<std::string>{"SaveSettings", "Version", "MainWindow", "DeleteWindow",
                                       "OpenDialogFile", "Splitter", "RefreshingInterval",
                                       "Settings", "Confirmations"}));
-  EXPECT_EQ(Stored("SaveSettings"), Dword(1));
-  EXPECT_EQ(Stored("Version"), Dword(0x01010000));
+  EXPECT_EQ(Stored("SaveSettings"), DwordValue(1));
+  EXPECT_EQ(Stored("Version"), DwordValue(0x01010000));
   EXPECT_EQ(Stored("MainWindow"), Record({100, 80, 600, 400}));
   EXPECT_EQ(Stored("DeleteWindow"), Record({200, 150, 300, 350}));
   EXPECT_EQ(Stored("OpenDialogFile"), (RegValue{RegType::Sz, ""}));
-  EXPECT_EQ(Stored("Splitter"), Dword(150));
-  EXPECT_EQ(Stored("RefreshingInterval"), Dword(100));
-  EXPECT_EQ(Stored("Settings"), Dword(18));
-  EXPECT_EQ(Stored("Confirmations"), Dword(98));
+  EXPECT_EQ(Stored("Splitter"), DwordValue(150));
+  EXPECT_EQ(Stored("RefreshingInterval"), DwordValue(100));
+  EXPECT_EQ(Stored("Settings"), DwordValue(18));
+  EXPECT_EQ(Stored("Confirmations"), DwordValue(98));
 }
 
 TEST_F(SettingsTest, FirstRunWithoutAutosaveCreatesNoKey) {
@@ -131,7 +127,7 @@ TEST_F(SettingsTest, AutosaveOffFreezesTheKeyButForSaveSettings) {
   StoreSettings(target, registry);
   EXPECT_EQ(registry.WriteLog().size(), writes + 1);
   EXPECT_EQ(registry.WriteLog().back(), std::string(kKey) + "\\SaveSettings");
-  EXPECT_EQ(Stored("SaveSettings"), Dword(0));
+  EXPECT_EQ(Stored("SaveSettings"), DwordValue(0));
 
   FakeTarget next;
   LoadSettings(next, registry);
@@ -149,8 +145,8 @@ TEST_F(SettingsTest, NewerVersionWarnsAndLoadsOn) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.version);
     StoreDesigned();
-    Put("Version", Dword(row.version));
-    Put("Splitter", Dword(222));
+    Put("Version", DwordValue(row.version));
+    Put("Splitter", DwordValue(222));
     FakeTarget t;
     LoadSettings(t, registry);
     if (row.warns) {
@@ -172,20 +168,20 @@ TEST_F(SettingsTest, RefreshingIntervalSelectsTheLastMatchingItemOrImmediately) 
   StoreDesigned();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.stored);
-    Put("RefreshingInterval", Dword(static_cast<std::uint32_t>(row.stored)));
+    Put("RefreshingInterval", DwordValue(static_cast<std::uint32_t>(row.stored)));
     FakeTarget t;
     LoadSettings(t, registry);
     EXPECT_EQ(t.checkedRefresh, row.item);
   }
   FakeTarget twins;
   twins.delays = {0, 100, 100};
-  Put("RefreshingInterval", Dword(100));
+  Put("RefreshingInterval", DwordValue(100));
   LoadSettings(twins, registry);
   EXPECT_EQ(twins.checkedRefresh, 2);
   // Storing searches from the last item too, and writes 0 when none is checked.
   twins.checkedRefresh = -1;
   StoreSettings(twins, registry);
-  EXPECT_EQ(Stored("RefreshingInterval"), Dword(0));
+  EXPECT_EQ(Stored("RefreshingInterval"), DwordValue(0));
 }
 
 TEST_F(SettingsTest, ViewAndConfirmationBits) {
@@ -200,15 +196,15 @@ TEST_F(SettingsTest, ViewAndConfirmationBits) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.settings);
     StoreDesigned();
-    Put("Settings", Dword(row.settings));
+    Put("Settings", DwordValue(row.settings));
     FakeTarget t;
     LoadSettings(t, registry);
     EXPECT_EQ(t.applied, row.view);
     StoreSettings(t, registry);
-    EXPECT_EQ(Stored("Settings"), Dword(row.written));
+    EXPECT_EQ(Stored("Settings"), DwordValue(row.written));
   }
 
-  Put("Confirmations", Dword(0xFFFFFF8C | 1));  // bits 0, 2, 3 and 7 upwards
+  Put("Confirmations", DwordValue(0xFFFFFF8C | 1));  // bits 0, 2, 3 and 7 upwards
   FakeTarget t;
   LoadSettings(t, registry);
   EXPECT_TRUE(t.checks[CheckItem::MExitPrompt]);
@@ -217,11 +213,11 @@ TEST_F(SettingsTest, ViewAndConfirmationBits) {
   EXPECT_FALSE(t.checks[CheckItem::MModifyPrompt]);
   EXPECT_FALSE(t.checks[CheckItem::MDeletePrompt]);
   StoreSettings(t, registry);
-  EXPECT_EQ(Stored("Confirmations"), Dword(1));
+  EXPECT_EQ(Stored("Confirmations"), DwordValue(1));
   t.checks[CheckItem::MAddPrompt] = t.checks[CheckItem::MModifyPrompt] = true;
   t.checks[CheckItem::MDeletePrompt] = t.checks[CheckItem::MSavePrompt] = true;
   StoreSettings(t, registry);
-  EXPECT_EQ(Stored("Confirmations"), Dword(1 + 2 + 16 + 32 + 64));
+  EXPECT_EQ(Stored("Confirmations"), DwordValue(1 + 2 + 16 + 32 + 64));
 }
 
 TEST_F(SettingsTest, PlacementKeepsFortyEightPixelsOnTheScreen) {
@@ -280,7 +276,7 @@ TEST_F(SettingsTest, ABadValueStopsTheLoadThere) {
   const Row rows[] = {
       {"only SaveSettings", [&] {
          registry = MemoryRegistry();
-         Put("SaveSettings", Dword(0));
+         Put("SaveSettings", DwordValue(0));
        }, 1, false},
       {"Version of another type", [&] { Put("Version", {RegType::Sz, "1"}); }, 1, true},
       {"20-byte DeleteWindow", [&] { Put("DeleteWindow", {RegType::Binary, std::string(20, '\0')}); }, 3, true},
@@ -316,14 +312,14 @@ TEST_F(SettingsTest, ABadValueStopsTheLoadThere) {
 
 TEST_F(SettingsTest, AKeyThatOnlyReadsLoadsAndStoresNothing) {
   StoreDesigned();
-  Put("Splitter", Dword(5));
+  Put("Splitter", DwordValue(5));
   registry.SetReadOnly(RegRoot::CurrentUser, true);
   LoadSettings(target, registry);
   EXPECT_EQ(target.splitter, 150);
   EXPECT_NO_THROW(StoreSettings(target, registry));
   target.checks[CheckItem::MAutosave] = false;
   EXPECT_NO_THROW(StoreSettings(target, registry));
-  EXPECT_EQ(Stored("SaveSettings"), Dword(1));
+  EXPECT_EQ(Stored("SaveSettings"), DwordValue(1));
 }
 
 TEST_F(SettingsTest, ARefusedWriteLeavesStoreWithItsError) {

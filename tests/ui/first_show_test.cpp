@@ -36,12 +36,6 @@ using testing_support::ScriptedPrompts;
 
 const std::string kKey = "Software\\Orvandel\\Lexarion";
 
-RegValue Dword(std::uint32_t value) {
-  std::string data(4, '\0');
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return {RegType::Dword, data};
-}
-
 // The program as its entry builds it, on an in-memory registry and answered prompts.
 class ProgramTest : public testing::Test {
  protected:
@@ -116,11 +110,11 @@ TEST_F(ProgramTest, StoredSettingsReplaceTheDefaults) {
   std::string placement(16, '\0');
   const std::int32_t fields[4] = {60, 50, 520, 430};
   std::memcpy(placement.data(), fields, sizeof fields);
-  PutSetting("SaveSettings", Dword(1));
-  PutSetting("Version", Dword(kSettingsVersion));
+  PutSetting("SaveSettings", DwordValue(1));
+  PutSetting("Version", DwordValue(kSettingsVersion));
   PutSetting("MainWindow", {RegType::Binary, placement});
-  PutSetting("Splitter", Dword(220));
-  PutSetting("RefreshingInterval", Dword(500));
+  PutSetting("Splitter", DwordValue(220));
+  PutSetting("RefreshingInterval", DwordValue(500));
   Start();
   EXPECT_TRUE(main_->M05->isChecked());
   EXPECT_FALSE(main_->M01->isChecked());
@@ -130,8 +124,8 @@ TEST_F(ProgramTest, StoredSettingsReplaceTheDefaults) {
 }
 
 TEST_F(ProgramTest, CommandLineFileIsLoadedAfterTheSettings) {
-  PutSetting("SaveSettings", Dword(1));
-  PutSetting("Version", Dword(0x01020000));
+  PutSetting("SaveSettings", DwordValue(1));
+  PutSetting("Version", DwordValue(0x01020000));
   const QString file = MakeDictionary({"apple", "kiwi", "zebra"}, "Fruit");
   Start(file);
   EXPECT_EQ(prompts_.Texts(), std::vector<QString>{QString::fromLatin1(kNewerSettingsMessage)});

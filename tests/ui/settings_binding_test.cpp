@@ -28,12 +28,6 @@ using testing_support::ScriptedPrompts;
 
 const std::string kKey = "Software\\Orvandel\\Lexarion";
 
-RegValue Dword(std::uint32_t value) {
-  std::string data(4, '\0');
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  return {RegType::Dword, data};
-}
-
 std::uint32_t AsDword(const std::optional<RegValue>& value) {
   EXPECT_TRUE(value && value->type == RegType::Dword && value->data.size() == 4);
   if (!value || value->data.size() != 4) return 0;
@@ -97,15 +91,15 @@ class SettingsBindingTest : public testing::Test {
 };
 
 TEST_F(SettingsBindingTest, LoadAppliesEveryValueToTheWindows) {
-  Put("SaveSettings", Dword(0));
-  Put("Version", Dword(0x01010000));
+  Put("SaveSettings", DwordValue(0));
+  Put("Version", DwordValue(0x01010000));
   Put("MainWindow", PlacementValue({100, 80, 500, 400}));
   Put("DeleteWindow", PlacementValue({50, 60, 200, 300}));
   Put("OpenDialogFile", {RegType::Sz, "/data/words.dic"});
-  Put("Splitter", Dword(200));
-  Put("RefreshingInterval", Dword(500));
-  Put("Settings", Dword(1));
-  Put("Confirmations", Dword(1 | 2 | 16 | 32 | 64));
+  Put("Splitter", DwordValue(200));
+  Put("RefreshingInterval", DwordValue(500));
+  Put("Settings", DwordValue(1));
+  Put("Confirmations", DwordValue(1 | 2 | 16 | 32 | 64));
   ShowMain();
   windows_->LoadSettings();
   QApplication::processEvents();
@@ -137,8 +131,8 @@ TEST_F(SettingsBindingTest, NewerVersionIsAnInformationBoxWithTwoLines) {
   };
   for (const Row& row : {Row{0x0101FFFF, false}, Row{0x01020000, true}, Row{0xFFFFFFFF, true}}) {
     prompts_.asked.clear();
-    Put("SaveSettings", Dword(1));
-    Put("Version", Dword(row.version));
+    Put("SaveSettings", DwordValue(1));
+    Put("Version", DwordValue(row.version));
     windows_->LoadSettings();
     ASSERT_EQ(prompts_.asked.size(), row.told ? 1u : 0u) << std::hex << row.version;
     if (row.told) {
@@ -171,8 +165,8 @@ TEST_F(SettingsBindingTest, StoreWritesTheNineValuesOfTheDesignedOptions) {
 }
 
 TEST_F(SettingsBindingTest, PlacementsOfAWindowNeverShownAreWrittenBackUnchanged) {
-  Put("SaveSettings", Dword(1));
-  Put("Version", Dword(0x01010000));
+  Put("SaveSettings", DwordValue(1));
+  Put("Version", DwordValue(0x01010000));
   Put("MainWindow", PlacementValue({30, 40, 420, 390}));
   Put("DeleteWindow", PlacementValue({-20, 70, 190, 440}));
   ShowMain();
@@ -185,8 +179,8 @@ TEST_F(SettingsBindingTest, PlacementsOfAWindowNeverShownAreWrittenBackUnchanged
 
 TEST_F(SettingsBindingTest, PlacementKeepsFortyEightPixelsOnThePrimaryScreen) {
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  Put("SaveSettings", Dword(1));
-  Put("Version", Dword(0x01010000));
+  Put("SaveSettings", DwordValue(1));
+  Put("Version", DwordValue(0x01010000));
   Put("MainWindow", PlacementValue({5000, 5000, 400, 300}));
   Put("DeleteWindow", PlacementValue({-1000, -1000, 170, 391}));
   ShowMain();
@@ -205,8 +199,8 @@ TEST_F(SettingsBindingTest, OddPlacementsLeaveUsableWindows) {
   };
   ShowMain();
   for (const Placement& row : rows) {
-    Put("SaveSettings", Dword(1));
-    Put("Version", Dword(0x01010000));
+    Put("SaveSettings", DwordValue(1));
+    Put("Version", DwordValue(0x01010000));
     Put("MainWindow", PlacementValue(row));
     Put("DeleteWindow", PlacementValue(row));
     windows_->LoadSettings();
