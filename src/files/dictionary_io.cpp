@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "files/atomic_file.h"
+#include "files/file_descriptor.h"
 #include "files/packed_format.h"
 #include "files/text_format.h"
 #include "model/lookup.h"
@@ -51,20 +52,6 @@ class ReplaySource final : public ByteSource {
  private:
   MemorySource front_;
   ByteSource& rest_;
-};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 std::size_t ReadUpTo(ByteSource& source, char* data, std::size_t size) {

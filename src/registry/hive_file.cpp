@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "files/atomic_file.h"
+#include "files/file_descriptor.h"
 #include "model/codepage.h"
 #include "registry/names.h"
 
@@ -400,24 +401,9 @@ struct LoadedHive {
   Hive hive;
 };
 
-// Closes a descriptor on every path.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 LoadedHive LoadHive(const std::string& path, RegRoot root) {
   LoadedHive loaded;
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) {
     loaded.state = errno == ENOENT ? HiveState::Missing : HiveState::Unreadable;
     return loaded;
@@ -489,7 +475,7 @@ class HiveLock {
   bool locked() const { return locked_; }
 
  private:
-  Descriptor fd_;
+  FileDescriptor fd_;
   bool locked_ = false;
 };
 
