@@ -51,6 +51,16 @@ std::int32_t GetLe32(const unsigned char* in) {
   return static_cast<std::int32_t>(bits);
 }
 
+// The stored placement record: Left, Top, Width, Height as little-endian 32-bit integers.
+constexpr std::size_t kPlacementRecordSize = 16;
+
+void PutPlacement(unsigned char* record, const Placement& p) {
+  PutLe32(record, p.Left);
+  PutLe32(record + 4, p.Top);
+  PutLe32(record + 8, p.Width);
+  PutLe32(record + 12, p.Height);
+}
+
 }  // namespace
 
 std::uint32_t ViewOptionBits(const SettingsTarget& target) { return BitsOf(target, kViewBits); }
@@ -62,12 +72,8 @@ std::uint32_t ConfirmationBits(const SettingsTarget& target) {
 void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
                    ScreenSize screen) {
   // A value shorter than the record (or absent) leaves the window's own fields in place.
-  const Placement current = window.CurrentPlacement();
-  unsigned char record[16];
-  PutLe32(record, current.Left);
-  PutLe32(record + 4, current.Top);
-  PutLe32(record + 8, current.Width);
-  PutLe32(record + 12, current.Height);
+  unsigned char record[kPlacementRecordSize];
+  PutPlacement(record, window.CurrentPlacement());
   registry.ReadBinaryData(name, record, sizeof record);
   const std::int32_t left = GetLe32(record);
   const std::int32_t top = GetLe32(record + 4);
@@ -87,12 +93,8 @@ void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string&
 }
 
 void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name) {
-  const Placement p = window.CurrentPlacement();
-  unsigned char record[16];
-  PutLe32(record, p.Left);
-  PutLe32(record + 4, p.Top);
-  PutLe32(record + 8, p.Width);
-  PutLe32(record + 12, p.Height);
+  unsigned char record[kPlacementRecordSize];
+  PutPlacement(record, window.CurrentPlacement());
   registry.WriteBinaryData(name, record, sizeof record);
 }
 
