@@ -1,11 +1,17 @@
 #include "files/atomic_file.h"
 
+#include "files/display_text.h"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -16,7 +22,7 @@ namespace {
 std::string Reason(int err) { return std::strerror(err); }
 
 [[noreturn]] void Fail(std::string_view what, const std::string& path, int err) {
-  throw FileError(std::string(what) + " \"" + path + "\". " + Reason(err));
+  throw FileError(std::string(what) + " \"" + DisplayText(path) + "\". " + Reason(err));
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -46,6 +52,26 @@ std::string ResolveTarget(const std::string& path) {
     current = std::move(next);
   }
   Fail("Cannot create file", path, ELOOP);
+}
+
+// The temporary file being written, for the signal handler: a fixed buffer, since a handler
+// may not allocate, and a flag set only while the buffer holds a complete name.
+char gTempName[PATH_MAX];
+volatile std::sig_atomic_t gTempNameSet = 0;
+
+void RememberTempName(const std::string& name) {
+  gTempNameSet = 0;
+  if (name.size() >= sizeof gTempName) return;
+  std::memcpy(gTempName, name.c_str(), name.size() + 1);
+  gTempNameSet = 1;
+}
+
+void ForgetTempName() { gTempNameSet = 0; }
+
+extern "C" void RemoveTempAndResignal(int signo) {
+  RemoveTempFileOfInterruptedSave();
+  ::signal(signo, SIG_DFL);
+  ::raise(signo);
 }
 
 class TempFileSink final : public FileSink {
@@ -101,6 +127,7 @@ class TempFile {
   ~TempFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!path_.empty()) ::unlink(path_.c_str());
+    ForgetTempName();
   }
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
@@ -109,33 +136,100 @@ class TempFile {
     fd_ = -1;
     return rc;
   }
-  void release() { path_.clear(); }
+  void release() {
+    path_.clear();
+    ForgetTempName();
+  }
 
  private:
   int fd_;
   std::string path_;
 };
 
+// Temporary files are named "." + up to 64 bytes of the target's name + ".tmp" + the saving
+// process's id + "-" + a counter. The short piece keeps the name within the file-name length
+// limit even when the target's own name is close to it.
+std::string TempNamePrefix(const std::string& target) {
+  constexpr std::size_t kNamePiece = 64;
+  const std::size_t slash = target.find_last_of('/');
+  return "." + (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kNamePiece) + ".tmp";
+}
+
+// The process id in a temporary name "<prefix><pid>-<counter>", or 0 when `name` is not one.
+pid_t TempNameOwner(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == name.size()) return 0;
+  const auto digits = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+// Removes what interrupted saves to the same target left behind: our own regular files named
+// as this program names its temporary files, whose process no longer runs.
+void RemoveStaleTemps(const std::string& dir, const std::string& prefix) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return;
+  const int dirFd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    const pid_t owner = TempNameOwner(entry->d_name, prefix);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    (void)::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
 TempFile CreateTempBeside(const std::string& target, const std::string& shownPath) {
   static std::atomic<unsigned> counter{0};
   const std::string dir = DirectoryOf(target);
-  const std::size_t slash = target.find_last_of('/');
-  // A short piece of the name keeps the temporary name within the file-name length limit
-  // even when the target's own name is close to it.
-  constexpr std::size_t kNamePiece = 64;
-  const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kNamePiece);
+  const std::string prefix = TempNamePrefix(target);
+  RemoveStaleTemps(dir, prefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = (dir == "/" ? std::string("/") : dir + "/") + "." + base + ".tmp" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string name = (dir == "/" ? std::string("/") : dir + "/") + prefix + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
+    RememberTempName(name);
     // Mode 0666 lets the umask decide, as for any newly created file.
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return TempFile(fd, name);
+    ForgetTempName();
     if (errno != EEXIST) Fail("Cannot create file", shownPath, errno);
   }
   Fail("Cannot create file", shownPath, EEXIST);
 }
 
+// What a path that is not a regular file names, for the refusal to replace it.
+const char* NonRegularKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 } // namespace
+
+void RemoveTempFileOfInterruptedSave() {
+  if (gTempNameSet != 0) (void)::unlink(gTempName);
+}
+
+void RemoveTempFileOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTempAndResignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    // A signal the caller chose to ignore stays ignored.
+    if (::sigaction(signo, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signo, &action, nullptr);
+  }
+}
 
 void WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer) {
   if (path.empty()) Fail("Cannot create file", path, ENOENT);
@@ -144,7 +238,12 @@ void WriteFileAtomically(const std::string& path, const std::function<void(FileS
   struct stat old {};
   bool exists = false;
   if (::stat(target.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) Fail("Cannot create file", path, EISDIR);
+    // Only a regular file is replaced: a device, pipe or socket would lose its nature (and
+    // /dev/null its use) under a rename, and a folder cannot take a file's place.
+    if (!S_ISREG(old.st_mode)) {
+      throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is " + NonRegularKind(old.st_mode) +
+                      ", not a regular file.");
+    }
     // A file the user may not write is not replaced behind its back.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot create file", path, errno);
     exists = true;
@@ -159,10 +258,14 @@ void WriteFileAtomically(const std::string& path, const std::function<void(FileS
     sink.flush();
   }
   if (exists) {
-    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) Fail("Cannot write file", path, errno);
-    // Keeping the owner needs privileges; without them the file belongs to the saver.
+    // Keeping the owner needs privileges; without them the file belongs to the saver. The
+    // owner goes first: changing it clears the set-user-ID and set-group-ID bits.
     if (::fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
       (void)::fchown(temp.fd(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) {
+      // Bits the saver may not set are dropped rather than failing the save.
+      if (errno != EPERM || ::fchmod(temp.fd(), old.st_mode & 01777) != 0) Fail("Cannot write file", path, errno);
     }
   }
   if (::fsync(temp.fd()) != 0) Fail("Cannot write file", path, errno);

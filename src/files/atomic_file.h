@@ -22,9 +22,18 @@ class FileSink {
 };
 
 // Calls `writer` with a sink on a temporary file beside `path` (following a symbolic link to
-// the file it names), then fsyncs, keeps an existing target's permissions, renames over the
-// target and fsyncs the folder. Any exception leaves the target untouched and removes the
-// temporary file, then propagates (errors as FileError).
+// the file it names), then fsyncs, keeps an existing target's owner and mode bits, renames
+// over the target and fsyncs the folder. Only a regular file is replaced; any other kind of
+// target is refused before anything is written. Temporary files of earlier saves to the same
+// target whose process no longer runs are removed first. Any exception leaves the target
+// untouched and removes the temporary file, then propagates (errors as FileError).
 void WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer);
+
+// Removes the temporary file of a save in progress, if any. Async-signal-safe.
+void RemoveTempFileOfInterruptedSave();
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the temporary file of a save in
+// progress and then end the process by the same signal. Signals that are ignored stay so.
+void RemoveTempFileOnSignals();
 
 } // namespace lexarion

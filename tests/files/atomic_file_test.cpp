@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "temp_dir.h"
 
@@ -140,6 +145,134 @@ TEST_F(AtomicFile, KeepsPermissionsAndWritesThroughSymbolicLinks) {
 
 TEST_F(AtomicFile, DirectoryTargetIsRefused) {
   EXPECT_THROW(WriteText(dir_.string(), "x"), FileError);
+}
+
+TEST_F(AtomicFile, OnlyRegularFilesAreReplaced) {
+  struct Row {
+    const char* name;
+    std::function<bool(const std::string&)> make;  // false: cannot be made here (skipped)
+    const char* kind;
+  };
+  const Row rows[] = {
+      {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "a pipe"},
+      {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, "a folder"},
+      {"socket",
+       [](const std::string& p) {
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         if (p.size() >= sizeof addr.sun_path) return false;
+         std::strcpy(addr.sun_path, p.c_str());
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+         ::close(fd);
+         return bound;
+       },
+       "a socket"},
+      // Device nodes need the superuser; made here, never taken from /dev.
+      {"character device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+       "a device"},
+      {"block device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0; },
+       "a device"},
+  };
+  for (const Row& row : rows) {
+    const std::string node = Path(std::string("node-") + row.name);
+    if (!row.make(node)) {
+      EXPECT_NE(::geteuid(), 0u) << row.name << " could not be made by the superuser";
+      continue;
+    }
+    const std::string link = Path(std::string("link-") + row.name);
+    ASSERT_EQ(::symlink(node.c_str(), link.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(node.c_str(), &before), 0);
+    for (const std::string& target : {node, link}) {
+      try {
+        WriteText(target, "x");
+        ADD_FAILURE() << row.name << " was replaced through " << target;
+      } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot save to \"" + target + "\": it is " + row.kind + ", not a regular file.");
+      }
+      struct stat after {};
+      ASSERT_EQ(::lstat(node.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode) << row.name;
+      EXPECT_EQ(after.st_ino, before.st_ino) << row.name;
+    }
+  }
+  // Nothing but the nodes and their links: no temporary file was made.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.starts_with("node-") || name.starts_with("link-")) << name;
+  }
+}
+
+TEST_F(AtomicFile, KeepsSetIdBitsAfterTheOwner) {
+  const std::string path = Path("suid.dic");
+  Put(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 04751), 0);
+  WriteText(path, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 04751u);
+  EXPECT_EQ(Get(path), "new");
+}
+
+// A child starts a save, reports that its temporary file exists and waits to be stopped by
+// `signo`. Returns how the child ended.
+int InterruptedSave(const std::string& path, int signo, bool handlers) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    if (handlers) RemoveTempFileOnSignals();
+    WriteFileAtomically(path, [&](FileSink& sink) {
+      const std::string piece(1 << 17, 'x');  // past the sink's buffer: on disk now
+      sink.write(piece.data(), piece.size());
+      (void)!::write(ready[1], "r", 1);
+      while (true) ::pause();
+    });
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  const bool started = ::read(ready[0], &c, 1) == 1;
+  ::close(ready[0]);
+  if (started) ::kill(pid, signo);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST_F(AtomicFile, InterruptedSavesLeaveNoTemporaryFilesBehind) {
+  const std::string path = Path("a.dic");
+  Put(path, "old");
+  // Killed outright, a save leaves its temporary file; the next save to the same target
+  // removes it.
+  const int killed = InterruptedSave(path, SIGKILL, true);
+  ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+  EXPECT_EQ(FileCount(), 2u);
+  EXPECT_EQ(Get(path), "old");
+
+  // Files that are not stale temporary files of this target stay: a running process's,
+  // another target's, and names that only look alike.
+  const std::string running = Path(".a.dic.tmp" + std::to_string(::getppid()) + "-0");
+  const std::string others = Path(".b.dic.tmp999999999-0");
+  const std::string alike = Path(".a.dic.tmp12x-0");
+  for (const std::string& p : {running, others, alike}) Put(p, "keep");
+  WriteText(path, "new");
+  EXPECT_EQ(Get(path), "new");
+  EXPECT_EQ(FileCount(), 4u);
+  for (const std::string& p : {running, others, alike}) EXPECT_EQ(Get(p), "keep") << p;
+  for (const std::string& p : {running, others, alike}) ::unlink(p.c_str());
+
+  // SIGTERM and SIGINT with the handlers: the temporary file goes at once, and the process
+  // still ends by the signal.
+  for (const int signo : {SIGTERM, SIGINT}) {
+    const int status = InterruptedSave(path, signo, true);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << signo;
+    EXPECT_EQ(FileCount(), 1u) << signo;
+    EXPECT_EQ(Get(path), "new");
+  }
 }
 
 } // namespace
