@@ -89,27 +89,26 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
   }
 }
 
-// Saving in the packed format and loading again gives back the same title and entries.
-inline void CheckPackedRoundTrip(const Dictionary& loaded) {
+// Every file a save writes loads again to the same title and entries. A packed save may be
+// refused only as too small a file for its entries' memory; a text save refuses line breaks in a
+// title or headword (and a title starting with the packed magic), and it may change what it
+// reports: "@" at a description line's start, and line breaks it cannot keep.
+inline void CheckSaveThenLoad(const Dictionary& loaded, bool packed) {
   Dictionary copy = loaded;
-  const std::string path = TheScratch().Path("again.dic");
-  const SaveResult saved = SaveDictionary(copy, path, loaded.DicTitle, true);
-  Check(saved.saved, "a loaded dictionary can be saved packed");
+  const std::string path = TheScratch().Path(packed ? "again.dic" : "again.txt.dic");
+  const SaveResult saved = SaveDictionary(copy, path, loaded.DicTitle, packed);
+  if (!saved.saved) {
+    Check(!packed || saved.message.find("cannot be saved in the packed format") != std::string::npos,
+          "a packed save is refused only for the memory bound");
+    return;
+  }
   Dictionary again;
-  Check(LoadDictionary(again, path).status == LoadStatus::Loaded, "a saved packed file loads");
-  Check(again.DicTitle == loaded.DicTitle, "packed round trip keeps the title");
-  Check(again.Words == loaded.Words, "packed round trip keeps the entries");
-}
-
-// A text save either refuses (a line break in a title or headword, a title starting with the
-// packed magic) or writes a file that loads with the same number of entries.
-inline void CheckTextSave(const Dictionary& loaded) {
-  Dictionary copy = loaded;
-  const std::string path = TheScratch().Path("again.txt.dic");
-  if (!SaveDictionary(copy, path, loaded.DicTitle, false).saved) return;
-  Dictionary again;
-  Check(LoadDictionary(again, path).status == LoadStatus::Loaded, "a saved text file loads");
-  Check(again.Words.size() == loaded.Words.size(), "text round trip keeps the entries");
+  Check(LoadDictionary(again, path).status == LoadStatus::Loaded, "a saved file loads");
+  Check(again.Words.size() == loaded.Words.size(), "a round trip keeps the number of entries");
+  Check(again.DicTitle == loaded.DicTitle, "a round trip keeps the title");
+  if (packed || (!saved.atReplaced && !saved.inexactHeadword)) {
+    Check(again.Words == loaded.Words, "a round trip without a reported change keeps the entries");
+  }
 }
 
 inline int FuzzLoad(std::string_view bytes) {
@@ -122,8 +121,8 @@ inline int FuzzLoad(std::string_view bytes) {
     return 0;
   }
   CheckLoaded(dic, file);
-  CheckPackedRoundTrip(dic);
-  CheckTextSave(dic);
+  CheckSaveThenLoad(dic, true);
+  CheckSaveThenLoad(dic, false);
   return 0;
 }
 

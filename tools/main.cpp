@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "tool.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  lexarion::RemoveTempFileOnSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = lexarion::RunTool(args, std::cout, std::cerr);
   std::cout.flush();

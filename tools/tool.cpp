@@ -1,11 +1,15 @@
 #include "tool.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "files/dictionary_io.h"
+#include "files/display_text.h"
+#include "lexarion/version.h"
 #include "model/codepage.h"
 #include "model/dictionary.h"
 #include "model/lookup.h"
@@ -26,21 +30,32 @@ std::string CodePointName(char32_t c) {
   return hex;
 }
 
-// Loads `file` as the program's Open does; reports a failure on `err`.
-bool Load(Dictionary& dic, const std::string& file, std::ostream& err) {
+// Loads `file` as the program's Open does; reports a failure on `err`, and a warning as a
+// line of its own beginning with "warning:". `warned` tells whether there was one.
+bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr) {
   const LoadResult result = LoadDictionary(dic, file);
   switch (result.status) {
     case LoadStatus::Loaded:
+      if (!result.warning.empty()) err << "warning: " << result.warning << '\n';
+      if (warned != nullptr) *warned = !result.warning.empty();
       return true;
     case LoadStatus::OpenError:
       err << kPrefix << result.message << '\n';  // already names the file
       return false;
     case LoadStatus::UnknownFormat:
     case LoadStatus::ReadError:
-      err << kPrefix << file << ": " << result.message << '\n';
+      err << kPrefix << DisplayText(file) << ": " << result.message << '\n';
       return false;
   }
   return false;
+}
+
+// Whether two paths name the same existing file (through links too).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -68,7 +83,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
       if (packed && *packed != wantPacked) return UsageError(err, "give --packed or --text, not both");
       packed = wantPacked;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return UsageError(err, "unknown option '" + arg + "'");
+      return UsageError(err, "unknown option '" + DisplayText(arg) + "'");
     } else {
       files.push_back(arg);
     }
@@ -76,7 +91,14 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
   if (files.size() != 2) return UsageError(err, "convert takes an INPUT and an OUTPUT file");
 
   Dictionary dic;
-  if (!Load(dic, files[0], err)) return kToolFileError;
+  bool warned = false;
+  if (!Load(dic, files[0], err, &warned)) return kToolFileError;
+  // An empty load that deserved a warning would otherwise make the loss permanent.
+  if (warned && SameFile(files[0], files[1])) {
+    err << kPrefix << "not writing over \"" << DisplayText(files[0])
+        << "\": no entries were read from it, so it would lose what it holds\n";
+    return kToolFileError;
+  }
   const std::string title = dic.DicTitle;
   const SaveResult result = SaveDictionary(dic, files[1], title, packed.value_or(dic.DicPacked));
   if (!result.saved) {
@@ -84,6 +106,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     return kToolFileError;
   }
   if (result.atReplaced) err << kPrefix << "warning: " << kAtReplacedMessage << '\n';
+  if (result.inexactHeadword) {
+    err << "warning: " << InexactDescriptionMessage(Cp1250ToUtf8(*result.inexactHeadword)) << '\n';
+  }
   return kToolSuccess;
 }
 
@@ -96,12 +121,12 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::optional<std::string> key = Utf8ToCp1250(args[i], &bad);
     if (!key) {
       if (bad == U'\uFFFD') {
-        return UsageError(err, "TEXT '" + args[i] +
+        return UsageError(err, "TEXT '" + DisplayText(args[i]) +
                                    "' is not valid UTF-8 or holds U+FFFD, which Windows-1250 "
                                    "cannot hold");
       }
       return UsageError(err, "the character '" + CodePointToUtf8(bad) + "' (" + CodePointName(bad) +
-                                 ") in TEXT '" + args[i] + "' cannot be held by Windows-1250");
+                                 ") in TEXT '" + DisplayText(args[i]) + "' cannot be held by Windows-1250");
     }
     keys.push_back(std::move(*key));
   }
@@ -121,6 +146,7 @@ std::string ToolUsageText() {
          "convert writes INPUT to OUTPUT, in INPUT's format unless a flag chooses one.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
          "Texts are UTF-8; a character Windows-1250 cannot hold is wrong usage.\n"
+         "       lexarion-tool --version | --help\n"
          "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
 }
 
@@ -135,7 +161,11 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << ToolUsageText();
     return kToolSuccess;
   }
-  return UsageError(err, "unknown command '" + command + "'");
+  if (command == "--version" && rest.empty()) {
+    out << "lexarion-tool " << kVersion << '\n';
+    return kToolSuccess;
+  }
+  return UsageError(err, "unknown command '" + DisplayText(command) + "'");
 }
 
 } // namespace lexarion

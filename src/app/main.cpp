@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstring>
+#include <iostream>
 #include <memory>
+
+#include "files/atomic_file.h"
+#include "lexarion/version.h"
 
 #include "model/dictionary.h"
 #include "registry/registry.h"
@@ -13,7 +18,27 @@
 #include "ui/program_icon.h"
 #include "ui/secondary_windows.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lexarion [FILE]\n"
+    "Opens the dictionary FILE (a .dic file) in the Lexarion window, or a new dictionary.\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n";
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+  // Answered before any window or display is needed.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "lexarion " << lexarion::kVersion << '\n';
+    return 0;
+  }
+  lexarion::RemoveTempFileOnSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexarion"));
   QGuiApplication::setDesktopFileName(QStringLiteral("lexarion"));

@@ -241,7 +241,7 @@ void TBuffer::WriteString(std::string_view text, std::string_view headword) {
   accBits_ = bits;
 }
 
-void TBuffer::Spend(std::size_t bytes) {
+void TBuffer::Spend(std::uint64_t bytes) {
   if (bytes > decodeBudget_) throw CorruptDataError("The decoded text exceeds its bound.");
   decodeBudget_ -= bytes;
 }

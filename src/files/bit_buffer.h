@@ -80,13 +80,15 @@ class TBuffer {
 
   // Caps the characters that reading may produce in total; past it CorruptDataError.
   void SetDecodeLimit(std::uint64_t bytes) { decodeBudget_ = bytes; }
+  // Counts `bytes` more against that cap, for what the caller builds from the text.
+  void Charge(std::uint64_t bytes) { Spend(bytes); }
 
  private:
   void CheckWritable() const;
   void StoreWord(std::uint64_t& acc, int& bits);
   void Refill(int wanted);
   void LoadBlock();
-  void Spend(std::size_t bytes);
+  void Spend(std::uint64_t bytes);
 
   FileSink* sink_ = nullptr;
   ByteSource* source_ = nullptr;

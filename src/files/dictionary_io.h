@@ -2,6 +2,7 @@
 // Loading and saving a dictionary: the only readers and writers of dictionary files.
 // Both report their outcome instead of throwing; the window program shows the message.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,24 +25,33 @@ enum class LoadStatus {
 struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
   std::string message;  // empty when loaded; otherwise the text to show
+  std::string warning;  // loaded, but worth a word: a text file that held more than its title
+                        // gave no entries (UTF-8, names the file); empty otherwise
 };
 
 // Detects the format from the first five bytes and reads the whole file into a fresh list,
-// put in place only when the file was read completely. Only regular files are read. A packed
-// file may decode to at most 64 times its size plus 1 MiB of text (title, headwords and
-// descriptions together); past that, and when its bits end early, the load is a ReadError.
-// Messages are UTF-8 and quote the file name as given.
+// put in place only when the file was read completely. Only regular files are read. What a
+// load builds may take at most 16 times the file's size plus 1 MiB of memory (characters and
+// each entry's overhead, see load_bound.h); past that, and when a packed file's bits end
+// early, the load is a ReadError. Messages are UTF-8 and quote the file name for display.
 LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName);
 
 struct SaveResult {
   bool saved = false;
   bool atReplaced = false;  // text format: leading "@" of description lines written as "%"
+  // Text format: the headword (dictionary bytes) of the first description whose line breaks
+  // the format could not keep exactly; the file holds them as the format dictates.
+  std::optional<std::string> inexactHeadword;
   std::string message;      // the error to show when not saved (UTF-8; texts of the dictionary converted)
 };
 
+// The note shown after a text save that changed line breaks, naming the first headword (UTF-8).
+std::string InexactDescriptionMessage(std::string_view headwordUtf8);
+
 // Writes dic.Words and title to fileName in the packed or text format. The file is replaced
-// only once the new content is completely on disk; on success the file, title and format are
-// recorded and Modified is cleared, on failure dic is unchanged and the old file untouched.
+// only once the new content is completely on disk, and only when it would load again within
+// the load's memory bound; on success the file, title and format are recorded and Modified is
+// cleared, on failure dic is unchanged and the old file untouched.
 SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
                           bool packed);
 

@@ -1,5 +1,7 @@
 #include "files/packed_format.h"
 
+#include "files/load_bound.h"
+
 namespace lexarion {
 namespace {
 constexpr std::size_t kPrefetchAhead = 4;
@@ -22,21 +24,20 @@ void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordLi
   buffer.Finish();
 }
 
-FileContent ReadPackedBody(ByteSource& source, std::uint64_t decodeLimit) {
+FileContent ReadPackedBody(ByteSource& source, std::uint64_t memoryBound) {
   FileContent content;
   TBuffer buffer(source);
-  buffer.SetDecodeLimit(decodeLimit);
+  // The characters are charged as they are decoded, each entry's overhead once it is complete.
+  buffer.SetDecodeLimit(memoryBound);
   content.Title = buffer.ReadString({});
+  EntryCollector entries;
   for (std::string word = buffer.ReadString({}); !word.empty(); word = buffer.ReadString({})) {
     std::string description = buffer.ReadString(word);
-    content.Words.push_back(TWord{std::move(word), std::move(description)});
+    buffer.Charge(EntryOverhead(word, description));
+    entries.Add(std::move(word), std::move(description));
   }
+  content.Words = entries.Take();
   return content;
-}
-
-std::uint64_t PackedDecodeLimit(std::uint64_t fileSize) {
-  constexpr std::uint64_t kSlack = std::uint64_t{1} << 20;
-  return fileSize * 64 + kSlack;
 }
 
 } // namespace lexarion

@@ -17,11 +17,9 @@ inline constexpr std::size_t kPackedHeaderSize = 5;
 // Writes the header and the bit data, last piece included.
 void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordList& words);
 
-// Reads the bit data that follows an accepted header. At most `decodeLimit` characters of
-// text are produced; damaged or cut-off data throws CorruptDataError.
-FileContent ReadPackedBody(ByteSource& source, std::uint64_t decodeLimit);
-
-// The bound on decoded text for a packed file of `fileSize` bytes: 64 times its size plus 1 MiB.
-std::uint64_t PackedDecodeLimit(std::uint64_t fileSize);
+// Reads the bit data that follows an accepted header. The characters and entries it builds
+// may cost at most `memoryBound` (see load_bound.h), checked as they are decoded; past it, and
+// on damaged or cut-off data, it throws CorruptDataError.
+FileContent ReadPackedBody(ByteSource& source, std::uint64_t memoryBound);
 
 } // namespace lexarion

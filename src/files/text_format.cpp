@@ -1,8 +1,10 @@
 #include "files/text_format.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "files/load_bound.h"
 #include "files/packed_format.h"
 #include "model/codepage.h"
 
@@ -56,6 +58,8 @@ class LineReader {
   // The next line; an empty line at the end of the file.
   void ReadLine(std::string& line) {
     line.clear();
+    crInLine_ = false;
+    textAfterCr_ = false;
     while (true) {
       if (pos_ == end_ && !Fill()) return;
       const char* start = buffer_.data() + pos_;
@@ -72,14 +76,19 @@ class LineReader {
 
   bool AtEnd() { return pos_ == end_ && !Fill(); }
 
+  // Whether the last line read went on after a CR: a sign of lines that end in CR only.
+  bool TextAfterCr() const { return textAfterCr_; }
+
  private:
   static constexpr std::size_t kSize = 1 << 16;
 
-  static void AppendWithoutCr(std::string& line, const char* from, const char* to) {
+  void AppendWithoutCr(std::string& line, const char* from, const char* to) {
     while (from < to) {
       const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
       const char* pieceEnd = cr != nullptr ? cr : to;
+      if (pieceEnd != from && crInLine_) textAfterCr_ = true;
       line.append(from, pieceEnd);
+      if (cr != nullptr) crInLine_ = true;
       from = cr != nullptr ? cr + 1 : to;
     }
   }
@@ -124,6 +133,21 @@ class LineReader {
   bool done_ = false;
   bool held_ = false;
   char heldByte_ = 0;
+  bool crInLine_ = false;
+  bool textAfterCr_ = false;
+};
+
+// Counts what the reader builds against the load's memory bound.
+class Budget {
+ public:
+  explicit Budget(std::uint64_t bound) : left_(bound) {}
+  void Charge(std::uint64_t bytes) {
+    if (bytes > left_) throw CorruptDataError("The entries would take more memory than the file's size allows.");
+    left_ -= bytes;
+  }
+
+ private:
+  std::uint64_t left_;
 };
 
 } // namespace
@@ -183,19 +207,52 @@ bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList
   return replaced;
 }
 
-FileContent ReadTextDictionary(ByteSource& source) {
+std::optional<std::size_t> FirstInexactDescription(const TWordList& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view d = words[i].Description;
+    // A line feed is read back as a line break (CR), and a line break at the very end as
+    // nothing, since the lines are written without a trailing empty one.
+    if (!d.empty() && (d.back() == '\r' || d.back() == '\n')) return i;
+    if (d.find('\n') != std::string_view::npos) return i;
+  }
+  return std::nullopt;
+}
+
+FileContent ReadTextDictionary(ByteSource& source, std::uint64_t memoryBound) {
   FileContent content;
+  Budget budget(memoryBound);
   LineReader reader(source);
   reader.ReadLine(content.Title);
+  budget.Charge(content.Title.size());
+  bool crOnly = reader.TextAfterCr();
 
+  // The header ends at the first empty line; without one there are no entries, which is
+  // worth a note when the file held more than its title.
   std::string s;
-  do {
+  bool headerEnded = false;
+  bool headerText = false;
+  while (!reader.AtEnd()) {
     reader.ReadLine(s);
-  } while (!s.empty());
+    if (s.empty()) {
+      headerEnded = true;
+      break;
+    }
+    headerText = true;
+    crOnly = crOnly || reader.TextAfterCr();
+  }
+  if (!headerEnded) {
+    if (crOnly) {
+      content.NoEntries = NoEntriesReason::LinesEndInCrOnly;
+    } else if (headerText) {
+      content.NoEntries = NoEntriesReason::HeaderNotEnded;
+    }
+    return content;
+  }
   while (!reader.AtEnd() && s.empty()) reader.ReadLine(s);
   if (s.empty()) return content;
 
   const char marker = s.front();
+  EntryCollector entries;
   std::string description;  // reused; each entry gets an exact-size copy
   while (true) {
     if (s.size() < 2) throw CorruptDataError("An entry line holds no headword.");
@@ -214,9 +271,11 @@ FileContent ReadTextDictionary(ByteSource& source) {
       description.append(s);
       firstLine = false;
     }
-    content.Words.push_back(TWord{std::move(word), std::string(description)});
+    budget.Charge(word.size() + description.size() + EntryOverhead(word, description));
+    entries.Add(std::move(word), std::string(description));
     if (!nextEntry) break;
   }
+  content.Words = entries.Take();
   return content;
 }
 

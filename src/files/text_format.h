@@ -2,6 +2,9 @@
 // The text dictionary format: a title line, a header ended by an empty line, then entry
 // lines (marker character + headword) each followed by its description lines.
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,7 +27,14 @@ void CheckTextSavable(std::string_view title, const TWordList& words);
 // description lines had to be written as "%". Call CheckTextSavable first.
 bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words);
 
-// Reads a whole text file. An entry line that is the marker alone throws CorruptDataError.
-FileContent ReadTextDictionary(ByteSource& source);
+// The first entry whose description a text save cannot keep exactly: one holding a line feed
+// (read back as a line break, CR) or ending in a line break (dropped), if any.
+std::optional<std::size_t> FirstInexactDescription(const TWordList& words);
+
+// Reads a whole text file. An entry line that is the marker alone throws CorruptDataError, and
+// so does a file whose entries would cost more than `memoryBound` (see load_bound.h). When no
+// entries were read although the file held more than its title, NoEntries says why.
+FileContent ReadTextDictionary(ByteSource& source,
+                               std::uint64_t memoryBound = std::numeric_limits<std::uint64_t>::max());
 
 } // namespace lexarion

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "files/dictionary_io.h"
+#include "model/codepage.h"
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
@@ -462,6 +463,7 @@ void TFMain::LoadFile(const QString& fileName) {
     case LoadStatus::Loaded:
       FillWordList();
       PublishDictionary();
+      if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
       break;
     case LoadStatus::UnknownFormat:
       Ask(result.message.empty() ? ToQt(kUnknownFormatMessage) : MessageToQt(result.message),
@@ -492,6 +494,10 @@ void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
   if (!result.saved) throw CommandError(MessageToQt(result.message));
   PublishDictionary();
   if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
+  if (result.inexactHeadword) {
+    Ask(MessageToQt(InexactDescriptionMessage(Cp1250ToUtf8(*result.inexactHeadword))), PromptKind::Information,
+        PromptButtons::Ok);
+  }
 }
 
 void TFMain::MSaveClick() {

@@ -240,3 +240,32 @@ TEST_F(ProgramEndToEnd, AddWordSaveAndClose) {
 
 } // namespace
 } // namespace lexarion
+
+namespace lexarion {
+namespace {
+
+// --help and --version answer on the terminal without a display or a window.
+TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
+  struct Row {
+    const char* argument;
+    QString output;
+  };
+  const Row rows[] = {
+      {"--version", QStringLiteral("lexarion ") + QString::fromUtf8(LEXARION_VERSION_TEXT) + "\n"},
+      {"--help", QStringLiteral("usage: lexarion [FILE]\n")},
+  };
+  for (const Row& row : rows) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    program.setProcessEnvironment(env);
+    program.start(LEXARION_PROGRAM, {row.argument});
+    ASSERT_TRUE(program.waitForFinished(kStepTimeoutMs)) << row.argument;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << row.argument;
+    EXPECT_EQ(program.exitCode(), 0) << row.argument;
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).startsWith(row.output)) << row.argument;
+  }
+}
+
+} // namespace
+} // namespace lexarion

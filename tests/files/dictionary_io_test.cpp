@@ -5,6 +5,9 @@
 
 #include <random>
 
+#include "files/bit_buffer.h"
+#include "files/load_bound.h"
+#include "files/packed_format.h"
 #include "model/lookup.h"
 #include "temp_dir.h"
 #include "test_util.h"
@@ -240,6 +243,127 @@ TEST_F(DictionaryIo, UnwritableFolderAndSymlinkAndPermissions) {
   });
   ::chmod(dir_.c_str(), 0700);
   EXPECT_EQ(message, "Cannot create file \"" + real + "\". Permission denied");
+}
+
+TEST_F(DictionaryIo, EverySaveLoadsAgainOrIsRefused) {
+  // A long headword repeated in its own description packs to a few kilobytes that would
+  // decode to megabytes: the packed save is refused, the text save works and loads again.
+  const std::string word(1000, 'w');
+  std::string description;
+  for (int i = 0; i < 3000; ++i) description += word;
+  Dictionary dic;
+  dic.Words = {{word, description}};
+  const std::string path = Path("long.dic");
+  Put(path, "old");
+  const SaveResult packed = SaveDictionary(dic, path, "T", true);
+  EXPECT_FALSE(packed.saved);
+  EXPECT_NE(packed.message.find("Save it in the text format instead."), std::string::npos) << packed.message;
+  EXPECT_EQ(Get(path), "old");
+  EXPECT_EQ(FileCount(), 1u);
+
+  ASSERT_TRUE(SaveDictionary(dic, path, "T", false).saved);
+  Dictionary back;
+  ASSERT_EQ(LoadDictionary(back, path).status, LoadStatus::Loaded);
+  EXPECT_EQ(back.Words, dic.Words);
+}
+
+// A packed file of `count` one-letter entries with empty descriptions: 18 bits an entry.
+std::string OneLetterEntries(int count) {
+  StringSink sink;
+  TBuffer buffer(sink);
+  sink.write("Xelm\x01", 5);
+  buffer.WriteString("", "");
+  for (int i = 0; i < count; ++i) {
+    buffer.WriteString("a", "");
+    buffer.WriteString("", "a");
+  }
+  buffer.WriteString("", "");
+  buffer.Finish();
+  return sink.bytes;
+}
+
+TEST_F(DictionaryIo, EntriesCountAgainstTheMemoryBound) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  std::string shortLines = "T\r\n\r\n";
+  for (int i = 0; i < 60000; ++i) shortLines += "@a\n";
+  std::string longerLines = "T\r\n\r\n";
+  for (int i = 0; i < 60000; ++i) longerLines += "@abcdefgh\n";
+  const Row rows[] = {
+      // Each 2.25-byte entry costs more than 16 times its size, beyond what the slack covers.
+      {"packed, one-letter entries", OneLetterEntries(40000), false},
+      {"packed, few one-letter entries", OneLetterEntries(5000), true},
+      {"text, 3-byte entries", shortLines, false},
+      {"text, 11-byte entries", longerLines, true},
+  };
+  for (const Row& row : rows) {
+    const std::string path = Path("bound.dic");
+    Put(path, row.bytes);
+    Dictionary dic = Existing();
+    const LoadResult result = LoadDictionary(dic, path);
+    if (row.loads) {
+      EXPECT_EQ(result.status, LoadStatus::Loaded) << row.name;
+      EXPECT_LE(LoadMemoryCost(dic.DicTitle, dic.Words), LoadMemoryBound(row.bytes.size())) << row.name;
+    } else {
+      EXPECT_EQ(result.status, LoadStatus::ReadError) << row.name;
+      EXPECT_EQ(result.message, "An error occured.");
+      ExpectUnchanged(dic);
+    }
+  }
+}
+
+TEST_F(DictionaryIo, TextFilesWithoutEntriesSayWhy) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string warning;  // after the file name
+  };
+  const Row rows[] = {
+      {"header not ended", "no header\n@dog\npes\n", "the header is not ended by an empty line."},
+      {"lines end in CR only", "Title\r\r@dog\rpes\r", "the lines end in CR only."},
+      {"title only", "Title\r\n", ""},
+      {"header ended, no entries", "Title\r\nnote\r\n\r\n\r\n", ""},
+      {"title with a final CR", "Title\r", ""},
+      {"entries", "Title\r\n\r\n@dog\r\n", ""},
+  };
+  for (const Row& row : rows) {
+    const std::string path = Path("t.dic");
+    Put(path, row.bytes);
+    Dictionary dic;
+    const LoadResult result = LoadDictionary(dic, path);
+    ASSERT_EQ(result.status, LoadStatus::Loaded) << row.name;
+    EXPECT_EQ(result.warning, row.warning.empty() ? "" : "No entries were read from \"" + path + "\": " + row.warning)
+        << row.name;
+  }
+}
+
+TEST_F(DictionaryIo, TextSaveNamesTheFirstDescriptionItChanges) {
+  struct Row {
+    const char* description;
+    bool exact;
+  };
+  const Row rows[] = {
+      {"", true},          {"one line", true},   {"a\rb", true},      {"\rstarts empty", true},
+      {"a\r\rb", true},    {"trailing\r", false}, {"\r", false},       {"end\r\r", false},
+      {"line\nfeed", false}, {"a\r\nb", false},   {"final feed\n", false},
+  };
+  for (const Row& row : rows) {
+    Dictionary dic;
+    dic.Words = {{"apple", "fine"}, {"berry", row.description}, {"cherry", "x\n"}};
+    const SaveResult saved = SaveDictionary(dic, Path("t.dic"), "T", false);
+    ASSERT_TRUE(saved.saved);
+    EXPECT_EQ(saved.inexactHeadword, row.exact ? "cherry" : "berry") << ::testing::PrintToString(row.description);
+    Dictionary back;
+    ASSERT_EQ(LoadDictionary(back, Path("t.dic")).status, LoadStatus::Loaded);
+    EXPECT_EQ(back.Words[1].Description == row.description, row.exact) << ::testing::PrintToString(row.description);
+  }
+  Dictionary exact;
+  exact.Words = {{"apple", "fine\rlines"}};
+  EXPECT_EQ(SaveDictionary(exact, Path("t.dic"), "T", false).inexactHeadword, std::nullopt);
+  EXPECT_EQ(SaveDictionary(exact, Path("p.dic"), "T", true).inexactHeadword, std::nullopt);
 }
 
 } // namespace

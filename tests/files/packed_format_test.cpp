@@ -1,5 +1,7 @@
 #include "files/packed_format.h"
 
+#include "files/load_bound.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,7 +22,7 @@ std::string Packed(std::string_view title, const TWordList& words) {
 FileContent Unpacked(const std::string& file) {
   EXPECT_EQ(file.substr(0, 5), std::string("Xelm\x01"));
   MemorySource source(std::string_view(file).substr(5));
-  return ReadPackedBody(source, PackedDecodeLimit(file.size()));
+  return ReadPackedBody(source, LoadMemoryBound(file.size()));
 }
 
 TEST(PackedFormat, WorkedExampleOf22Bytes) {
@@ -69,7 +71,7 @@ TEST(PackedFormat, EveryCutOffIsAnError) {
   const std::string_view body = std::string_view(file).substr(5);
   for (std::size_t len = 0; len < body.size(); ++len) {
     MemorySource source(body.substr(0, len));
-    EXPECT_THROW(ReadPackedBody(source, PackedDecodeLimit(file.size())), CorruptDataError) << len;
+    EXPECT_THROW(ReadPackedBody(source, LoadMemoryBound(file.size())), CorruptDataError) << len;
   }
 }
 
@@ -86,8 +88,8 @@ TEST(PackedFormat, HeadwordRepeatsAreBounded) {
   }
   const std::size_t fileSize = sink.bytes.size() + 5;
   MemorySource limited(sink.bytes);
-  EXPECT_THROW(ReadPackedBody(limited, PackedDecodeLimit(fileSize)), CorruptDataError);
-  EXPECT_EQ(PackedDecodeLimit(1000), 64000u + 1048576u);
+  EXPECT_THROW(ReadPackedBody(limited, LoadMemoryBound(fileSize)), CorruptDataError);
+  EXPECT_EQ(LoadMemoryBound(1000), 16000u + 1048576u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "files/dictionary_io.h"
 #include "files/packed_format.h"
+#include "lexarion/version.h"
 #include "model/dictionary.h"
 
 extern char** environ;
@@ -281,6 +283,7 @@ TEST_F(ToolTest, BinaryExitStatusAndStreams) {
       {{}, 2, "", false},
       {{"lookup", file, "€uro", "ǅ"}, 2, "", false},
       {{"--help"}, 0, ToolUsageText(), true},
+      {{"--version"}, 0, "lexarion-tool " + std::string(kVersion) + "\n", true},
   };
   for (const Row& row : rows) {
     const RunResult r = RunBinary(row.args);
@@ -289,6 +292,62 @@ TEST_F(ToolTest, BinaryExitStatusAndStreams) {
     EXPECT_EQ(r.out, row.out) << where;
     EXPECT_EQ(r.err.empty(), row.errEmpty) << where << ": " << r.err;
   }
+}
+
+TEST_F(ToolTest, EmptyTextLoadsWarnAndAreNotWrittenBack) {
+  const std::string bytes = "no header\n@dog\npes\n";
+  const std::string file = Write("h.dic", bytes);
+  const std::string warning =
+      "warning: No entries were read from \"" + file + "\": the header is not ended by an empty line.\n";
+  RunResult r = Run({"info", file});
+  EXPECT_EQ(r.status, kToolSuccess);
+  EXPECT_EQ(r.out, "format: text\ntitle: no header\nentries: 0\n");
+  EXPECT_EQ(r.err, warning);
+
+  // Over its own input (also through a link) the empty load is refused; elsewhere it is written.
+  const std::string link = Path("link.dic");
+  ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+  for (const std::string& out : {file, link}) {
+    r = Run({"convert", file, out});
+    EXPECT_EQ(r.status, kToolFileError);
+    EXPECT_EQ(r.err.rfind(warning, 0), 0u) << r.err;
+    EXPECT_EQ(Read(file), bytes);
+  }
+  r = Run({"convert", file, Path("copy.dic")});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(r.err, warning);
+}
+
+TEST_F(ToolTest, ConvertWarnsWhenLineBreaksChange) {
+  Dictionary dic;
+  dic.Words = {{"apple", "ok"}, {"berry", "end\r"}, {"cherry", "a\nb"}};
+  ASSERT_TRUE(SaveDictionary(dic, Path("p.dic"), "T", true).saved);
+  const RunResult r = Run({"convert", Path("p.dic"), Path("t.dic"), "--text"});
+  EXPECT_EQ(r.status, kToolSuccess);
+  EXPECT_EQ(r.err, "warning: " + InexactDescriptionMessage("berry") + "\n");
+  EXPECT_EQ(Read(Path("t.dic")), "T\r\n\r\n@apple\r\nok\r\n@berry\r\nend\r\n@cherry\r\na\r\nb\r\n");
+}
+
+TEST_F(ToolTest, ConvertRefusesTargetsThatAreNotFiles) {
+  const std::string input = Write("in.dic", kAnimalsText);
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const RunResult r = Run({"convert", input, fifo});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_EQ(r.err, "lexarion-tool: Cannot save to \"" + fifo + "\": it is a pipe, not a regular file.\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(ToolTest, MessagesStayOneLineOfValidText) {
+  const RunResult missing = Run({"info", Path("two\nlines\xFF.dic")});
+  EXPECT_EQ(missing.status, kToolFileError);
+  EXPECT_EQ(missing.err, "lexarion-tool: Cannot open file \"" + Path("two\\nlines\\xFF.dic") +
+                             "\". No such file or directory\n");
+  const RunResult option = Run({"convert", "--\xC3", "a", "b"});
+  EXPECT_EQ(option.status, kToolUsageError);
+  EXPECT_EQ(option.err.rfind("lexarion-tool: unknown option '--\\xC3'\n", 0), 0u) << option.err;
 }
 
 } // namespace

@@ -934,6 +934,32 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   EXPECT_EQ(window->Dic().Words.size(), 3u);
 }
 
+TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
+  // A text file whose header never ends loads empty, with a warning naming the file.
+  QFile headerless(dir.filePath(QStringLiteral("headerless.dic")));
+  ASSERT_TRUE(headerless.open(QIODevice::WriteOnly));
+  headerless.write("no header\n@dog\npes\n");
+  headerless.close();
+  dialogs.opens = {headerless.fileName()};
+  window->MOpenClick();
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0].kind, PromptKind::Warning);
+  EXPECT_EQ(prompts.asked[0].text, QStringLiteral("No entries were read from \"") + headerless.fileName() +
+                                       QStringLiteral("\": the header is not ended by an empty line."));
+  EXPECT_EQ(window->Dic().DicFileName, headerless.fileName().toStdString());
+
+  // A text save that cannot keep a line break names the first description it changed.
+  window->MModifyPrompt->setChecked(false);
+  SetWords({{"apple", "ok"}, {"\xE8" "aj", "tea\r"}}, true);
+  window->Dic().DicTitle = "T";
+  prompts.asked.clear();
+  dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("t.dic")), kTextFilter}};
+  window->MSaveAsClick();
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0].kind, PromptKind::Information);
+  EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(InexactDescriptionMessage("\u010Daj")));
+}
+
 TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
   QFile notAFolder(dir.filePath(QStringLiteral("plain")));
   ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
