@@ -83,7 +83,10 @@ MakerBoxContent BuildMakerBox(RegistryBackend& backend, int top, const std::stri
   TRegistry registry(backend);
   registry.SetRootKey(RegRoot::LocalMachine);
   try {
-    if (registry.OpenKey(kMakerKey, false)) {
+    // A key without "validation" is one that another start is writing or left unfinished: it
+    // counts as not yet created, and the values it lacks are written beside those it has.
+    const bool created = registry.OpenKey(kMakerKey, false) && registry.ValueExists("validation");
+    if (created) {
       box.storedValidation = registry.ReadFloat("validation");
       if (box.storedValidation > BuiltInValidation()) {
         box.labels[kHomepageLabel].text = registry.ReadString("homepage");
@@ -95,12 +98,17 @@ MakerBoxContent BuildMakerBox(RegistryBackend& backend, int top, const std::stri
     } else {
       box.storedValidation = 0.0;
     }
-    if (BuiltInValidation() > box.storedValidation && registry.OpenKey(kMakerKey, true)) {
-      registry.WriteString("homepage", kBuiltInHomepage);
-      registry.WriteString("e-mail personal", kBuiltInPersonalEmail);
-      registry.WriteString("e-mail work", kBuiltInWorkEmail);
-      registry.WriteFloat("validation", BuiltInValidation());
-      registry.WriteString("validater", validater);
+    if (BuiltInValidation() > box.storedValidation) {
+      // The key and its values in one change, so that no start ever finds one without the other.
+      RegistryUpdate update(registry, !created);
+      if (registry.OpenKey(kMakerKey, true)) {
+        registry.WriteString("homepage", kBuiltInHomepage);
+        registry.WriteString("e-mail personal", kBuiltInPersonalEmail);
+        registry.WriteString("e-mail work", kBuiltInWorkEmail);
+        registry.WriteFloat("validation", BuiltInValidation());
+        registry.WriteString("validater", validater);
+        update.Commit();
+      }
     }
   } catch (const ERegistryException& error) {
     box.placed = false;

@@ -86,8 +86,10 @@ using ShortDateFormatter = std::function<std::string(double)>;
 
 // Builds the block: the labels with the built-in texts, `today` and `validater`, then the
 // registry step on HKEY_LOCAL_MACHINE (read "\Software\Orvandel"; newer stored texts replace
-// the built-in ones; older or absent ones are overwritten with the built-in texts). A registry
-// error ends the building with placed = false; other errors pass through.
+// the built-in ones; older ones are overwritten with the built-in texts, in one change with the
+// key when it is absent). A key without "validation" counts as absent, and of its values only
+// the missing ones are written. A registry error ends the building with placed = false; other
+// errors pass through.
 MakerBoxContent BuildMakerBox(RegistryBackend& registry, int top, const std::string& validater,
                               double today, const ShortDateFormatter& shortDate);
 

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <functional>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "files/atomic_file.h"
 #include "files/file_descriptor.h"
@@ -206,6 +208,68 @@ void AppendValue(std::string& out, const HiveValue& value) {
   out += '\n';
 }
 
+// ---- the parsed form ----
+
+// A hive whose keys and values are found by their folded names.
+class IndexedHive {
+ public:
+  const Hive& hive() const { return hive_; }
+  Hive Release() && { return std::move(hive_); }
+
+  // Whether the key, or a key below it, exists.
+  bool KeyPresent(std::string_view path) const {
+    return path.empty() || present_.count(FoldAscii(path)) > 0;
+  }
+
+  const HiveValue* FindValue(std::string_view path, std::string_view name) const {
+    const auto key = keys_.find(FoldAscii(path));
+    if (key == keys_.end()) return nullptr;
+    const auto value = names_[key->second].find(FoldAscii(name));
+    return value == names_[key->second].end() ? nullptr
+                                              : &hive_.keys[key->second].values[value->second];
+  }
+
+  // The key's position; an absent key is added at the end and `added` set.
+  std::size_t EnsureKey(std::string path, bool* added = nullptr) {
+    std::string folded = FoldAscii(path);
+    const auto [it, inserted] = keys_.try_emplace(folded, hive_.keys.size());
+    if (added) *added = inserted;
+    if (inserted) {
+      hive_.keys.push_back({std::move(path), {}});
+      names_.emplace_back();
+      // A key makes its parents present; theirs are in once one of them is.
+      while (present_.insert(folded).second) {
+        const std::size_t slash = folded.rfind('\\');
+        if (slash == std::string::npos) break;
+        folded.resize(slash);
+      }
+    }
+    return it->second;
+  }
+
+  // Puts the value into the key, in place of one of the same name (whose name stays). False
+  // when nothing changed: the same value was there, or one was there and `keepExisting`.
+  bool SetValue(std::size_t key, HiveValue value, bool keepExisting) {
+    auto& values = hive_.keys[key].values;
+    const auto [it, inserted] = names_[key].try_emplace(FoldAscii(value.name), values.size());
+    if (inserted) {
+      values.push_back(std::move(value));
+      return true;
+    }
+    HiveValue& existing = values[it->second];
+    if (keepExisting || (existing.type == value.type && existing.data == value.data)) return false;
+    existing.type = value.type;
+    existing.data = std::move(value.data);
+    return true;
+  }
+
+ private:
+  Hive hive_;
+  std::unordered_map<std::string, std::size_t> keys_;                  // folded path
+  std::vector<std::unordered_map<std::string, std::size_t>> names_;    // per key, folded name
+  std::unordered_set<std::string> present_;                            // folded paths
+};
+
 // ---- parsing ----
 
 class Parser {
@@ -222,15 +286,15 @@ class Parser {
     }
   }
 
-  Hive Parse() {
+  IndexedHive Parse() {
     if (lines_.empty() || lines_[0] != kHeader) Fail(0, "the first line is not the header");
-    HiveKey* key = nullptr;
+    std::optional<std::size_t> key;
     for (line_ = 1; line_ < lines_.size(); ++line_) {
       const std::string_view line = lines_[line_];
       const std::size_t first = line.find_first_not_of(" \t");
       if (first == std::string_view::npos || line[first] == ';') continue;
       if (line.front() == '[') {
-        key = &Section(line);
+        key = Section(line);
       } else if (line.front() == '"' || line.front() == '@') {
         if (!key) Fail(line_, "a value stands outside any key");
         Value(*key, line);
@@ -253,7 +317,7 @@ class Parser {
     throw HiveFormatError("Line " + std::to_string(line + 1) + ": " + why + ".");
   }
 
-  HiveKey& Section(std::string_view line) {
+  std::size_t Section(std::string_view line) {
     if (line.size() < 2 || line.back() != ']') Fail(line_, "a key line does not end with ]");
     std::string_view name = line.substr(1, line.size() - 2);
     const std::string_view rootName = RootName(root_);
@@ -271,11 +335,7 @@ class Parser {
         path += part;
       }
     }
-    for (auto& key : hive_.keys) {
-      if (EqualFolded(key.path, path)) return key;
-    }
-    hive_.keys.push_back({std::move(path), {}});
-    return hive_.keys.back();
+    return hive_.EnsureKey(std::move(path));
   }
 
   // Reads a quoted string starting at line[pos] == '"'; pos ends after the closing quote.
@@ -329,7 +389,7 @@ class Parser {
     return out;
   }
 
-  void Value(HiveKey& key, std::string_view line) {
+  void Value(std::size_t key, std::string_view line) {
     std::size_t pos = 0;
     HiveValue value;
     if (line.front() == '@') {
@@ -376,66 +436,40 @@ class Parser {
       }
       if (!known) Fail(line_, "unknown value data");
     }
-    for (auto& existing : key.values) {
-      if (EqualFolded(existing.name, value.name)) {
-        existing.type = value.type;
-        existing.data = std::move(value.data);
-        return;
-      }
-    }
-    key.values.push_back(std::move(value));
+    hive_.SetValue(key, std::move(value), false);
   }
 
   RegRoot root_;
   std::vector<std::string_view> lines_;
   std::size_t line_ = 0;
-  Hive hive_;
+  IndexedHive hive_;
 };
 
 // ---- the files ----
 
 enum class HiveState { Missing, Ok, Corrupt, Unreadable };
 
-struct LoadedHive {
-  HiveState state = HiveState::Missing;
-  Hive hive;
-};
-
-LoadedHive LoadHive(const std::string& path, RegRoot root) {
-  LoadedHive loaded;
+// The file's text, or why there is none: Ok with the text, Corrupt when it is too large.
+HiveState ReadHiveText(const std::string& path, std::string& text) {
+  text.clear();
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) {
-    loaded.state = errno == ENOENT ? HiveState::Missing : HiveState::Unreadable;
-    return loaded;
-  }
+  if (fd.get() < 0) return errno == ENOENT ? HiveState::Missing : HiveState::Unreadable;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    loaded.state = HiveState::Unreadable;
-    return loaded;
-  }
-  std::string text;
-  char buffer[1 << 14];
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return HiveState::Unreadable;
+  char buffer[1 << 16];
   while (true) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      loaded.state = HiveState::Unreadable;
-      return loaded;
+      return HiveState::Unreadable;
     }
-    if (n == 0) break;
+    if (n == 0) return HiveState::Ok;
     if (text.size() + static_cast<std::size_t>(n) > HiveFileRegistry::kMaxHiveBytes) {
-      loaded.state = HiveState::Corrupt;
-      return loaded;
+      text.clear();
+      return HiveState::Corrupt;
     }
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  try {
-    loaded.hive = ParseHive(text, root);
-    loaded.state = HiveState::Ok;
-  } catch (const HiveFormatError&) {
-    loaded.state = HiveState::Corrupt;
-  }
-  return loaded;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -450,6 +484,16 @@ bool Writable(const std::string& path) {
   return ::access(FolderOf(path).c_str(), W_OK) == 0;
 }
 
+// True when the folder may be written, or made in the nearest folder above it that exists.
+bool FolderCanBeWritten(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) {
+    return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0;
+  }
+  if (errno != ENOENT || folder == "/" || folder == ".") return false;
+  return FolderCanBeWritten(FolderOf(folder));
+}
+
 bool MakeFolders(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
@@ -460,10 +504,10 @@ bool MakeFolders(const std::string& folder) {
 // Holds an exclusive lock on "<hive>.lock" for the life of the object.
 class HiveLock {
  public:
-  explicit HiveLock(const std::string& hivePath)
+  HiveLock(const std::string& hivePath, std::chrono::milliseconds timeout)
       : fd_(::open((hivePath + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
     if (fd_.get() < 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + HiveFileRegistry::kLockTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
       if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
         return;
@@ -479,7 +523,7 @@ class HiveLock {
   bool locked_ = false;
 };
 
-// Renames an unparsable hive to "<hive>.corrupt-<UTC time>[-n]" beside it.
+// Renames an unusable hive to "<hive>.corrupt-<UTC time>[-n]" beside it.
 bool SetAside(const std::string& path) {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
@@ -498,50 +542,7 @@ bool SetAside(const std::string& path) {
 
 bool SafeName(std::string_view name) { return !NeedsHexText(name); }
 
-HiveKey* FindKey(Hive& hive, std::string_view path) {
-  for (auto& key : hive.keys) {
-    if (EqualFolded(key.path, path)) return &key;
-  }
-  return nullptr;
-}
-
-bool KeyPresent(const Hive& hive, std::string_view path) {
-  if (path.empty()) return true;
-  for (const auto& key : hive.keys) {
-    if (key.path.size() < path.size()) continue;
-    if (EqualFolded(std::string_view(key.path).substr(0, path.size()), path) &&
-        (key.path.size() == path.size() || key.path[path.size()] == '\\')) {
-      return true;
-    }
-  }
-  return false;
-}
-
-HiveKey& EnsureKey(Hive& hive, const std::string& path, bool& changed) {
-  if (HiveKey* key = FindKey(hive, path)) return *key;
-  changed = true;
-  hive.keys.push_back({path, {}});
-  return hive.keys.back();
-}
-
-// Read-modify-write under the lock. `change` edits the hive and says whether it changed it.
-bool Modify(const std::string& path, RegRoot root, const std::function<bool(Hive&)>& change) {
-  if (!MakeFolders(FolderOf(path)) || !Writable(path)) return false;
-  const HiveLock lock(path);
-  if (!lock.locked()) return false;
-  LoadedHive loaded = LoadHive(path, root);
-  if (loaded.state == HiveState::Unreadable) return false;
-  const bool changed = change(loaded.hive);
-  if (!changed && loaded.state == HiveState::Ok) return true;
-  if (loaded.state == HiveState::Corrupt && !SetAside(path)) return false;
-  const std::string text = FormatHive(loaded.hive, root);
-  try {
-    WriteFileAtomically(path, [&text](FileSink& sink) { sink.write(text.data(), text.size()); });
-  } catch (const FileError&) {
-    return false;
-  }
-  return true;
-}
+std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 }  // namespace
 
@@ -563,72 +564,162 @@ std::string FormatHive(const Hive& hive, RegRoot root) {
   return out;
 }
 
-Hive ParseHive(std::string_view text, RegRoot root) { return Parser(text, root).Parse(); }
+Hive ParseHive(std::string_view text, RegRoot root) {
+  return Parser(text, root).Parse().Release();
+}
 
-HiveFileRegistry::HiveFileRegistry(std::string userHivePath, std::string machineHivePath)
-    : userPath_(std::move(userHivePath)), machinePath_(std::move(machineHivePath)) {}
+// The parse of the text a file held when last read, known by the text's size and hash, so
+// that a read finds out without parsing whether it still holds.
+struct HiveFileRegistry::Snapshot {
+  HiveState state = HiveState::Missing;
+  bool known = false;  // `size` and `hash` tell the text that `state` and `hive` come from
+  std::size_t size = 0;
+  std::size_t hash = 0;
+  IndexedHive hive;
+
+  void Forget(HiveState now) {
+    state = now;
+    known = false;
+    hive = IndexedHive();
+  }
+};
+
+HiveFileRegistry::HiveFileRegistry(std::string userHivePath, std::string machineHivePath,
+                                   std::chrono::milliseconds lockTimeout)
+    : userPath_(std::move(userHivePath)),
+      machinePath_(std::move(machineHivePath)),
+      lockTimeout_(lockTimeout),
+      snapshots_{std::make_unique<Snapshot>(), std::make_unique<Snapshot>()} {}
+
+HiveFileRegistry::~HiveFileRegistry() = default;
 
 const std::string& HiveFileRegistry::PathOf(RegRoot root) const {
   return root == RegRoot::CurrentUser ? userPath_ : machinePath_;
 }
 
+HiveFileRegistry::Snapshot& HiveFileRegistry::Load(RegRoot root) {
+  Snapshot& snapshot = *snapshots_[root == RegRoot::CurrentUser ? 0 : 1];
+  std::string text;
+  const HiveState state = ReadHiveText(PathOf(root), text);
+  if (state != HiveState::Ok) {
+    snapshot.Forget(state);
+    return snapshot;
+  }
+  const std::size_t hash = HashOf(text);
+  if (snapshot.known && snapshot.size == text.size() && snapshot.hash == hash) return snapshot;
+  try {
+    snapshot.hive = Parser(text, root).Parse();
+    snapshot.state = HiveState::Ok;
+  } catch (const HiveFormatError&) {
+    snapshot.hive = IndexedHive();
+    snapshot.state = HiveState::Corrupt;
+  }
+  snapshot.known = true;
+  snapshot.size = text.size();
+  snapshot.hash = hash;
+  return snapshot;
+}
+
 bool HiveFileRegistry::KeyReadable(RegRoot root, const std::string& key) {
-  const LoadedHive loaded = LoadHive(PathOf(root), root);
-  return loaded.state == HiveState::Ok && KeyPresent(loaded.hive, Cp1250ToUtf8(key));
+  const Snapshot& loaded = Load(root);
+  return loaded.state == HiveState::Ok && loaded.hive.KeyPresent(Cp1250ToUtf8(key));
 }
 
 bool HiveFileRegistry::OpenForWrite(RegRoot root, const std::string& key, bool create) {
-  const std::string path = Cp1250ToUtf8(key);
-  const LoadedHive loaded = LoadHive(PathOf(root), root);
-  if (loaded.state == HiveState::Ok && KeyPresent(loaded.hive, path)) {
-    return Writable(PathOf(root));
-  }
-  if (!create || !SafeName(path)) return false;
-  return Modify(PathOf(root), root, [&path](Hive& hive) {
-    bool changed = false;
-    if (!KeyPresent(hive, path)) EnsureKey(hive, path, changed);
-    return changed;
-  });
+  if (KeyReadable(root, key)) return Writable(PathOf(root));
+  if (!create) return false;
+  return !Apply(root, RegChange{{key}, {}});
 }
 
-std::optional<RegValue> HiveFileRegistry::Query(RegRoot root, const std::string& key,
-                                                const std::string& name) {
-  LoadedHive loaded = LoadHive(PathOf(root), root);
+bool HiveFileRegistry::CanCreate(RegRoot root, const std::string& key) {
+  const std::string& path = PathOf(root);
+  if (!SafeName(Cp1250ToUtf8(key))) return false;
+  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return false;
+  return FolderCanBeWritten(FolderOf(path));
+}
+
+std::optional<RegValue> HiveFileRegistry::Read(RegRoot root, const std::string& key,
+                                               const std::string& name, TextForm form) {
+  const Snapshot& loaded = Load(root);
   if (loaded.state != HiveState::Ok) return std::nullopt;
-  const HiveKey* found = FindKey(loaded.hive, Cp1250ToUtf8(key));
-  if (!found) return std::nullopt;
-  const std::string wanted = Cp1250ToUtf8(name);
-  for (const auto& value : found->values) {
-    if (!EqualFolded(value.name, wanted)) continue;
-    if (value.type == RegType::Sz || value.type == RegType::ExpandSz) {
-      return RegValue{value.type, ToCp1250Lossy(value.data)};
-    }
-    return RegValue{value.type, value.data};
+  const HiveValue* value = loaded.hive.FindValue(Cp1250ToUtf8(key), Cp1250ToUtf8(name));
+  if (!value) return std::nullopt;
+  if ((value->type == RegType::Sz || value->type == RegType::ExpandSz) && form == TextForm::CodePage) {
+    return RegValue{value->type, ToCp1250Lossy(value->data)};
   }
-  return std::nullopt;
+  return RegValue{value->type, value->data};
 }
 
-bool HiveFileRegistry::Set(RegRoot root, const std::string& key, const std::string& name,
-                           const RegValue& value) {
-  const std::string path = Cp1250ToUtf8(key);
-  HiveValue stored{Cp1250ToUtf8(name), value.type, value.data};
-  if (value.type == RegType::Sz || value.type == RegType::ExpandSz) {
-    stored.data = Cp1250ToUtf8(value.data);
+std::optional<std::size_t> HiveFileRegistry::Apply(RegRoot root, const RegChange& change) {
+  // Everything is checked before anything is changed.
+  const auto& writes = change.writes;
+  std::vector<std::string> keys;
+  for (const auto& key : change.createKeys) {
+    keys.push_back(Cp1250ToUtf8(key));
+    if (!SafeName(keys.back())) return writes.size();
   }
-  if (!SafeName(path) || !SafeName(stored.name)) return false;
-  return Modify(PathOf(root), root, [&](Hive& hive) {
-    bool changed = false;
-    HiveKey& target = EnsureKey(hive, path, changed);
-    for (auto& existing : target.values) {
-      if (!EqualFolded(existing.name, stored.name)) continue;
-      if (existing.type == stored.type && existing.data == stored.data) return changed;
-      existing.type = stored.type;
-      existing.data = stored.data;
-      return true;
+  std::vector<std::string> paths;
+  std::vector<HiveValue> values;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const RegWrite& write = writes[i];
+    HiveValue stored{Cp1250ToUtf8(write.name), write.value.type, write.value.data};
+    if (write.value.type == RegType::Sz || write.value.type == RegType::ExpandSz) {
+      if (write.form == TextForm::CodePage) {
+        stored.data = Cp1250ToUtf8(write.value.data);
+      } else if (!DecodeUtf8(stored.data, nullptr)) {
+        return i;
+      }
     }
-    target.values.push_back(stored);
-    return true;
-  });
+    paths.push_back(Cp1250ToUtf8(write.key));
+    if (!SafeName(paths.back()) || !SafeName(stored.name)) return i;
+    values.push_back(std::move(stored));
+  }
+
+  // The write to blame when the change cannot be stored: the first that alters the hive.
+  std::optional<std::size_t> blamed;
+  const std::string& file = PathOf(root);
+  auto failed = [&] { return blamed.value_or(0); };
+  if (!MakeFolders(FolderOf(file)) || !Writable(file)) return failed();
+  const HiveLock lock(file, lockTimeout_);
+  if (!lock.locked()) return failed();
+  Snapshot& snapshot = Load(root);
+  if (snapshot.state == HiveState::Unreadable) return failed();
+
+  IndexedHive& hive = snapshot.hive;
+  bool changed = false;
+  for (auto& key : keys) {
+    if (hive.KeyPresent(key)) continue;
+    hive.EnsureKey(std::move(key));
+    changed = true;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    bool added = false;
+    const std::size_t key = hive.EnsureKey(std::move(paths[i]), &added);
+    if (hive.SetValue(key, std::move(values[i]), writes[i].keepExisting) || added) {
+      if (!blamed) blamed = i;
+      changed = true;
+    }
+  }
+  if (changed && !blamed) blamed = writes.size();
+  if (!changed && snapshot.state == HiveState::Ok) return std::nullopt;
+
+  // From here on the parsed copy is ahead of the file until the file is replaced.
+  if (snapshot.state == HiveState::Corrupt && !SetAside(file)) {
+    snapshot.Forget(HiveState::Corrupt);
+    return failed();
+  }
+  const std::string text = FormatHive(hive.hive(), root);
+  try {
+    WriteFileAtomically(file, [&text](FileSink& sink) { sink.write(text.data(), text.size()); });
+  } catch (const FileError&) {
+    snapshot.Forget(HiveState::Missing);
+    return failed();
+  }
+  snapshot.state = HiveState::Ok;
+  snapshot.known = true;
+  snapshot.size = text.size();
+  snapshot.hash = HashOf(text);
+  return std::nullopt;
 }
 
 }  // namespace lexarion

@@ -10,13 +10,18 @@
 //
 // Files are UTF-8. Every change is a read-modify-write under an inter-process lock and
 // replaces the file atomically; keys and values the change does not touch keep their order
-// and content. A file that cannot be parsed reads as absent and is kept aside under a new
-// name before a change replaces it. Strings reach the program as Windows-1250 text; characters
-// the code page lacks read as "?" and stay as they are in the file. Changes are serialised by
-// flock on "<hive>.lock" beside the file, which stays in place.
+// and content. A file that cannot be parsed, or is larger than kMaxHiveBytes, reads as absent
+// and is kept aside under a new name before a change replaces it. Strings reach the program
+// as Windows-1250 text, where characters the code page lacks read as "?" and stay as they are
+// in the file, or as UTF-8 when asked for in that form. Changes are serialised by flock on
+// "<hive>.lock" beside the file, which stays in place.
+//
+// A file is parsed when its content differs from the one last seen: reads compare the
+// content's hash instead of parsing again, and a change edits the parsed copy it holds.
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,25 +74,35 @@ Hive ParseHive(std::string_view text, RegRoot root);
 // The registry on two hive files.
 class HiveFileRegistry final : public RegistryBackend {
  public:
-  HiveFileRegistry(std::string userHivePath, std::string machineHivePath);
+  // How long a change waits for another program's lock before it is refused.
+  static constexpr std::chrono::milliseconds kLockTimeout{2000};
+  // Larger files count as corrupt (read as absent, kept aside before a change replaces
+  // them), so that memory stays bounded.
+  static constexpr std::size_t kMaxHiveBytes = 16u << 20;
+
+  HiveFileRegistry(std::string userHivePath, std::string machineHivePath,
+                   std::chrono::milliseconds lockTimeout = kLockTimeout);
+  ~HiveFileRegistry() override;
+  HiveFileRegistry(const HiveFileRegistry&) = delete;
+  HiveFileRegistry& operator=(const HiveFileRegistry&) = delete;
 
   bool KeyReadable(RegRoot root, const std::string& key) override;
   bool OpenForWrite(RegRoot root, const std::string& key, bool create) override;
-  std::optional<RegValue> Query(RegRoot root, const std::string& key,
-                                const std::string& name) override;
-  bool Set(RegRoot root, const std::string& key, const std::string& name,
-           const RegValue& value) override;
+  bool CanCreate(RegRoot root, const std::string& key) override;
+  std::optional<RegValue> Read(RegRoot root, const std::string& key, const std::string& name,
+                               TextForm form) override;
+  std::optional<std::size_t> Apply(RegRoot root, const RegChange& change) override;
 
   const std::string& PathOf(RegRoot root) const;
 
-  // Larger files count as unreadable, so that memory stays bounded.
-  static constexpr std::size_t kMaxHiveBytes = 16u << 20;
-  // How long a change waits for another program's lock before it is refused.
-  static constexpr std::chrono::milliseconds kLockTimeout{5000};
-
  private:
+  struct Snapshot;  // a file's content as last seen, parsed
+  Snapshot& Load(RegRoot root);
+
   std::string userPath_;
   std::string machinePath_;
+  std::chrono::milliseconds lockTimeout_;
+  std::unique_ptr<Snapshot> snapshots_[2];
 };
 
 }  // namespace lexarion

@@ -80,7 +80,14 @@ std::optional<std::string> TRegistry::Resolve(const std::string& key) const {
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   const auto path = Resolve(key);
-  if (!path || !backend_.OpenForWrite(root_, *path, canCreate)) return false;
+  if (!path) return false;
+  if (pending_ && canCreate && !backend_.KeyReadable(root_, *path)) {
+    // The key is made by the change, together with its values.
+    if (!backend_.CanCreate(root_, *path)) return false;
+    pending_->change.createKeys.push_back(*path);
+  } else if (!backend_.OpenForWrite(root_, *path, canCreate && !pending_)) {
+    return false;
+  }
   CloseKey();
   open_ = true;
   current_ = *path;
@@ -97,14 +104,37 @@ void TRegistry::CloseKey() {
   current_.clear();
 }
 
-std::optional<RegValue> TRegistry::Query(const std::string& name) {
+std::optional<RegValue> TRegistry::Query(const std::string& name, TextForm form) {
   if (!open_) return std::nullopt;
-  return backend_.Query(root_, current_, name);
+  return backend_.Read(root_, current_, name, form);
 }
 
-void TRegistry::Put(const std::string& name, RegValue value) {
-  if (!open_ || !backend_.Set(root_, current_, name, value)) Raise("Failed to set data", name);
+void TRegistry::Put(const std::string& name, RegValue value, TextForm form) {
+  // A change belongs to one root.
+  if (!open_ || (pending_ && pending_->root != root_)) Raise("Failed to set data", name);
+  RegWrite write{current_, name, std::move(value), form, false};
+  if (pending_) {
+    write.keepExisting = pending_->keepExisting;
+    pending_->change.writes.push_back(std::move(write));
+    return;
+  }
+  if (backend_.Apply(root_, RegChange{{}, {std::move(write)}})) Raise("Failed to set data", name);
 }
+
+void TRegistry::BeginUpdate(bool keepExisting) { pending_ = Pending{root_, keepExisting, {}}; }
+
+void TRegistry::CommitUpdate() {
+  if (!pending_) return;
+  const Pending pending = std::move(*pending_);
+  pending_.reset();
+  if (pending.change.createKeys.empty() && pending.change.writes.empty()) return;
+  if (const auto blamed = backend_.Apply(pending.root, pending.change)) {
+    const auto& writes = pending.change.writes;
+    Raise("Failed to set data", *blamed < writes.size() ? writes[*blamed].name : std::string());
+  }
+}
+
+void TRegistry::CancelUpdate() { pending_.reset(); }
 
 bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 
@@ -115,8 +145,8 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(FromLittleEndian(value->data)));
 }
 
-std::string TRegistry::ReadString(const std::string& name) {
-  const auto value = Query(name);
+std::string TRegistry::ReadString(const std::string& name, TextForm form) {
+  const auto value = Query(name, form);
   if (!value) return {};
   if (value->type != RegType::Sz && value->type != RegType::ExpandSz) InvalidType(name);
   return value->data.substr(0, value->data.find('\0'));
@@ -146,8 +176,8 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
   Put(name, DwordValue(static_cast<std::uint32_t>(value)));
 }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  Put(name, {RegType::Sz, value});
+void TRegistry::WriteString(const std::string& name, const std::string& value, TextForm form) {
+  Put(name, {RegType::Sz, value}, form);
 }
 
 void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
@@ -209,8 +239,10 @@ std::optional<RegValue> MemoryRegistry::Get(RegRoot root, const std::string& key
   return std::nullopt;
 }
 
-std::optional<RegValue> MemoryRegistry::Query(RegRoot root, const std::string& key,
-                                              const std::string& name) {
+bool MemoryRegistry::CanCreate(RegRoot root, const std::string&) { return !readOnly_.count(root); }
+
+std::optional<RegValue> MemoryRegistry::Read(RegRoot root, const std::string& key,
+                                             const std::string& name, TextForm) {
   return Get(root, key, name);
 }
 
@@ -227,12 +259,19 @@ void MemoryRegistry::Put(RegRoot root, const std::string& key, const std::string
   k.values.emplace_back(name, std::move(value));
 }
 
-bool MemoryRegistry::Set(RegRoot root, const std::string& key, const std::string& name,
-                         const RegValue& value) {
-  if (readOnly_.count(root) || refused_.count(FoldAscii(name))) return false;
-  Put(root, key, name, value);
-  writeLog_.push_back(key + "\\" + name);
-  return true;
+std::optional<std::size_t> MemoryRegistry::Apply(RegRoot root, const RegChange& change) {
+  const auto& writes = change.writes;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (readOnly_.count(root) || refused_.count(FoldAscii(writes[i].name))) return i;
+  }
+  if (readOnly_.count(root)) return writes.size();
+  for (const auto& key : change.createKeys) AddKey(root, key);
+  for (const auto& write : writes) {
+    if (write.keepExisting && Get(root, write.key, write.name)) continue;
+    Put(root, write.key, write.name, write.value);
+    writeLog_.push_back(write.key + "\\" + write.name);
+  }
+  return std::nullopt;
 }
 
 void MemoryRegistry::SetReadOnly(RegRoot root, bool readOnly) {

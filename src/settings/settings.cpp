@@ -1,12 +1,9 @@
 #include "settings/settings.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace lexarion {
 namespace {
-
-constexpr std::int32_t kMinimumVisible = 48;  // pixels of a window kept on the screen
 
 struct Bit {
   CheckItem item;
@@ -35,11 +32,6 @@ void ApplyBits(SettingsTarget& target, std::uint32_t value, const Bit (&bits)[N]
   for (const Bit& bit : bits) target.SetChecked(bit.item, (value & bit.mask) != 0);
 }
 
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 void PutLe32(unsigned char* out, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
@@ -61,6 +53,46 @@ void PutPlacement(unsigned char* record, const Placement& p) {
   PutLe32(record + 12, p.Height);
 }
 
+Placement GetPlacement(const unsigned char* record) {
+  return {GetLe32(record), GetLe32(record + 4), GetLe32(record + 8), GetLe32(record + 12)};
+}
+
+// Pixels between two spans along one axis; 0 when they meet.
+std::int64_t Gap(std::int64_t start, std::int64_t size, std::int64_t otherStart, std::int64_t otherSize) {
+  return std::max<std::int64_t>({0, otherStart - (start + size), start - (otherStart + otherSize)});
+}
+
+std::int64_t Overlap(std::int64_t start, std::int64_t size, std::int64_t otherStart, std::int64_t otherSize) {
+  return std::max<std::int64_t>(0, std::min(start + size, otherStart + otherSize) - std::max(start, otherStart));
+}
+
+const ScreenArea& LandingArea(const Placement& frame, const std::vector<ScreenArea>& screens) {
+  const std::int64_t w = std::max(frame.Width, 0);
+  const std::int64_t h = std::max(frame.Height, 0);
+  const ScreenArea* best = &screens.front();
+  std::int64_t bestOverlap = -1;
+  std::int64_t bestGap = 0;
+  for (const ScreenArea& area : screens) {
+    const std::int64_t overlap = Overlap(frame.Left, w, area.Left, area.Width) *
+                                 Overlap(frame.Top, h, area.Top, area.Height);
+    const std::int64_t gap =
+        Gap(frame.Left, w, area.Left, area.Width) + Gap(frame.Top, h, area.Top, area.Height);
+    if (overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && gap < bestGap)) {
+      best = &area;
+      bestOverlap = overlap;
+      bestGap = gap;
+    }
+  }
+  return *best;
+}
+
+// The position along one axis that keeps `size` pixels inside the span, or its start when
+// they do not fit.
+std::int32_t PlaceInside(std::int32_t position, std::int32_t size, std::int32_t start, std::int32_t extent) {
+  const std::int64_t last = std::int64_t{start} + extent - std::max(size, 0);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, start, std::max<std::int64_t>(start, last)));
+}
+
 }  // namespace
 
 std::uint32_t ViewOptionBits(const SettingsTarget& target) { return BitsOf(target, kViewBits); }
@@ -69,27 +101,33 @@ std::uint32_t ConfirmationBits(const SettingsTarget& target) {
   return BitsOf(target, kConfirmationBits);
 }
 
+Placement FitPlacement(const Placement& frame, const std::vector<ScreenArea>& screens) {
+  if (screens.empty()) return frame;
+  const ScreenArea& area = LandingArea(frame, screens);
+  Placement fitted = frame;
+  fitted.Width = std::min(frame.Width, area.Width);
+  fitted.Height = std::min(frame.Height, area.Height);
+  fitted.Left = PlaceInside(frame.Left, fitted.Width, area.Left, area.Width);
+  fitted.Top = PlaceInside(frame.Top, fitted.Height, area.Top, area.Height);
+  return fitted;
+}
+
 void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
-                   ScreenSize screen) {
+                   const std::vector<ScreenArea>& screens) {
   // A value shorter than the record (or absent) leaves the window's own fields in place.
   unsigned char record[kPlacementRecordSize];
   PutPlacement(record, window.CurrentPlacement());
   registry.ReadBinaryData(name, record, sizeof record);
-  const std::int32_t left = GetLe32(record);
-  const std::int32_t top = GetLe32(record + 4);
+  const Placement stored = GetPlacement(record);
 
-  window.SetLeft(std::min<std::int64_t>(left, std::int64_t{screen.Width} - kMinimumVisible));
-  window.SetTop(Clamp32(std::min<std::int64_t>(top, std::int64_t{screen.Height} - kMinimumVisible)));
-  window.SetWidth(GetLe32(record + 8));
-  Placement now = window.CurrentPlacement();
-  if (std::int64_t{now.Left} + now.Width < kMinimumVisible) {
-    window.SetLeft(Clamp32(std::int64_t{kMinimumVisible} - now.Width));
-  }
-  window.SetHeight(GetLe32(record + 12));
-  now = window.CurrentPlacement();
-  if (std::int64_t{now.Top} + now.Height < kMinimumVisible) {
-    window.SetTop(Clamp32(std::int64_t{kMinimumVisible} - now.Height));
-  }
+  // The size first: the window may take another one, and the position fits what it took.
+  const Placement sized = FitPlacement(stored, screens);
+  window.SetWidth(sized.Width);
+  window.SetHeight(sized.Height);
+  const Placement now = window.CurrentPlacement();
+  const Placement placed = FitPlacement({stored.Left, stored.Top, now.Width, now.Height}, screens);
+  window.SetLeft(placed.Left);
+  window.SetTop(placed.Top);
 }
 
 void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name) {
@@ -105,10 +143,11 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
     target.SetChecked(CheckItem::MAutosave, registry.ReadBool("SaveSettings"));
     const auto version = static_cast<std::uint32_t>(registry.ReadInteger("Version"));
     if ((version >> 16) > 0x0101) target.ShowInformation(kNewerSettingsMessage);
-    const ScreenSize screen = target.PrimaryScreenSize();
-    ReadPlacement(target.MainWindow(), registry, "MainWindow", screen);
-    ReadPlacement(target.DeleteWindow(), registry, "DeleteWindow", screen);
-    target.SetOpenDialogFileName(registry.ReadString("OpenDialogFile"));
+    const std::vector<ScreenArea> screens = target.ScreenAreas();
+    ReadPlacement(target.MainWindow(), registry, "MainWindow", screens);
+    ReadPlacement(target.DeleteWindow(), registry, "DeleteWindow", screens);
+    // Earlier versions stored it through Windows-1250; the file holds that text in UTF-8 too.
+    target.SetOpenDialogFileName(registry.ReadString("OpenDialogFile", TextForm::Utf8));
     target.SetSplitterWidth(registry.ReadInteger("Splitter"));
 
     const std::int32_t interval = registry.ReadInteger("RefreshingInterval");
@@ -134,14 +173,19 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
   TRegistry registry(backend);
   const bool autosave = target.IsChecked(CheckItem::MAutosave);
   if (!autosave && !registry.KeyExists(kSettingsKey)) return;
+  // One change for all values: a registry that cannot take it is waited for and reported once.
+  RegistryUpdate update(registry);
   if (!registry.OpenKey(kSettingsKey, true)) return;
   registry.WriteBool("SaveSettings", autosave);
-  if (!autosave) return;
+  if (!autosave) {
+    update.Commit();
+    return;
+  }
 
   registry.WriteInteger("Version", static_cast<std::int32_t>(kSettingsVersion));
   WritePlacement(target.MainWindow(), registry, "MainWindow");
   WritePlacement(target.DeleteWindow(), registry, "DeleteWindow");
-  registry.WriteString("OpenDialogFile", target.OpenDialogFileName());
+  registry.WriteString("OpenDialogFile", target.OpenDialogFileName(), TextForm::Utf8);
   registry.WriteInteger("Splitter", target.SplitterWidth());
   std::int32_t interval = 0;
   for (int i = target.RefreshItemCount() - 1; i >= 0; --i) {
@@ -153,6 +197,7 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
   registry.WriteInteger("RefreshingInterval", interval);
   registry.WriteInteger("Settings", static_cast<std::int32_t>(ViewOptionBits(target)));
   registry.WriteInteger("Confirmations", static_cast<std::int32_t>(ConfirmationBits(target)));
+  update.Commit();
 }
 
 }  // namespace lexarion

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "registry/registry.h"
 
@@ -39,7 +40,11 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-struct ScreenSize {
+// The part of a screen that windows may use (without panels and task bars), in the same
+// coordinates as placements.
+struct ScreenArea {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
 };
@@ -60,7 +65,7 @@ class PlacedWindow {
   virtual void SetHeight(std::int32_t height) = 0;
 };
 
-// The main window's side of the settings. Texts are Windows-1250 bytes.
+// The main window's side of the settings. Texts are Windows-1250 bytes, but for the file name.
 class SettingsTarget {
  public:
   virtual ~SettingsTarget() = default;
@@ -78,9 +83,9 @@ class SettingsTarget {
   virtual bool IsRefreshItemChecked(int index) const = 0;
   // SetRefresh with refresh item `index`: checks it and sets the timer's delay.
   virtual void SetRefresh(int index) = 0;
-  // The file name of the Open dialog.
+  // The file name of the Open dialog, in UTF-8: a path keeps every character.
   virtual std::string OpenDialogFileName() const = 0;
-  // Sets the file name of the Open dialog.
+  // Sets the file name of the Open dialog (UTF-8).
   virtual void SetOpenDialogFileName(const std::string& fileName) = 0;
   // The width in pixels of the left-hand panel (the word list).
   virtual std::int32_t SplitterWidth() const = 0;
@@ -90,8 +95,8 @@ class SettingsTarget {
   virtual PlacedWindow& MainWindow() = 0;
   // The delete words window.
   virtual PlacedWindow& DeleteWindow() = 0;
-  // Size of the primary screen in pixels.
-  virtual ScreenSize PrimaryScreenSize() const = 0;
+  // The usable areas of the screens, the primary one first.
+  virtual std::vector<ScreenArea> ScreenAreas() const = 0;
   // Shows an information message box with an OK button; returns when it is closed.
   virtual void ShowInformation(const std::string& text) = 0;
 };
@@ -101,14 +106,20 @@ class SettingsTarget {
 void LoadSettings(SettingsTarget& target, RegistryBackend& registry);
 
 // Writes the target into the key: everything with autosave on (creating the key), only
-// "SaveSettings" with autosave off and the key present, nothing otherwise.
-// Throws ERegistryException ("Failed to set data for '%s'") when a write is refused.
+// "SaveSettings" with autosave off and the key present, nothing otherwise. The values go
+// in one change of the registry, stored whole or not at all.
+// Throws ERegistryException ("Failed to set data for '%s'") when the change is refused.
 void StoreSettings(SettingsTarget& target, RegistryBackend& registry);
 
-// Applies the 16-byte placement value `name` of the open key to the window, keeping at least
-// 48 pixels of it on the screen. Fields the value does not hold keep the window's current ones.
+// Applies the 16-byte placement value `name` of the open key to the window, fitted into the
+// screen it lands on (FitPlacement). Fields the value does not hold keep the window's current
+// ones.
 void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
-                   ScreenSize screen);
+                   const std::vector<ScreenArea>& screens);
+
+// The frame moved, and shrunk where it is larger, into the area of the screen it lands on: the
+// one it overlaps most, else the nearest one. A frame that fits is kept as it is.
+Placement FitPlacement(const Placement& frame, const std::vector<ScreenArea>& screens);
 
 // Writes the window's outer frame as the 16-byte placement value `name`.
 void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name);

@@ -645,10 +645,8 @@ void TFMain::closeEvent(QCloseEvent* event) {
     return;
   }
   closeQueryPassed_ = false;
-  if (!Guarded([this] { FormClose(); })) {
-    event->ignore();
-    return;
-  }
+  // Settings that cannot be stored are told, but never keep the user from quitting.
+  Guarded([this] { FormClose(); });
   event->accept();
 }
 

@@ -267,11 +267,11 @@ bool MainSettingsTarget::IsRefreshItemChecked(int index) const {
 void MainSettingsTarget::SetRefresh(int index) { main_.SetRefresh(main_.RefreshItems().at(index)); }
 
 std::string MainSettingsTarget::OpenDialogFileName() const {
-  return FromQt(main_.OpenDialogFileName()).text;
+  return main_.OpenDialogFileName().toUtf8().toStdString();
 }
 
 void MainSettingsTarget::SetOpenDialogFileName(const std::string& fileName) {
-  main_.SetOpenDialogFileName(ToQt(fileName));
+  main_.SetOpenDialogFileName(QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())));
 }
 
 std::int32_t MainSettingsTarget::SplitterWidth() const { return main_.Panel1()->width(); }
@@ -283,9 +283,18 @@ void MainSettingsTarget::SetSplitterWidth(std::int32_t width) {
   splitter->setSizes({left, std::max(0, total - left)});
 }
 
-ScreenSize MainSettingsTarget::PrimaryScreenSize() const {
-  const QSize screen = PrimaryScreen();
-  return {screen.width(), screen.height()};
+std::vector<ScreenArea> MainSettingsTarget::ScreenAreas() const {
+  std::vector<ScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  auto add = [&areas](const QScreen* screen) {
+    const QRect r = screen->availableGeometry();
+    areas.push_back({r.x(), r.y(), r.width(), r.height()});
+  };
+  if (primary) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  return areas;
 }
 
 void MainSettingsTarget::ShowInformation(const std::string& text) {

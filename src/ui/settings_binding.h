@@ -58,7 +58,7 @@ class MainSettingsTarget final : public SettingsTarget {
   void SetSplitterWidth(std::int32_t width) override;
   PlacedWindow& MainWindow() override { return mainPlacement_; }
   PlacedWindow& DeleteWindow() override { return deletePlacement_; }
-  ScreenSize PrimaryScreenSize() const override;
+  std::vector<ScreenArea> ScreenAreas() const override;
   void ShowInformation(const std::string& text) override;
 
  private:

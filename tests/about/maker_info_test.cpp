@@ -7,6 +7,9 @@
 #include <functional>
 #include <limits>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "about/maker_info.h"
 #include "registry/hive_file.h"
 #include "temp_folder.h"
@@ -162,8 +165,6 @@ TEST_F(MakerBoxTest, ARegistryErrorEndsTheBuildingUnplaced) {
     std::string error;
     std::size_t writes;
   } rows[] = {
-      {"no validation", [&] { registry.AddKey(RegRoot::LocalMachine, kKey); },
-       "Failed to get data for 'validation'", 0},
       {"validation too long", [&] { PutKey(40000, ""); Put("validation", {RegType::Binary, std::string(9, 'x')}); },
        "Failed to get data for 'validation'", 0},
       {"validation too short", [&] { PutKey(40000, ""); Put("validation", {RegType::Binary, std::string(7, 'x')}); },
@@ -172,8 +173,8 @@ TEST_F(MakerBoxTest, ARegistryErrorEndsTheBuildingUnplaced) {
        "Invalid data type for 'homepage'", 0},
       {"validater of another type", [&] { PutKey(30000, ""); Put("validater", {RegType::Binary, ""}); },
        "Invalid data type for 'validater'", 0},
-      {"refused write", [&] { PutKey(30000, ""); registry.RefuseWritesOf("validation"); },
-       "Failed to set data for 'validation'", 3},
+      {"refused write, nothing stored", [&] { PutKey(30000, ""); registry.RefuseWritesOf("validation"); },
+       "Failed to set data for 'validation'", 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -184,6 +185,34 @@ TEST_F(MakerBoxTest, ARegistryErrorEndsTheBuildingUnplaced) {
     EXPECT_EQ(box.error, row.error);
     EXPECT_EQ(registry.WriteLog().size(), row.writes);
   }
+}
+
+TEST_F(MakerBoxTest, AKeyWithoutValidationIsCompletedAndKeepsItsValues) {
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<std::string> written;
+  } rows[] = {
+      {"empty key", [&] { registry.AddKey(RegRoot::LocalMachine, kKey); },
+       {"homepage", "e-mail personal", "e-mail work", "validation", "validater"}},
+      {"homepage only", [&] { Put("homepage", {RegType::Sz, "other.site"}); },
+       {"e-mail personal", "e-mail work", "validation", "validater"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    registry = MemoryRegistry();
+    row.arrange();
+    const MakerBoxContent box = Build();
+    EXPECT_TRUE(box.placed) << box.error;
+    EXPECT_EQ(box.storedValidation, 0.0);
+    EXPECT_EQ(Values(box), (std::vector<std::string>{builtIn[0], builtIn[1], builtIn[2],
+                                                     Format(kToday), "Lexarion 1.2"}));
+    std::vector<std::string> written;
+    for (const auto& entry : registry.WriteLog()) written.push_back(entry.substr(std::strlen(kKey) + 1));
+    EXPECT_EQ(written, row.written);
+    EXPECT_EQ(Stored("validation"), Float(37926.0));
+  }
+  EXPECT_EQ(Stored("homepage"), (RegValue{RegType::Sz, "other.site"}));
 }
 
 TEST_F(MakerBoxTest, AKeyThatOnlyReadsCountsAsAbsentAndNothingIsWritten) {
@@ -224,6 +253,42 @@ TEST(MakerBoxOnHiveFilesTest, TheMachineHiveIsWrittenOnceAndReadAfter) {
   const MakerBoxContent again = BuildMakerBox(hives, 88, "Lexarion 1.2", kToday, Format);
   EXPECT_EQ(again.storedValidation, 37926.0);
   EXPECT_EQ(again.labels[kValidaterLabel].text, "Lexarion 1.2");
+}
+
+TEST(MakerBoxOnHiveFilesTest, StartsTogetherOnOneHiveAllSucceed) {
+  constexpr int kRounds = 10;
+  constexpr int kProcesses = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    TempFolder dir;
+    const std::string machine = dir.Path("x/Orvandel/machine.reg");
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child < kProcesses; ++child) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(go[1]);
+        char start;
+        (void)!::read(go[0], &start, 1);  // all begin when the pipe closes
+        HiveFileRegistry hives(dir.Path("c/Orvandel/user.reg"), machine);
+        const MakerBoxContent box = BuildMakerBox(hives, 88, "Lexarion 1.2", kToday, Format);
+        ::_exit(box.placed && box.error.empty() ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t pid : children) {
+      int status = -1;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    HiveFileRegistry hives(dir.Path("c/Orvandel/user.reg"), machine);
+    const MakerBoxContent after = BuildMakerBox(hives, 88, "Lexarion 1.2", kToday, Format);
+    EXPECT_TRUE(after.placed);
+    EXPECT_EQ(after.storedValidation, 37926.0);
+  }
 }
 
 TEST(MakerBoxLayoutTest, WidthsFollowTheWidestValue) {

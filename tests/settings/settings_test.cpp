@@ -40,7 +40,7 @@ struct FakeTarget final : SettingsTarget {
   void SetSplitterWidth(std::int32_t width) override { splitter = width; }
   PlacedWindow& MainWindow() override { return main; }
   PlacedWindow& DeleteWindow() override { return del; }
-  ScreenSize PrimaryScreenSize() const override { return screen; }
+  std::vector<ScreenArea> ScreenAreas() const override { return screens; }
   void ShowInformation(const std::string& text) override { messages.push_back(text); }
 
   std::map<CheckItem, bool> checks = {
@@ -56,7 +56,7 @@ struct FakeTarget final : SettingsTarget {
   std::int32_t splitter = 150;
   FakeWindow main{{100, 80, 600, 400}};
   FakeWindow del{{200, 150, 300, 350}};
-  ScreenSize screen{1024, 768};
+  std::vector<ScreenArea> screens{{0, 0, 1024, 768}};
   std::vector<std::string> messages;
 };
 
@@ -220,34 +220,41 @@ TEST_F(SettingsTest, ViewAndConfirmationBits) {
   EXPECT_EQ(Stored("Confirmations"), DwordValue(1 + 2 + 16 + 32 + 64));
 }
 
-TEST_F(SettingsTest, PlacementKeepsFortyEightPixelsOnTheScreen) {
+TEST_F(SettingsTest, PlacementFitsTheScreenItLandsOn) {
+  // A primary screen with a task bar below, and a larger one to its right.
+  const std::vector<ScreenArea> screens = {{0, 0, 1024, 740}, {1024, 0, 1280, 1024}};
   const struct {
+    const char* what;
     Placement stored;
     std::int32_t minWidth;
     Placement loaded;
   } rows[] = {
-      {{5000, 10, 400, 300}, 0, {976, 10, 400, 300}},
-      {{-1000, 10, 400, 300}, 0, {-352, 10, 400, 300}},
-      {{-100, 10, 400, 300}, 0, {-100, 10, 400, 300}},
-      {{10, 5000, 400, 300}, 0, {10, 720, 400, 300}},
-      {{10, -1000, 400, 300}, 0, {10, -252, 400, 300}},
-      {{-2000, -2000, 3000, 2100}, 0, {-2000, -2000, 3000, 2100}},  // larger than the screen
-      {{-1000, 10, 400, 300}, 500, {-452, 10, 500, 300}},  // the width the window took
-      {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, INT32_MIN, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}},
+      {"fits", {100, 80, 400, 300}, 0, {100, 80, 400, 300}},
+      {"fits the second screen", {1500, 100, 600, 500}, 0, {1500, 100, 600, 500}},
+      {"mostly on the second screen", {900, 100, 600, 500}, 0, {1024, 100, 600, 500}},
+      {"far right, nearest the second", {5000, 10, 400, 300}, 0, {1904, 10, 400, 300}},
+      {"far left", {-1000, 10, 400, 300}, 0, {0, 10, 400, 300}},
+      {"partly off the left edge", {-100, 10, 400, 300}, 0, {0, 10, 400, 300}},
+      {"far below", {10, 5000, 400, 300}, 0, {10, 440, 400, 300}},
+      {"under the task bar", {10, 600, 400, 300}, 0, {10, 440, 400, 300}},
+      {"larger than the screen", {-2000, -2000, 3000, 2100}, 0, {0, 0, 1024, 740}},
+      {"wider than the window may be", {-1000, 10, 400, 300}, 1200, {0, 10, 1200, 300}},
+      {"extremes", {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, INT32_MIN, {0, 0, INT32_MIN, INT32_MIN}},
   };
   TRegistry reg(registry);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
     Put("MainWindow", Record(row.stored));
     FakeWindow window({1, 2, 3, 4});
     window.minWidth = row.minWidth;
-    ReadPlacement(window, reg, "MainWindow", {1024, 768});
-    EXPECT_EQ(window.placement, row.loaded) << row.stored.Left << "," << row.stored.Top;
+    ReadPlacement(window, reg, "MainWindow", screens);
+    EXPECT_EQ(window.placement, row.loaded);
   }
   // A value shorter than the record sets only the fields it holds.
   Put("MainWindow", {RegType::Binary, Record({7, 8, 0, 0}).data.substr(0, 8)});
   FakeWindow window({1, 2, 300, 400});
-  ReadPlacement(window, reg, "MainWindow", {1024, 768});
+  ReadPlacement(window, reg, "MainWindow", screens);
   EXPECT_EQ(window.placement, (Placement{7, 8, 300, 400}));
 
   WritePlacement(FakeWindow({-5, 6, 7, 8}), reg, "DeleteWindow");
@@ -322,7 +329,7 @@ TEST_F(SettingsTest, AKeyThatOnlyReadsLoadsAndStoresNothing) {
   EXPECT_EQ(Stored("SaveSettings"), DwordValue(1));
 }
 
-TEST_F(SettingsTest, ARefusedWriteLeavesStoreWithItsError) {
+TEST_F(SettingsTest, ARefusedWriteLeavesStoreWithItsErrorAndStoresNothing) {
   registry.RefuseWritesOf("Splitter");
   try {
     StoreSettings(target, registry);
@@ -330,16 +337,17 @@ TEST_F(SettingsTest, ARefusedWriteLeavesStoreWithItsError) {
   } catch (const ERegistryException& e) {
     EXPECT_STREQ(e.what(), "Failed to set data for 'Splitter'");
   }
-  EXPECT_EQ(Stored("OpenDialogFile"), (RegValue{RegType::Sz, ""}));
-  EXPECT_FALSE(Stored("RefreshingInterval"));
+  EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kKey));
+  EXPECT_TRUE(registry.WriteLog().empty());
 }
 
 TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   TempFolder dir;
   HiveFileRegistry hives(dir.Path("c/Orvandel/user.reg"), dir.Path("x/Orvandel/machine.reg"));
   FakeTarget changed;
-  changed.main.placement = {-30, 40, 700, 500};
-  changed.openFile = "/home/u/\xE8" "esk\xFD.dic";
+  changed.main.placement = {30, 40, 700, 500};
+  // Characters Windows-1250 lacks: a file name is kept as it is.
+  changed.openFile = "/home/u/\xC4\x8D\xD0\x94\xD0\xBE\xD0\xBC/\xC3\xB8.dic";  // "čДом/ø.dic"
   changed.splitter = 210;
   changed.checkedRefresh = 4;
   for (auto& [item, checked] : changed.checks) checked = !checked;
@@ -355,6 +363,23 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   EXPECT_EQ(loaded.splitter, 210);
   EXPECT_EQ(loaded.checkedRefresh, 4);
   EXPECT_TRUE(loaded.messages.empty());
+}
+
+TEST(SettingsOnHiveFilesTest, AFileNameStoredByAnEarlierVersionLoadsAsItWas) {
+  TempFolder dir;
+  const std::string user = dir.Path("c/Orvandel/user.reg");
+  HiveFileRegistry hives(user, dir.Path("x/Orvandel/machine.reg"));
+  {
+    // What the earlier version left: the name passed through Windows-1250.
+    TRegistry reg(hives);
+    ASSERT_TRUE(reg.OpenKey(kKey, true));
+    reg.WriteBool("SaveSettings", true);
+    reg.WriteInteger("Version", 0x01010000);
+    reg.WriteString("OpenDialogFile", "/home/u/\xE8" "esk\xFD.dic");
+  }
+  FakeTarget loaded;
+  LoadSettings(loaded, hives);
+  EXPECT_EQ(loaded.openFile, "/home/u/\xC4\x8D" "esk\xC3\xBD.dic");  // "český.dic" in UTF-8
 }
 
 }  // namespace

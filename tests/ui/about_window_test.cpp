@@ -184,7 +184,7 @@ TEST_F(AboutWindowTest, AHugeStoredTextIsCutShort) {
   EXPECT_TRUE(about->InfoLabels.at(kHomepageLabel)->text().startsWith("www"));
 }
 
-TEST_F(AboutWindowTest, MissingValidationShowsNoBoxAndKeepsTheDesignedSize) {
+TEST_F(AboutWindowTest, AKeyWithoutValidationShowsTheBuiltInBoxAndIsCompleted) {
   {
     auto backend = MakeDefaultRegistryBackend();
     TRegistry registry(*backend);
@@ -193,11 +193,16 @@ TEST_F(AboutWindowTest, MissingValidationShowsNoBoxAndKeepsTheDesignedSize) {
     registry.WriteString("homepage", "www.other.example");
   }
   auto about = Create();
-  EXPECT_EQ(about->BuildError(), "Failed to get data for 'validation'");
-  EXPECT_EQ(about->MakerBox, nullptr);
-  EXPECT_EQ(about->findChild<QGroupBox*>(), nullptr);
-  EXPECT_EQ(about->height(), 128);
-  EXPECT_EQ(about->BOk->y(), 88);
+  EXPECT_EQ(about->BuildError(), "");
+  ASSERT_NE(about->MakerBox, nullptr);
+  EXPECT_EQ(ValueText(*about, kHomepageLabel), kBuiltInHomepage);
+  EXPECT_EQ(ValueText(*about, kValidaterLabel), "Lexarion 1.2");
+  auto backend = MakeDefaultRegistryBackend();
+  TRegistry registry(*backend);
+  registry.SetRootKey(RegRoot::LocalMachine);
+  ASSERT_TRUE(registry.OpenKey(kMakerKey, false));
+  EXPECT_EQ(registry.ReadString("homepage"), "www.other.example");
+  EXPECT_EQ(registry.ReadFloat("validation"), 37926.0);
 }
 
 TEST_F(AboutWindowTest, CentredOnTheScreenAtFirstShowOnly) {

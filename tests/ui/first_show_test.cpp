@@ -179,22 +179,22 @@ TEST_F(ProgramTest, RefusedCloseStoresNothing) {
   }
 }
 
-TEST_F(ProgramTest, FailedStoreKeepsTheWindowOpen) {
+TEST_F(ProgramTest, FailedStoreIsToldOnceAndTheWindowClosesAllTheSame) {
   registry_.RefuseWritesOf("Splitter");
   Start();
-  EXPECT_FALSE(main_->close());
-  EXPECT_TRUE(main_->isVisible());
+  EXPECT_TRUE(main_->close());
+  EXPECT_FALSE(main_->isVisible());
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts_.asked[0].text, "Failed to set data for 'Splitter'");
 }
 
 TEST_F(ProgramTest, AboutBuildErrorIsShownAtStartAndTheWindowHasNoBox) {
-  registry_.Put(RegRoot::LocalMachine, "Software\\Orvandel", "homepage", {RegType::Sz, "x"});
+  registry_.Put(RegRoot::LocalMachine, "Software\\Orvandel", "validation", {RegType::Sz, "x"});
   Create();
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
-  EXPECT_EQ(prompts_.asked[0].text, "Failed to get data for 'validation'");
+  EXPECT_EQ(prompts_.asked[0].text, "Invalid data type for 'validation'");
   EXPECT_EQ(windows_->FAbout().MakerBox, nullptr);
 }
 

@@ -168,26 +168,40 @@ TEST_F(SettingsBindingTest, PlacementsOfAWindowNeverShownAreWrittenBackUnchanged
   Put("SaveSettings", DwordValue(1));
   Put("Version", DwordValue(0x01010000));
   Put("MainWindow", PlacementValue({30, 40, 420, 390}));
-  Put("DeleteWindow", PlacementValue({-20, 70, 190, 440}));
+  Put("DeleteWindow", PlacementValue({20, 70, 190, 440}));
   ShowMain();
   windows_->LoadSettings();
   QApplication::processEvents();
   windows_->StoreSettings();
-  EXPECT_EQ(AsPlacement(Get("DeleteWindow")), (Placement{-20, 70, 190, 440}));
+  EXPECT_EQ(AsPlacement(Get("DeleteWindow")), (Placement{20, 70, 190, 440}));
   EXPECT_EQ(AsPlacement(Get("MainWindow")), (Placement{30, 40, 420, 390}));
 }
 
-TEST_F(SettingsBindingTest, PlacementKeepsFortyEightPixelsOnThePrimaryScreen) {
-  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  Put("SaveSettings", DwordValue(1));
-  Put("Version", DwordValue(0x01010000));
-  Put("MainWindow", PlacementValue({5000, 5000, 400, 300}));
-  Put("DeleteWindow", PlacementValue({-1000, -1000, 170, 391}));
+TEST_F(SettingsBindingTest, RestoredWindowsFitTheScreenTheyLandOn) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    const char* what;
+    Placement stored;
+    Placement loaded;
+  };
+  const Row rows[] = {
+      {"far outside", {area.right() + 5000, area.bottom() + 5000, 400, 300},
+       {area.right() + 1 - 400, area.bottom() + 1 - 300, 400, 300}},
+      {"larger than the screen", {area.x() - 50, area.y() - 50, area.width() + 500, area.height() + 500},
+       {area.x(), area.y(), area.width(), area.height()}},
+  };
   ShowMain();
-  windows_->LoadSettings();
-  EXPECT_EQ(MainFrame(), (Placement{screen.width() - 48, screen.height() - 48, 400, 300}));
-  EXPECT_EQ(DeletePlacement(),
-            (Placement{48 - 170, 48 - 391, 170, 391}));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Put("SaveSettings", DwordValue(1));
+    Put("Version", DwordValue(0x01010000));
+    Put("MainWindow", PlacementValue(row.stored));
+    Put("DeleteWindow", PlacementValue(row.stored));
+    windows_->LoadSettings();
+    QApplication::processEvents();
+    EXPECT_EQ(MainFrame(), row.loaded);
+    EXPECT_EQ(DeletePlacement(), row.loaded);
+  }
 }
 
 TEST_F(SettingsBindingTest, OddPlacementsLeaveUsableWindows) {
