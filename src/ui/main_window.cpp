@@ -122,6 +122,8 @@ void TFMain::BuildControls() {
   memo_->setObjectName(QStringLiteral("Memo"));
   memo_->setStatusTip(QStringLiteral("Word description (translation)"));
   memo_->setEnabled(false);
+  // Tab moves on, as everywhere else in the window; descriptions hold no tab characters.
+  memo_->setTabChangesFocus(true);
   layout2->addWidget(lWord_);
   layout2->addWidget(memo_, 1);
 
@@ -524,7 +526,13 @@ void TFMain::MSaveAsClick() {
   SaveTo(NativeName(choice->fileName), dic_.DicTitle, choice->filterIndex == kPackedFilter);
 }
 
-void TFMain::MTitleClick() { ShowDicName(); }
+void TFMain::MTitleClick() {
+  const std::string before = dic_.DicTitle;
+  if (!ShowDicName() || dic_.DicTitle == before) return;
+  // A new title is a change to save, and the caption shows it at once.
+  dic_.Modified = true;
+  PublishDictionary();
+}
 
 bool TFMain::AskSave() {
   if (!dic_.Modified || !MSavePrompt->isChecked()) return true;
@@ -581,7 +589,7 @@ void TFMain::MOnTopClick() {
   if (visible) show();
 }
 
-void TFMain::MStatusBarClick() { statusBar_->setFixedHeight(MStatusBar->isChecked() ? StatusPanels::kHeight : 0); }
+void TFMain::MStatusBarClick() { statusBar_->SetShown(MStatusBar->isChecked()); }
 
 void TFMain::ApplyWordWrap() {
   const bool wrap = MWordWrap->isChecked();

@@ -16,19 +16,36 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panels_[i] = panel;
   }
+  panels_[0]->setWordWrap(true);
   setFixedHeight(kHeight);
   LayoutPanels();
 }
 
 QString StatusPanels::PanelText(int panel) const { return panels_[panel]->text(); }
 
-void StatusPanels::SetPanelText(int panel, const QString& text) { panels_[panel]->setText(text); }
+void StatusPanels::SetPanelText(int panel, const QString& text) {
+  panels_[panel]->setText(text);
+  LayoutPanels();
+}
 
 int StatusPanels::PanelWidth(int panel) const { return panels_[panel]->width(); }
 
+void StatusPanels::SetShown(bool shown) {
+  shown_ = shown;
+  LayoutPanels();
+}
+
 void StatusPanels::LayoutPanels() {
   const int h = height();
-  const int countWidth = std::min(kCountWidth, width());
+  const int countNeeds = panels_[1]->sizeHint().width();
+  const int noteNeeds = panels_[0]->sizeHint().width();
+  int countWidth = std::max(kCountWidth, countNeeds);
+  if (width() - countWidth < noteNeeds) countWidth = std::max(countNeeds, width() - noteNeeds);
+  countWidth = std::clamp(countWidth, 0, width());
+  const int noteWidth = width() - countWidth;
+  const int needed = shown_ ? std::max(kHeight, panels_[0]->heightForWidth(noteWidth)) : 0;
+  // The new height comes back through resizeEvent, which lays the panels out again.
+  if (needed != height()) setFixedHeight(needed);
   panels_[0]->setGeometry(0, 0, width() - countWidth, h);
   panels_[1]->setGeometry(width() - countWidth, 0, countWidth, h);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A status bar of two panels: panel 0 takes the width that panel 1 (fixed) leaves.
+// A status bar of two panels: panel 1 (the count) at the right, panel 0 taking the rest. Both
+// fit their text: a text of panel 0 too long for one line wraps, and the bar grows to hold it.
 
 #include <QWidget>
 
@@ -18,7 +19,10 @@ class StatusPanels final : public QWidget {
   QString PanelText(int panel) const;
   void SetPanelText(int panel, const QString& text);
   int PanelWidth(int panel) const;
-  // Panel 0 width := bar width minus the width of panel 1.
+  // Shown: kHeight pixels high, or more while panel 0 needs more lines; hidden: 0 high.
+  void SetShown(bool shown);
+  // Panel 1 keeps kCountWidth, wider when its text needs more, narrower (down to its text)
+  // when panel 0's text needs the room; panel 0 takes the rest of the bar.
   void LayoutPanels();
 
  protected:
@@ -26,6 +30,7 @@ class StatusPanels final : public QWidget {
 
  private:
   QLabel* panels_[2];
+  bool shown_ = true;
 };
 
 } // namespace lexarion

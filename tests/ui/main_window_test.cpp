@@ -289,6 +289,40 @@ TEST_F(MainWindowTest, CountPanelKeepsItsWidthAfterAResize) {
   }
 }
 
+TEST_F(MainWindowTest, StatusPanelsFitTheirText) {
+  auto* note = window->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+  auto* count = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_TRUE(note && count);
+  window->SetStatusText(1, QStringLiteral("words: 1000001"));
+  window->SetStatusText(0, ReplacedNote(QStringLiteral(u"\u00F8")));
+  for (int width : {394, 900}) {
+    window->resize(width, 380);
+    QApplication::processEvents();
+    EXPECT_GE(count->width(), count->sizeHint().width()) << width;
+    // The note's lines at the width it has hold all of its text.
+    const QFontMetrics metrics = note->fontMetrics();
+    const int lines = (note->height() - 2 * note->frameWidth()) / metrics.lineSpacing();
+    EXPECT_GE(lines * (note->width() - 2 * note->frameWidth() - note->indent()),
+              metrics.horizontalAdvance(note->text())) << width;
+    EXPECT_EQ(note->width() + count->width(), window->StatusBar()->width());
+  }
+  // A short text needs one line again.
+  window->SetStatusText(0, QStringLiteral("Splitter"));
+  QApplication::processEvents();
+  EXPECT_EQ(window->StatusBar()->height(), StatusPanels::kHeight);
+}
+
+TEST_F(MainWindowTest, TabInTheDescriptionMovesTheFocusOn) {
+  SetWords(kFruit);
+  window->ShowWord(0);
+  memo->setFocus();
+  const QString before = memo->toPlainText();
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(memo->toPlainText(), before);
+  EXPECT_FALSE(memo->hasFocus());
+  EXPECT_FALSE(window->Dic().Modified);
+}
+
 TEST_F(MainWindowTest, HintsShowInStatusPanelZero) {
   QStatusTipEvent tip(QStringLiteral("Deletes all words"));
   QApplication::sendEvent(window.get(), &tip);
@@ -802,33 +836,36 @@ TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
   EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Notes [*] - Lexarion"));
 }
 
-TEST_F(MainWindowTest, SetTitleShowsTheTitleAndChangesNothingElse) {
+TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
   SetWords(kFruit);
+  window->Dic().DicFileName = "/d/fruit.dic";
   window->Dic().DicTitle = "Old";
-  AnswerTitleDialog(QStringLiteral("New"));
+  AnswerTitleDialog(QStringLiteral("Old"));
   window->MTitleClick();
-  EXPECT_EQ(titleShown, QStringList{QStringLiteral("Old")});
-  EXPECT_EQ(window->Dic().DicTitle, "New");
-  EXPECT_FALSE(window->Dic().Modified);
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Lexarion"));
+  EXPECT_FALSE(window->Dic().Modified);  // OK on the same title changes nothing
 
   AnswerTitleDialog(std::nullopt);
   window->MTitleClick();
+  EXPECT_EQ(window->Dic().DicTitle, "Old");
+  EXPECT_FALSE(window->Dic().Modified);
+
+  AnswerTitleDialog(QStringLiteral("New"));
+  window->MTitleClick();
+  EXPECT_EQ(titleShown, (QStringList{QStringLiteral("Old"), QStringLiteral("Old"), QStringLiteral("Old")}));
   EXPECT_EQ(window->Dic().DicTitle, "New");
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("New - Lexarion"));
 
   AnswerTitleDialog(QStringLiteral(u"\u0416ivot"));
   window->MTitleClick();
   EXPECT_EQ(window->Dic().DicTitle, "?ivot");
   EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0416")));
 
-  // OK with an empty field empties the title, so the next Save As asks for one.
-  AnswerTitleDialog(QString());
-  window->MTitleClick();
-  EXPECT_EQ(window->Dic().DicTitle, "");
-  bool closeNothing = true;
-  window->FormCloseQuery(closeNothing);
-  EXPECT_TRUE(closeNothing);
-  EXPECT_TRUE(prompts.asked.empty());
+  // The changed title is not lost at closing: the save prompt comes.
+  bool canClose = true;
+  window->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
 }
 
 TEST(TitleDialog, EnterStoresTheWholeTitleEscapeAndTheCloseBoxDoNot) {
