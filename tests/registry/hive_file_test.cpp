@@ -1,8 +1,11 @@
 // The hive files on disk: layout, stability, bad files, rights and two writers at once.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -192,6 +195,96 @@ TEST_F(HiveFileTest, NamesThatCannotStandInALineAreRefused) {
   EXPECT_FALSE(reg.OpenKey("a\nb", true));
   ASSERT_TRUE(reg.OpenKey("K", true));
   EXPECT_THROW(reg.WriteString("a\rb", "x"), ERegistryException);
+}
+
+// Writes three values in one update; the error it ends with, or "".
+std::string StoreThree(RegistryBackend& hives) {
+  TRegistry reg(hives);
+  try {
+    RegistryUpdate update(reg);
+    if (!reg.OpenKey("Software\\Orvandel\\Lexarion", true)) return "not opened";
+    reg.WriteBool("SaveSettings", true);
+    reg.WriteString("MainWindow", std::string(200, 'm'));
+    reg.WriteInteger("Splitter", 150);
+    update.Commit();
+  } catch (const ERegistryException& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(HiveFileTest, AnUpdateTheHiveCannotTakeFailsOnceAndLeavesTheFileAsItWas) {
+  WriteFile(UserPath(),
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Orvandel\\Lexarion]\n"
+            "\"SaveSettings\"=dword:00000001\n\n");
+  const std::string before = ReadFile(UserPath());
+  // Locked by another program for longer than a change waits.
+  {
+    const int held = ::open((UserPath() + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    HiveFileRegistry hives(UserPath(), MachinePath(), std::chrono::milliseconds(20));
+    EXPECT_EQ(StoreThree(hives), "Failed to set data for 'SaveSettings'");
+    ::close(held);
+  }
+  EXPECT_EQ(ReadFile(UserPath()), before);
+  // A folder where the lock file belongs.
+  fs::remove(UserPath() + ".lock");
+  fs::create_directory(UserPath() + ".lock");
+  EXPECT_EQ(StoreThree(hives_), "Failed to set data for 'SaveSettings'");
+  EXPECT_EQ(ReadFile(UserPath()), before);
+  fs::remove(UserPath() + ".lock");
+  EXPECT_EQ(StoreThree(hives_), "");
+}
+
+TEST_F(HiveFileTest, AFullFileSystemLeavesTheFileAsItWas) {
+  const std::string mount = dir_.Path("small");
+  fs::create_directory(mount);
+  if (::geteuid() != 0 || ::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "needs root to mount a small file system";
+  }
+  const std::string user = mount + "/Orvandel/user.reg";
+  {
+    HiveFileRegistry hives(user, MachinePath());
+    ASSERT_EQ(StoreThree(hives), "");
+  }
+  const std::string before = ReadFile(user);
+  WriteFile(mount + "/filler", std::string(64 << 10, 'x'));  // fills what is left
+  HiveFileRegistry hives(user, MachinePath());
+  TRegistry reg(hives);
+  std::string error;
+  try {
+    RegistryUpdate update(reg);
+    ASSERT_TRUE(reg.OpenKey("Software\\Orvandel\\Lexarion", false));
+    reg.WriteBool("SaveSettings", true);  // as stored: not the one to blame
+    reg.WriteString("MainWindow", std::string(4000, 'n'));
+    update.Commit();
+  } catch (const ERegistryException& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Failed to set data for 'MainWindow'");
+  EXPECT_EQ(ReadFile(user), before);
+  EXPECT_EQ(reg.ReadString("MainWindow"), std::string(200, 'm'));
+  ::umount2(mount.c_str(), MNT_DETACH);
+}
+
+TEST_F(HiveFileTest, ReadsFollowChangesMadeByOthers) {
+  TRegistry reg(hives_);
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteString("s", "mine");
+  EXPECT_EQ(reg.ReadString("s"), "mine");
+  // Another program, and an edit by hand of the same length.
+  HiveFileRegistry other(UserPath(), MachinePath());
+  ASSERT_TRUE(other.Set(RegRoot::CurrentUser, "K", "s", {RegType::Sz, "them"}));
+  EXPECT_EQ(reg.ReadString("s"), "them");
+  std::string text = ReadFile(UserPath());
+  text.replace(text.find("them"), 4, "hand");
+  WriteFile(UserPath(), text);
+  EXPECT_EQ(reg.ReadString("s"), "hand");
+  reg.WriteString("t", "x");  // a change keeps what others wrote
+  EXPECT_NE(ReadFile(UserPath()).find("\"s\"=\"hand\""), std::string::npos);
+  WriteFile(UserPath(), "broken");
+  EXPECT_FALSE(reg.KeyExists("K"));
 }
 
 TEST_F(HiveFileTest, TwoProcessesWritingOneHiveLoseNothing) {

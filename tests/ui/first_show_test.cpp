@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "files/dictionary_io.h"
+#include "registry/hive_file.h"
 #include "secondary_fixtures.h"
 #include "settings/settings.h"
 #include "ui/about_window.h"
@@ -187,6 +190,37 @@ TEST_F(ProgramTest, FailedStoreIsToldOnceAndTheWindowClosesAllTheSame) {
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts_.asked[0].text, "Failed to set data for 'Splitter'");
+}
+
+TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
+  for (bool autosave : {true, false}) {
+    SCOPED_TRACE(autosave);
+    QTemporaryDir folder;
+    const std::string user = QFile::encodeName(folder.filePath("Orvandel/user.reg")).toStdString();
+    HiveFileRegistry hives(user, QFile::encodeName(folder.filePath("machine.reg")).toStdString());
+    {
+      TRegistry reg(hives);  // a key from an earlier run, so that autosave off writes too
+      ASSERT_TRUE(reg.OpenKey(kKey, true));
+    }
+    // The lock file's place is taken by a folder.
+    const QString lock = QFile::decodeName((user + ".lock").c_str());
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    ScriptedPrompts prompts;
+    auto main = std::make_unique<TFMain>();
+    main->SetPrompts(&prompts);
+    SecondaryWindows windows(*main, hives, 40000.0, [](double) { return std::string("date"); });
+    main->SetSecondaryWindows(&windows);
+    main->show();
+    QApplication::processEvents();
+    main->MAutosave->setChecked(autosave);
+    main->Dic().Modified = true;
+    prompts.answers = {PromptAnswer::No};  // "Save changes?": the dictionary's own prompt first
+    main->MExit->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(prompts.Texts(), (std::vector<QString>{QStringLiteral("Save changes?"),
+                                                     QStringLiteral("Failed to set data for 'SaveSettings'")}));
+  }
 }
 
 TEST_F(ProgramTest, AboutBuildErrorIsShownAtStartAndTheWindowHasNoBox) {
