@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <functional>
@@ -133,14 +134,17 @@ std::string ToCp1250Lossy(std::string_view utf8) {
 
 // ---- writing ----
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  while (!text.empty()) {
+    const std::size_t special = std::min(text.find_first_of("\\\""), text.size());
+    out.append(text.substr(0, special));
+    if (special == text.size()) break;
+    out += '\\';
+    out += text[special];
+    text.remove_prefix(special + 1);
   }
   out += '"';
-  return out;
 }
 
 bool NeedsHexText(std::string_view text) {
@@ -168,7 +172,11 @@ void AppendHex(std::string& out, std::size_t column, std::string_view bytes) {
 
 void AppendValue(std::string& out, const HiveValue& value) {
   const std::size_t lineStart = out.size();
-  out += value.name.empty() ? std::string("@") : Quoted(value.name);
+  if (value.name.empty()) {
+    out += '@';
+  } else {
+    AppendQuoted(out, value.name);
+  }
   out += '=';
   auto hex = [&](std::string_view prefix, std::string_view bytes) {
     out += prefix;
@@ -179,7 +187,7 @@ void AppendValue(std::string& out, const HiveValue& value) {
       if (NeedsHexText(value.data)) {
         hex("hex(1):", Utf16Terminated(value.data));
       } else {
-        out += Quoted(value.data);
+        AppendQuoted(out, value.data);
       }
       break;
     case RegType::ExpandSz:
@@ -224,9 +232,8 @@ class IndexedHive {
   const HiveValue* FindValue(std::string_view path, std::string_view name) const {
     const auto key = keys_.find(FoldAscii(path));
     if (key == keys_.end()) return nullptr;
-    const auto value = names_[key->second].find(FoldAscii(name));
-    return value == names_[key->second].end() ? nullptr
-                                              : &hive_.keys[key->second].values[value->second];
+    const auto position = ValuePosition(key->second, name);
+    return position ? &hive_.keys[key->second].values[*position] : nullptr;
   }
 
   // The key's position; an absent key is added at the end and `added` set.
@@ -251,12 +258,18 @@ class IndexedHive {
   // when nothing changed: the same value was there, or one was there and `keepExisting`.
   bool SetValue(std::size_t key, HiveValue value, bool keepExisting) {
     auto& values = hive_.keys[key].values;
-    const auto [it, inserted] = names_[key].try_emplace(FoldAscii(value.name), values.size());
-    if (inserted) {
+    const auto position = ValuePosition(key, value.name);
+    if (!position) {
+      if (!names_[key].empty() || values.size() + 1 == kIndexedFrom) {
+        for (std::size_t i = names_[key].size(); i < values.size(); ++i) {
+          names_[key].emplace(FoldAscii(values[i].name), i);
+        }
+        names_[key].emplace(FoldAscii(value.name), values.size());
+      }
       values.push_back(std::move(value));
       return true;
     }
-    HiveValue& existing = values[it->second];
+    HiveValue& existing = values[*position];
     if (keepExisting || (existing.type == value.type && existing.data == value.data)) return false;
     existing.type = value.type;
     existing.data = std::move(value.data);
@@ -264,9 +277,25 @@ class IndexedHive {
   }
 
  private:
+  // Keys of a few values are searched in order; an index pays from this many on.
+  static constexpr std::size_t kIndexedFrom = 16;
+
+  std::optional<std::size_t> ValuePosition(std::size_t key, std::string_view name) const {
+    const auto& values = hive_.keys[key].values;
+    if (names_[key].empty()) {
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (EqualFolded(values[i].name, name)) return i;
+      }
+      return std::nullopt;
+    }
+    const auto it = names_[key].find(FoldAscii(name));
+    if (it == names_[key].end()) return std::nullopt;
+    return it->second;
+  }
+
   Hive hive_;
   std::unordered_map<std::string, std::size_t> keys_;                  // folded path
-  std::vector<std::unordered_map<std::string, std::size_t>> names_;    // per key, folded name
+  std::vector<std::unordered_map<std::string, std::size_t>> names_;    // folded name, from kIndexedFrom values
   std::unordered_set<std::string> present_;                            // folded paths
 };
 
@@ -277,6 +306,7 @@ class Parser {
   Parser(std::string_view text, RegRoot root) : root_(root) {
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
     if (!DecodeUtf8(text, nullptr)) throw HiveFormatError("The file is not UTF-8 text.");
+    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find('\n', start);
@@ -341,19 +371,20 @@ class Parser {
   // Reads a quoted string starting at line[pos] == '"'; pos ends after the closing quote.
   std::string QuotedText(std::string_view line, std::size_t& pos) {
     std::string out;
-    for (++pos; pos < line.size(); ++pos) {
-      const char c = line[pos];
-      if (c == '"') {
+    for (++pos; pos < line.size();) {
+      const std::size_t special = std::min(line.find_first_of("\\\"", pos), line.size());
+      out.append(line.substr(pos, special - pos));
+      pos = special;
+      if (pos == line.size()) break;
+      if (line[pos] == '"') {
         ++pos;
         return out;
       }
-      if (c == '\\') {
-        if (pos + 1 >= line.size() || (line[pos + 1] != '\\' && line[pos + 1] != '"')) {
-          Fail(line_, "a string holds an unknown escape");
-        }
-        ++pos;
+      if (pos + 1 >= line.size() || (line[pos + 1] != '\\' && line[pos + 1] != '"')) {
+        Fail(line_, "a string holds an unknown escape");
       }
-      out += line[pos];
+      out += line[pos + 1];
+      pos += 2;
     }
     Fail(line_, "a string is not closed");
   }
@@ -456,6 +487,7 @@ HiveState ReadHiveText(const std::string& path, std::string& text) {
   if (fd.get() < 0) return errno == ENOENT ? HiveState::Missing : HiveState::Unreadable;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return HiveState::Unreadable;
+  text.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), HiveFileRegistry::kMaxHiveBytes) + 1);
   char buffer[1 << 16];
   while (true) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -551,7 +583,9 @@ std::string_view RootName(RegRoot root) {
 }
 
 std::string FormatHive(const Hive& hive, RegRoot root) {
-  std::string out(kHeader);
+  std::string out;
+  out.reserve(1 << 16);
+  out += kHeader;
   out += "\n\n";
   for (const auto& key : hive.keys) {
     out += '[';
