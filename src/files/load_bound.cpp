@@ -1,5 +1,6 @@
 #include "files/load_bound.h"
 
+#include <iterator>
 #include <limits>
 
 namespace lexarion {
@@ -36,11 +37,13 @@ std::uint64_t LoadMemoryCost(std::string_view title, const TWordList& words) {
 
 TWordList EntryCollector::Take() {
   TWordList words;
-  words.reserve(entries_.size());
-  while (!entries_.empty()) {
-    words.push_back(std::move(entries_.front()));
-    entries_.pop_front();
+  words.reserve(size_);
+  for (TWordList& chunk : chunks_) {
+    std::move(chunk.begin(), chunk.end(), std::back_inserter(words));
+    TWordList().swap(chunk);
   }
+  chunks_.clear();
+  size_ = 0;
   return words;
 }
 

@@ -5,9 +5,9 @@
 // save writes loads again.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/dictionary.h"
 
@@ -26,18 +26,26 @@ std::uint64_t EntryOverhead(std::string_view word, std::string_view description)
 // every entry's overhead.
 std::uint64_t LoadMemoryCost(std::string_view title, const TWordList& words);
 
-// Collects entries without the vector's doubling (which would briefly hold three times the
-// records) and hands them over as an exact-size list, freeing the collected ones as it goes.
+// Collects entries in fixed chunks instead of one growing vector, whose doubling would briefly
+// hold three times the records, and hands them over as an exact-size list. Each chunk is its
+// own large allocation, returned to the system as soon as its entries have moved on.
 class EntryCollector {
  public:
   void Add(std::string word, std::string description) {
-    entries_.push_back(TWord{std::move(word), std::move(description)});
+    if (chunks_.empty() || chunks_.back().size() == kChunkEntries) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(kChunkEntries);
+    }
+    chunks_.back().push_back(TWord{std::move(word), std::move(description)});
+    ++size_;
   }
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return size_; }
   TWordList Take();
 
  private:
-  std::deque<TWord> entries_;
+  static constexpr std::size_t kChunkEntries = std::size_t{1} << 15;
+  std::vector<TWordList> chunks_;
+  std::size_t size_ = 0;
 };
 
 } // namespace lexarion
