@@ -13,6 +13,7 @@
 #include "model/codepage.h"
 #include "model/dictionary.h"
 #include "model/lookup.h"
+#include "model/utf8.h"
 
 namespace lexarion {
 namespace {
@@ -65,8 +66,9 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   // A packed file can hold line breaks in its title; the output stays three lines.
   std::string title = dic.DicTitle;
   std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  out << "format: " << (dic.DicPacked ? "packed" : "text") << '\n'
-      << "title: " << Cp1250ToUtf8(title) << '\n'
+  const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
+  out << "format: " << (dic.DicPacked ? "packed" : "text") << (unicode ? "-unicode" : "") << '\n'
+      << "title: " << (unicode ? title : Cp1250ToUtf8(title)) << '\n'
       << "entries: " << dic.Words.size() << '\n';
   return kToolSuccess;
 }
@@ -74,6 +76,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 int Convert(const std::vector<std::string>& args, std::ostream& err) {
   std::vector<std::string> files;
   std::optional<bool> packed;
+  std::optional<TextEncoding> encoding;
   bool options = true;
   for (const std::string& arg : args) {
     if (options && arg == "--") {
@@ -82,6 +85,10 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
       const bool wantPacked = arg == "--packed";
       if (packed && *packed != wantPacked) return UsageError(err, "give --packed or --text, not both");
       packed = wantPacked;
+    } else if (options && (arg == "--unicode" || arg == "--windows-1250")) {
+      const TextEncoding wanted = arg == "--unicode" ? TextEncoding::Unicode : TextEncoding::Windows1250;
+      if (encoding && *encoding != wanted) return UsageError(err, "give --unicode or --windows-1250, not both");
+      encoding = wanted;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return UsageError(err, "unknown option '" + DisplayText(arg) + "'");
     } else {
@@ -100,23 +107,33 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     return kToolFileError;
   }
   const std::string title = dic.DicTitle;
-  const SaveResult result = SaveDictionary(dic, files[1], title, packed.value_or(dic.DicPacked));
+  const SaveResult result = SaveDictionaryAs(dic, files[1], title, packed.value_or(dic.DicPacked),
+                                             encoding.value_or(DictionaryEncoding(dic)));
   if (!result.saved) {
     err << kPrefix << result.message << '\n';
     return kToolFileError;
   }
   if (result.atReplaced) err << kPrefix << "warning: " << kAtReplacedMessage << '\n';
   if (result.inexactHeadword) {
-    err << "warning: " << InexactDescriptionMessage(Cp1250ToUtf8(*result.inexactHeadword)) << '\n';
+    const std::string& headword = *result.inexactHeadword;
+    const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
+    err << "warning: " << InexactDescriptionMessage(unicode ? headword : Cp1250ToUtf8(headword)) << '\n';
   }
   return kToolSuccess;
 }
 
 int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 2) return UsageError(err, "lookup takes a FILE and at least one TEXT");
-  // Every text is checked before the file is read: a bad text is wrong usage.
+  // Every text is checked before the file is read: a bad text is wrong usage. Which texts are
+  // bad depends on the file's encoding, told by its first bytes.
+  const bool unicode = FileEncoding(args[0]) == TextEncoding::Unicode;
   std::vector<std::string> keys;
   for (std::size_t i = 1; i < args.size(); ++i) {
+    if (unicode) {
+      if (!IsValidUtf8(args[i])) return UsageError(err, "TEXT '" + DisplayText(args[i]) + "' is not valid UTF-8");
+      keys.push_back(args[i]);
+      continue;
+    }
     char32_t bad = 0;
     std::optional<std::string> key = Utf8ToCp1250(args[i], &bad);
     if (!key) {
@@ -132,7 +149,12 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   Dictionary dic;
   if (!Load(dic, args[0], err)) return kToolFileError;
-  for (const std::string& key : keys) out << FindWord(dic.Words, dic.FirstIndex, key) << '\n';
+  // A file changed between the two reads is looked up in the encoding it was read in.
+  if ((DictionaryEncoding(dic) == TextEncoding::Unicode) != unicode) {
+    err << kPrefix << DisplayText(args[0]) << ": the file changed while it was read\n";
+    return kToolFileError;
+  }
+  for (const std::string& key : keys) out << FindWord(dic, key) << '\n';
   return kToolSuccess;
 }
 
@@ -140,12 +162,12 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 std::string ToolUsageText() {
   return "usage: lexarion-tool info FILE\n"
-         "       lexarion-tool convert INPUT OUTPUT [--packed | --text]\n"
+         "       lexarion-tool convert INPUT OUTPUT [--packed | --text] [--unicode | --windows-1250]\n"
          "       lexarion-tool lookup FILE TEXT...\n"
          "info prints the format, title and number of entries of a dictionary file.\n"
-         "convert writes INPUT to OUTPUT, in INPUT's format unless a flag chooses one.\n"
+         "convert writes INPUT to OUTPUT, in INPUT's format and encoding unless flags choose them.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
-         "Texts are UTF-8; a character Windows-1250 cannot hold is wrong usage.\n"
+         "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
          "       lexarion-tool --version | --help\n"
          "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
 }

@@ -16,7 +16,10 @@
 #include "files/packed_format.h"
 #include "files/text_format.h"
 #include "model/codepage.h"
+#include "model/collation.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
+#include "model/utf8.h"
 
 namespace lexarion {
 namespace {
@@ -100,6 +103,21 @@ std::size_t ReadUpTo(ByteSource& source, char* data, std::size_t size) {
   return got;
 }
 
+// Where a Unicode file's text is not UTF-8, in words; empty when all of it is.
+std::string Utf8Problem(const FileContent& content) {
+  if (!IsValidUtf8(content.Language) || !IsLanguageTag(content.Language)) {
+    return "its language \"" + DisplayText(content.Language) + "\" is not a language tag.";
+  }
+  if (!IsValidUtf8(content.Title)) return "its title is not valid UTF-8.";
+  for (std::size_t i = 0; i < content.Words.size(); ++i) {
+    const TWord& entry = content.Words[i];
+    if (!IsValidUtf8(entry.Word) || !IsValidUtf8(entry.Description)) {
+      return "entry " + std::to_string(i + 1) + " is not valid UTF-8.";
+    }
+  }
+  return std::string();
+}
+
 } // namespace
 
 LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
@@ -121,23 +139,38 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   FileContent content;
   TFirstIndex index{};
   bool packed = false;
+  std::shared_ptr<const Collation> order;
   const std::uint64_t bound = LoadMemoryBound(st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
   try {
     FdSource source(fd.get(), fileName);
     char header[kPackedHeaderSize];
     const std::size_t got = ReadUpTo(source, header, sizeof header);
-    packed = got == kPackedHeaderSize && std::string_view(header, 4) == kPackedMagic;
+    const std::string_view front(header, got);
+    packed = got == kPackedHeaderSize && front.substr(0, 4) == kPackedMagic;
     if (packed) {
-      if (static_cast<unsigned char>(header[4]) != kPackedVersion) {
+      const auto version = static_cast<unsigned char>(header[4]);
+      if (version != kPackedVersion && version != kPackedUnicodeVersion) {
         return {LoadStatus::UnknownFormat, std::string(kUnknownFormatMessage), {}};
       }
-      content = ReadPackedBody(source, bound);
+      content = version == kPackedVersion ? ReadPackedBody(source, bound) : ReadPackedUnicodeBody(source, bound);
+    } else if (front.starts_with(kUtf8ByteOrderMark)) {
+      ReplaySource replay(front.substr(kUtf8ByteOrderMark.size()), source);
+      content = ReadTextUnicodeDictionary(replay, bound);
     } else {
-      ReplaySource replay(std::string_view(header, got), source);
+      ReplaySource replay(front, source);
       content = ReadTextDictionary(replay, bound);
     }
-    SortWords(content.Words);
-    index = BuildFirstIndex(content.Words);
+    if (content.Encoding == TextEncoding::Unicode) {
+      if (std::string problem = Utf8Problem(content); !problem.empty()) {
+        return {LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem, {}};
+      }
+      order = Collation::For(content.Language);
+      SortWords(content.Words, *order);
+      index = BuildFirstIndex(content.Words, *order);
+    } else {
+      SortWords(content.Words);
+      index = BuildFirstIndex(content.Words);
+    }
   } catch (const std::exception&) {
     // Damaged data, a read failure or exhausted memory: the file cannot be taken in.
     return {LoadStatus::ReadError, std::string(kReadErrorMessage), {}};
@@ -146,9 +179,29 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   result.warning = NoEntriesWarning(fileName, content.NoEntries);
   dic.Words = std::move(content.Words);
   dic.FirstIndex = index;
+  dic.DicCollation = std::move(order);
   SetDictionary(dic, fileName, std::move(content.Title), packed);
   dic.Modified = false;
   return result;
+}
+
+TextEncoding FileEncoding(const std::string& fileName) {
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return TextEncoding::Windows1250;
+  char header[kPackedHeaderSize];
+  std::size_t got = 0;
+  try {
+    FdSource source(fd.get(), fileName);
+    got = ReadUpTo(source, header, sizeof header);
+  } catch (const std::exception&) {
+    return TextEncoding::Windows1250;
+  }
+  const std::string_view front(header, got);
+  const bool unicode = front.starts_with(kUtf8ByteOrderMark) ||
+                       (got == kPackedHeaderSize && front.starts_with(kPackedMagic) &&
+                        static_cast<unsigned char>(header[4]) == kPackedUnicodeVersion);
+  return unicode ? TextEncoding::Unicode : TextEncoding::Windows1250;
 }
 
 std::string InexactDescriptionMessage(std::string_view headwordUtf8) {
@@ -161,11 +214,17 @@ SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const st
                           bool packed) {
   SaveResult result;
   try {
-    if (!packed) CheckTextSavable(title, dic.Words);
+    const bool unicode = dic.DicCollation != nullptr;
+    const std::string language = DictionaryLanguage(dic);
+    if (!packed) CheckTextSavable(title, dic.Words, DictionaryEncoding(dic));
     WriteFileAtomically(fileName, [&](FileSink& sink) {
       CountingSink counted(sink);
-      if (packed) {
+      if (packed && unicode) {
+        WritePackedUnicodeDictionary(counted, title, dic.Words, language);
+      } else if (packed) {
         WritePackedDictionary(counted, title, dic.Words);
+      } else if (unicode) {
+        result.atReplaced = WriteTextUnicodeDictionary(counted, title, dic.Words, language);
       } else {
         result.atReplaced = WriteTextDictionary(counted, title, dic.Words);
       }
@@ -183,6 +242,24 @@ SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const st
   SetDictionary(dic, fileName, title, packed);
   dic.Modified = false;
   result.saved = true;
+  return result;
+}
+
+SaveResult SaveDictionaryAs(Dictionary& dic, const std::string& fileName, const std::string& title, bool packed,
+                            TextEncoding encoding) {
+  if (encoding == DictionaryEncoding(dic)) return SaveDictionary(dic, fileName, title, packed);
+  // The dictionary changes only when the file in the other encoding is written.
+  Dictionary converted = dic;
+  converted.DicTitle = title;
+  if (encoding == TextEncoding::Unicode) {
+    ConvertToUnicode(converted);
+  } else if (std::string refusal = ConvertToWindows1250(converted); !refusal.empty()) {
+    SaveResult refused;
+    refused.message = std::move(refusal);
+    return refused;
+  }
+  SaveResult result = SaveDictionary(converted, fileName, converted.DicTitle, packed);
+  if (result.saved) dic = std::move(converted);
   return result;
 }
 

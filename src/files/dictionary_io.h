@@ -29,12 +29,19 @@ struct LoadResult {
                         // gave no entries (UTF-8, names the file); empty otherwise
 };
 
-// Detects the format from the first five bytes and reads the whole file into a fresh list,
+// Detects the format from the first five bytes ("Xelm" + 1: packed Windows-1250; "Xelm" + 2:
+// packed Unicode; other "Xelm" versions: UnknownFormat; EF BB BF: Unicode text; anything else:
+// Windows-1250 text) and reads the whole file into a fresh list,
 // put in place only when the file was read completely. Only regular files are read. What a
 // load builds may take at most 16 times the file's size plus 1 MiB of memory (characters and
 // each entry's overhead, see load_bound.h); past that, and when a packed file's bits end
-// early, the load is a ReadError. Messages are UTF-8 and quote the file name for display.
+// early, the load is a ReadError. So is a Unicode file whose text is not valid UTF-8; its
+// message says where. Messages are UTF-8 and quote the file name for display.
 LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName);
+
+// The encoding LoadDictionary would read a file in, from its first bytes alone; Windows-1250
+// for a file that cannot be read or is not a dictionary at all.
+TextEncoding FileEncoding(const std::string& fileName);
 
 struct SaveResult {
   bool saved = false;
@@ -48,11 +55,17 @@ struct SaveResult {
 // The note shown after a text save that changed line breaks, naming the first headword (UTF-8).
 std::string InexactDescriptionMessage(std::string_view headwordUtf8);
 
-// Writes dic.Words and title to fileName in the packed or text format. The file is replaced
+// Writes dic.Words and title to fileName in the packed or text format of dic's encoding. The file is replaced
 // only once the new content is completely on disk, and only when it would load again within
 // the load's memory bound; on success the file, title and format are recorded and Modified is
 // cleared, on failure dic is unchanged and the old file untouched.
 SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
                           bool packed);
+
+// Save As into an encoding: as SaveDictionary when it is dic's own; otherwise a converted copy
+// is written and, once saved, becomes the dictionary. A Unicode dictionary that Windows-1250
+// cannot hold is refused with the message of ConvertToWindows1250 and nothing is written.
+SaveResult SaveDictionaryAs(Dictionary& dic, const std::string& fileName, const std::string& title, bool packed,
+                            TextEncoding encoding);
 
 } // namespace lexarion

@@ -1,5 +1,6 @@
 #pragma once
-// What a dictionary file holds: its title and its entries in file order.
+// What a dictionary file holds: its title, its entries in file order, and for Unicode files
+// their metadata.
 
 #include <string>
 
@@ -18,6 +19,8 @@ struct FileContent {
   std::string Title;
   TWordList Words;
   NoEntriesReason NoEntries = NoEntriesReason::None;
+  TextEncoding Encoding = TextEncoding::Windows1250;
+  std::string Language;  // Unicode files: the language of the order; empty for the root order
 };
 
 } // namespace lexarion

@@ -1,12 +1,15 @@
 #include "files/text_format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include "files/load_bound.h"
 #include "files/packed_format.h"
 #include "model/codepage.h"
+#include "model/utf8.h"
 
 namespace lexarion {
 namespace {
@@ -152,26 +155,41 @@ class Budget {
 
 } // namespace
 
-void CheckTextSavable(std::string_view title, const TWordList& words) {
+void CheckTextSavable(std::string_view title, const TWordList& words, TextEncoding encoding) {
+  const bool unicode = encoding == TextEncoding::Unicode;
+  const auto shown = [unicode](std::string_view text) { return unicode ? std::string(text) : Cp1250ToUtf8(text); };
   const char* const hint = " contains a line break, which the text format cannot keep. "
                            "Save the dictionary in the packed format instead.";
-  if (HasLineBreak(title)) throw TextFormatError("The title \"" + Cp1250ToUtf8(title) + "\"" + hint);
-  // A text file is told from a packed one by its first four bytes, so such a file would
-  // never load as text again.
-  if (title.starts_with(kPackedMagic)) {
+  if (HasLineBreak(title)) throw TextFormatError("The title \"" + shown(title) + "\"" + hint);
+  // A text file is told from a packed one by its first four bytes, and a Windows-1250 one from
+  // a Unicode one by its first three, so such a file would never load as the same text again.
+  // A Unicode file starts with its byte-order mark, so its title may begin with anything.
+  if (!unicode && title.starts_with(kPackedMagic)) {
     throw TextFormatError("The title \"" + Cp1250ToUtf8(title) + "\" begins with \"" + std::string(kPackedMagic) +
                           "\", which marks a packed file, so the text format cannot keep it. "
                           "Save the dictionary in the packed format instead.");
   }
+  if (!unicode && title.starts_with(kUtf8ByteOrderMark)) {
+    throw TextFormatError("The title \"" + Cp1250ToUtf8(title) +
+                          "\" begins with the bytes of a UTF-8 byte-order mark, which marks a Unicode text "
+                          "file, so the text format cannot keep it. "
+                          "Save the dictionary in the packed format instead.");
+  }
   for (const TWord& entry : words) {
-    if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + Cp1250ToUtf8(entry.Word) + "\"" + hint);
+    if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + shown(entry.Word) + "\"" + hint);
   }
 }
 
-bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words) {
+namespace {
+
+// The byte-order mark, if any, the title, the header lines and the entries.
+bool WriteText(FileSink& sink, std::string_view front, std::string_view title,
+               const std::vector<std::string>& header, const TWordList& words) {
   BufferedWriter out(sink);
   bool replaced = false;
+  out.Append(front);
   out.Line(title);
+  for (const std::string& line : header) out.Line(line);
   out.Line({});
   std::string piece;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -207,6 +225,17 @@ bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList
   return replaced;
 }
 
+} // namespace
+
+bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words) {
+  return WriteText(sink, {}, title, {}, words);
+}
+
+bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
+                                std::string_view language) {
+  return WriteText(sink, kUtf8ByteOrderMark, title, MetadataLines(language), words);
+}
+
 std::optional<std::size_t> FirstInexactDescription(const TWordList& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view d = words[i].Description;
@@ -218,8 +247,14 @@ std::optional<std::size_t> FirstInexactDescription(const TWordList& words) {
   return std::nullopt;
 }
 
-FileContent ReadTextDictionary(ByteSource& source, std::uint64_t memoryBound) {
+namespace {
+
+// Header lines go to `content` as metadata in Unicode files. The marker is the first character
+// of the first entry line: one byte, or in UTF-8 one whole character.
+FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding encoding) {
+  const bool unicode = encoding == TextEncoding::Unicode;
   FileContent content;
+  content.Encoding = encoding;
   Budget budget(memoryBound);
   LineReader reader(source);
   reader.ReadLine(content.Title);
@@ -238,6 +273,7 @@ FileContent ReadTextDictionary(ByteSource& source, std::uint64_t memoryBound) {
       break;
     }
     headerText = true;
+    if (unicode) ReadMetadataLine(s, content);
     crOnly = crOnly || reader.TextAfterCr();
   }
   if (!headerEnded) {
@@ -251,19 +287,19 @@ FileContent ReadTextDictionary(ByteSource& source, std::uint64_t memoryBound) {
   while (!reader.AtEnd() && s.empty()) reader.ReadLine(s);
   if (s.empty()) return content;
 
-  const char marker = s.front();
+  const std::string marker = s.substr(0, unicode ? std::max<std::size_t>(FirstCharLength(s), 1) : 1);
   EntryCollector entries;
   std::string description;  // reused; each entry gets an exact-size copy
   while (true) {
-    if (s.size() < 2) throw CorruptDataError("An entry line holds no headword.");
-    std::string word = s.substr(1);
+    if (s.size() <= marker.size()) throw CorruptDataError("An entry line holds no headword.");
+    std::string word = s.substr(marker.size());
     description.clear();
     bool firstLine = true;
     bool nextEntry = false;
     while (true) {
       reader.ReadLine(s);
       if (s.empty() && reader.AtEnd()) break;
-      if (!s.empty() && s.front() == marker) {
+      if (s.starts_with(marker)) {
         nextEntry = true;
         break;
       }
@@ -277,6 +313,16 @@ FileContent ReadTextDictionary(ByteSource& source, std::uint64_t memoryBound) {
   }
   content.Words = entries.Take();
   return content;
+}
+
+} // namespace
+
+FileContent ReadTextDictionary(ByteSource& source, std::uint64_t memoryBound) {
+  return ReadText(source, memoryBound, TextEncoding::Windows1250);
+}
+
+FileContent ReadTextUnicodeDictionary(ByteSource& source, std::uint64_t memoryBound) {
+  return ReadText(source, memoryBound, TextEncoding::Unicode);
 }
 
 } // namespace lexarion

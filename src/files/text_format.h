@@ -1,6 +1,8 @@
 #pragma once
 // The text dictionary format: a title line, a header ended by an empty line, then entry
 // lines (marker character + headword) each followed by its description lines.
+// A Unicode text file is UTF-8 and starts with a byte-order mark; its header lines hold the
+// metadata ("name=value", see packed_format.h).
 
 #include <cstdint>
 #include <limits>
@@ -14,18 +16,26 @@
 namespace lexarion {
 
 // A title or headword holds a line break, which the text format cannot keep.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 class TextFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Throws TextFormatError naming the title or the first headword with a line break (or a
-// title that begins with the packed magic). The message is UTF-8.
-void CheckTextSavable(std::string_view title, const TWordList& words);
+// Windows-1250 title that begins with the packed magic or the byte-order mark, which would
+// make the file read as another format). The message is UTF-8.
+void CheckTextSavable(std::string_view title, const TWordList& words,
+                      TextEncoding encoding = TextEncoding::Windows1250);
 
 // Writes the dictionary with CR LF line ends ("@" marker). Returns whether leading "@" of
 // description lines had to be written as "%". Call CheckTextSavable first.
 bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words);
+
+// The Unicode form: byte-order mark, title, metadata lines, entries.
+bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
+                                std::string_view language);
 
 // The first entry whose description a text save cannot keep exactly: one holding a line feed
 // (read back as a line break, CR) or ending in a line break (dropped), if any.
@@ -36,5 +46,8 @@ std::optional<std::size_t> FirstInexactDescription(const TWordList& words);
 // entries were read although the file held more than its title, NoEntries says why.
 FileContent ReadTextDictionary(ByteSource& source,
                                std::uint64_t memoryBound = std::numeric_limits<std::uint64_t>::max());
+// Reads a Unicode text file after its byte-order mark. The texts are not yet checked as UTF-8.
+FileContent ReadTextUnicodeDictionary(ByteSource& source,
+                                      std::uint64_t memoryBound = std::numeric_limits<std::uint64_t>::max());
 
 } // namespace lexarion

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/collation.h"
+
 namespace lexarion {
 
 void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed) {
@@ -15,7 +17,16 @@ void ResetDictionary(Dictionary& dic) {
   dic.Words.shrink_to_fit();
   dic.FirstIndex = Dictionary::EmptyFirstIndex();
   SetDictionary(dic, std::string(), std::string(), true);
+  dic.DicCollation.reset();
   dic.Modified = false;
+}
+
+TextEncoding DictionaryEncoding(const Dictionary& dic) {
+  return dic.DicCollation ? TextEncoding::Unicode : TextEncoding::Windows1250;
+}
+
+std::string DictionaryLanguage(const Dictionary& dic) {
+  return dic.DicCollation ? dic.DicCollation->Language() : std::string();
 }
 
 std::string FileNamePart(std::string_view path) {

@@ -3,11 +3,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lexarion {
+
+class Collation;
+
+// How a dictionary's texts are stored: Windows-1250 bytes, or UTF-8 for Unicode.
+enum class TextEncoding { Windows1250, Unicode };
 
 inline constexpr std::string_view kApplicationTitle = "Lexarion";
 
@@ -31,6 +37,8 @@ struct Dictionary {
   std::string DicTitle;       // the dictionary's title, stored in the file
   bool DicPacked = true;      // format of DicFileName and of the next plain Save
   TFirstIndex FirstIndex = EmptyFirstIndex();
+  // Unicode dictionaries: their order, which also names their language. Null for Windows-1250.
+  std::shared_ptr<const Collation> DicCollation;
 
   static constexpr TFirstIndex EmptyFirstIndex() {
     TFirstIndex index{};
@@ -43,8 +51,13 @@ struct Dictionary {
 void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed);
 
 // Empties the dictionary as the New command does: no entries, no file, empty title,
-// packed format, index all -1, not modified.
+// packed format, Windows-1250, index all -1, not modified.
 void ResetDictionary(Dictionary& dic);
+
+TextEncoding DictionaryEncoding(const Dictionary& dic);
+
+// The language a Unicode dictionary is ordered for; empty for the root order and Windows-1250.
+std::string DictionaryLanguage(const Dictionary& dic);
 
 // The file-name part of a path: everything after the platform's last path separator
 // ("/" here; "\\", "/" and ":" on Windows).

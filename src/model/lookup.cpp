@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
+#include "model/collation.h"
 #include "model/text.h"
 #include "model/text_tables.h"
 
@@ -34,6 +36,62 @@ int CompareEntries(std::string_view a, std::string_view b) {
   return c != 0 ? c : CompareBothMapped(kLowerTable, a, b);
 }
 
+// Position i receives entry from[i]; applied in place, cycle by cycle.
+void ApplyOrder(TWordList& words, std::vector<std::uint32_t>& from) {
+  const std::size_t n = words.size();
+  // The entries are read in random order, so the ones a few steps ahead in the cycle are
+  // fetched early.
+  constexpr int kLookahead = 8;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (from[i] == i) continue;
+    std::size_t ahead = i;
+    for (int k = 0; k < kLookahead; ++k) ahead = from[ahead];
+    TWord held = std::move(words[i]);
+    std::size_t j = i;
+    while (from[j] != i) {
+      __builtin_prefetch(&words[ahead]);
+      ahead = from[ahead];
+      const std::size_t source = from[j];
+      words[j] = std::move(words[source]);
+      from[j] = static_cast<std::uint32_t>(j);
+      j = source;
+    }
+    words[j] = std::move(held);
+    from[j] = static_cast<std::uint32_t>(j);
+  }
+}
+
+// Collation at primary strength, then the bytes of the lower-case forms: the order of
+// Unicode dictionaries.
+int CompareUnicodeEntries(const Collation& order, std::string_view a, std::string_view b) {
+  const int c = order.Compare(a, b);
+  return c != 0 ? c : CompareBytes(Utf8Lower(a), Utf8Lower(b));
+}
+
+struct UnicodeSortKey {
+  std::uint64_t prefix;  // first eight bytes of the collation key, zero-padded
+  std::size_t offset;    // the rest of the key in the arena
+  std::uint32_t length;
+  std::uint32_t index;
+};
+
+std::uint64_t KeyPrefix(std::string_view key) {
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < key.size() && i < 8; ++i) {
+    p |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+  }
+  return p;
+}
+
+// Where the search for a text with index key `key` may start: the start of the nearest
+// indexed key at or below it.
+std::size_t IndexStart(const TFirstIndex& firstIndex, int key, std::size_t n) {
+  for (int b = key; b >= 0; --b) {
+    if (firstIndex[b] >= 0) return std::min(static_cast<std::size_t>(firstIndex[b]), n);
+  }
+  return 0;
+}
+
 } // namespace
 
 void SortWords(TWordList& words) {
@@ -56,32 +114,49 @@ void SortWords(TWordList& words) {
   if (std::is_sorted(keys.begin(), keys.end(), before)) return;
   std::sort(keys.begin(), keys.end(), before);
 
-  // Position i receives entry from[i]. The keys go before the entries move, to keep the
-  // peak memory low.
+  // The keys go before the entries move, to keep the peak memory low.
   std::vector<std::uint32_t> from(n);
   for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
   std::vector<SortKey>().swap(keys);
+  ApplyOrder(words, from);
+}
 
-  // Apply the permutation in place, cycle by cycle. The entries are read in random order,
-  // so the ones a few steps ahead in the cycle are fetched early.
-  constexpr int kLookahead = 8;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (from[i] == i) continue;
-    std::size_t ahead = i;
-    for (int k = 0; k < kLookahead; ++k) ahead = from[ahead];
-    TWord held = std::move(words[i]);
-    std::size_t j = i;
-    while (from[j] != i) {
-      __builtin_prefetch(&words[ahead]);
-      ahead = from[ahead];
-      const std::size_t source = from[j];
-      words[j] = std::move(words[source]);
-      from[j] = static_cast<std::uint32_t>(j);
-      j = source;
-    }
-    words[j] = std::move(held);
-    from[j] = static_cast<std::uint32_t>(j);
+void SortWords(TWordList& words, const Collation& order) {
+  const std::size_t n = words.size();
+  if (n < 2) return;
+  if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
+  // Files this program writes are already in order: then no keys are made and nothing moves.
+  bool sorted = true;
+  for (std::size_t i = 1; i < n && sorted; ++i) {
+    sorted = CompareUnicodeEntries(order, words[i - 1].Word, words[i].Word) <= 0;
   }
+  if (sorted) return;
+
+  std::string arena;
+  std::vector<UnicodeSortKey> keys(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string key = order.SortKey(words[i].Word);
+    const std::size_t rest = key.size() > 8 ? key.size() - 8 : 0;
+    keys[i] = {KeyPrefix(key), arena.size(), static_cast<std::uint32_t>(rest), static_cast<std::uint32_t>(i)};
+    if (rest > 0) arena.append(key, 8, rest);
+  }
+  // The original position breaks the last ties, which makes this plain sort stable.
+  const auto before = [&words, &arena](const UnicodeSortKey& a, const UnicodeSortKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int c = CompareBytes(std::string_view(arena).substr(a.offset, a.length),
+                               std::string_view(arena).substr(b.offset, b.length));
+    if (c != 0) return c < 0;
+    const int lower = CompareBytes(Utf8Lower(words[a.index].Word), Utf8Lower(words[b.index].Word));
+    if (lower != 0) return lower < 0;
+    return a.index < b.index;
+  };
+  std::sort(keys.begin(), keys.end(), before);
+
+  std::vector<std::uint32_t> from(n);
+  for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
+  std::vector<UnicodeSortKey>().swap(keys);
+  std::string().swap(arena);
+  ApplyOrder(words, from);
 }
 
 TFirstIndex BuildFirstIndex(const TWordList& words) {
@@ -106,13 +181,7 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
   const std::string key = SimplifyText(lower);
 
   const std::size_t n = words.size();
-  std::size_t lo = 0;
-  for (int b = static_cast<unsigned char>(key.front()); b >= 0; --b) {
-    if (firstIndex[b] >= 0) {
-      lo = std::min(static_cast<std::size_t>(firstIndex[b]), n);
-      break;
-    }
-  }
+  std::size_t lo = IndexStart(firstIndex, static_cast<unsigned char>(key.front()), n);
   std::size_t hi = n;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
@@ -129,10 +198,81 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
   return -static_cast<int>(lo) - 1;
 }
 
+TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order) {
+  TFirstIndex index = Dictionary::EmptyFirstIndex();
+  for (const TWord& entry : words) {
+    if (entry.Word.empty()) throw EmptyHeadwordError();
+  }
+  // The lead byte of the collation key never falls along the sorted list, so each change is
+  // found by halving instead of asking ICU about every entry.
+  const std::function<void(std::size_t, std::size_t, unsigned char, unsigned char)> fill =
+      [&](std::size_t lo, std::size_t hi, unsigned char leadLo, unsigned char leadHi) {
+        // words[lo] has leadLo, words[hi] has leadHi; positions in between are unknown.
+        if (leadLo == leadHi || hi - lo <= 1) {
+          if (leadHi != leadLo && leadHi != 0) index[leadHi] = static_cast<std::int32_t>(hi);
+          return;
+        }
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const unsigned char leadMid = order.SortKeyLead(words[mid].Word);
+        fill(lo, mid, leadLo, leadMid);
+        fill(mid, hi, leadMid, leadHi);
+      };
+  if (words.empty()) return index;
+  const unsigned char first = order.SortKeyLead(words.front().Word);
+  if (first != 0) index[first] = 0;
+  fill(0, words.size() - 1, first, order.SortKeyLead(words.back().Word));
+  return index;
+}
+
+// Lower bound by (collation, lower-case form), as for Windows-1250 with the other order.
+int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order) {
+  if (text.empty()) return -1;
+  const std::string lower = Utf8Lower(text);
+  const std::size_t n = words.size();
+  std::size_t lo = IndexStart(firstIndex, order.SortKeyLead(text), n);
+  std::size_t hi = n;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const std::string_view w = words[mid].Word;
+    int c = order.Compare(w, text);
+    if (c == 0) c = CompareBytes(Utf8Lower(w), lower);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  if (lo < n && order.Compare(words[lo].Word, text) == 0) {
+    const std::string folded = Utf8Fold(text);
+    if (Utf8Fold(words[lo].Word) == folded) return static_cast<int>(lo);
+    // Texts equal ignoring case can still differ in their lower-case forms ("SS" and "ß"):
+    // such an entry stands in the same run of equal collation.
+    for (std::size_t i = lo; i > 0 && order.Compare(words[i - 1].Word, text) == 0; --i) {
+      if (Utf8Fold(words[i - 1].Word) == folded) return static_cast<int>(i - 1);
+    }
+    for (std::size_t i = lo + 1; i < n && order.Compare(words[i].Word, text) == 0; ++i) {
+      if (Utf8Fold(words[i].Word) == folded) return static_cast<int>(i);
+    }
+  } else if (lo > 0 && order.Compare(words[lo - 1].Word, text) == 0) {
+    const std::string folded = Utf8Fold(text);
+    for (std::size_t i = lo; i > 0 && order.Compare(words[i - 1].Word, text) == 0; --i) {
+      if (Utf8Fold(words[i - 1].Word) == folded) return static_cast<int>(i - 1);
+    }
+  }
+  return -static_cast<int>(lo) - 1;
+}
+
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord) {
   if (newWord.empty()) return;
   const int f = SimplifiedFirstByte(newWord);
   for (int b = f + 1; b <= 0x7A; ++b) {
+    if (firstIndex[b] >= 0) ++firstIndex[b];
+  }
+}
+
+void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order) {
+  if (newWord.empty()) return;
+  for (int b = order.SortKeyLead(newWord) + 1; b < 256; ++b) {
     if (firstIndex[b] >= 0) ++firstIndex[b];
   }
 }
@@ -142,10 +282,34 @@ void InsertWord(Dictionary& dic, int position, std::string word) {
   if (position < 0 || static_cast<std::size_t>(position) > dic.Words.size()) {
     throw std::out_of_range("Insertion position outside the word list.");
   }
+  if (dic.DicCollation) {
+    const std::string added = word;
+    dic.Words.insert(dic.Words.begin() + position, TWord{std::move(word), std::string()});
+    InsertionUpkeep(dic.FirstIndex, added, *dic.DicCollation);
+    return;
+  }
   const std::string_view first = std::string_view(word).substr(0, 1);
   const std::string firstChar(first);
   dic.Words.insert(dic.Words.begin() + position, TWord{std::move(word), std::string()});
   InsertionUpkeep(dic.FirstIndex, firstChar);
+}
+
+void SortDictionary(Dictionary& dic) {
+  if (dic.DicCollation) {
+    SortWords(dic.Words, *dic.DicCollation);
+  } else {
+    SortWords(dic.Words);
+  }
+  RebuildIndex(dic);
+}
+
+void RebuildIndex(Dictionary& dic) {
+  dic.FirstIndex = dic.DicCollation ? BuildFirstIndex(dic.Words, *dic.DicCollation) : BuildFirstIndex(dic.Words);
+}
+
+int FindWord(const Dictionary& dic, std::string_view text) {
+  return dic.DicCollation ? FindWord(dic.Words, dic.FirstIndex, text, *dic.DicCollation)
+                          : FindWord(dic.Words, dic.FirstIndex, text);
 }
 
 } // namespace lexarion

@@ -8,6 +8,8 @@
 
 namespace lexarion {
 
+class Collation;
+
 // Raised by BuildFirstIndex for an entry with an empty headword.
 class EmptyHeadwordError : public std::runtime_error {
  public:
@@ -27,6 +29,21 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
 
 // Adjusts the index in place after a new headword was inserted (entries behind it moved up).
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord);
+
+// The same for Unicode dictionaries: collation at primary strength, then the bytes of the
+// lower-case forms, then the original order. The index is keyed by the first byte of each
+// headword's collation key; FindWord matches ignoring case by full case folding.
+void SortWords(TWordList& words, const Collation& order);
+TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order);
+int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order);
+void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order);
+
+// The dictionary's own order: sorts its entries and rebuilds the index.
+void SortDictionary(Dictionary& dic);
+// Rebuilds the index of sorted entries (after entries were removed).
+void RebuildIndex(Dictionary& dic);
+// FindWord in the dictionary's own order.
+int FindWord(const Dictionary& dic, std::string_view text);
 
 // Inserts a new entry with an empty description at `position` (from FindWord) and keeps the
 // index in step. Does not touch Modified. Requires a non-empty word.

@@ -92,7 +92,7 @@ TEST_F(DictionaryIo, FailedLoadsLeaveTheDictionaryAlone) {
     std::string_view message;
   };
   const Row rows[] = {
-      {"version 2", "Xelm" + Bytes({0x02}) + "rest", LoadStatus::UnknownFormat, kUnknownFormatMessage},
+      {"version 3", "Xelm" + Bytes({0x03}) + "rest", LoadStatus::UnknownFormat, kUnknownFormatMessage},
       {"text starting with Xelm", "Xelmo\r\n\r\n@a\r\n", LoadStatus::UnknownFormat, kUnknownFormatMessage},
       {"cut-off packed", packed.substr(0, packed.size() - 1), LoadStatus::ReadError, kReadErrorMessage},
       {"header only", "Xelm" + Bytes({0x01}), LoadStatus::ReadError, kReadErrorMessage},

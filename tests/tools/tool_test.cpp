@@ -132,7 +132,7 @@ TEST_F(ToolTest, LoadFailuresExitOneWithTheMessage) {
     std::string message;
   };
   const Row rows[] = {
-      {"version 2", "Xelm\x02\xBE\x0F"s, std::string(kUnknownFormatMessage)},
+      {"version 3", "Xelm\x03\xBE\x0F"s, std::string(kUnknownFormatMessage)},
       {"cut off", "Xelm\x01\x80\x06"s, std::string(kReadErrorMessage)},
       {"marker alone", "Title\r\n\r\n@\r\n", std::string(kReadErrorMessage)},
   };

@@ -927,7 +927,7 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
 TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   QFile unknown(dir.filePath(QStringLiteral("v2.dic")));
   ASSERT_TRUE(unknown.open(QIODevice::WriteOnly));
-  unknown.write(QByteArray("Xelm\x02" "abc", 8));
+  unknown.write(QByteArray("Xelm\x03" "abc", 8));
   unknown.close();
   const QString damaged = WriteFile(QStringLiteral("damaged.dic"), kFruit, "Damaged", true);
   QFile::resize(damaged, QFileInfo(damaged).size() / 2);

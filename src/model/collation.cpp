@@ -1,0 +1,174 @@
+#include "model/collation.h"
+
+#include <unicode/ucasemap.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+namespace lexarion {
+namespace {
+
+constexpr std::size_t kMaxLanguageLength = 64;
+
+std::string IcuError(const char* what, UErrorCode status) {
+  return std::string(what) + ": " + u_errorName(status);
+}
+
+int32_t Length(std::string_view text) {
+  if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("Text too long.");
+  return static_cast<int32_t>(text.size());
+}
+
+// Runs an ICU UTF-8 case mapping, growing the buffer once when the result is longer.
+template <typename Mapping>
+std::string MapCase(std::string_view text, Mapping mapping) {
+  static UCaseMap* const caseMap = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open("", 0, &status);
+    if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucasemap_open", status));
+    return map;
+  }();
+  std::string out(text.size() + 8, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = mapping(caseMap, out.data(), static_cast<int32_t>(out.size()), text.data(), Length(text), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<std::size_t>(n), '\0');
+      continue;
+    }
+    if (U_FAILURE(status)) throw std::runtime_error(IcuError("case mapping", status));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  }
+  throw std::runtime_error("case mapping: the result keeps growing");
+}
+
+std::string ToUtf8(const UChar* text, int32_t length) {
+  std::string out(static_cast<std::size_t>(length) * 3, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, text, length, &status);
+  if (U_FAILURE(status)) return std::string();
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+} // namespace
+
+struct Collation::Impl {
+  UCollator* collator = nullptr;
+  ~Impl() { ucol_close(collator); }
+};
+
+Collation::Collation(std::string language, std::unique_ptr<Impl> impl)
+    : language_(std::move(language)), impl_(std::move(impl)) {}
+
+Collation::~Collation() = default;
+
+bool IsLanguageTag(std::string_view language) {
+  if (language.size() > kMaxLanguageLength) return false;
+  return std::all_of(language.begin(), language.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+std::shared_ptr<const Collation> Collation::For(std::string_view language) {
+  if (!IsLanguageTag(language)) throw std::invalid_argument("Not a language: \"" + std::string(language) + "\"");
+  // Opening a collator takes a while; each language's is opened once and shared.
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const Collation>, std::less<>> opened;
+  const std::lock_guard lock(mutex);
+  if (const auto found = opened.find(language); found != opened.end()) return found->second;
+
+  auto impl = std::make_unique<Impl>();
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string locale(language.empty() ? "root" : language);
+  impl->collator = ucol_open(locale.c_str(), &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_open", status));
+  ucol_setStrength(impl->collator, UCOL_PRIMARY);
+  std::shared_ptr<const Collation> made(new Collation(std::string(language), std::move(impl)));
+  opened.emplace(std::string(language), made);
+  return made;
+}
+
+int Collation::Compare(std::string_view a, std::string_view b) const {
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult r = ucol_strcollUTF8(impl_->collator, a.data(), Length(a), b.data(), Length(b), &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_strcollUTF8", status));
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+std::string Collation::SortKey(std::string_view text) const {
+  UCharIterator iter;
+  uiter_setUTF8(&iter, text.data(), Length(text));
+  uint32_t state[2] = {0, 0};
+  std::string key;
+  char part[64];
+  while (true) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucol_nextSortKeyPart(impl_->collator, &iter, state, reinterpret_cast<uint8_t*>(part),
+                                           static_cast<int32_t>(sizeof part), &status);
+    if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_nextSortKeyPart", status));
+    key.append(part, static_cast<std::size_t>(n));
+    if (n < static_cast<int32_t>(sizeof part)) break;
+  }
+  // Past the primary weights come the level separator and nothing else at this strength.
+  const std::size_t end = key.find('\x01');
+  if (end != std::string::npos) key.resize(end);
+  return key;
+}
+
+unsigned char Collation::SortKeyLead(std::string_view text) const {
+  UCharIterator iter;
+  uiter_setUTF8(&iter, text.data(), Length(text));
+  uint32_t state[2] = {0, 0};
+  uint8_t lead = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = ucol_nextSortKeyPart(impl_->collator, &iter, state, &lead, 1, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_nextSortKeyPart", status));
+  return n == 1 && lead > 1 ? lead : 0;
+}
+
+std::string Utf8Lower(std::string_view text) {
+  return MapCase(text, [](UCaseMap* map, char* dest, int32_t cap, const char* src, int32_t len, UErrorCode* status) {
+    return ucasemap_utf8ToLower(map, dest, cap, src, len, status);
+  });
+}
+
+std::string Utf8Fold(std::string_view text) {
+  return MapCase(text, [](UCaseMap* map, char* dest, int32_t cap, const char* src, int32_t len, UErrorCode* status) {
+    return ucasemap_utf8FoldCase(map, dest, cap, src, len, status);
+  });
+}
+
+std::string LanguageName(std::string_view language) {
+  if (!IsLanguageTag(language) || language.empty()) return std::string(language);
+  const std::string tag(language);
+  UChar name[256];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = uloc_getDisplayName(tag.c_str(), "en", name, 256, &status);
+  if (U_FAILURE(status) || n <= 0 || n > 256) return tag;
+  return ToUtf8(name, n);
+}
+
+std::vector<LanguageChoice> CollationLanguages() {
+  std::vector<LanguageChoice> languages;
+  const int32_t count = ucol_countAvailable();
+  for (int32_t i = 0; i < count; ++i) {
+    const char* tag = ucol_getAvailable(i);
+    if (tag == nullptr || !IsLanguageTag(tag) || std::string_view(tag) == "root") continue;
+    languages.push_back({tag, LanguageName(tag)});
+  }
+  std::sort(languages.begin(), languages.end(),
+            [](const LanguageChoice& a, const LanguageChoice& b) { return a.name < b.name; });
+  return languages;
+}
+
+} // namespace lexarion

@@ -1,0 +1,58 @@
+#pragma once
+// The order of Unicode dictionaries: a language's collation at primary strength (case and
+// accents ignored, spaces and punctuation count), and the case mappings lookups need.
+// The one place that talks to ICU; texts are UTF-8.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexarion {
+
+class Collation {
+ public:
+  // The shared collation of a language ("" for the root order). Raises std::invalid_argument
+  // for a name that is not a language tag (letters, digits, "_" and "-", at most 64).
+  static std::shared_ptr<const Collation> For(std::string_view language);
+
+  ~Collation();
+  Collation(const Collation&) = delete;
+  Collation& operator=(const Collation&) = delete;
+
+  const std::string& Language() const { return language_; }
+
+  // -1, 0 or 1 as a orders before, equal to or after b at primary strength.
+  int Compare(std::string_view a, std::string_view b) const;
+
+  // Primary sort key: compared as unsigned bytes, it orders as Compare does.
+  std::string SortKey(std::string_view text) const;
+  // The first byte of SortKey (0 for a text made only of ignorable characters).
+  unsigned char SortKeyLead(std::string_view text) const;
+
+ private:
+  struct Impl;
+  Collation(std::string language, std::unique_ptr<Impl> impl);
+  std::string language_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Whether a language name has the form of a language tag.
+bool IsLanguageTag(std::string_view language);
+
+// Lower-case form (root rules) and full case folding of UTF-8 text.
+std::string Utf8Lower(std::string_view text);
+std::string Utf8Fold(std::string_view text);
+
+struct LanguageChoice {
+  std::string tag;   // e.g. "cs"
+  std::string name;  // English name, e.g. "Czech"
+};
+
+// The languages with a collation of their own, by English name.
+std::vector<LanguageChoice> CollationLanguages();
+
+// The English name of a language tag; the tag itself when unnamed.
+std::string LanguageName(std::string_view language);
+
+} // namespace lexarion
