@@ -125,6 +125,61 @@ TEST_F(ToolTest, InfoPrintsFormatTitleAndCount) {
   }
 }
 
+// French, Russian and Japanese entries in a Unicode text file ordered for Czech.
+const std::string kMixedUnicodeText =
+    "\xEF\xBB\xBFSlovník\r\nlanguage=cs\r\n\r\n@crème\r\ncream\r\n@мир\r\npeace\r\n@猫\r\ncat\r\n@chata\r\n@hotel\r\n";
+
+TEST_F(ToolTest, UnicodeFormatsAndEncodingFlags) {
+  const std::string input = Write("mixed.dic", kMixedUnicodeText);
+  EXPECT_EQ(Run({"info", input}).out, "format: text-unicode\ntitle: Slovník\nentries: 5\n");
+
+  struct Row {
+    const char* name;
+    Args flags;
+    std::string format;
+  };
+  const Row rows[] = {
+      {"packed", {"--packed"}, "packed-unicode"},
+      {"text, flag first", {"--text", "--unicode"}, "text-unicode"},
+      {"both flags", {"--unicode", "--packed"}, "packed-unicode"},
+  };
+  for (const Row& row : rows) {
+    Args args{"convert", input, Path("out.dic")};
+    args.insert(args.begin() + 1, row.flags.begin(), row.flags.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, kToolSuccess) << row.name << r.err;
+    EXPECT_EQ(Run({"info", Path("out.dic")}).out, "format: " + row.format + "\ntitle: Slovník\nentries: 5\n")
+        << row.name;
+  }
+  // Czech order: crème, hotel, chata, мир, 猫; case ignored, accents not ("creme" goes before
+  // "crème").
+  const RunResult looked = Run({"lookup", Path("out.dic"), "CHATA", "МИР", "猫", "creme", "ch"});
+  EXPECT_EQ(looked.status, kToolSuccess) << looked.err;
+  EXPECT_EQ(looked.out, "2\n3\n4\n-1\n-3\n");
+  EXPECT_EQ(Run({"lookup", Path("out.dic"), "\xFF"}).status, kToolUsageError);
+}
+
+TEST_F(ToolTest, EncodingConversionsBothWays) {
+  // Windows-1250 -> Unicode -> Windows-1250 gives the same bytes.
+  const std::string fruit = Write("fruit.dic", kFruitText);
+  ASSERT_EQ(Run({"convert", fruit, Path("u.dic"), "--unicode"}).status, kToolSuccess);
+  EXPECT_EQ(Run({"info", Path("u.dic")}).out, "format: text-unicode\ntitle: Čeština\nentries: 3\n");
+  ASSERT_EQ(Run({"convert", Path("u.dic"), Path("back.dic"), "--windows-1250"}).status, kToolSuccess);
+  EXPECT_EQ(Read(Path("back.dic")), kFruitText);
+
+  // What Windows-1250 cannot hold is refused, naming the entries; the output stays as it was.
+  const std::string mixed = Write("mixed.dic", kMixedUnicodeText);
+  Write("kept.dic", "old");
+  const RunResult refused = Run({"convert", "--windows-1250", mixed, Path("kept.dic")});
+  EXPECT_EQ(refused.status, kToolFileError);
+  EXPECT_NE(refused.err.find("\"crème\" (\"è\")\n\"мир\" (\"м\")\n\"猫\" (\"猫\")"), std::string::npos) << refused.err;
+  EXPECT_EQ(Read(Path("kept.dic")), "old");
+
+  const RunResult both = Run({"convert", mixed, Path("x.dic"), "--unicode", "--windows-1250"});
+  EXPECT_EQ(both.status, kToolUsageError);
+  EXPECT_NE(both.err.find("give --unicode or --windows-1250, not both"), std::string::npos);
+}
+
 TEST_F(ToolTest, LoadFailuresExitOneWithTheMessage) {
   struct Row {
     const char* name;

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "files/dictionary_io.h"
+#include "files/packed_format.h"
+#include "files/text_format.h"
+#include "model/collation.h"
+#include "model/encoding.h"
+#include "model/lookup.h"
+#include "temp_dir.h"
+#include "test_util.h"
+
+namespace lexarion {
+namespace {
+
+using testing::Bytes;
+
+class UnicodeIo : public testing::TempDirTest {
+ protected:
+  // French, Russian and Japanese entries ordered for `language`.
+  static Dictionary Mixed(std::string_view language) {
+    Dictionary dic;
+    dic.Words = {{"crème", "cream\r@home"}, {"мир", "peace"}, {"猫", "cat"}, {"Éclair", ""}, {"chat", "cat"}};
+    dic.DicCollation = Collation::For(language);
+    SortDictionary(dic);
+    return dic;
+  }
+};
+
+TEST_F(UnicodeIo, DetectionTable) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    LoadStatus status;
+    TextEncoding encoding;
+    bool packed;
+    std::string title;
+  };
+  StringSink unicodePacked;
+  WritePackedUnicodeDictionary(unicodePacked, "Mots", {{"crème", "cream"}}, "fr");
+  StringSink cp1250Packed;
+  WritePackedDictionary(cp1250Packed, "Slova", {{"a", "b"}});
+  const Row rows[] = {
+      {"Xelm + 1", cp1250Packed.bytes, LoadStatus::Loaded, TextEncoding::Windows1250, true, "Slova"},
+      {"Xelm + 2", unicodePacked.bytes, LoadStatus::Loaded, TextEncoding::Unicode, true, "Mots"},
+      {"Xelm + 3", "Xelm" + Bytes({0x03}) + "rest", LoadStatus::UnknownFormat, TextEncoding::Windows1250, false, ""},
+      {"Xelm + 0", "Xelm" + Bytes({0x00}), LoadStatus::UnknownFormat, TextEncoding::Windows1250, false, ""},
+      {"byte-order mark", "\xEF\xBB\xBFMots\r\n\r\n@crème\r\n", LoadStatus::Loaded, TextEncoding::Unicode, false, "Mots"},
+      {"mark alone", "\xEF\xBB\xBF", LoadStatus::Loaded, TextEncoding::Unicode, false, ""},
+      {"part of a mark", "\xEF\xBBT\r\n\r\n@a\r\n", LoadStatus::Loaded, TextEncoding::Windows1250, false, "\xEF\xBBT"},
+      {"plain text", "\xC8" "e\r\n\r\n@a\r\n", LoadStatus::Loaded, TextEncoding::Windows1250, false, "\xC8" "e"},
+  };
+  for (const Row& row : rows) {
+    Put(Path("in.dic"), row.bytes);
+    Dictionary dic;
+    EXPECT_EQ(LoadDictionary(dic, Path("in.dic")).status, row.status) << row.name;
+    EXPECT_EQ(FileEncoding(Path("in.dic")), row.status == LoadStatus::Loaded ? row.encoding : TextEncoding::Windows1250)
+        << row.name;
+    if (row.status != LoadStatus::Loaded) continue;
+    EXPECT_EQ(DictionaryEncoding(dic), row.encoding) << row.name;
+    EXPECT_EQ(dic.DicPacked, row.packed) << row.name;
+    EXPECT_EQ(dic.DicTitle, row.title) << row.name;
+  }
+}
+
+TEST_F(UnicodeIo, InvalidUtf8IsAReadErrorThatSaysWhere) {
+  StringSink packed;
+  WritePackedUnicodeDictionary(packed, "T", {{"a", "ok"}, {"b", "bad \xC3("}}, "");
+  StringSink badLanguage;
+  WritePackedUnicodeDictionary(badLanguage, "T", {{"a", ""}}, "x y");
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string problem;
+  };
+  const Row rows[] = {
+      {"packed description", packed.bytes, "entry 2 is not valid UTF-8."},
+      {"text title", "\xEF\xBB\xBF\xE8" "aj\r\n\r\n@a\r\n", "its title is not valid UTF-8."},
+      {"text headword", "\xEF\xBB\xBFT\r\n\r\n@a\r\n@\xED\xA0\x80\r\n", "entry 2 is not valid UTF-8."},
+      {"overlong", "\xEF\xBB\xBFT\r\n\r\n@\xC0\xAF\r\n", "entry 1 is not valid UTF-8."},
+      {"language", badLanguage.bytes, "its language \"x y\" is not a language tag."},
+  };
+  for (const Row& row : rows) {
+    Put(Path("bad.dic"), row.bytes);
+    Dictionary dic;
+    dic.Words = {{"old", ""}};
+    const LoadResult result = LoadDictionary(dic, Path("bad.dic"));
+    EXPECT_EQ(result.status, LoadStatus::ReadError) << row.name;
+    EXPECT_EQ(result.message, "The file \"" + Path("bad.dic") + "\" cannot be read: " + row.problem) << row.name;
+    EXPECT_EQ(dic.Words, (TWordList{{"old", ""}})) << row.name;
+    EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Windows1250) << row.name;
+  }
+}
+
+TEST_F(UnicodeIo, BothFormsRoundTripWithTheLanguage) {
+  for (const bool packed : {true, false}) {
+    Dictionary dic = Mixed("cs");
+    const SaveResult saved = SaveDictionary(dic, Path("u.dic"), "Slovník ✓", packed);
+    ASSERT_TRUE(saved.saved) << saved.message;
+    EXPECT_TRUE(saved.atReplaced == !packed);
+    Dictionary again;
+    ASSERT_EQ(LoadDictionary(again, Path("u.dic")).status, LoadStatus::Loaded);
+    EXPECT_EQ(again.DicPacked, packed);
+    EXPECT_EQ(again.DicTitle, "Slovník ✓");
+    EXPECT_EQ(DictionaryLanguage(again), "cs");
+    TWordList expected = dic.Words;
+    if (!packed) expected[0].Description = "cream\r%home";  // "crème": the text format's marker rule
+    EXPECT_EQ(again.Words, expected);
+    EXPECT_EQ(again.FirstIndex, dic.FirstIndex);
+  }
+  // The text form: byte-order mark, title, metadata header line, entries.
+  EXPECT_TRUE(Get(Path("u.dic")).starts_with("\xEF\xBB\xBFSlovník ✓\r\nlanguage=cs\r\n\r\n@crème\r\n"));
+}
+
+TEST_F(UnicodeIo, Windows1250DetourGivesBackTheSameBytes) {
+  std::mt19937 rng(31);
+  Dictionary dic;
+  for (int i = 0; i < 300; ++i) {
+    std::string word = "w" + testing::RandomText(rng, 6, false, true);
+    dic.Words.push_back({word, testing::RandomText(rng, 20, false, true)});
+    if (i % 7 == 0) dic.Words.push_back({word, "twin"});
+  }
+  for (const bool packed : {true, false}) {
+    Dictionary original = dic;
+    SortDictionary(original);
+    ASSERT_TRUE(SaveDictionary(original, Path("w.dic"), "T\xE8", packed).saved);
+    const std::string bytes = Get(Path("w.dic"));
+    Dictionary loaded;
+    ASSERT_EQ(LoadDictionary(loaded, Path("w.dic")).status, LoadStatus::Loaded);
+    ASSERT_TRUE(SaveDictionaryAs(loaded, Path("u.dic"), loaded.DicTitle, packed, TextEncoding::Unicode).saved);
+    Dictionary unicode;
+    ASSERT_EQ(LoadDictionary(unicode, Path("u.dic")).status, LoadStatus::Loaded);
+    ASSERT_TRUE(SaveDictionaryAs(unicode, Path("back.dic"), unicode.DicTitle, packed, TextEncoding::Windows1250).saved);
+    EXPECT_EQ(Get(Path("back.dic")), bytes) << packed;
+  }
+}
+
+TEST_F(UnicodeIo, RefusedConversionWritesNothing) {
+  Dictionary dic = Mixed("");
+  Put(Path("out.dic"), "previous");
+  const SaveResult result = SaveDictionaryAs(dic, Path("out.dic"), "T", true, TextEncoding::Windows1250);
+  EXPECT_FALSE(result.saved);
+  EXPECT_NE(result.message.find("\"crème\" (\"è\")"), std::string::npos) << result.message;
+  EXPECT_EQ(Get(Path("out.dic")), "previous");
+  EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
+}
+
+TEST_F(UnicodeIo, TextSaveRefusals) {
+  struct Row {
+    const char* name;
+    std::string title;
+    TextEncoding encoding;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"Windows-1250 title that looks like a mark", "\xEF\xBB\xBFT", TextEncoding::Windows1250, true},
+      {"Unicode title starting with Xelm", "Xelm", TextEncoding::Unicode, false},
+      {"Unicode title with a line break", "a\nb", TextEncoding::Unicode, true},
+  };
+  for (const Row& row : rows) {
+    bool refused = false;
+    try {
+      CheckTextSavable(row.title, {{"a", ""}}, row.encoding);
+    } catch (const TextFormatError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, row.refused) << row.name;
+  }
+}
+
+} // namespace
+} // namespace lexarion

@@ -1,0 +1,158 @@
+#include "model/collation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/encoding.h"
+#include "model/lookup.h"
+
+namespace lexarion {
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> words, std::string_view language) {
+  TWordList list;
+  for (const std::string& w : words) list.push_back({w, ""});
+  SortWords(list, *Collation::For(language));
+  std::vector<std::string> out;
+  for (const TWord& w : list) out.push_back(w.Word);
+  return out;
+}
+
+// Words across scripts: case and accents ignored at first, then the lower-case bytes decide.
+TEST(CollationOrder, RootAndCzech) {
+  const std::vector<std::string> words = {"日本", "zebra", "Łódź", "мир", "chata", "café", "hotel", "cafe",
+                                          "čaj", "Café", "lodz", "cukr", "ωμέγα", "Мир", "ice cream", "icecream"};
+  EXPECT_EQ(Sorted(words, ""),
+            (std::vector<std::string>{"cafe", "café", "Café", "čaj", "chata", "cukr", "hotel", "ice cream",
+                                      "icecream", "lodz", "Łódź", "zebra", "ωμέγα", "мир", "Мир", "日本"}));
+  // Czech: "č" is a letter after "c", "ch" one after "h".
+  EXPECT_EQ(Sorted(words, "cs"),
+            (std::vector<std::string>{"cafe", "café", "Café", "cukr", "čaj", "hotel", "chata", "ice cream",
+                                      "icecream", "lodz", "Łódź", "zebra", "ωμέγα", "мир", "Мир", "日本"}));
+}
+
+TEST(CollationOrder, SortIsStableForEqualEntries) {
+  TWordList list = {{"b", "1"}, {"A", "2"}, {"a", "3"}, {"A", "4"}};
+  SortWords(list, *Collation::For(""));
+  EXPECT_EQ(list, (TWordList{{"A", "2"}, {"a", "3"}, {"A", "4"}, {"b", "1"}}));
+}
+
+TEST(CollationOrder, LanguageTags) {
+  EXPECT_THROW(Collation::For("cs\"; rm"), std::invalid_argument);
+  EXPECT_EQ(Collation::For("cs"), Collation::For("cs"));
+  EXPECT_EQ(LanguageName("cs"), "Czech");
+  const auto languages = CollationLanguages();
+  EXPECT_TRUE(std::any_of(languages.begin(), languages.end(), [](const LanguageChoice& l) { return l.tag == "ja"; }));
+}
+
+class UnicodeLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dic.DicCollation = Collation::For("");
+    for (const char* w : {"Straße", "café", "cafe", "Мир", "日本", "ñandú", "nube", "Ωmega"}) dic.Words.push_back({w, ""});
+    SortDictionary(dic);
+  }
+  int Position(std::string_view word) const {
+    for (std::size_t i = 0; i < dic.Words.size(); ++i) {
+      if (dic.Words[i].Word == word) return static_cast<int>(i);
+    }
+    return -1000;
+  }
+  Dictionary dic;
+};
+
+TEST_F(UnicodeLookup, FindWordIgnoresCaseButNotAccents) {
+  struct Row {
+    const char* name;
+    const char* text;
+    std::string expected;  // the headword found; empty when not found
+  };
+  const Row rows[] = {
+      {"exact", "café", "café"},         {"capitals", "CAFÉ", "café"},   {"no accent", "cafe", "cafe"},
+      {"Cyrillic case", "мир", "Мир"},    {"Greek case", "ΩMEGA", "Ωmega"}, {"full folding", "STRASSE", "Straße"},
+      {"CJK", "日本", "日本"},            {"accent counts", "nandu", ""}, {"absent", "zzz", ""},
+  };
+  for (const Row& row : rows) {
+    const int r = FindWord(dic, row.text);
+    if (row.expected.empty()) {
+      EXPECT_LT(r, 0) << row.name;
+    } else {
+      EXPECT_EQ(r, Position(row.expected)) << row.name;
+    }
+  }
+}
+
+// The insertion position is the first entry not ordering before the text, as a plain scan finds it.
+TEST_F(UnicodeLookup, InsertionPositionAgreesWithAScan) {
+  const Collation& order = *dic.DicCollation;
+  for (const char* text : {"a", "cafe", "cafg", "ñ", "nz", "Я", "ω", "本", "ｚ", "straßf"}) {
+    std::size_t i = 0;
+    while (i < dic.Words.size() &&
+           (order.Compare(dic.Words[i].Word, text) < 0 ||
+            (order.Compare(dic.Words[i].Word, text) == 0 && Utf8Lower(dic.Words[i].Word) < Utf8Lower(text)))) {
+      ++i;
+    }
+    const int r = FindWord(dic, text);
+    EXPECT_EQ(r < 0 ? -r - 1 : r, static_cast<int>(i)) << text;
+  }
+}
+
+TEST_F(UnicodeLookup, InsertedWordsAreFound) {
+  std::mt19937 rng(5);
+  const std::vector<std::string> pool = {"é", "a", "Ж", "ß", "日", "z", " ", "Ω", "ñ", "-"};
+  for (int n = 0; n < 200; ++n) {
+    std::string word;
+    for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) word += pool[rng() % pool.size()];
+    const int r = FindWord(dic, word);
+    if (r < 0) InsertWord(dic, -r - 1, word);
+  }
+  TWordList resorted = dic.Words;
+  SortWords(resorted, *dic.DicCollation);
+  EXPECT_EQ(resorted, dic.Words);
+  for (const TWord& w : dic.Words) EXPECT_GE(FindWord(dic, w.Word), 0) << w.Word;
+}
+
+TEST(EncodingConversion, Windows1250ToUnicodeAndBack) {
+  Dictionary dic;
+  dic.DicTitle = "\xC8" "e\x9Atina";  // Čeština
+  dic.Words = {{"\xE8" "aj", "tea"}, {"chata", "cottage"}, {"hotel", "\x81\x98"}, {"zebra", ""}};
+  SortDictionary(dic);
+  const Dictionary original = dic;
+  ConvertToUnicode(dic, "cs");
+  EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
+  EXPECT_EQ(DictionaryLanguage(dic), "cs");
+  EXPECT_EQ(dic.DicTitle, "Čeština");
+  EXPECT_EQ(dic.Words[0].Word, "čaj");
+  EXPECT_EQ(dic.Words[2].Word, "chata");  // after "hotel" in Czech
+  EXPECT_EQ(ConvertToWindows1250(dic), "");
+  EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Windows1250);
+  EXPECT_EQ(dic.DicTitle, original.DicTitle);
+  EXPECT_EQ(dic.Words, original.Words);
+  EXPECT_EQ(dic.FirstIndex, original.FirstIndex);
+}
+
+TEST(EncodingConversion, RefusalNamesTheFirstTenEntries) {
+  Dictionary dic;
+  dic.DicCollation = Collation::For("");
+  dic.DicTitle = "Mots";
+  for (int i = 0; i < 12; ++i) dic.Words.push_back({"crème" + std::to_string(i + 10), ""});
+  dic.Words.push_back({"apple", "яблоко"});
+  dic.Words.push_back({"pomme", "fine"});
+  SortDictionary(dic);
+  const Dictionary before = dic;
+  const std::string message = ConvertToWindows1250(dic);
+  EXPECT_EQ(message,
+            "Windows-1250 cannot hold every character of this dictionary, so it stays Unicode:\n"
+            "\"apple\" (\"я\")\n\"crème10\" (\"è\")\n\"crème11\" (\"è\")\n\"crème12\" (\"è\")\n"
+            "\"crème13\" (\"è\")\n\"crème14\" (\"è\")\n\"crème15\" (\"è\")\n\"crème16\" (\"è\")\n"
+            "\"crème17\" (\"è\")\n\"crème18\" (\"è\")\nand 3 more.");
+  EXPECT_EQ(dic.Words, before.Words);
+  EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
+}
+
+} // namespace
+} // namespace lexarion
