@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "model/codepage.h"
+#include "model/collation.h"
 #include "model/lookup.h"
 #include "model/text.h"
 #include "ui/qt_text.h"
@@ -70,8 +71,23 @@ int FindPrefix(const TWordList& words, std::string_view prefix) {
   return -1;
 }
 
-EntryListModel::EntryListModel(TWordList& words, QObject* parent)
-    : QAbstractListModel(parent), words_(words) {}
+int FindPrefix(const TWordList& words, std::string_view prefix, const Collation& order) {
+  if (prefix.empty()) return -1;
+  // Headwords that begin with the prefix order at or after it, and their collation keys begin
+  // with its key, so the scan stops at the first headword whose key does not.
+  const std::string key = order.SortKey(prefix);
+  const std::string folded = Utf8Fold(prefix);
+  auto it = std::partition_point(words.begin(), words.end(),
+                                 [&](const TWord& w) { return order.Compare(w.Word, prefix) < 0; });
+  for (; it != words.end(); ++it) {
+    if (!order.SortKey(it->Word).starts_with(key)) break;
+    if (Utf8Fold(it->Word).starts_with(folded)) return static_cast<int>(it - words.begin());
+  }
+  return -1;
+}
+
+EntryListModel::EntryListModel(Dictionary& dic, QObject* parent)
+    : QAbstractListModel(parent), dic_(dic), words_(dic.Words) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(words_.size());
@@ -82,7 +98,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
       static_cast<std::size_t>(index.row()) >= words_.size()) {
     return {};
   }
-  if (role == Qt::DisplayRole) return ToQt(words_[index.row()].Word);
+  if (role == Qt::DisplayRole) return ToQt(words_[index.row()].Word, DictionaryEncoding(dic_));
   return {};
 }
 
@@ -110,8 +126,8 @@ std::size_t EntryListModel::RemoveRanges(const std::vector<RowRange>& ranges) {
   return removed;
 }
 
-DeleteListView::DeleteListView(const TWordList& words, QWidget* parent)
-    : QListView(parent), words_(words) {}
+DeleteListView::DeleteListView(const Dictionary& dic, QWidget* parent)
+    : QListView(parent), dic_(dic), words_(dic.Words) {}
 
 void DeleteListView::keyboardSearch(const QString& search) {
   if (search.isEmpty() || !model()) return;
@@ -119,9 +135,13 @@ void DeleteListView::keyboardSearch(const QString& search) {
   lastLetter_.restart();
   prefix_ += search;
 
-  const std::optional<std::string> bytes = Utf8ToCp1250(prefix_.toStdString());
-  if (!bytes) return;
-  const int row = FindPrefix(words_, *bytes);
+  const std::string typed = prefix_.toStdString();
+  int row = -1;
+  if (dic_.DicCollation) {
+    row = FindPrefix(words_, typed, *dic_.DicCollation);
+  } else if (const std::optional<std::string> bytes = Utf8ToCp1250(typed)) {
+    row = FindPrefix(words_, *bytes);
+  }
   if (row < 0) return;
   // Through the view, so that Shift and Shift+click extend from the item found; a capital
   // letter typed with Shift must not extend the selection itself.
@@ -162,8 +182,8 @@ TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
   setWindowTitle("Delete words");
   setSizeGripEnabled(false);
 
-  model_ = new EntryListModel(dic_.Words, this);
-  ListBox = new DeleteListView(dic_.Words, this);
+  model_ = new EntryListModel(dic_, this);
+  ListBox = new DeleteListView(dic_, this);
   ListBox->setObjectName("ListBox");
   ListBox->setModel(model_);
   ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -261,7 +281,7 @@ void TFDelete::done(int result) {
 
 void TFDelete::FormClose() {
   if (wordsDeleted_ == 0) return;
-  dic_.FirstIndex = BuildFirstIndex(dic_.Words);
+  RebuildIndex(dic_);
   if (hooks_.fillWordListAndClearPanel) hooks_.fillWordListAndClearPanel();
   dic_.Modified = true;
   if (hooks_.showWordCount) hooks_.showWordCount();

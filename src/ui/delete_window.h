@@ -35,6 +35,8 @@ std::size_t DeleteEntries(TWordList& words, const std::vector<RowRange>& ranges)
 // Position of the first entry whose headword begins with `prefix`, letter case ignored;
 // -1 when none does or the prefix is empty. `words` must be in simplified order.
 int FindPrefix(const TWordList& words, std::string_view prefix);
+// The same in a Unicode dictionary's order; prefix is UTF-8 and matched ignoring case.
+int FindPrefix(const TWordList& words, std::string_view prefix, const Collation& order);
 
 // The entries as a list: row i shows the headword of entry i. A view, not a copy, so a
 // million entries show at once.
@@ -45,7 +47,7 @@ class EntryListModel : public QAbstractListModel {
   // each range, so that a scattered selection costs one pass.
   static constexpr std::size_t kMaxSignalledRanges = 16;
 
-  explicit EntryListModel(TWordList& words, QObject* parent = nullptr);
+  explicit EntryListModel(Dictionary& dic, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -57,6 +59,7 @@ class EntryListModel : public QAbstractListModel {
   std::size_t RemoveRanges(const std::vector<RowRange>& ranges);
 
  private:
+  const Dictionary& dic_;  // for the encoding of its texts
   TWordList& words_;
 };
 
@@ -67,7 +70,7 @@ class DeleteListView : public QListView {
   // Letters typed less than this many milliseconds apart form one prefix.
   static constexpr int kPrefixIntervalMs = 500;
 
-  explicit DeleteListView(const TWordList& words, QWidget* parent = nullptr);
+  explicit DeleteListView(const Dictionary& dic, QWidget* parent = nullptr);
 
   void keyboardSearch(const QString& search) override;
 
@@ -81,6 +84,7 @@ class DeleteListView : public QListView {
                                                        const QEvent* event = nullptr) const override;
 
  private:
+  const Dictionary& dic_;
   const TWordList& words_;
   bool selectingFound_ = false;
   QString prefix_;

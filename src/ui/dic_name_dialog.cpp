@@ -44,13 +44,16 @@ TFDicName::TFDicName(Dictionary& dic, QWidget* parent)
 }
 
 void TFDicName::FormShow() {
-  dicEdit_->setText(ToQt(dic_.DicTitle));
+  dicEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
   dicEdit_->selectAll();
   dicEdit_->setFocus();
 }
 
 void TFDicName::BOkClick() {
-  FromQtResult title = FromQt(dicEdit_->text());
+  FromQtResult title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
+  if (title.replaced && unicodeOffer_ && unicodeOffer_(title.firstReplaced)) {
+    title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
+  }
   dic_.DicTitle = std::move(title.text);
   if (title.replaced) emit CharacterReplaced(title.firstReplaced);
   accept();

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "model/dictionary.h"
 
 class QLabel;
@@ -19,6 +21,10 @@ class TFDicName final : public QDialog {
   QLineEdit* DicEdit() const { return dicEdit_; }
   QPushButton* BOk() const { return bOk_; }
   QPushButton* BCancel() const { return bCancel_; }
+
+  // Asked with the first character the title cannot hold in Windows-1250; true when the
+  // dictionary became Unicode.
+  void SetUnicodeOffer(std::function<bool(const QString&)> offer) { unicodeOffer_ = std::move(offer); }
 
   void FormShow();
   void BOkClick();
@@ -38,6 +44,7 @@ class TFDicName final : public QDialog {
   QPushButton* bOk_;
   QPushButton* bCancel_;
   bool placed_ = false;
+  std::function<bool(const QString&)> unicodeOffer_;
 };
 
 } // namespace lexarion

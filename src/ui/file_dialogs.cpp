@@ -7,8 +7,9 @@ namespace lexarion {
 namespace {
 
 const QStringList kOpenFilters = {QStringLiteral("Xelm files (*.dic)"), QStringLiteral("All files (*.*)")};
-const QStringList kSaveFilters = {QStringLiteral("Xelm file (*.dic)"),
-                                  QStringLiteral("Xelm text file (*.dic)")};
+const QStringList kSaveFilters = {QStringLiteral("Xelm file (*.dic)"), QStringLiteral("Xelm text file (*.dic)"),
+                                  QStringLiteral("Unicode Xelm file (*.dic)"),
+                                  QStringLiteral("Unicode Xelm text file (*.dic)")};
 
 } // namespace
 
@@ -35,7 +36,7 @@ std::optional<SaveChoice> QtFileDialogs::SaveFile(const QString& initialFileName
   if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const auto index = kSaveFilters.indexOf(dialog.selectedNameFilter());
-  return SaveChoice{dialog.selectedFiles().constFirst(), index == 1 ? kTextFilter : kPackedFilter};
+  return SaveChoice{dialog.selectedFiles().constFirst(), index < 0 ? kPackedFilter : static_cast<int>(index) + 1};
 }
 
 } // namespace lexarion

@@ -13,6 +13,8 @@ namespace lexarion {
 // Filter indexes of the save dialog (1-based, as the format choice is told).
 inline constexpr int kPackedFilter = 1;
 inline constexpr int kTextFilter = 2;
+inline constexpr int kUnicodePackedFilter = 3;
+inline constexpr int kUnicodeTextFilter = 4;
 
 struct SaveChoice {
   QString fileName;

@@ -9,11 +9,11 @@
 
 namespace lexarion {
 
-QString CaptionText(std::string_view fileName, std::string_view title) {
+QString CaptionText(std::string_view fileName, std::string_view title, TextEncoding encoding) {
   const std::string caption = DictionaryCaption(fileName, title);
   // Only a caption built from the file name holds the system's bytes.
   if (!fileName.empty() && title.empty()) return QFile::decodeName(QByteArray::fromStdString(caption));
-  return ToQt(caption);
+  return ToQt(caption, encoding);
 }
 
 std::string NormaliseDescription(std::string_view editorText) {
@@ -23,8 +23,8 @@ std::string NormaliseDescription(std::string_view editorText) {
   return text;
 }
 
-QString DescriptionToEditor(std::string_view description) {
-  QString text = ToQt(description);
+QString DescriptionToEditor(std::string_view description, TextEncoding encoding) {
+  QString text = ToQt(description, encoding);
   text.replace(QChar(u'\r'), QChar(u'\n'));
   return text;
 }

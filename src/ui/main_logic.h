@@ -14,14 +14,15 @@ namespace lexarion {
 
 // Window caption and application title. File names are the system's bytes (UTF-8 here),
 // titles are Windows-1250.
-QString CaptionText(std::string_view fileName, std::string_view title);
+QString CaptionText(std::string_view fileName, std::string_view title,
+                    TextEncoding encoding = TextEncoding::Windows1250);
 
 // The editor's text stored as a description: lines separated by single CRs, no LF, and no
 // trailing CRs or spaces.
 std::string NormaliseDescription(std::string_view editorText);
 
 // A stored description as the editor shows it: each CR starts a new line.
-QString DescriptionToEditor(std::string_view description);
+QString DescriptionToEditor(std::string_view description, TextEncoding encoding = TextEncoding::Windows1250);
 
 // The editor document's raw text with its block separators as LF. Unlike toPlainText() this
 // keeps no-break spaces, so every Windows-1250 byte survives the editor.

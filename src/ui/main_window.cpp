@@ -20,7 +20,8 @@
 #include <QVBoxLayout>
 
 #include "files/dictionary_io.h"
-#include "model/codepage.h"
+#include "model/collation.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
@@ -99,7 +100,7 @@ void TFMain::BuildControls() {
   comboBox_->Edit()->setStatusTip(comboHint);
   comboBox_->List()->setStatusTip(comboHint);
   layout1->addWidget(comboBox_);
-  wordList_ = new WordListModel(dic_.Words, this);
+  wordList_ = new WordListModel(dic_, this);
   wordList_->setObjectName(QStringLiteral("WordListModel"));
   comboBox_->SetModel(wordList_);
 
@@ -185,6 +186,7 @@ void TFMain::BuildMenus() {
   MSaveAs = AddItem(dictionary, "MSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Saves dictionary to a file"));
   separator(dictionary, "MDictionary_1");
   MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set title..."), QString());
+  BuildLanguageMenu(dictionary);
   MDelete = AddItem(dictionary, "MDelete", QStringLiteral("Delete words..."), QStringLiteral("Deletes one or more words"));
   MDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   separator(dictionary, "MDictionary_2");
@@ -273,6 +275,38 @@ void TFMain::BuildMenus() {
   memo_->installEventFilter(this);
 }
 
+void TFMain::BuildLanguageMenu(QMenu* dictionary) {
+  MLanguage = dictionary->addMenu(QStringLiteral("Language"));
+  MLanguage->setObjectName(QStringLiteral("MLanguage"));
+  MLanguage->menuAction()->setObjectName(QStringLiteral("MLanguage"));
+  MLanguage->menuAction()->setStatusTip(QStringLiteral("The language whose alphabet orders a Unicode dictionary"));
+  languageGroup_ = new QActionGroup(this);
+  languageGroup_->setObjectName(QStringLiteral("LanguageGroup"));
+  auto item = [this](const std::string& tag, const QString& caption) {
+    QAction* action = MLanguage->addAction(caption);
+    action->setObjectName(QStringLiteral("MLanguage_") + QString::fromStdString(tag));
+    action->setCheckable(true);
+    action->setData(QString::fromStdString(tag));
+    languageGroup_->addAction(action);
+    connect(action, &QAction::triggered, this, [this, tag] { Guarded([this, tag] { SetLanguage(tag); }); });
+  };
+  item({}, QStringLiteral("No language (root order)"));
+  MLanguage->addSeparator();
+  for (const LanguageChoice& language : CollationLanguages()) {
+    item(language.tag, QString::fromStdString(language.name + " (" + language.tag + ")"));
+  }
+  UpdateLanguageMenu();
+}
+
+void TFMain::UpdateLanguageMenu() {
+  if (MLanguage == nullptr) return;
+  MLanguage->setEnabled(DictionaryEncoding(dic_) == TextEncoding::Unicode);
+  const QString tag = QString::fromStdString(DictionaryLanguage(dic_));
+  for (QAction* action : languageGroup_->actions()) {
+    if (action->data().toString() == tag) action->setChecked(true);
+  }
+}
+
 QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
 
 void TFMain::SetDicName(TFDicName* dialog) {
@@ -281,6 +315,7 @@ void TFMain::SetDicName(TFDicName* dialog) {
   if (dicName_ != nullptr) {
     connect(dicName_, &TFDicName::CharacterReplaced, this,
             [this](const QString& character) { SetStatusText(0, ReplacedNote(character)); });
+    dicName_->SetUnicodeOffer([this](const QString& character) { return OfferUnicode(character); });
   }
 }
 
@@ -303,8 +338,9 @@ void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error,
 // ---- Publishing the dictionary state
 
 void TFMain::PublishDictionary() {
-  applicationTitle_ = CaptionText(dic_.DicFileName, dic_.DicTitle);
+  applicationTitle_ = CaptionText(dic_.DicFileName, dic_.DicTitle, DictionaryEncoding(dic_));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
+  UpdateLanguageMenu();
 }
 
 void TFMain::FillWordList() {
@@ -329,8 +365,8 @@ void TFMain::ShowWord(int index) {
   } else {
     const TWord& entry = dic_.Words[static_cast<std::size_t>(index)];
     shownCaption_ = entry.Word;
-    lWord_->setText(ToQt(entry.Word));
-    memo_->setPlainText(DescriptionToEditor(entry.Description));
+    lWord_->setText(ToQt(entry.Word, DictionaryEncoding(dic_)));
+    memo_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(dic_)));
     comboBox_->MarkItem(index);
   }
 }
@@ -358,15 +394,59 @@ void TFMain::ComboBoxChange() {
   }
 }
 
-std::string TFMain::EditText() {
-  FromQtResult text = FromQt(comboBox_->Text());
-  if (text.replaced) SetStatusText(0, ReplacedNote(text.firstReplaced));
-  return std::move(text.text);
+std::string TFMain::EditText() { return ToDic(comboBox_->Text()); }
+
+std::string TFMain::ToDic(const QString& text) {
+  FromQtResult result = FromQt(text, DictionaryEncoding(dic_));
+  if (result.replaced && OfferUnicode(result.firstReplaced)) result = FromQt(text, DictionaryEncoding(dic_));
+  if (result.replaced) SetStatusText(0, ReplacedNote(result.firstReplaced));
+  return std::move(result.text);
+}
+
+bool TFMain::OfferUnicode(const QString& character) {
+  if (unicodeDeclined_ || DictionaryEncoding(dic_) == TextEncoding::Unicode) return false;
+  if (Ask(UnicodeQuestion(character), PromptKind::Confirmation, PromptButtons::YesNo) != PromptAnswer::Yes) {
+    unicodeDeclined_ = true;
+    return false;
+  }
+  ConvertToUnicode(dic_);
+  dic_.Modified = true;
+  AfterReorder();
+  return true;
+}
+
+void TFMain::SetLanguage(const std::string& language) {
+  if (DictionaryEncoding(dic_) != TextEncoding::Unicode || language == DictionaryLanguage(dic_)) {
+    UpdateLanguageMenu();
+    return;
+  }
+  ConvertToUnicode(dic_, language);
+  dic_.Modified = true;
+  AfterReorder();
+}
+
+// The entries moved (a new order or encoding): the list is rebuilt around the shown entry,
+// and what is typed in the edit field and the editor stays as it is.
+void TFMain::AfterReorder() {
+  comboBox_->ClearSelection();
+  wordList_->Reset();
+  int found = -1;
+  if (shownIndex_ >= 0 && DictionaryEncoding(dic_) == TextEncoding::Unicode) {
+    found = FindWord(dic_, lWord_->text().toStdString());
+  }
+  if (found >= 0) {
+    shownIndex_ = found;
+    shownCaption_ = dic_.Words[static_cast<std::size_t>(found)].Word;
+    comboBox_->MarkItem(found);
+  } else {
+    ShowWord(-1);
+  }
+  PublishDictionary();
 }
 
 void TFMain::TimerTimer() {
   timer_->stop();
-  const int r = FindWord(dic_.Words, dic_.FirstIndex, EditText());
+  const int r = FindWord(dic_, EditText());
   if (r >= 0) {
     ShowWord(r);
   } else if (const auto target = RefreshTarget(dic_.Words, r, shownCaption_)) {
@@ -381,7 +461,7 @@ void TFMain::ComboBoxKeyDown(int key) {
   std::string text = EditText();
   // An empty headword is never added.
   if (text.empty()) return;
-  const int r = FindWord(dic_.Words, dic_.FirstIndex, text);
+  const int r = FindWord(dic_, text);
   if (r >= 0) {
     ShowWord(r);
     comboBox_->SelectItem(r);
@@ -415,7 +495,8 @@ void TFMain::RestoreMemo() {
   {
     QScopedValueRollback loading(memoLoading_, true);
     if (shownIndex_ >= 0) {
-      memo_->setPlainText(DescriptionToEditor(dic_.Words[static_cast<std::size_t>(shownIndex_)].Description));
+      memo_->setPlainText(DescriptionToEditor(dic_.Words[static_cast<std::size_t>(shownIndex_)].Description,
+                                              DictionaryEncoding(dic_)));
     } else {
       memo_->clear();
     }
@@ -435,9 +516,8 @@ void TFMain::MemoChange() {
   }
   if (!memoLoading_) dic_.Modified = true;
   if (shownIndex_ >= 0 && shownIndex_ < static_cast<int>(dic_.Words.size())) {
-    const FromQtResult text = FromQt(EditorRawToPlain(memo_->document()->toRawText()));
-    if (text.replaced) SetStatusText(0, ReplacedNote(text.firstReplaced));
-    dic_.Words[static_cast<std::size_t>(shownIndex_)].Description = NormaliseDescription(text.text);
+    std::string text = ToDic(EditorRawToPlain(memo_->document()->toRawText()));
+    if (shownIndex_ >= 0) dic_.Words[static_cast<std::size_t>(shownIndex_)].Description = NormaliseDescription(text);
   }
 }
 
@@ -445,6 +525,7 @@ void TFMain::MemoChange() {
 
 void TFMain::NewDictionary() {
   ResetDictionary(dic_);
+  unicodeDeclined_ = false;
   FillWordList();
   PublishDictionary();
   ShowWord(-1);
@@ -463,6 +544,7 @@ void TFMain::LoadFile(const QString& fileName) {
     case LoadStatus::OpenError:
       throw CommandError(MessageToQt(result.message));
     case LoadStatus::Loaded:
+      unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
       if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
@@ -492,13 +574,19 @@ void TFMain::MOpenClick() {
 }
 
 void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
-  const SaveResult result = SaveDictionary(dic_, fileName, title, packed);
+  SaveTo(fileName, title, packed, DictionaryEncoding(dic_));
+}
+
+void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
+  const TextEncoding before = DictionaryEncoding(dic_);
+  const SaveResult result = SaveDictionaryAs(dic_, fileName, title, packed, encoding);
   if (!result.saved) throw CommandError(MessageToQt(result.message));
+  if (encoding != before) AfterReorder();
   PublishDictionary();
   if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
   if (result.inexactHeadword) {
-    Ask(MessageToQt(InexactDescriptionMessage(Cp1250ToUtf8(*result.inexactHeadword))), PromptKind::Information,
-        PromptButtons::Ok);
+    const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(dic_)).toStdString();
+    Ask(MessageToQt(InexactDescriptionMessage(headword)), PromptKind::Information, PromptButtons::Ok);
   }
 }
 
@@ -517,13 +605,18 @@ bool TFMain::ShowDicName() {
 
 void TFMain::MSaveAsClick() {
   saveAsDone_ = false;
-  const std::optional<SaveChoice> choice =
-      fileDialogs_->SaveFile(saveFileName_, dic_.DicPacked ? kPackedFilter : kTextFilter);
+  const bool unicode = DictionaryEncoding(dic_) == TextEncoding::Unicode;
+  const int filter = unicode ? (dic_.DicPacked ? kUnicodePackedFilter : kUnicodeTextFilter)
+                             : (dic_.DicPacked ? kPackedFilter : kTextFilter);
+  const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(saveFileName_, filter);
   if (!choice) return;
   saveFileName_ = choice->fileName;
   if (dic_.DicTitle.empty() && !ShowDicName()) return;
   saveAsDone_ = true;
-  SaveTo(NativeName(choice->fileName), dic_.DicTitle, choice->filterIndex == kPackedFilter);
+  const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
+  SaveTo(NativeName(choice->fileName), dic_.DicTitle,
+         choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
+         toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
 }
 
 void TFMain::MTitleClick() {

@@ -91,6 +91,10 @@ class TFMain final : public QMainWindow {
   QAction* MWordWrap = nullptr;
   QAction* MAutosave = nullptr;
   QAction* MAbout = nullptr;
+  // Dictionary -> Language: the root order and one item per language of ICU (objectName
+  // "MLanguage_" + tag); enabled for Unicode dictionaries.
+  QMenu* MLanguage = nullptr;
+  QActionGroup* LanguageGroup() const { return languageGroup_; }
   QActionGroup* RefreshGroup() const { return refreshGroup_; }
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
   QList<QAction*> RefreshItems() const;
@@ -136,6 +140,10 @@ class TFMain final : public QMainWindow {
   void MSaveClick();
   void MSaveAsClick();
   void MTitleClick();
+  void SetLanguage(const std::string& language);
+  // Asks once per dictionary whether a Windows-1250 dictionary that cannot hold `character`
+  // becomes a Unicode one; true when it did.
+  bool OfferUnicode(const QString& character);
   bool AskSave();
   void LoadFile(const QString& fileName);
   void FormCloseQuery(bool& canClose);
@@ -175,6 +183,11 @@ class TFMain final : public QMainWindow {
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
   void NewDictionary();
   void SaveTo(const std::string& fileName, const std::string& title, bool packed);
+  void SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
+  void AfterReorder();
+  void BuildLanguageMenu(QMenu* dictionary);
+  void UpdateLanguageMenu();
+  std::string ToDic(const QString& text);
   bool ShowDicName();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
   std::string EditText();
@@ -187,6 +200,7 @@ class TFMain final : public QMainWindow {
   bool saveAsDone_ = false;
   bool shownOnce_ = false;
   bool closeQueryPassed_ = false;
+  bool unicodeDeclined_ = false;  // "No" to the Unicode question for this dictionary
   std::string shownCaption_;
   QString applicationTitle_;
   QString openFileName_;
@@ -203,6 +217,7 @@ class TFMain final : public QMainWindow {
   QWidget* panel2_ = nullptr;
   QTimer* timer_ = nullptr;
   QActionGroup* refreshGroup_ = nullptr;
+  QActionGroup* languageGroup_ = nullptr;
   TFDicName* dicName_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
 

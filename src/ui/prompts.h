@@ -9,7 +9,7 @@ class QWidget;
 namespace lexarion {
 
 enum class PromptKind { None, Information, Confirmation, Warning, Error };
-enum class PromptButtons { Ok, OkCancel, YesNoCancel };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 // Closing a box without pressing a button answers Cancel.
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 

@@ -39,6 +39,24 @@ FromQtResult FromQt(const QString& text) {
   return result;
 }
 
+QString ToQt(std::string_view text, TextEncoding encoding) {
+  if (encoding == TextEncoding::Windows1250) return ToQt(text);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+FromQtResult FromQt(const QString& text, TextEncoding encoding) {
+  if (encoding == TextEncoding::Windows1250) return FromQt(text);
+  FromQtResult result;
+  result.text = text.toStdString();
+  return result;
+}
+
+QString UnicodeQuestion(const QString& character) {
+  return QStringLiteral("This Windows-1250 dictionary cannot hold \"%1\". Convert this dictionary to Unicode? "
+                        "Older versions cannot open Unicode dictionaries.")
+      .arg(character);
+}
+
 QString ReplacedNote(const QString& character) {
   return QStringLiteral("\"%1\" cannot be held in Windows-1250 and was stored as \"?\"").arg(character);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/dictionary.h"
+
 namespace lexarion {
 
 // Every byte maps to one character, so the conversion back gives the same bytes.
@@ -19,6 +21,14 @@ struct FromQtResult {
 
 // A character Windows-1250 cannot hold is stored as "?".
 FromQtResult FromQt(const QString& text);
+
+// Dictionary text in its encoding: Windows-1250 bytes as above, or UTF-8 for Unicode, which
+// holds every character (lone surrogates aside, which become "?").
+QString ToQt(std::string_view text, TextEncoding encoding);
+FromQtResult FromQt(const QString& text, TextEncoding encoding);
+
+// The question that offers to turn a Windows-1250 dictionary into a Unicode one.
+QString UnicodeQuestion(const QString& character);
 
 // The status bar note for a replaced character.
 QString ReplacedNote(const QString& character);

@@ -4,8 +4,8 @@
 
 namespace lexarion {
 
-WordListModel::WordListModel(const TWordList& words, QObject* parent)
-    : QAbstractListModel(parent), words_(words), rows_(static_cast<int>(words.size())) {}
+WordListModel::WordListModel(const Dictionary& dic, QObject* parent)
+    : QAbstractListModel(parent), dic_(dic), words_(dic.Words), rows_(static_cast<int>(dic.Words.size())) {}
 
 QModelIndex WordListModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};
@@ -22,7 +22,7 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    return ToQt(words_[static_cast<std::size_t>(index.row())].Word);
+    return ToQt(words_[static_cast<std::size_t>(index.row())].Word, DictionaryEncoding(dic_));
   }
   return {};
 }

@@ -10,7 +10,7 @@ namespace lexarion {
 class WordListModel final : public QAbstractListModel {
   Q_OBJECT
  public:
-  explicit WordListModel(const TWordList& words, QObject* parent = nullptr);
+  explicit WordListModel(const Dictionary& dic, QObject* parent = nullptr);
 
   // Without the generic bounds check through two virtual calls: the list view asks for an
   // index of every row each time it lays itself out.
@@ -25,6 +25,7 @@ class WordListModel final : public QAbstractListModel {
   void EndInsert();
 
  private:
+  const Dictionary& dic_;  // for the encoding of its texts
   const TWordList& words_;
   // The row count the views were last told; Words may shrink before the list is rebuilt
   // (the delete window removes entries at once), so data() checks Words too.

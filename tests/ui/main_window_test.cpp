@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "files/dictionary_io.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_window.h"
@@ -860,6 +861,10 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
   window->MTitleClick();
   EXPECT_EQ(window->Dic().DicTitle, "?ivot");
   EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0416")));
+  // The box offering Unicode was closed, which keeps the "?".
+  ASSERT_EQ(prompts.Texts().size(), 1);
+  EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral("Convert this dictionary to Unicode?")));
+  prompts.asked.clear();
 
   // The changed title is not lost at closing: the save prompt comes.
   bool canClose = true;
@@ -1077,6 +1082,98 @@ TEST_F(MainWindowTest, LogOffAsksOnceAndARefusalKeepsTheProgram) {
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(prompts.asked.empty());
+}
+
+// ---- Unicode dictionaries
+
+TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
+  window->MModifyPrompt->setChecked(false);
+  QAbstractItemModelTester tester(window->WordList(), QAbstractItemModelTester::FailureReportingMode::Warning);
+  SetWords(kFruit);
+  Type(QStringLiteral("kiwi"));
+  prompts.answers = {Answer::Yes};
+  Enter(QStringLiteral(u"cr\u00E8me"));
+  ASSERT_EQ(prompts.Texts().size(), 1);
+  EXPECT_EQ(prompts.Texts().front(),
+            QStringLiteral(u"This Windows-1250 dictionary cannot hold \"\u00E8\". Convert this dictionary to Unicode? "
+                           u"Older versions cannot open Unicode dictionaries."));
+  EXPECT_EQ(prompts.asked.front().buttons, PromptButtons::YesNo);
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "crème", "kiwi", "zebra"}));
+  EXPECT_EQ(lWord->text(), QStringLiteral(u"cr\u00E8me"));
+
+  // Russian and Japanese go in as they are, and the editor keeps any text.
+  Enter(QStringLiteral(u"\u043C\u0438\u0440"));
+  TypeText(memo, QStringLiteral(u"\u732B \u0436"));
+  Enter(QStringLiteral(u"\u65E5\u672C"));
+  EXPECT_EQ(prompts.Texts().size(), 1);
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "crème", "kiwi", "zebra", "мир", "日本"}));
+  EXPECT_EQ(window->Dic().Words[4].Description, "猫 ж");
+  EXPECT_EQ(ListItems().at(5), QStringLiteral(u"\u65E5\u672C"));
+
+  // The next Save writes the Unicode form of the dictionary's format.
+  const QString path = dir.filePath(QStringLiteral("mixed.dic"));
+  window->Dic().DicTitle = "Mots";
+  dialogs.saves = {SaveChoice{path, kUnicodeTextFilter}};
+  window->MSaveClick();
+  EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kUnicodePackedFilter});
+  const Dictionary saved = ReadFile(path);
+  EXPECT_EQ(DictionaryEncoding(saved), TextEncoding::Unicode);
+  EXPECT_FALSE(saved.DicPacked);
+  EXPECT_EQ(saved.Words, window->Dic().Words);
+}
+
+TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit);
+  prompts.answers = {Answer::No};
+  Enter(QStringLiteral(u"cr\u00E8me"));
+  Enter(QStringLiteral(u"\u00F8l"));
+  EXPECT_EQ(prompts.Texts().size(), 1);
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"?l", "apple", "cr?me", "kiwi", "zebra"}));
+  EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u00F8")));
+
+  // A new dictionary asks again.
+  window->Dic().Modified = false;
+  window->MNewClick();
+  prompts.asked.clear();
+  Enter(QStringLiteral(u"\u00F8l"));
+  EXPECT_EQ(prompts.Texts().size(), 1);
+}
+
+TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords({{"\xE8" "aj", "tea"}, {"hotel", ""}, {"chata", ""}});
+  window->Dic().DicTitle = "Slova";
+  const QString path = dir.filePath(QStringLiteral("u.dic"));
+  dialogs.saves = {SaveChoice{path, kUnicodePackedFilter}};
+  window->MSaveAsClick();
+  EXPECT_EQ(DictionaryEncoding(ReadFile(path)), TextEncoding::Unicode);
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
+  EXPECT_EQ(ListItems(), (QStringList{QStringLiteral(u"\u010Daj"), QStringLiteral("chata"), QStringLiteral("hotel")}));
+
+  // Czech from the language menu: "č" after "c", "ch" after "h".
+  QAction* czech = window->findChild<QAction*>(QStringLiteral("MLanguage_cs"));
+  ASSERT_NE(czech, nullptr);
+  ASSERT_TRUE(window->MLanguage->isEnabled());
+  czech->trigger();
+  EXPECT_EQ(ListItems(), (QStringList{QStringLiteral(u"\u010Daj"), QStringLiteral("hotel"), QStringLiteral("chata")}));
+  EXPECT_EQ(DictionaryLanguage(window->Dic()), "cs");
+  window->MSaveClick();
+  EXPECT_EQ(DictionaryLanguage(ReadFile(path)), "cs");
+
+  // Back to Windows-1250 only while every character fits.
+  Enter(QStringLiteral(u"\u65E5"));
+  const QString back = dir.filePath(QStringLiteral("w.dic"));
+  dialogs.saves = {SaveChoice{back, kPackedFilter}};
+  window->MSaveAs->trigger();
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
+  EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\")")));
+  EXPECT_FALSE(QFile::exists(back));
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
 }
 
 } // namespace
