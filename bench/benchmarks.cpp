@@ -15,6 +15,7 @@
 
 #include "dictionary_generator.h"
 #include "files/dictionary_io.h"
+#include "model/collation.h"
 #include "model/lookup.h"
 #include "model/text.h"
 
@@ -80,22 +81,23 @@ const Prepared& Prepare(std::size_t count) {
   return *slot;
 }
 
-void Load(benchmark::State& state, bool packed) {
-  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
-  const std::string& file = packed ? p.packedFile : p.textFile;
+void LoadFile(benchmark::State& state, const std::string& file, std::size_t entries) {
   for (auto _ : state) {
     state.PauseTiming();
     auto dic = std::make_unique<Dictionary>();
     state.ResumeTiming();
     const LoadResult result = LoadDictionary(*dic, file);
     state.PauseTiming();
-    if (result.status != LoadStatus::Loaded || dic->Words.size() != p.sorted.size()) {
-      state.SkipWithError("load failed");
-    }
+    if (result.status != LoadStatus::Loaded || dic->Words.size() != entries) state.SkipWithError("load failed");
     dic.reset();  // freeing the list is not part of a load
     state.ResumeTiming();
   }
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+
+void Load(benchmark::State& state, bool packed) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  LoadFile(state, packed ? p.packedFile : p.textFile, p.sorted.size());
 }
 
 void Save(benchmark::State& state, bool packed) {
@@ -190,6 +192,73 @@ void BM_FindWordByLetter(benchmark::State& state) {
   }
 }
 
+// The Unicode dictionary of the same entries (mixed scripts), root order.
+struct PreparedUnicode {
+  Dictionary sorted;
+  TWordList unsorted;
+  std::string packedFile;
+  std::string textFile;
+  std::string unsortedTextFile;
+};
+
+const PreparedUnicode& PrepareUnicode(std::size_t count) {
+  static std::map<std::size_t, std::unique_ptr<PreparedUnicode>> cache;
+  std::unique_ptr<PreparedUnicode>& slot = cache[count];
+  if (slot) return *slot;
+  auto p = std::make_unique<PreparedUnicode>();
+  p->unsorted = GenerateUnicodeWords(count);
+  const std::string base = (Folder().path() / ("unicode-" + std::to_string(count))).string();
+  p->packedFile = base + ".dic";
+  p->textFile = base + ".txt.dic";
+  p->unsortedTextFile = base + "-unsorted.txt.dic";
+  Dictionary unsorted;
+  unsorted.DicCollation = Collation::For("");
+  unsorted.Words = p->unsorted;
+  p->sorted = unsorted;
+  SortDictionary(p->sorted);
+  const std::string title = GeneratedTitle(count);
+  Dictionary writer = p->sorted;
+  if (!SaveDictionary(unsorted, p->unsortedTextFile, title, false).saved ||
+      !SaveDictionary(writer, p->packedFile, title, true).saved ||
+      !SaveDictionary(writer, p->textFile, title, false).saved) {
+    throw std::runtime_error("cannot write the generated Unicode dictionary");
+  }
+  slot = std::move(p);
+  return *slot;
+}
+
+void LoadUnicode(benchmark::State& state, std::string PreparedUnicode::*file) {
+  const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
+  LoadFile(state, p.*file, p.unsorted.size());
+}
+
+void BM_UnicodeLoadPacked(benchmark::State& state) { LoadUnicode(state, &PreparedUnicode::packedFile); }
+void BM_UnicodeLoadText(benchmark::State& state) { LoadUnicode(state, &PreparedUnicode::textFile); }
+void BM_UnicodeLoadUnsortedText(benchmark::State& state) { LoadUnicode(state, &PreparedUnicode::unsortedTextFile); }
+
+void UnicodeSave(benchmark::State& state, bool packed) {
+  const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
+  Dictionary dic = p.sorted;
+  const std::string file = (Folder().path() / (packed ? "usave.dic" : "usave.txt.dic")).string();
+  for (auto _ : state) {
+    const SaveResult result = SaveDictionary(dic, file, "Unicode", packed);
+    if (!result.saved) state.SkipWithError(result.message.c_str());
+  }
+  state.counters["decoded_MB"] = static_cast<double>(DecodedTextSize("Unicode", dic.Words)) / 1e6;
+}
+void BM_UnicodeSavePacked(benchmark::State& state) { UnicodeSave(state, true); }
+void BM_UnicodeSaveText(benchmark::State& state) { UnicodeSave(state, false); }
+
+void BM_UnicodeFindWord(benchmark::State& state) {
+  const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
+  const std::vector<std::string> queries = Queries(p.sorted.Words, 4096);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FindWord(p.sorted, queries[i]));
+    i = (i + 1) % queries.size();
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
 }
@@ -201,6 +270,12 @@ BENCHMARK(BM_SaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_SortWords)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FindWordByLetter)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnicodeLoadPacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnicodeLoadText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnicodeLoadUnsortedText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnicodeSavePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnicodeSaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnicodeFindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 
 } // namespace
 } // namespace lexarion

@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "model/codepage.h"
 #include "model/lookup.h"
+#include "model/utf8.h"
 
 namespace lexarion {
 namespace {
@@ -164,6 +166,47 @@ std::size_t DecodedTextSize(const std::string& title, const TWordList& words) {
 TWordList GenerateSortedWords(std::size_t count, std::uint64_t seed) {
   TWordList words = GenerateWords(count, seed);
   SortWords(words);
+  return words;
+}
+
+namespace {
+
+// Moves the Latin letters of UTF-8 text into another script: a..z become the letters from
+// `base` on (Cyrillic, Greek) or ideographs (CJK); other characters stay.
+std::string IntoScript(std::string_view text, char32_t base) {
+  std::string out;
+  for (const char c : text) {
+    if (c >= 'a' && c <= 'z') {
+      AppendUtf8(out, base + static_cast<char32_t>(c - 'a') * (base >= 0x4E00 ? 37 : 1));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+TWordList GenerateUnicodeWords(std::size_t count, std::uint64_t seed) {
+  TWordList words = GenerateWords(count, seed);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    TWord& entry = words[i];
+    entry.Word = Cp1250ToUtf8(entry.Word);
+    entry.Description = Cp1250ToUtf8(entry.Description);
+    // Mostly Latin with accents; a fifth Cyrillic, a tenth Greek, a twentieth CJK.
+    switch (i % 20) {
+      case 1: case 5: case 9: case 13: entry.Word = IntoScript(entry.Word, U'\u0430'); break;
+      case 2: case 12: entry.Word = IntoScript(entry.Word, U'\u03B1'); break;
+      case 3: entry.Word = IntoScript(entry.Word, U'\u4E00'); break;
+      case 4: case 14: {
+        const std::size_t e = entry.Word.find('e');
+        if (e != std::string::npos) entry.Word.replace(e, 1, "\xC3\xA8");  // è
+        break;
+      }
+      default: break;
+    }
+    if (entry.Word.empty()) entry.Word = "x";
+  }
   return words;
 }
 

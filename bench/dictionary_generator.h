@@ -19,6 +19,10 @@ TWordList GenerateWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
 // The same entries in the order of the word list, as after a load.
 TWordList GenerateSortedWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
 
+// The same entries as UTF-8 for a Unicode dictionary, the headwords in mixed scripts: Latin
+// with accents, Cyrillic, Greek and some CJK. Not sorted.
+TWordList GenerateUnicodeWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
+
 // The title the generated dictionaries carry.
 std::string GeneratedTitle(std::size_t count);
 

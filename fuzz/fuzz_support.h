@@ -13,7 +13,10 @@
 #include <string_view>
 
 #include "files/dictionary_io.h"
+#include "model/collation.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
+#include "model/utf8.h"
 #include "model/text.h"
 
 namespace lexarion::fuzz {
@@ -70,9 +73,17 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
   Check(dic.DicFileName == file, "the loaded file is recorded");
   Check(!dic.Modified, "a loaded dictionary is not modified");
   const TWordList& words = dic.Words;
+  const Collation* order = dic.DicCollation.get();
   for (std::size_t i = 0; i < words.size(); ++i) {
     Check(!words[i].Word.empty(), "headwords are never empty");
+    if (order != nullptr) Check(IsValidUtf8(words[i].Word) && IsValidUtf8(words[i].Description), "Unicode text is UTF-8");
     if (i == 0) continue;
+    if (order != nullptr) {
+      const int c = order->Compare(words[i - 1].Word, words[i].Word);
+      Check(c <= 0, "collation order");
+      if (c == 0) Check(CompareBytes(Utf8Lower(words[i - 1].Word), Utf8Lower(words[i].Word)) <= 0, "lower-case order within a run");
+      continue;
+    }
     const int simple = CompareBytes(SimplifyText(words[i - 1].Word), SimplifyText(words[i].Word));
     Check(simple <= 0, "simplified order");
     if (simple == 0) {
@@ -80,13 +91,28 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
             "lower-case order within a run");
     }
   }
-  Check(BuildFirstIndex(words) == dic.FirstIndex, "the first-letter index is exact");
+  const TFirstIndex index = order != nullptr ? BuildFirstIndex(words, *order) : BuildFirstIndex(words);
+  Check(index == dic.FirstIndex, "the first-letter index is exact");
   for (const TWord& w : words) {
-    const int r = FindWord(words, dic.FirstIndex, w.Word);
+    const int r = FindWord(dic, w.Word);
     Check(r >= 0, "every headword is found");
-    Check(LowerText(words[static_cast<std::size_t>(r)].Word) == LowerText(w.Word),
+    const std::string& found = words[static_cast<std::size_t>(r)].Word;
+    Check(order != nullptr ? Utf8Fold(found) == Utf8Fold(w.Word) : LowerText(found) == LowerText(w.Word),
           "a headword finds its own entry");
   }
+}
+
+// Windows-1250 -> Unicode -> Windows-1250 gives back the same entries; the Unicode form of a
+// Windows-1250 dictionary loads again.
+inline void CheckEncodingDetour(const Dictionary& loaded) {
+  if (loaded.DicCollation) return;
+  Dictionary copy = loaded;
+  const std::string path = TheScratch().Path("unicode.dic");
+  if (!SaveDictionaryAs(copy, path, loaded.DicTitle, true, TextEncoding::Unicode).saved) return;
+  Dictionary unicode;
+  Check(LoadDictionary(unicode, path).status == LoadStatus::Loaded, "the Unicode form loads");
+  Check(ConvertToWindows1250(unicode).empty(), "a converted dictionary goes back");
+  Check(unicode.Words == loaded.Words && unicode.DicTitle == loaded.DicTitle, "the detour keeps every entry");
 }
 
 // Every file a save writes loads again to the same title and entries. A packed save may be
@@ -123,6 +149,7 @@ inline int FuzzLoad(std::string_view bytes) {
   CheckLoaded(dic, file);
   CheckSaveThenLoad(dic, true);
   CheckSaveThenLoad(dic, false);
+  CheckEncodingDetour(dic);
   return 0;
 }
 
