@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool fonts-dejavu-core
+  libmimalloc-dev
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
 )
 

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "heap/huge_page_heap.h"
 #include "tool.h"
 
 int main(int argc, char** argv) {
+  lexarion::UseHugePageHeap();
   std::ios::sync_with_stdio(false);
   lexarion::RemoveTempFileOnSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

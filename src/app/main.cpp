@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "files/atomic_file.h"
+#include "heap/huge_page_heap.h"
 #include "lexarion/version.h"
 
 #include "model/dictionary.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char* argv[]) {
+  lexarion::UseHugePageHeap();
   // Answered before any window or display is needed.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::cout << kUsage;

@@ -1,5 +1,9 @@
 #include "files/load_bound.h"
 
+#include <sys/mman.h>
+
+#include <new>
+
 #include <iterator>
 #include <limits>
 
@@ -35,12 +39,22 @@ std::uint64_t LoadMemoryCost(std::string_view title, const TWordList& words) {
   return cost;
 }
 
+void* MapPages(std::size_t bytes) {
+  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  // Huge pages where the system offers them: far fewer page faults for the records.
+  (void)::madvise(pages, bytes, MADV_HUGEPAGE);
+  return pages;
+}
+
+void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
+
 TWordList EntryCollector::Take() {
   TWordList words;
   words.reserve(size_);
-  for (TWordList& chunk : chunks_) {
+  for (Chunk& chunk : chunks_) {
     std::move(chunk.begin(), chunk.end(), std::back_inserter(words));
-    TWordList().swap(chunk);
+    Chunk().swap(chunk);
   }
   chunks_.clear();
   size_ = 0;

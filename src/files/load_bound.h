@@ -26,9 +26,26 @@ std::uint64_t EntryOverhead(std::string_view word, std::string_view description)
 // every entry's overhead.
 std::uint64_t LoadMemoryCost(std::string_view title, const TWordList& words);
 
+// Memory taken straight from the system and given back to it on release, whatever allocator
+// the process uses (the programs' one keeps freed memory for reuse).
+void* MapPages(std::size_t bytes);
+void UnmapPages(void* pages, std::size_t bytes);
+
+template <class T>
+struct SystemPagesAllocator {
+  using value_type = T;
+  SystemPagesAllocator() = default;
+  template <class U>
+  explicit SystemPagesAllocator(const SystemPagesAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(MapPages(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { UnmapPages(p, n * sizeof(T)); }
+  friend bool operator==(const SystemPagesAllocator&, const SystemPagesAllocator&) { return true; }
+};
+
 // Collects entries in fixed chunks instead of one growing vector, whose doubling would briefly
-// hold three times the records, and hands them over as an exact-size list. Each chunk is its
-// own large allocation, returned to the system as soon as its entries have moved on.
+// hold three times the records, and hands them over as an exact-size list. The chunks live in
+// system pages that go back as soon as their entries have moved on, so the hand-over adds one
+// chunk (8 MiB) to the records' memory.
 class EntryCollector {
  public:
   void Add(std::string word, std::string description) {
@@ -43,8 +60,9 @@ class EntryCollector {
   TWordList Take();
 
  private:
-  static constexpr std::size_t kChunkEntries = std::size_t{1} << 15;
-  std::vector<TWordList> chunks_;
+  using Chunk = std::vector<TWord, SystemPagesAllocator<TWord>>;
+  static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(TWord);
+  std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+// The programs' heap: a dictionary load makes millions of small allocations, which the
+// system allocator serves from 4 KiB pages, one page fault each. Linked into the programs
+// (never into the core), mimalloc takes over malloc and new for the whole process; this asks
+// it to back its segments with 2 MiB pages where the system offers them.
+
+namespace lexarion {
+
+// Call first thing in main(). Does nothing in builds without mimalloc.
+void UseHugePageHeap();
+
+} // namespace lexarion
