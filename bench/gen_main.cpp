@@ -1,5 +1,6 @@
 // lexarion_gen COUNT DIR: writes DIR/gen-COUNT.dic (packed) and DIR/gen-COUNT.txt.dic (text),
-// sorted as the program saves them, and prints their sizes and the decoded text size.
+// sorted as the program saves them, and DIR/gen-COUNT-unsorted.txt.dic (text, the entries in
+// generated order, as a hand-made file may be), and prints their sizes and the decoded text size.
 
 #include <charconv>
 #include <cstdio>
@@ -22,11 +23,12 @@ int main(int argc, char** argv) {
   const std::string dir = argv[2];
   Dictionary dic;
   dic.Words = GenerateWords(count);
-  SortWords(dic.Words);
   const std::string title = GeneratedTitle(count);
   const std::string base = dir + "/gen-" + std::to_string(count);
-  for (const bool packed : {true, false}) {
-    const std::string path = base + (packed ? ".dic" : ".txt.dic");
+  for (const char* kind : {"unsorted", "packed", "text"}) {
+    const bool packed = std::string(kind) == "packed";
+    if (packed) SortWords(dic.Words);
+    const std::string path = base + (packed ? ".dic" : std::string(kind) == "text" ? ".txt.dic" : "-unsorted.txt.dic");
     const SaveResult result = SaveDictionary(dic, path, title, packed);
     if (!result.saved) {
       std::fprintf(stderr, "lexarion_gen: %s\n", result.message.c_str());

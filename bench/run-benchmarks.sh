@@ -3,10 +3,19 @@
 # 1,000,000 entries. Builds nothing: give the build folder of a RelWithDebInfo build with the
 # benchmarks (default: build, as made by scripts/lexarion.sh).
 #   bench/run-benchmarks.sh [BUILD_DIR] [extra lexarion_bench options...]
+#   bench/run-benchmarks.sh --ratios [BUILD_DIR]
 # REPS sets the benchmark repetitions (default 3); the medians are the figures to read.
+# --ratios measures, side by side in one run on this machine, the whole-process loads and
+# saves of a 1,000,000-entry dictionary against `gzip -dc` of its text file, the peak memory
+# against the decoded text, FindWord and the window figures, and prints them with targets.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ratios=false
+if [ "${1:-}" = "--ratios" ]; then
+  ratios=true
+  shift
+fi
 build=${1:-"$here/build"}
 [ $# -gt 0 ] && shift
 bench="$build/bench/lexarion_bench"
@@ -21,6 +30,57 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lexarion-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+# Median wall time in seconds of five runs of a command (its output discarded).
+median_time() {
+  local runs=()
+  for _ in 1 2 3 4 5; do
+    local start end
+    start=$(date +%s.%N); "$@" > /dev/null 2>&1; end=$(date +%s.%N)
+    runs+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+  done
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p
+}
+
+if $ratios; then
+  command -v gzip > /dev/null || { echo "gzip is needed" >&2; exit 2; }
+  [ -x /usr/bin/time ] || { echo "GNU time is needed (apt-get install time)" >&2; exit 2; }
+  "$gen" 1000000 "$work" > "$work/gen.txt"
+  decoded=$(awk '/^decoded text:/ {print $3}' "$work/gen.txt")
+  packed="$work/gen-1000000.dic" text="$work/gen-1000000.txt.dic" unsorted="$work/gen-1000000-unsorted.txt.dic"
+  gzip -c "$text" > "$text.gz"
+  gz=$(median_time gzip -dc "$text.gz")
+  row() {  # label, seconds, limit as a multiple of gzip
+    awk -v l="$1" -v s="$2" -v g="$gz" -v t="$3" 'BEGIN {
+      r = s / g; printf "%-44s %7.3f s  %5.2f x gzip  (target <= %.1f x)  %s\n", l, s, r, t, r <= t ? "ok" : "OVER" }'
+  }
+  echo "== Ratios against gzip -dc of the 1,000,000-entry text file ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
+  printf '%-44s %7.3f s\n' "gzip -dc of the text file" "$gz"
+  info_p=$(median_time "$tool" info "$packed"); row "load, packed (lexarion-tool info)" "$info_p" 1.0
+  info_t=$(median_time "$tool" info "$text"); row "load, text" "$info_t" 1.0
+  info_u=$(median_time "$tool" info "$unsorted"); row "load, unsorted text" "$info_u" 1.0
+  conv_p=$(median_time "$tool" convert "$packed" "$work/copy.dic")
+  row "save, packed (convert minus info, fsync)" "$(awk -v a="$conv_p" -v b="$info_p" 'BEGIN { print a - b }')" 0.5
+  conv_t=$(median_time "$tool" convert "$text" "$work/copy.txt.dic")
+  row "save, text (convert minus info, fsync)" "$(awk -v a="$conv_t" -v b="$info_t" 'BEGIN { print a - b }')" 0.5
+  for f in "$packed" "$text" "$unsorted"; do
+    /usr/bin/time -f "%M" -o "$work/mem.txt" "$tool" info "$f" > /dev/null
+    awk -v f="$(basename "$f")" -v kb="$(cat "$work/mem.txt")" -v d="$decoded" 'BEGIN {
+      r = kb * 1024 / d; printf "%-44s %7.1f MB  %5.2f x decoded text  (target <= 3.0 x)  %s\n",
+        "peak memory, " f, kb / 1024, r, r <= 3.0 ? "ok" : "OVER" }'
+  done
+  "$bench" --benchmark_filter='BM_FindWord/1000000$' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
+    awk -F, '/_median/ { printf "%-44s %7.3f us  (target <= 1 us)  %s\n", "FindWord, median", $4 / 1000, $4 <= 1000 ? "ok" : "OVER" }'
+  ui="$build/bench/ui/ui_bench"
+  if [ -x "$ui" ]; then
+    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_format=csv 2> /dev/null | awk -F, '
+      /BM_FillListAfterLoad/ { printf "%-44s %7.1f ms  (target <= 50 ms)  %s\n", "list filled after a load", $4, $4 <= 50 ? "ok" : "OVER" }
+      /BM_EnterAddsAWord/ { printf "%-44s %7.1f ms  (target <= 10 ms)  %s\n", "Enter adding a word", $4, $4 <= 10 ? "ok" : "OVER" }
+      /BM_Refresh/ { printf "%-44s %7.3f ms  (target <= 5 ms)  %s\n", "refresh beyond the delay", $4 / 1000, $4 <= 5000 ? "ok" : "OVER" }'
+  fi
+  exit 0
+fi
 
 echo "== lexarion_bench (times per operation; medians over ${REPS:-3} repetitions)"
 "$bench" --benchmark_repetitions="${REPS:-3}" --benchmark_report_aggregates_only=true "$@"
