@@ -159,6 +159,12 @@ void SortWords(TWordList& words, const Collation& order) {
   ApplyOrder(words, from);
 }
 
+int CompareWordOrder(std::string_view a, std::string_view b) { return CompareEntries(a, b); }
+
+bool SameHeadword(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareBothMapped(kLowerTable, a, b) == 0;
+}
+
 TFirstIndex BuildFirstIndex(const TWordList& words) {
   TFirstIndex index = Dictionary::EmptyFirstIndex();
   unsigned char running = 0;

@@ -20,6 +20,12 @@ class EmptyHeadwordError : public std::runtime_error {
 // forms; entries equal in both keep their relative order (stable).
 void SortWords(TWordList& words);
 
+// -1, 0 or 1 as headword a goes before, level with or after b in the word list's order.
+int CompareWordOrder(std::string_view a, std::string_view b);
+
+// Whether FindWord takes a and b for the same headword (letter case ignored).
+bool SameHeadword(std::string_view a, std::string_view b);
+
 // Exact first-letter index of a sorted list. Throws EmptyHeadwordError.
 TFirstIndex BuildFirstIndex(const TWordList& words);
 

@@ -1,0 +1,50 @@
+#pragma once
+// Entries as they travel between Lexarion and other programs: UTF-8 text with LF line breaks,
+// each remembering the physical line of the input it came from.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lexarion {
+
+struct ExchangeEntry {
+  std::string Headword;
+  std::string Description;
+  std::size_t Line = 0;  // 1-based physical line where the entry starts; 0 when not read
+};
+
+// An input line that could not become an entry, and why.
+struct RefusedLine {
+  std::size_t Line = 0;
+  std::string Reason;
+  friend bool operator==(const RefusedLine&, const RefusedLine&) = default;
+};
+
+// What readers hand over besides entries. Every refused line and warning goes through these;
+// either may be empty.
+struct ReadObserver {
+  std::function<void(ExchangeEntry&&)> Entry;
+  std::function<void(RefusedLine&&)> Refused;
+  std::function<void(std::string&&)> Warning;
+};
+
+// Everything a reader produced, for callers that want it all at once (tests, fuzzers).
+struct ReadAll {
+  std::vector<ExchangeEntry> Entries;
+  std::vector<RefusedLine> Refused;
+  std::vector<std::string> Warnings;
+
+  ReadObserver Observer() {
+    return {[this](ExchangeEntry&& e) { Entries.push_back(std::move(e)); },
+            [this](RefusedLine&& r) { Refused.push_back(std::move(r)); },
+            [this](std::string&& w) { Warnings.push_back(std::move(w)); }};
+  }
+};
+
+// Refusal reasons shared by the readers.
+inline constexpr const char* kInvalidUtf8Reason = "not valid UTF-8";
+inline constexpr const char* kEmptyHeadwordReason = "the headword is empty";
+
+} // namespace lexarion

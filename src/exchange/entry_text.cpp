@@ -1,0 +1,86 @@
+#include "exchange/entry_text.h"
+
+#include <cstdio>
+
+#include "model/codepage.h"
+
+namespace lexarion {
+
+TextEncoding EncodingOf(const Dictionary&) { return TextEncoding::Windows1250; }
+
+bool IsValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p <= more) return false;
+    if (p[1] < lo || p[1] > hi) return false;
+    for (int i = 2; i <= more; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+    }
+    p += more + 1;
+  }
+  return true;
+}
+
+std::string NormalizeLineBreaks(std::string_view text, char lineBreak) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out.push_back(lineBreak);
+    } else if (c == '\n') {
+      out.push_back(lineBreak);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding encoding,
+                                            std::string& reason) {
+  std::string text = NormalizeLineBreaks(utf8, '\r');
+  if (encoding == TextEncoding::Utf8) {
+    if (IsValidUtf8(text)) return text;
+    reason = kInvalidUtf8Reason;
+    return std::nullopt;
+  }
+  char32_t bad = 0;
+  std::optional<std::string> converted = Utf8ToCp1250(text, &bad);
+  if (!converted) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad));
+    reason = "the character '" + CodePointToUtf8(bad) + "' (" + code +
+             ") cannot be held by Windows-1250";
+  }
+  return converted;
+}
+
+std::string ToExchangeText(std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Utf8) return NormalizeLineBreaks(bytes, '\n');
+  return NormalizeLineBreaks(Cp1250ToUtf8(bytes), '\n');
+}
+
+} // namespace lexarion

@@ -1,0 +1,59 @@
+#pragma once
+// Merging imported entries into a dictionary.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/entry.h"
+#include "exchange/entry_text.h"
+#include "exchange/progress.h"
+#include "files/bit_buffer.h"
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+enum class ImportFormat { Tsv, Csv };
+
+// What happens to an imported headword the dictionary (or an earlier input line) already has.
+enum class DuplicatePolicy {
+  Keep,     // the existing description stays
+  Replace,  // the imported description takes its place
+  Append,   // the imported description follows the existing one on a new line
+};
+
+inline constexpr std::size_t kListedRefusals = 10;
+
+struct ImportSummary {
+  std::size_t Added = 0;
+  std::size_t Replaced = 0;
+  std::size_t Appended = 0;
+  std::size_t LeftAlone = 0;
+  std::vector<RefusedLine> Refused;  // the first kListedRefusals, in input order
+  std::size_t RefusedCount = 0;
+  std::vector<std::string> Warnings;
+
+  bool Changed() const { return Added + Replaced + Appended > 0; }
+};
+
+struct ImportOptions {
+  DuplicatePolicy Policy = DuplicatePolicy::Keep;
+  Progress OnProgress;                                // bytes read so far of the input's size
+  std::function<void(const RefusedLine&)> OnRefused;  // every refused line, as it is found
+};
+
+// Reads every entry of `source` (`size` bytes, 0 when unknown) and merges them into `dic`: a
+// new headword goes to its place, one FindWord matches is handled by the policy, and a
+// headword repeated in the input is treated against its earlier line the same way. Lines
+// that cannot be read or converted to the dictionary's encoding are refused and counted.
+// Marks the dictionary modified when anything changed. On any exception (ExchangeCancelled,
+// FileError, std::bad_alloc) `dic` is exactly as it was.
+ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source,
+                            std::uint64_t size, const ImportOptions& options);
+
+// The merge alone: `imported` holds converted entries in input order. Same guarantees.
+void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary);
+
+} // namespace lexarion

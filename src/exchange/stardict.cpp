@@ -1,0 +1,167 @@
+#include "exchange/export.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <cstdint>
+#include <vector>
+
+namespace lexarion {
+namespace {
+
+constexpr std::size_t kMaxHeadword = 255;  // the readers' limit, in bytes
+constexpr std::size_t kProgressStep = 1 << 16;
+
+unsigned char AsciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+void PutBigEndian32(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v >> 24));
+  out.push_back(static_cast<char>(v >> 16));
+  out.push_back(static_cast<char>(v >> 8));
+  out.push_back(static_cast<char>(v));
+}
+
+struct IndexEntry {
+  std::uint32_t nameOffset;  // in the headword pool
+  std::uint32_t nameSize;
+  std::uint32_t dataOffset;  // in the .dict file
+  std::uint32_t dataSize;
+};
+
+std::string BaseName(const std::string& target) {
+  constexpr std::string_view kIfo = ".ifo";
+  if (target.size() > kIfo.size() && target.compare(target.size() - kIfo.size(), kIfo.size(), kIfo) == 0) {
+    return target.substr(0, target.size() - kIfo.size());
+  }
+  return target;
+}
+
+// New files written completely beside their targets first, then renamed into place one
+// after another: a failure while writing leaves every old file as it was.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles() {
+    for (const std::string& target : targets_) std::remove(Staged(target).c_str());
+  }
+
+  void Write(const std::string& target, const std::function<void(FileSink&)>& writer) {
+    targets_.push_back(target);
+    WriteFileAtomically(Staged(target), writer);
+  }
+
+  void Commit() {
+    for (const std::string& target : targets_) {
+      if (std::rename(Staged(target).c_str(), target.c_str()) != 0) {
+        throw FileError("Cannot write file " + target + ": " + std::strerror(errno));
+      }
+    }
+    targets_.clear();
+  }
+
+ private:
+  static std::string Staged(const std::string& target) { return target + ".new"; }
+  std::vector<std::string> targets_;
+};
+
+void Flush(FileSink& sink, std::string& buffer, bool always) {
+  if (!always && buffer.size() < (1 << 16)) return;
+  sink.write(buffer.data(), buffer.size());
+  buffer.clear();
+}
+
+} // namespace
+
+int CompareStarDictWords(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = AsciiLower(static_cast<unsigned char>(a[i]));
+    const unsigned char y = AsciiLower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
+                               const TWordList& words, TextEncoding encoding,
+                               const Progress& progress) {
+  const std::string base = BaseName(target);
+  StarDictSummary summary;
+  std::string names;  // every written headword, UTF-8, one after another
+  std::vector<IndexEntry> index;
+  const std::uint64_t total = words.size();
+
+  StagedFiles staged;
+  staged.Write(base + ".dict", [&](FileSink& sink) {
+    std::string buffer;
+    std::uint64_t offset = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (i % kProgressStep == 0) ReportProgress(progress, i, 2 * total);
+      const TWord& w = words[i];
+      if (w.Description.empty()) {
+        ++summary.EmptyDescriptions;
+        continue;
+      }
+      const std::string name = ToExchangeText(w.Word, encoding);
+      if (name.size() > kMaxHeadword || name.find('\0') != std::string::npos) {
+        ++summary.BadHeadwords;
+        continue;
+      }
+      const std::string data = ToExchangeText(w.Description, encoding);
+      if (offset + data.size() > UINT32_MAX || names.size() + name.size() > UINT32_MAX) {
+        throw FileError("Cannot write file " + base + ".dict: StarDict dictionaries hold at most 4 GiB");
+      }
+      index.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()),
+                       static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(data.size())});
+      names += name;
+      buffer += data;
+      offset += data.size();
+      Flush(sink, buffer, false);
+    }
+    Flush(sink, buffer, true);
+  });
+  summary.Written = index.size();
+
+  const auto name = [&names](const IndexEntry& e) {
+    return std::string_view(names).substr(e.nameOffset, e.nameSize);
+  };
+  std::sort(index.begin(), index.end(), [&name](const IndexEntry& a, const IndexEntry& b) {
+    return CompareStarDictWords(name(a), name(b)) < 0;
+  });
+  ReportProgress(progress, total + total / 2, 2 * total);
+
+  std::uint64_t idxSize = 0;
+  for (const IndexEntry& e : index) idxSize += e.nameSize + 9;
+  if (idxSize > UINT32_MAX) {
+    throw FileError("Cannot write file " + base + ".idx: StarDict indexes hold at most 4 GiB");
+  }
+  staged.Write(base + ".idx", [&](FileSink& sink) {
+    std::string buffer;
+    for (const IndexEntry& e : index) {
+      buffer += name(e);
+      buffer.push_back('\0');
+      PutBigEndian32(buffer, e.dataOffset);
+      PutBigEndian32(buffer, e.dataSize);
+      Flush(sink, buffer, false);
+    }
+    Flush(sink, buffer, true);
+  });
+
+  std::string title(bookName);
+  std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" +
+                          std::to_string(index.size()) + "\nidxfilesize=" + std::to_string(idxSize) +
+                          "\nbookname=" + title + "\nsametypesequence=m\n";
+  staged.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
+  staged.Commit();
+  ReportProgress(progress, 2 * total, 2 * total);
+  return summary;
+}
+
+} // namespace lexarion

@@ -1,0 +1,104 @@
+#include "exchange/tsv.h"
+
+#include "exchange/entry_text.h"
+#include "exchange/line_splitter.h"
+
+namespace lexarion {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string Unescape(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c != '\\' || i + 1 == field.size()) {
+      out.push_back(c);
+      continue;
+    }
+    switch (field[i + 1]) {
+      case 'n': out.push_back('\n'); break;
+      case 't': out.push_back('\t'); break;
+      case '\\': out.push_back('\\'); break;
+      case '0': out.push_back('\0'); break;
+      default:  // not an escape: kept as written
+        out.push_back(c);
+        continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out += "\\n";
+        break;
+      case '\n': out += "\\n"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+} // namespace
+
+void TsvReader::Feed(std::string_view bytes) {
+  SplitLines(pending_, bytes, false, [this](std::string_view line) { Line(line); });
+}
+
+void TsvReader::Finish() {
+  if (!pending_.empty()) Line(pending_);
+  pending_.clear();
+}
+
+void TsvReader::Line(std::string_view line) {
+  ++line_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line_ == 1 && line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
+  if (atTop_ && !line.empty() && line.front() == '#') return;
+  atTop_ = false;
+
+  const auto refuse = [this](const char* reason) {
+    if (observer_.Refused) observer_.Refused({line_, reason});
+  };
+  if (!IsValidUtf8(line)) return refuse(kInvalidUtf8Reason);
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return refuse(kNoTabReason);
+  if (tab == 0) return refuse(kEmptyHeadwordReason);
+  std::string_view description = line.substr(tab + 1);
+  const std::size_t extra = description.find('\t');
+  if (extra != std::string_view::npos) {
+    description = description.substr(0, extra);
+    if (!warnedExtra_ && observer_.Warning) {
+      observer_.Warning("fields after the second are ignored (first on line " +
+                        std::to_string(line_) + ")");
+    }
+    warnedExtra_ = true;
+  }
+  if (observer_.Entry) observer_.Entry({Unescape(line.substr(0, tab)), Unescape(description), line_});
+}
+
+ReadAll ReadTsv(std::string_view bytes) {
+  ReadAll all;
+  TsvReader reader(all.Observer());
+  reader.Feed(bytes);
+  reader.Finish();
+  return all;
+}
+
+void AppendTsvLine(std::string& out, std::string_view headword, std::string_view description) {
+  AppendEscaped(out, headword);
+  out.push_back('\t');
+  AppendEscaped(out, description);
+  out.push_back('\n');
+}
+
+} // namespace lexarion
