@@ -1,0 +1,130 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/import.h"
+#include "files/atomic_file.h"
+#include "files/bit_buffer.h"
+#include "model/lookup.h"
+
+namespace lexarion {
+namespace {
+
+Dictionary DictionaryOf(TWordList words) {
+  Dictionary dic;
+  SortWords(words);
+  dic.Words = std::move(words);
+  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  return dic;
+}
+
+// What an import must amount to: each input line in turn looked up with FindWord, a new one
+// inserted at its place, a found one handled by the policy.
+ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy policy) {
+  ImportSummary s;
+  for (const TWord& w : lines) {
+    const int r = FindWord(dic.Words, dic.FirstIndex, w.Word);
+    if (r < 0) {
+      InsertWord(dic, -r - 1, w.Word);
+      dic.Words[-r - 1].Description = w.Description;
+      ++s.Added;
+      continue;
+    }
+    std::string& d = dic.Words[r].Description;
+    switch (policy) {
+      case DuplicatePolicy::Keep: ++s.LeftAlone; break;
+      case DuplicatePolicy::Replace: d = w.Description; ++s.Replaced; break;
+      case DuplicatePolicy::Append:
+        d = d.empty() ? w.Description : w.Description.empty() ? d : d + "\r" + w.Description;
+        ++s.Appended;
+        break;
+    }
+  }
+  return s;
+}
+
+TEST(MergeWords, AmountsToFindWordAndInsertWordLineByLine) {
+  std::mt19937 rng(5);
+  // Few letters, so that headwords meet in every way: same, other case, other accent.
+  const std::string letters = "aAbB\xE1\xC1";
+  const auto word = [&] {
+    std::string w(1 + rng() % 3, 'a');
+    for (char& c : w) c = letters[rng() % letters.size()];
+    return w;
+  };
+  for (int round = 0; round < 30; ++round) {
+    TWordList existing, lines;
+    for (int i = 0; i < 20; ++i) existing.push_back({word(), rng() % 4 ? "old" + std::to_string(i) : ""});
+    for (int i = 0; i < 25; ++i) lines.push_back({word(), rng() % 4 ? "new" + std::to_string(i) : ""});
+    for (const DuplicatePolicy policy : {DuplicatePolicy::Keep, DuplicatePolicy::Replace, DuplicatePolicy::Append}) {
+      Dictionary expected = DictionaryOf(existing);
+      const ImportSummary want = OneByOne(expected, lines, policy);
+      Dictionary dic = DictionaryOf(existing);
+      ImportSummary got;
+      MergeWords(dic, lines, policy, got);
+      ASSERT_EQ(dic.Words, expected.Words) << "round " << round << " policy " << static_cast<int>(policy);
+      EXPECT_EQ(dic.FirstIndex, expected.FirstIndex);
+      EXPECT_EQ(got.Added, want.Added);
+      EXPECT_EQ(got.Replaced, want.Replaced);
+      EXPECT_EQ(got.Appended, want.Appended);
+      EXPECT_EQ(got.LeftAlone, want.LeftAlone);
+      EXPECT_EQ(dic.Modified, want.Added + want.Replaced + want.Appended > 0);
+    }
+  }
+}
+
+TEST(ImportEntries, SummarisesAndRefusesWhatWindows1250CannotHold) {
+  Dictionary dic = DictionaryOf({{"cat", "a cat"}, {"\xE8" "aj", "tea"}});
+  std::string input = "#deck\nCAT\tkitten\n\xC4\x8C" "aj\tT\xC3\xA9\\nhot\nnew\t\xE2\x82\xAC" "5\n";
+  for (int i = 0; i < 12; ++i) input += "ma\xC3\xB1" "ana\tx\n";  // ñ: not in Windows-1250
+  input += "bad\n";
+  std::vector<RefusedLine> every;
+  ImportOptions options{DuplicatePolicy::Append, {}, [&every](const RefusedLine& r) { every.push_back(r); }};
+  MemorySource source(input);
+  const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options);
+  EXPECT_EQ(s.Added, 1u);
+  EXPECT_EQ(s.Appended, 2u);
+  EXPECT_EQ(s.RefusedCount, 13u);
+  ASSERT_EQ(every.size(), 13u);
+  ASSERT_EQ(s.Refused.size(), kListedRefusals);
+  EXPECT_EQ(s.Refused[0].Line, 5u);
+  EXPECT_EQ(s.Refused[0].Reason, "the character '\xC3\xB1' (U+00F1) cannot be held by Windows-1250");
+  EXPECT_EQ(every.back(), (RefusedLine{17, "no tab between headword and description"}));
+  const TWordList want = {{"cat", "a cat\rkitten"}, {"new", "\x80" "5"}, {"\xE8" "aj", "tea\rT\xE9\rhot"}};
+  EXPECT_EQ(dic.Words, want);
+  EXPECT_TRUE(dic.Modified);
+}
+
+TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
+  const Dictionary before = DictionaryOf({{"cat", "a cat"}, {"dog", "a dog"}});
+  std::string input;
+  for (int i = 0; i < 200000; ++i) input += "w" + std::to_string(i) + "\tx\ncat\treplaced\n";
+
+  Dictionary dic = before;
+  int calls = 0;
+  ImportOptions cancelling{DuplicatePolicy::Replace, [&calls](std::uint64_t, std::uint64_t) { return ++calls < 3; }, {}};
+  MemorySource source(input);
+  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), cancelling), ExchangeCancelled);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(dic.Words, before.Words);
+  EXPECT_EQ(dic.FirstIndex, before.FirstIndex);
+  EXPECT_FALSE(dic.Modified);
+
+  // A source that fails partway.
+  struct Failing final : ByteSource {
+    std::size_t read(void* data, std::size_t size) override {
+      if (given) throw FileError("Cannot read file \"in\". Input/output error");
+      given = true;
+      return MemorySource("new\tword\ncat\tgone\n").read(data, size);
+    }
+    bool given = false;
+  } failing;
+  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, failing, 0, {DuplicatePolicy::Replace, {}, {}}), FileError);
+  EXPECT_EQ(dic.Words, before.Words);
+  EXPECT_FALSE(dic.Modified);
+}
+
+} // namespace
+} // namespace lexarion
