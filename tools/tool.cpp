@@ -1,4 +1,6 @@
 #include "tool.h"
+#include "exchange_commands.h"
+#include "tool_support.h"
 
 #include <sys/stat.h>
 
@@ -18,12 +20,16 @@
 namespace lexarion {
 namespace {
 
-constexpr std::string_view kPrefix = "lexarion-tool: ";
+constexpr std::string_view kPrefix = kToolPrefix;
+
+} // namespace
 
 int UsageError(std::ostream& err, std::string_view problem) {
   err << kPrefix << problem << '\n' << ToolUsageText();
   return kToolUsageError;
 }
+
+namespace {
 
 std::string CodePointName(char32_t c) {
   char hex[16];
@@ -31,9 +37,9 @@ std::string CodePointName(char32_t c) {
   return hex;
 }
 
-// Loads `file` as the program's Open does; reports a failure on `err`, and a warning as a
-// line of its own beginning with "warning:". `warned` tells whether there was one.
-bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr) {
+} // namespace
+
+bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
   const LoadResult result = LoadDictionary(dic, file);
   switch (result.status) {
     case LoadStatus::Loaded:
@@ -50,6 +56,8 @@ bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* war
   }
   return false;
 }
+
+namespace {
 
 // Whether two paths name the same existing file (through links too).
 bool SameFile(const std::string& a, const std::string& b) {
@@ -164,9 +172,19 @@ std::string ToolUsageText() {
   return "usage: lexarion-tool info FILE\n"
          "       lexarion-tool convert INPUT OUTPUT [--packed | --text] [--unicode | --windows-1250]\n"
          "       lexarion-tool lookup FILE TEXT...\n"
+         "       lexarion-tool show FILE TEXT... [--json]\n"
+         "       lexarion-tool export FILE OUT [--tsv | --csv | --stardict]\n"
+         "       lexarion-tool import IN OUT [--tsv | --csv] [--into EXISTING] [--title T]\n"
+         "                     [--on-duplicate keep|replace|append] [--windows-1250] [--text] [--skip-bad]\n"
          "info prints the format, title and number of entries of a dictionary file.\n"
          "convert writes INPUT to OUTPUT, in INPUT's format and encoding unless flags choose them.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
+         "show prints each found entry: its headword, its description, then an empty line.\n"
+         "export writes UTF-8 TSV or CSV (OUT may be - for standard output) or a StarDict\n"
+         "dictionary (OUT names NAME.ifo or NAME); OUT's extension gives the format unless a flag does.\n"
+         "import reads UTF-8 TSV or CSV (IN may be - for standard input) into a new dictionary, or\n"
+         "merged into EXISTING, and saves it to OUT (packed unless --text); when a line is refused\n"
+         "it writes nothing, unless --skip-bad.\n"
          "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
          "       lexarion-tool --version | --help\n"
          "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
@@ -179,6 +197,9 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "info") return Info(rest, out, err);
   if (command == "convert") return Convert(rest, err);
   if (command == "lookup") return Lookup(rest, out, err);
+  if (command == "show") return ShowCommand(rest, out, err);
+  if (command == "export") return ExportCommand(rest, out, err);
+  if (command == "import") return ImportCommand(rest, out, err);
   if ((command == "--help" || command == "-h") && rest.empty()) {
     out << ToolUsageText();
     return kToolSuccess;

@@ -1,0 +1,253 @@
+#include "exchange_commands.h"
+
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "exchange/entry_text.h"
+#include "exchange/export.h"
+#include "exchange/import.h"
+#include "exchange/input_file.h"
+#include "files/dictionary_io.h"
+#include "model/lookup.h"
+#include "tool.h"
+#include "tool_support.h"
+
+namespace lexarion {
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Arguments split into options (with their values) and the rest, "--" ending the options.
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::vector<std::string> flags;  // every option given, in order
+  std::optional<std::string> problem;
+};
+
+ParsedArgs Parse(const std::vector<std::string>& args, const std::vector<std::string_view>& known,
+                 const std::vector<std::string_view>& withValue,
+                 std::vector<std::pair<std::string, std::string>>* values = nullptr) {
+  ParsedArgs parsed;
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto is = [&a](const std::vector<std::string_view>& list) {
+      return std::find(list.begin(), list.end(), a) != list.end();
+    };
+    if (options && a == "--") {
+      options = false;
+    } else if (options && is(withValue)) {
+      if (i + 1 == args.size()) {
+        parsed.problem = a + " needs a value";
+        return parsed;
+      }
+      values->emplace_back(a, args[++i]);
+    } else if (options && is(known)) {
+      parsed.flags.push_back(a);
+    } else if (options && a.size() > 1 && a[0] == '-') {
+      parsed.problem = "unknown option '" + a + "'";
+      return parsed;
+    } else {
+      parsed.positional.push_back(a);
+    }
+  }
+  return parsed;
+}
+
+// The one flag of `choices` given, or nothing; sets `problem` when several are.
+std::optional<std::string> OneOf(const ParsedArgs& parsed, const std::vector<std::string_view>& choices,
+                                 std::optional<std::string>& problem) {
+  std::optional<std::string> chosen;
+  for (const std::string& f : parsed.flags) {
+    if (std::find(choices.begin(), choices.end(), f) == choices.end()) continue;
+    if (chosen && *chosen != f) problem = "give " + *chosen + " or " + f + ", not both";
+    chosen = f;
+  }
+  return chosen;
+}
+
+class StreamSink final : public FileSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void write(const void* data, std::size_t size) override {
+    out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out_) throw FileError("Cannot write to standard output.");
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+} // namespace
+
+int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs parsed = Parse(args, {"--json"}, {});
+  if (parsed.problem) return UsageError(err, *parsed.problem);
+  if (parsed.positional.size() < 2) return UsageError(err, "show takes a FILE and at least one TEXT");
+  const std::vector<std::string> texts(parsed.positional.begin() + 1, parsed.positional.end());
+  for (const std::string& text : texts) {
+    if (!IsValidUtf8(text)) return UsageError(err, "TEXT '" + text + "' is not valid UTF-8");
+  }
+  Dictionary dic;
+  if (!Load(dic, parsed.positional[0], err)) return kToolFileError;
+  const TextEncoding encoding = EncodingOf(dic);
+  const bool json = !parsed.flags.empty();
+
+  int status = kToolSuccess;
+  nlohmann::ordered_json results = nlohmann::ordered_json::array();
+  bool first = true;
+  for (const std::string& text : texts) {
+    std::string ignored;
+    // A text the dictionary's encoding cannot hold is in none of its entries.
+    const std::optional<std::string> key = ToDictionaryText(text, encoding, ignored);
+    const int r = key ? FindWord(dic.Words, dic.FirstIndex, *key) : -1;
+    if (r < 0) {
+      err << "not found: " << text << '\n';
+      status = kToolFileError;
+      if (json) results.push_back({{"query", text}, {"found", false}, {"headword", nullptr}, {"description", nullptr}});
+      continue;
+    }
+    const TWord& w = dic.Words[static_cast<std::size_t>(r)];
+    const std::string headword = ToExchangeText(w.Word, encoding);
+    const std::string description = ToExchangeText(w.Description, encoding);
+    if (json) {
+      results.push_back({{"query", text}, {"found", true}, {"headword", headword}, {"description", description}});
+    } else {
+      out << (first ? "" : "\n") << headword << '\n' << description << '\n';
+      first = false;
+    }
+  }
+  if (json) out << results.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  return status;
+}
+
+int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--stardict"}, {});
+  if (parsed.problem) return UsageError(err, *parsed.problem);
+  std::optional<std::string> problem;
+  std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv", "--stardict"}, problem);
+  if (problem) return UsageError(err, *problem);
+  if (parsed.positional.size() != 2) return UsageError(err, "export takes a FILE and an OUT");
+  const std::string& file = parsed.positional[0];
+  const std::string& target = parsed.positional[1];
+  if (!format) {
+    if (EndsWith(target, ".tsv")) format = "--tsv";
+    if (EndsWith(target, ".csv")) format = "--csv";
+    if (EndsWith(target, ".ifo")) format = "--stardict";
+  }
+  if (!format) return UsageError(err, "cannot tell the format from '" + target + "': give --tsv, --csv or --stardict");
+  if (target == "-" && *format == "--stardict") return UsageError(err, "a StarDict dictionary cannot go to standard output");
+
+  Dictionary dic;
+  if (!Load(dic, file, err)) return kToolFileError;
+  const TextEncoding encoding = EncodingOf(dic);
+  try {
+    if (*format == "--stardict") {
+      const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
+      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding);
+      if (s.EmptyDescriptions > 0) {
+        err << kToolPrefix << "warning: " << s.EmptyDescriptions << " entries with an empty description left out\n";
+      }
+      if (s.BadHeadwords > 0) {
+        err << kToolPrefix << "warning: " << s.BadHeadwords
+            << " entries left out: their headwords hold the character 0 or pass 255 bytes\n";
+      }
+      return kToolSuccess;
+    }
+    const TextExportFormat text = *format == "--tsv" ? TextExportFormat::Tsv : TextExportFormat::Csv;
+    if (target == "-") {
+      StreamSink sink(out);
+      WriteTextExport(sink, text, dic.Words, encoding);
+    } else {
+      WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, text, dic.Words, encoding); });
+    }
+  } catch (const FileError& e) {
+    err << kToolPrefix << e.what() << '\n';
+    return kToolFileError;
+  } catch (const std::bad_alloc&) {
+    err << kToolPrefix << "not enough memory to export " << file << '\n';
+    return kToolFileError;
+  }
+  return kToolSuccess;
+}
+
+int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::pair<std::string, std::string>> values;
+  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--unicode", "--windows-1250", "--text", "--skip-bad"},
+                                  {"--into", "--on-duplicate", "--title"}, &values);
+  if (parsed.problem) return UsageError(err, *parsed.problem);
+  std::optional<std::string> problem;
+  std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv"}, problem);
+  const std::optional<std::string> encoding = OneOf(parsed, {"--unicode", "--windows-1250"}, problem);
+  if (problem) return UsageError(err, *problem);
+  if (parsed.positional.size() != 2) return UsageError(err, "import takes an IN and an OUT");
+  const auto has = [&parsed](std::string_view flag) {
+    return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
+  };
+  std::optional<std::string> into, title;
+  DuplicatePolicy policy = DuplicatePolicy::Keep;
+  for (const auto& [option, value] : values) {
+    if (option == "--into") into = value;
+    if (option == "--title") title = value;
+    if (option != "--on-duplicate") continue;
+    if (value == "keep") {
+      policy = DuplicatePolicy::Keep;
+    } else if (value == "replace") {
+      policy = DuplicatePolicy::Replace;
+    } else if (value == "append") {
+      policy = DuplicatePolicy::Append;
+    } else {
+      return UsageError(err, "--on-duplicate takes keep, replace or append, not '" + value + "'");
+    }
+  }
+  // Until dictionaries can hold Unicode, every dictionary is Windows-1250.
+  if (encoding == "--unicode") return UsageError(err, "Unicode dictionaries are not available yet; use --windows-1250");
+  const std::string& in = parsed.positional[0];
+  const std::string& target = parsed.positional[1];
+  if (!format) format = EndsWith(in, ".csv") ? "--csv" : "--tsv";
+
+  Dictionary dic;
+  if (into && !Load(dic, *into, err)) return kToolFileError;
+  std::optional<std::string> titleBytes;
+  if (title) {
+    std::string reason;
+    titleBytes = ToDictionaryText(*title, EncodingOf(dic), reason);
+    if (!titleBytes) return UsageError(err, "--title: " + reason);
+  }
+  ImportSummary summary;
+  try {
+    InputFile input(in);
+    ImportOptions options{policy, {}, [&](const RefusedLine& r) {
+                            err << kToolPrefix << in << ':' << r.Line << ": " << r.Reason << '\n';
+                          }};
+    const ImportFormat f = *format == "--csv" ? ImportFormat::Csv : ImportFormat::Tsv;
+    summary = ImportEntries(dic, f, input, input.size(), options);
+  } catch (const FileError& e) {
+    err << kToolPrefix << e.what() << '\n';
+    return kToolFileError;
+  } catch (const std::bad_alloc&) {
+    err << kToolPrefix << "not enough memory to import " << in << '\n';
+    return kToolFileError;
+  }
+  for (const std::string& w : summary.Warnings) err << kToolPrefix << "warning: " << w << '\n';
+  if (summary.RefusedCount > 0 && !has("--skip-bad")) {
+    err << kToolPrefix << summary.RefusedCount << " lines refused; nothing written (--skip-bad imports the rest)\n";
+    return kToolFileError;
+  }
+  const SaveResult saved = SaveDictionary(dic, target, titleBytes.value_or(dic.DicTitle), !has("--text"));
+  if (!saved.saved) {
+    err << kToolPrefix << saved.message << '\n';
+    return kToolFileError;
+  }
+  if (saved.atReplaced) err << kToolPrefix << "warning: " << kAtReplacedMessage << '\n';
+  out << "added: " << summary.Added << "\nreplaced: " << summary.Replaced << "\nappended: " << summary.Appended
+      << "\nleft alone: " << summary.LeftAlone << "\nrefused: " << summary.RefusedCount << '\n';
+  return kToolSuccess;
+}
+
+} // namespace lexarion

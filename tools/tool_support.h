@@ -1,0 +1,21 @@
+#pragma once
+// What the tool's commands share: the message prefix, wrong usage, loading a file.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+inline constexpr std::string_view kToolPrefix = "lexarion-tool: ";
+
+// Reports wrong usage with the usage text; returns kToolUsageError.
+int UsageError(std::ostream& err, std::string_view problem);
+
+// Loads `file` as the program's Open does; reports a failure on `err`, and a warning as a
+// line of its own beginning with "warning:". `warned` tells whether there was one.
+bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr);
+
+} // namespace lexarion
