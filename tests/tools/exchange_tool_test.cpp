@@ -1,0 +1,201 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/dictionary_io.h"
+#include "files/temp_dir.h"
+#include "tool.h"
+
+extern char** environ;
+
+namespace lexarion {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class ExchangeToolTest : public testing::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    Dictionary dic;
+    dic.Words = {{"cat", "a cat\rfeline"}, {"Dog", "a dog"}, {"\xE8" "aj", "tea"}, {"empty", ""}};
+    ASSERT_TRUE(SaveDictionary(dic, Path("d.dic"), "Animals", true).saved);
+  }
+
+  static Ran Run(const Args& args) {
+    std::ostringstream out, err;
+    const int status = RunTool(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  // The real binary with `input` on standard input.
+  Ran RunBinary(const Args& args, const std::string& input) {
+    Put(Path("stdin"), input);
+    const std::string in = Path("stdin"), out = Path("stdout"), err = Path("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Args all{LEXARION_TOOL_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "spawn failed"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Get(out), Get(err)};
+  }
+
+  TWordList Words(const std::string& file) {
+    Dictionary dic;
+    EXPECT_EQ(LoadDictionary(dic, file).status, LoadStatus::Loaded) << file;
+    return dic.Words;
+  }
+};
+
+TEST_F(ExchangeToolTest, ShowPrintsFoundEntriesAndNamesTheMissing) {
+  Ran r = Run({"show", Path("d.dic"), "CAT", "čaj", "ñu", "dog"});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_EQ(r.out, "cat\na cat\nfeline\n\nčaj\ntea\n\nDog\na dog\n");
+  EXPECT_EQ(r.err, "not found: ñu\n");
+
+  r = Run({"show", "--json", Path("d.dic"), "dog", "bird"});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_EQ(r.out, R"([{"query":"dog","found":true,"headword":"Dog","description":"a dog"},)"
+                   R"({"query":"bird","found":false,"headword":null,"description":null}])" "\n");
+
+  r = Run({"show", Path("d.dic"), "empty"});
+  EXPECT_EQ(r.status, kToolSuccess);
+  EXPECT_EQ(r.out, "empty\n\n");
+
+  EXPECT_EQ(Run({"show", Path("d.dic"), "\xFF"}).status, kToolUsageError);
+  EXPECT_EQ(Run({"show", Path("d.dic")}).status, kToolUsageError);
+  EXPECT_EQ(Run({"show", Path("missing.dic"), "a"}).status, kToolFileError);
+}
+
+TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
+  const std::string tsv = "cat\ta cat\\nfeline\nDog\ta dog\nempty\t\nčaj\ttea\n";
+  const std::string csv = "headword,description\r\ncat,\"a cat\nfeline\"\r\nDog,a dog\r\nempty,\r\nčaj,tea\r\n";
+  struct Row {
+    Args args;
+    std::string file;  // where the output goes; empty for standard output
+    std::string expected;
+  };
+  const Row rows[] = {
+      {{"export", Path("d.dic"), Path("o.tsv")}, Path("o.tsv"), tsv},
+      {{"export", Path("d.dic"), Path("o.csv")}, Path("o.csv"), csv},
+      {{"export", Path("d.dic"), Path("o.txt"), "--csv"}, Path("o.txt"), csv},
+      {{"export", "--tsv", Path("d.dic"), "-"}, "", tsv},
+  };
+  for (const Row& row : rows) {
+    const Ran r = Run(row.args);
+    EXPECT_EQ(r.status, kToolSuccess) << row.args[2] << ": " << r.err;
+    EXPECT_EQ(row.file.empty() ? r.out : Get(row.file), row.expected) << row.args[2];
+  }
+
+  // StarDict: by extension, or a base name with the flag; the old files are replaced.
+  for (const Args& args : {Args{"export", Path("d.dic"), Path("s.ifo")}, Args{"export", Path("d.dic"), Path("s"), "--stardict"}}) {
+    const Ran r = Run(args);
+    EXPECT_EQ(r.status, kToolSuccess) << r.err;
+    EXPECT_NE(r.err.find("1 entries with an empty description left out"), std::string::npos) << r.err;
+    EXPECT_NE(Get(Path("s.ifo")).find("\nwordcount=3\n"), std::string::npos);
+    EXPECT_NE(Get(Path("s.ifo")).find("\nbookname=Animals\n"), std::string::npos);
+    EXPECT_EQ(Get(Path("s.dict")).size(), std::string("a doga cat\nfeline" "tea").size());
+  }
+
+  for (const Args& args : {Args{"export", Path("d.dic"), Path("o.doc")}, Args{"export", Path("d.dic"), "-"},
+                           Args{"export", Path("d.dic"), "-", "--stardict"}, Args{"export", Path("d.dic"), Path("o.tsv"), "--tsv", "--csv"}}) {
+    EXPECT_EQ(Run(args).status, kToolUsageError) << args[2];
+  }
+  EXPECT_EQ(Run({"export", Path("d.dic"), Path("no/folder/o.tsv")}).status, kToolFileError);
+}
+
+TEST_F(ExchangeToolTest, ExportThenImportGivesTheSameEntries) {
+  for (const char* name : {"sample.tsv", "sample.csv"}) {
+    ASSERT_EQ(Run({"export", LEXARION_EXAMPLES_DIR "/en-cs.dic", Path(name)}).status, kToolSuccess);
+    const Ran r = Run({"import", Path(name), Path("back.dic")});
+    EXPECT_EQ(r.status, kToolSuccess) << r.err;
+    EXPECT_EQ(Words(Path("back.dic")), Words(LEXARION_EXAMPLES_DIR "/en-cs.dic")) << name;
+  }
+}
+
+TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
+  const std::string in = "\xEF\xBB\xBF#notetype:basic\ncat\tkitten\nbird\tpták\nCAT\tkocour\n";
+  Put(Path("in.tsv"), in);
+  struct Row {
+    const char* policy;
+    std::string cat;
+    std::string summary;
+  };
+  const Row rows[] = {
+      {"keep", "a cat\rfeline", "added: 1\nreplaced: 0\nappended: 0\nleft alone: 2\nrefused: 0\n"},
+      {"replace", "kocour", "added: 1\nreplaced: 2\nappended: 0\nleft alone: 0\nrefused: 0\n"},
+      {"append", "a cat\rfeline\rkitten\rkocour", "added: 1\nreplaced: 0\nappended: 2\nleft alone: 0\nrefused: 0\n"},
+  };
+  for (const Row& row : rows) {
+    const Ran r = Run({"import", Path("in.tsv"), Path("out.dic"), "--into", Path("d.dic"), "--on-duplicate", row.policy});
+    EXPECT_EQ(r.status, kToolSuccess) << row.policy << ": " << r.err;
+    EXPECT_EQ(r.out, row.summary) << row.policy;
+    const TWordList words = Words(Path("out.dic"));
+    ASSERT_EQ(words.size(), 5u) << row.policy;
+    EXPECT_EQ(words[0], (TWord{"bird", "pt\xE1k"})) << row.policy;
+    EXPECT_EQ(words[1], (TWord{"cat", row.cat})) << row.policy;
+  }
+  EXPECT_EQ(Run({"import", Path("in.tsv"), Path("o.dic"), "--on-duplicate", "merge"}).status, kToolUsageError);
+
+  // A new dictionary, titled, in the text format.
+  ASSERT_EQ(Run({"import", Path("in.tsv"), Path("t.dic"), "--text", "--title", "Zvířata"}).status, kToolSuccess);
+  EXPECT_EQ(Get(Path("t.dic")), "Zv\xED\xF8" "ata\r\n\r\n@bird\r\npt\xE1k\r\n@cat\r\nkitten\r\n");
+}
+
+TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
+  Put(Path("in.csv"), "headword,description\nok,1\nmañana,x\n\"a\"b,c\n,empty\nlast,2\n");
+  Put(Path("old.dic"), "keep me");
+  Ran r = Run({"import", Path("in.csv"), Path("old.dic")});
+  EXPECT_EQ(r.status, kToolFileError);
+  const std::string at = "lexarion-tool: " + Path("in.csv") + ":";
+  EXPECT_NE(r.err.find(at + "3: the character 'ñ' (U+00F1) cannot be held by Windows-1250\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(at + "4: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(at + "5: the headword is empty\n"), std::string::npos) << r.err;
+  EXPECT_EQ(Get(Path("old.dic")), "keep me");
+
+  r = Run({"import", Path("in.csv"), Path("old.dic"), "--skip-bad"});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(Words(Path("old.dic")), (TWordList{{"last", "2"}, {"ok", "1"}}));
+
+  EXPECT_EQ(Run({"import", Path("missing.tsv"), Path("o.dic")}).status, kToolFileError);
+  r = Run({"import", dir_.string(), Path("o.dic")});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
+  EXPECT_EQ(Run({"import", Path("in.csv"), Path("o.dic"), "--unicode"}).status, kToolUsageError);
+  EXPECT_EQ(Run({"import", Path("in.csv"), Path("o.dic"), "--title"}).status, kToolUsageError);
+}
+
+TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutput) {
+  Ran r = RunBinary({"import", "-", Path("o.dic"), "--csv"}, "one,\"1, 2\"\r\ntwo,x\r\n");
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(Words(Path("o.dic")), (TWordList{{"one", "1, 2"}, {"two", "x"}}));
+  r = RunBinary({"export", Path("o.dic"), "-", "--tsv"}, "");
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(r.out, "one\t1, 2\ntwo\tx\n");
+}
+
+} // namespace
+} // namespace lexarion
