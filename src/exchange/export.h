@@ -14,8 +14,8 @@ namespace lexarion {
 
 enum class TextExportFormat { Tsv, Csv };
 
-// Writes every entry, UTF-8, to `sink`. A TSV file never starts with an entry whose headword
-// starts with "#" (it would read back as a comment) when another entry can go first.
+// Writes every entry, UTF-8, to `sink`; CSV with a header row, so that no entry is taken for
+// one. A "#" starting a TSV file is written "\#", so that it is not taken for a comment.
 // Throws FileError from the sink and ExchangeCancelled.
 void WriteTextExport(FileSink& sink, TextExportFormat format, const TWordList& words,
                      TextEncoding encoding, const Progress& progress = {});

@@ -22,6 +22,7 @@ std::string Unescape(std::string_view field) {
       case 't': out.push_back('\t'); break;
       case '\\': out.push_back('\\'); break;
       case '0': out.push_back('\0'); break;
+      case '#': out.push_back('#'); break;  // a first headword that is no comment
       default:  // not an escape: kept as written
         out.push_back(c);
         continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Tab-separated entries: `headword<TAB>description` per line, UTF-8. Inside a field `\n` is a
-// line break, `\t` a tab, `\\` a backslash and `\0` the character 0. Input may start with a
-// byte order mark and `#` comment lines, and end its lines with LF or CR LF.
+// line break, `\t` a tab, `\\` a backslash and `\0` the character 0; `\#` is a "#" that does not
+// start a comment. Input may start with a byte order mark and `#` comment lines, and end its
+// lines with LF or CR LF.
 
 #include <cstddef>
 #include <string>

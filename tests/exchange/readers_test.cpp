@@ -71,6 +71,7 @@ TEST(TsvReader, ReadsEntriesEscapesAndErrorLines) {
       {"plain, last line without LF", "cat\ta cat\ndog\ta dog", {{{"cat", "a cat"}, {"dog", "a dog"}}, {1, 2}}},
       {"escapes", "a\\tb\tone\\ntwo\\\\three\\0four\n", {{{"a\tb", "one\ntwo\\three\0four"s}}}},
       {"not an escape is kept", "a\\x\tend\\\n", {{{"a\\x", "end\\"}}}},
+      {"escaped #: no comment", "\\#a\t\\#\n#b\tc\n", {{{"#a", "#"}, {"#b", "c"}}}},
       {"CR LF lines, empty description", "cat\t\r\ndog\tx\r\n", {{{"cat", ""}, {"dog", "x"}}}},
       {"BOM and comments count as lines", "\xEF\xBB\xBF#separator:tab\n#html:false\ncat\tx\n#hash\ty\n",
        {{{"cat", "x"}, {"#hash", "y"}}, {3, 4}}},
@@ -127,8 +128,7 @@ TEST(TextExport, WritesEscapedTsvAndQuotedCsv) {
   StringSink tsv, csv;
   WriteTextExport(tsv, TextExportFormat::Tsv, words, TextEncoding::Windows1250);
   WriteTextExport(csv, TextExportFormat::Csv, words, TextEncoding::Windows1250);
-  // The "#" headword does not go first, where it would read as a comment.
-  EXPECT_EQ(tsv.bytes, "a\\tb\tone\\ntwo\\nthree\\\\\n#tag\tx\n\xC4\x8D" "aj\t\"tea\", hot\\0\n");
+  EXPECT_EQ(tsv.bytes, "\\#tag\tx\na\\tb\tone\\ntwo\\nthree\\\\\n\xC4\x8D" "aj\t\"tea\", hot\\0\n");
   EXPECT_EQ(csv.bytes, "headword,description\r\n#tag,x\r\na\tb,\"one\ntwo\nthree\\\"\r\n"
                        "\xC4\x8D" "aj,\"\"\"tea\"\", hot\0\"\r\n"s);
 }

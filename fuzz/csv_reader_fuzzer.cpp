@@ -1,0 +1,12 @@
+// Fuzzes the CSV reader (over libcsv), the import merge behind it and the CSV round trip.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "exchange_fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lexarion;
+  return fuzz::FuzzReader<CsvReader>(std::string_view(reinterpret_cast<const char*>(data), size),
+                                     ImportFormat::Csv, TextExportFormat::Csv);
+}

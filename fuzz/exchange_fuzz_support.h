@@ -1,0 +1,70 @@
+#pragma once
+// Shared checks of the TSV and CSV reader fuzzers: what a reader hands over keeps its
+// promises however the input arrives, and what an import builds exports and imports again
+// to the same entries.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "exchange/csv.h"
+#include "exchange/entry_text.h"
+#include "exchange/export.h"
+#include "exchange/import.h"
+#include "exchange/tsv.h"
+#include "files/bit_buffer.h"
+#include "model/lookup.h"
+
+namespace lexarion::fuzz {
+
+inline void Require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+template <typename Reader>
+ReadAll ReadInTwo(std::string_view bytes, std::size_t cut) {
+  ReadAll all;
+  Reader reader(all.Observer());
+  reader.Feed(bytes.substr(0, cut));
+  reader.Feed(bytes.substr(cut));
+  reader.Finish();
+  return all;
+}
+
+template <typename Reader>
+int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exportFormat) {
+  const ReadAll whole = ReadInTwo<Reader>(bytes, bytes.size());
+  std::size_t lastLine = 0;
+  for (const ExchangeEntry& e : whole.Entries) {
+    Require(!e.Headword.empty(), "headwords are never empty");
+    Require(IsValidUtf8(e.Headword) && IsValidUtf8(e.Description), "entries are UTF-8");
+    Require(e.Line > lastLine, "entries come in line order");
+    lastLine = e.Line;
+  }
+  for (const RefusedLine& r : whole.Refused) Require(r.Line >= 1 && !r.Reason.empty(), "refusals say where and why");
+
+  const ReadAll split = ReadInTwo<Reader>(bytes, bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % bytes.size());
+  Require(split.Entries.size() == whole.Entries.size() && split.Refused == whole.Refused,
+          "the same input in pieces reads the same");
+
+  Dictionary dic;
+  MemorySource source(bytes);
+  ImportEntries(dic, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}});
+  Require(BuildFirstIndex(dic.Words) == dic.FirstIndex, "the first-letter index is exact");
+  for (std::size_t i = 1; i < dic.Words.size(); ++i) {
+    Require(CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word) < 0, "ordered, each headword once");
+  }
+
+  StringSink exported;
+  WriteTextExport(exported, exportFormat, dic.Words, TextEncoding::Windows1250);
+  Dictionary again;
+  MemorySource back(exported.bytes);
+  const ImportSummary summary = ImportEntries(again, format, back, exported.bytes.size(), {});
+  Require(summary.RefusedCount == 0, "an export reads back without refusals");
+  Require(again.Words == dic.Words, "export and import give the same entries");
+  return 0;
+}
+
+} // namespace lexarion::fuzz
