@@ -92,13 +92,16 @@ decoded=$(awk '/^decoded text:/ {print $3}' "$work/gen.txt")
 
 echo
 echo "== Whole-process timings of lexarion-tool (wall time, peak resident memory)"
+# Peak memory is shown against $ref_size bytes of $ref_name (the decoded text unless set).
+ref_size=$decoded
+ref_name="decoded text"
 measure() {
   local label=$1; shift
   if [ -x /usr/bin/time ]; then
     /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" > /dev/null
     read -r secs kb < "$work/time.txt"
-    awk -v l="$label" -v s="$secs" -v kb="$kb" -v d="$decoded" 'BEGIN {
-      printf "%-28s %6.2f s  peak %7.1f MB  = %.2f x decoded text\n", l, s, kb / 1024, kb * 1024 / d }'
+    awk -v l="$label" -v s="$secs" -v kb="$kb" -v d="$ref_size" -v n="$ref_name" 'BEGIN {
+      printf "%-28s %6.2f s  peak %7.1f MB  = %.2f x %s\n", l, s, kb / 1024, kb * 1024 / d, n }'
   else
     local start end
     start=$(date +%s.%N); "$@" > /dev/null; end=$(date +%s.%N)
@@ -110,4 +113,11 @@ measure "info (text)" "$tool" info "$work/gen-1000000.txt.dic"
 measure "convert packed -> packed" "$tool" convert "$work/gen-1000000.dic" "$work/copy.dic"
 measure "convert text -> text" "$tool" convert "$work/gen-1000000.txt.dic" "$work/copy.txt.dic"
 measure "lookup (packed, 3 texts)" "$tool" lookup "$work/gen-1000000.dic" a ma zz
-echo "decoded text size: $decoded bytes"
+measure "export TSV (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen.tsv"
+measure "export CSV (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen.csv"
+measure "export StarDict (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen.ifo"
+ref_size=$(stat -c %s "$work/gen.tsv")
+ref_name="TSV size"
+measure "import TSV -> packed" "$tool" import "$work/gen.tsv" "$work/imported.dic"
+measure "import CSV -> packed" "$tool" import "$work/gen.csv" "$work/imported.dic"
+echo "decoded text size: $decoded bytes; TSV size: $ref_size bytes"

@@ -139,13 +139,7 @@ void CsvReader::Finish() {
   if (csv_fini(&s.parser, State::OnField, State::OnRowEnd, &s) != 0) s.SyntaxError();
 }
 
-ReadAll ReadCsv(std::string_view bytes) {
-  ReadAll all;
-  CsvReader reader(all.Observer());
-  reader.Feed(bytes);
-  reader.Finish();
-  return all;
-}
+ReadAll ReadCsv(std::string_view bytes) { return ReadWhole<CsvReader>(bytes); }
 
 void AppendCsvRecord(std::string& out, std::string_view headword, std::string_view description) {
   AppendField(out, headword);

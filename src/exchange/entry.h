@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexarion {
@@ -42,6 +43,16 @@ struct ReadAll {
             [this](std::string&& w) { Warnings.push_back(std::move(w)); }};
   }
 };
+
+// Hands `bytes` to a fresh push reader (TsvReader, CsvReader) and collects what it reads.
+template <typename Reader>
+ReadAll ReadWhole(std::string_view bytes) {
+  ReadAll all;
+  Reader reader(all.Observer());
+  reader.Feed(bytes);
+  reader.Finish();
+  return all;
+}
 
 // Refusal reasons shared by the readers.
 inline constexpr const char* kInvalidUtf8Reason = "not valid UTF-8";

@@ -1,5 +1,6 @@
 #include "exchange/entry_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/codepage.h"
@@ -61,24 +62,56 @@ std::string NormalizeLineBreaks(std::string_view text, char lineBreak) {
 
 std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding encoding,
                                             std::string& reason) {
-  std::string text = NormalizeLineBreaks(utf8, '\r');
   if (encoding == TextEncoding::Utf8) {
-    if (IsValidUtf8(text)) return text;
+    if (IsValidUtf8(utf8)) return NormalizeLineBreaks(utf8, '\r');
     reason = kInvalidUtf8Reason;
     return std::nullopt;
   }
-  char32_t bad = 0;
-  std::optional<std::string> converted = Utf8ToCp1250(text, &bad);
-  if (!converted) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad));
-    reason = "the character '" + CodePointToUtf8(bad) + "' (" + code +
-             ") cannot be held by Windows-1250";
+  // One pass: runs of plain ASCII are copied whole, line breaks become CR, other characters
+  // go through the code page.
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t run = i;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80 && utf8[run] != '\r' &&
+           utf8[run] != '\n') {
+      ++run;
+    }
+    out.append(utf8.substr(i, run - i));
+    i = run;
+    if (i == utf8.size()) break;
+    if (utf8[i] == '\r' || utf8[i] == '\n') {
+      i += utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n' ? 2 : 1;
+      out.push_back('\r');
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    const std::string_view one = utf8.substr(i, end - i);
+    char32_t bad = 0;
+    const std::optional<std::string> byte = IsValidUtf8(one) ? Utf8ToCp1250(one, &bad) : std::nullopt;
+    if (!byte) {
+      if (!IsValidUtf8(one)) {
+        reason = kInvalidUtf8Reason;
+      } else {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad));
+        reason = "the character '" + std::string(one) + "' (" + code + ") cannot be held by Windows-1250";
+      }
+      return std::nullopt;
+    }
+    out += *byte;
+    i = end;
   }
-  return converted;
+  return out;
 }
 
 std::string ToExchangeText(std::string_view bytes, TextEncoding encoding) {
+  const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != '\r';
+  });
+  if (plain) return std::string(bytes);  // the common case: nothing to change
   if (encoding == TextEncoding::Utf8) return NormalizeLineBreaks(bytes, '\n');
   return NormalizeLineBreaks(Cp1250ToUtf8(bytes), '\n');
 }

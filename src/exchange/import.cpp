@@ -51,11 +51,15 @@ void FoldRepeats(TWordList& words, DuplicatePolicy policy, ImportSummary& summar
 
 } // namespace
 
-void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary) {
-  ImportSummary counts;
-  FoldRepeats(imported, policy, counts);
-  const TWordList& existing = dic.Words;
+namespace {
 
+// Both lists in the word list's order; `imported` with each headword once. Returns the merged
+// list, leaving `existing` untouched until nothing can fail any more.
+TWordList MergeSorted(TWordList& existing, TWordList& imported, DuplicatePolicy policy, ImportSummary& counts) {
+  if (existing.empty()) {  // a new dictionary: everything is added, in place
+    counts.Added = imported.size();
+    return std::move(imported);
+  }
   // First pass, dictionary untouched: which existing entry (FindWord's match, the first of
   // a run) each imported word meets; a match takes the existing headword and the outcome.
   std::vector<std::optional<bool>> outcome(imported.size());  // match: whether it replaces
@@ -83,13 +87,22 @@ void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, Imp
         (i == existing.size() || CompareWordOrder(imported[j].Word, existing[i].Word) < 0)) {
       merged.push_back(std::move(imported[j++]));
     } else if (j < imported.size() && outcome[j] && CompareWordOrder(existing[i].Word, imported[j].Word) == 0) {
-      merged.push_back(*outcome[j] ? std::move(imported[j]) : std::move(dic.Words[i]));
+      merged.push_back(*outcome[j] ? std::move(imported[j]) : std::move(existing[i]));
       ++i;
       ++j;
     } else {
-      merged.push_back(std::move(dic.Words[i++]));
+      merged.push_back(std::move(existing[i++]));
     }
   }
+  return merged;
+}
+
+} // namespace
+
+void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary) {
+  ImportSummary counts;
+  FoldRepeats(imported, policy, counts);
+  TWordList merged = MergeSorted(dic.Words, imported, policy, counts);
   const TFirstIndex index = BuildFirstIndex(merged);
   dic.Words = std::move(merged);
   dic.FirstIndex = index;

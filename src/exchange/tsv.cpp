@@ -87,13 +87,7 @@ void TsvReader::Line(std::string_view line) {
   if (observer_.Entry) observer_.Entry({Unescape(line.substr(0, tab)), Unescape(description), line_});
 }
 
-ReadAll ReadTsv(std::string_view bytes) {
-  ReadAll all;
-  TsvReader reader(all.Observer());
-  reader.Feed(bytes);
-  reader.Finish();
-  return all;
-}
+ReadAll ReadTsv(std::string_view bytes) { return ReadWhole<TsvReader>(bytes); }
 
 void AppendTsvLine(std::string& out, std::string_view headword, std::string_view description) {
   AppendEscaped(out, headword);

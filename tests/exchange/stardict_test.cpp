@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <random>
 #include <set>
@@ -15,6 +11,7 @@
 #include "files/temp_dir.h"
 #include "model/lookup.h"
 #include "model/text.h"
+#include "support/run_program.h"
 
 namespace lexarion {
 namespace {
@@ -32,26 +29,10 @@ class StarDictTest : public testing::TempDirTest {
     std::vector<std::string> env{"HOME=" + dir_.string(), "XDG_CACHE_HOME=" + Path("cache"), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"};
     std::vector<std::string> args{"sdcv", "-n", "-e", "-j", "-x", "--data-dir", Path("dict")};
     args.insert(args.end(), words.begin(), words.end());
-    const auto pointers = [](std::vector<std::string>& v) {
-      std::vector<char*> p;
-      for (std::string& s : v) p.push_back(s.data());
-      p.push_back(nullptr);
-      return p;
-    };
-    const std::string answers = Path("answers");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, answers.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    std::vector<char*> argv = pointers(args), envp = pointers(env);
-    const int spawned = posix_spawnp(&pid, "sdcv", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "sdcv is needed (Debian package sdcv)";
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const ProgramResult r = RunProgram(args, dir_.string(), "", &env);
+    EXPECT_EQ(r.status, 0) << "sdcv (Debian package sdcv): " << r.err;
     std::vector<Hits> found;
-    std::istringstream lines(Get(answers));
+    std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
       Hits hits;
       for (const auto& hit : nlohmann::json::parse(line)) {

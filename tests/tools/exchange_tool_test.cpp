@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,20 +6,13 @@
 
 #include "files/dictionary_io.h"
 #include "files/temp_dir.h"
+#include "support/run_program.h"
 #include "tool.h"
-
-extern char** environ;
 
 namespace lexarion {
 namespace {
 
 using Args = std::vector<std::string>;
-
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 class ExchangeToolTest : public testing::TempDirTest {
  protected:
@@ -34,33 +23,17 @@ class ExchangeToolTest : public testing::TempDirTest {
     ASSERT_TRUE(SaveDictionary(dic, Path("d.dic"), "Animals", true).saved);
   }
 
-  static Ran Run(const Args& args) {
+  static ProgramResult Run(const Args& args) {
     std::ostringstream out, err;
     const int status = RunTool(args, out, err);
     return {status, out.str(), err.str()};
   }
 
   // The real binary with `input` on standard input.
-  Ran RunBinary(const Args& args, const std::string& input) {
-    Put(Path("stdin"), input);
-    const std::string in = Path("stdin"), out = Path("stdout"), err = Path("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ProgramResult RunBinary(const Args& args, const std::string& input) {
     Args all{LEXARION_TOOL_BINARY};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Get(out), Get(err)};
+    return RunProgram(all, dir_.string(), input);
   }
 
   TWordList Words(const std::string& file) {
@@ -71,7 +44,7 @@ class ExchangeToolTest : public testing::TempDirTest {
 };
 
 TEST_F(ExchangeToolTest, ShowPrintsFoundEntriesAndNamesTheMissing) {
-  Ran r = Run({"show", Path("d.dic"), "CAT", "čaj", "ñu", "dog"});
+  ProgramResult r = Run({"show", Path("d.dic"), "CAT", "čaj", "ñu", "dog"});
   EXPECT_EQ(r.status, kToolFileError);
   EXPECT_EQ(r.out, "cat\na cat\nfeline\n\nčaj\ntea\n\nDog\na dog\n");
   EXPECT_EQ(r.err, "not found: ñu\n");
@@ -105,14 +78,14 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
       {{"export", "--tsv", Path("d.dic"), "-"}, "", tsv},
   };
   for (const Row& row : rows) {
-    const Ran r = Run(row.args);
+    const ProgramResult r = Run(row.args);
     EXPECT_EQ(r.status, kToolSuccess) << row.args[2] << ": " << r.err;
     EXPECT_EQ(row.file.empty() ? r.out : Get(row.file), row.expected) << row.args[2];
   }
 
   // StarDict: by extension, or a base name with the flag; the old files are replaced.
   for (const Args& args : {Args{"export", Path("d.dic"), Path("s.ifo")}, Args{"export", Path("d.dic"), Path("s"), "--stardict"}}) {
-    const Ran r = Run(args);
+    const ProgramResult r = Run(args);
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
     EXPECT_NE(r.err.find("1 entries with an empty description left out"), std::string::npos) << r.err;
     EXPECT_NE(Get(Path("s.ifo")).find("\nwordcount=3\n"), std::string::npos);
@@ -130,7 +103,7 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
 TEST_F(ExchangeToolTest, ExportThenImportGivesTheSameEntries) {
   for (const char* name : {"sample.tsv", "sample.csv"}) {
     ASSERT_EQ(Run({"export", LEXARION_EXAMPLES_DIR "/en-cs.dic", Path(name)}).status, kToolSuccess);
-    const Ran r = Run({"import", Path(name), Path("back.dic")});
+    const ProgramResult r = Run({"import", Path(name), Path("back.dic")});
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
     EXPECT_EQ(Words(Path("back.dic")), Words(LEXARION_EXAMPLES_DIR "/en-cs.dic")) << name;
   }
@@ -150,7 +123,7 @@ TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
       {"append", "a cat\rfeline\rkitten\rkocour", "added: 1\nreplaced: 0\nappended: 2\nleft alone: 0\nrefused: 0\n"},
   };
   for (const Row& row : rows) {
-    const Ran r = Run({"import", Path("in.tsv"), Path("out.dic"), "--into", Path("d.dic"), "--on-duplicate", row.policy});
+    const ProgramResult r = Run({"import", Path("in.tsv"), Path("out.dic"), "--into", Path("d.dic"), "--on-duplicate", row.policy});
     EXPECT_EQ(r.status, kToolSuccess) << row.policy << ": " << r.err;
     EXPECT_EQ(r.out, row.summary) << row.policy;
     const TWordList words = Words(Path("out.dic"));
@@ -168,7 +141,7 @@ TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
 TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
   Put(Path("in.csv"), "headword,description\nok,1\nmañana,x\n\"a\"b,c\n,empty\nlast,2\n");
   Put(Path("old.dic"), "keep me");
-  Ran r = Run({"import", Path("in.csv"), Path("old.dic")});
+  ProgramResult r = Run({"import", Path("in.csv"), Path("old.dic")});
   EXPECT_EQ(r.status, kToolFileError);
   const std::string at = "lexarion-tool: " + Path("in.csv") + ":";
   EXPECT_NE(r.err.find(at + "3: the character 'ñ' (U+00F1) cannot be held by Windows-1250\n"), std::string::npos) << r.err;
@@ -189,7 +162,7 @@ TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
 }
 
 TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutput) {
-  Ran r = RunBinary({"import", "-", Path("o.dic"), "--csv"}, "one,\"1, 2\"\r\ntwo,x\r\n");
+  ProgramResult r = RunBinary({"import", "-", Path("o.dic"), "--csv"}, "one,\"1, 2\"\r\ntwo,x\r\n");
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(Words(Path("o.dic")), (TWordList{{"one", "1, 2"}, {"two", "x"}}));
   r = RunBinary({"export", Path("o.dic"), "-", "--tsv"}, "");

@@ -1,9 +1,6 @@
 #include "tool.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,8 +16,7 @@
 #include "files/packed_format.h"
 #include "lexarion/version.h"
 #include "model/dictionary.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace lexarion {
 namespace {
@@ -81,23 +77,10 @@ class ToolTest : public ::testing::Test {
 
   // Runs the real binary with stdout and stderr captured in files.
   RunResult RunBinary(const Args& args) const {
-    const std::string outPath = Path("stdout"), errPath = Path("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all{LEXARION_TOOL_BINARY};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "spawn failed"};
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, Read(outPath), Read(errPath)};
+    const ProgramResult r = RunProgram(all, dir_.string());
+    return {r.status, r.out, r.err};
   }
 
   fs::path dir_;
