@@ -1,4 +1,4 @@
-// Speed of loading, saving, sorting and lookup on generated dictionaries of 10k, 100k and
+// Speed of loading, saving, sorting, lookup, export and import on generated dictionaries of 10k, 100k and
 // 1M entries. Files go to a temporary folder that is removed at exit.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "dictionary_generator.h"
+#include "exchange/export.h"
+#include "exchange/import.h"
+#include "exchange/input_file.h"
 #include "files/dictionary_io.h"
 #include "model/collation.h"
 #include "model/lookup.h"
@@ -257,6 +260,41 @@ void BM_UnicodeFindWord(benchmark::State& state) {
     benchmark::DoNotOptimize(FindWord(p.sorted, queries[i]));
     i = (i + 1) % queries.size();
   }
+void ExportText(benchmark::State& state, TextExportFormat format) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::string file = (Folder().path() / "export.txt").string();
+  for (auto _ : state) {
+    WriteFileAtomically(file, [&](FileSink& sink) { WriteTextExport(sink, format, p.sorted, TextEncoding::Windows1250); });
+  }
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+
+void BM_ExportTsv(benchmark::State& state) { ExportText(state, TextExportFormat::Tsv); }
+void BM_ExportCsv(benchmark::State& state) { ExportText(state, TextExportFormat::Csv); }
+
+void BM_ExportStarDict(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::string target = (Folder().path() / "export.ifo").string();
+  for (auto _ : state) ExportStarDict(target, p.title, p.sorted, TextEncoding::Windows1250);
+}
+
+// A TSV file of the unsorted entries into a new dictionary (reading, converting, sorting,
+// folding repeated headwords).
+void BM_ImportTsv(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::string file = (Folder().path() / "import.tsv").string();
+  WriteFileAtomically(file, [&](FileSink& sink) { WriteTextExport(sink, TextExportFormat::Tsv, p.unsorted, TextEncoding::Windows1250); });
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dic = std::make_unique<Dictionary>();
+    state.ResumeTiming();
+    InputFile input(file);
+    ImportEntries(*dic, ImportFormat::Tsv, input, input.size(), {});
+    state.PauseTiming();
+    dic.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -268,6 +306,10 @@ BENCHMARK(BM_LoadText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_SavePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SortWords)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportCsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportStarDict)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_FindWordByLetter)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UnicodeLoadPacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,6 @@
 #include "exchange/entry_text.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "model/codepage.h"
@@ -107,13 +107,32 @@ std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding 
   return out;
 }
 
+void AppendExchangeText(std::string& out, std::string_view bytes, TextEncoding encoding) {
+  // The UTF-8 form of every Windows-1250 byte, made once.
+  static const auto kUtf8 = [] {
+    std::array<std::string, 256> table;
+    for (int b = 0; b < 256; ++b) table[b] = Cp1250ToUtf8(std::string(1, static_cast<char>(b)));
+    return table;
+  }();
+  const bool utf8 = encoding == TextEncoding::Utf8;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      out.push_back('\n');
+    } else if (c < 0x80 || utf8) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += kUtf8[c];
+    }
+  }
+}
+
 std::string ToExchangeText(std::string_view bytes, TextEncoding encoding) {
-  const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x80 && c != '\r';
-  });
-  if (plain) return std::string(bytes);  // the common case: nothing to change
-  if (encoding == TextEncoding::Utf8) return NormalizeLineBreaks(bytes, '\n');
-  return NormalizeLineBreaks(Cp1250ToUtf8(bytes), '\n');
+  std::string out;
+  out.reserve(bytes.size());
+  AppendExchangeText(out, bytes, encoding);
+  return out;
 }
 
 } // namespace lexarion

@@ -30,4 +30,7 @@ std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding 
 // Dictionary bytes -> UTF-8 with LF line breaks.
 std::string ToExchangeText(std::string_view bytes, TextEncoding encoding);
 
+// The same, appended to `out` (no allocation once `out` has room).
+void AppendExchangeText(std::string& out, std::string_view bytes, TextEncoding encoding);
+
 } // namespace lexarion

@@ -13,12 +13,14 @@ constexpr std::size_t kProgressStep = 1 << 16;
 
 void WriteTextExport(FileSink& sink, TextExportFormat format, const TWordList& words,
                      TextEncoding encoding, const Progress& progress) {
-  std::string buffer;
+  std::string buffer, headword, description;
   if (format == TextExportFormat::Csv) buffer.append(kCsvHeader);
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i % kProgressStep == 0) ReportProgress(progress, i, words.size());
-    const std::string headword = ToExchangeText(words[i].Word, encoding);
-    const std::string description = ToExchangeText(words[i].Description, encoding);
+    headword.clear();
+    description.clear();
+    AppendExchangeText(headword, words[i].Word, encoding);
+    AppendExchangeText(description, words[i].Description, encoding);
     if (format == TextExportFormat::Tsv) {
       if (i == 0 && headword.front() == '#') buffer.push_back('\\');  // not a comment line
       AppendTsvLine(buffer, headword, description);

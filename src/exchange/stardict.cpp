@@ -24,11 +24,20 @@ void PutBigEndian32(std::string& out, std::uint32_t v) {
 }
 
 struct IndexEntry {
+  std::uint64_t prefix;      // the first eight bytes, ASCII lower-case, zero-padded: orders like the whole
   std::uint32_t nameOffset;  // in the headword pool
   std::uint32_t nameSize;
   std::uint32_t dataOffset;  // in the .dict file
   std::uint32_t dataSize;
 };
+
+std::uint64_t LowerPrefix(std::string_view name) {
+  std::uint64_t p = 0;
+  for (std::size_t i = 0; i < 8 && i < name.size(); ++i) {
+    p |= static_cast<std::uint64_t>(AsciiLower(static_cast<unsigned char>(name[i]))) << (56 - 8 * i);
+  }
+  return p;
+}
 
 std::string BaseName(const std::string& target) {
   constexpr std::string_view kIfo = ".ifo";
@@ -101,6 +110,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
   staged.Write(base + ".dict", [&](FileSink& sink) {
     std::string buffer;
     std::uint64_t offset = 0;
+    std::string name, data;
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (i % kProgressStep == 0) ReportProgress(progress, i, 2 * total);
       const TWord& w = words[i];
@@ -108,16 +118,18 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
         ++summary.EmptyDescriptions;
         continue;
       }
-      const std::string name = ToExchangeText(w.Word, encoding);
+      name.clear();
+      AppendExchangeText(name, w.Word, encoding);
       if (name.size() > kMaxHeadword || name.find('\0') != std::string::npos) {
         ++summary.BadHeadwords;
         continue;
       }
-      const std::string data = ToExchangeText(w.Description, encoding);
+      data.clear();
+      AppendExchangeText(data, w.Description, encoding);
       if (offset + data.size() > UINT32_MAX || names.size() + name.size() > UINT32_MAX) {
         throw FileError("Cannot write file " + base + ".dict: StarDict dictionaries hold at most 4 GiB");
       }
-      index.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()),
+      index.push_back({LowerPrefix(name), static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()),
                        static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(data.size())});
       names += name;
       buffer += data;
@@ -132,6 +144,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
     return std::string_view(names).substr(e.nameOffset, e.nameSize);
   };
   std::sort(index.begin(), index.end(), [&name](const IndexEntry& a, const IndexEntry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
     return CompareStarDictWords(name(a), name(b)) < 0;
   });
   ReportProgress(progress, total + total / 2, 2 * total);
