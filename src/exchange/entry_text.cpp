@@ -1,6 +1,8 @@
 #include "exchange/entry_text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 #include "model/codepage.h"
@@ -9,10 +11,39 @@ namespace lexarion {
 
 TextEncoding EncodingOf(const Dictionary&) { return TextEncoding::Windows1250; }
 
+namespace {
+
+// The Windows-1250 byte of each code point below 0x2200 (all the code page holds), or -1.
+const std::array<std::int16_t, 0x2200>& Cp1250Bytes() {
+  static const auto table = [] {
+    std::array<std::int16_t, 0x2200> t;
+    t.fill(-1);
+    for (int b = 0; b < 256; ++b) t[Cp1250ToUnicode(static_cast<unsigned char>(b))] = static_cast<std::int16_t>(b);
+    return t;
+  }();
+  return table;
+}
+
+// The code point of a well-formed UTF-8 sequence.
+char32_t DecodeOne(std::string_view one) {
+  const auto c = [&one](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(one[i])); };
+  switch (one.size()) {
+    case 2: return (c(0) & 0x1F) << 6 | (c(1) & 0x3F);
+    case 3: return (c(0) & 0x0F) << 12 | (c(1) & 0x3F) << 6 | (c(2) & 0x3F);
+    default: return (c(0) & 0x07) << 18 | (c(1) & 0x3F) << 12 | (c(2) & 0x3F) << 6 | (c(3) & 0x3F);
+  }
+}
+
+} // namespace
+
 bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    // Plain ASCII, eight bytes at a time.
+    std::uint64_t eight = 0;
+    while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ULL) == 0)) p += 8;
+    if (p == end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -89,19 +120,19 @@ std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding 
     std::size_t end = i + 1;
     while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
     const std::string_view one = utf8.substr(i, end - i);
-    char32_t bad = 0;
-    const std::optional<std::string> byte = IsValidUtf8(one) ? Utf8ToCp1250(one, &bad) : std::nullopt;
-    if (!byte) {
-      if (!IsValidUtf8(one)) {
-        reason = kInvalidUtf8Reason;
-      } else {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad));
-        reason = "the character '" + std::string(one) + "' (" + code + ") cannot be held by Windows-1250";
-      }
+    if (!IsValidUtf8(one)) {
+      reason = kInvalidUtf8Reason;
       return std::nullopt;
     }
-    out += *byte;
+    const char32_t cp = DecodeOne(one);
+    const int byte = cp < Cp1250Bytes().size() ? Cp1250Bytes()[cp] : -1;
+    if (byte < 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+      reason = "the character '" + std::string(one) + "' (" + code + ") cannot be held by Windows-1250";
+      return std::nullopt;
+    }
+    out.push_back(static_cast<char>(byte));
     i = end;
   }
   return out;
