@@ -11,6 +11,7 @@
 #include "exchange/import.h"
 #include "exchange/input_file.h"
 #include "files/dictionary_io.h"
+#include "files/display_text.h"
 #include "model/lookup.h"
 #include "tool.h"
 #include "tool_support.h"
@@ -50,7 +51,7 @@ ParsedArgs Parse(const std::vector<std::string>& args, const std::vector<std::st
     } else if (options && is(known)) {
       parsed.flags.push_back(a);
     } else if (options && a.size() > 1 && a[0] == '-') {
-      parsed.problem = "unknown option '" + a + "'";
+      parsed.problem = "unknown option '" + DisplayText(a) + "'";
       return parsed;
     } else {
       parsed.positional.push_back(a);
@@ -91,7 +92,7 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   if (parsed.positional.size() < 2) return UsageError(err, "show takes a FILE and at least one TEXT");
   const std::vector<std::string> texts(parsed.positional.begin() + 1, parsed.positional.end());
   for (const std::string& text : texts) {
-    if (!IsValidUtf8(text)) return UsageError(err, "TEXT '" + text + "' is not valid UTF-8");
+    if (!IsValidUtf8(text)) return UsageError(err, "TEXT '" + DisplayText(text) + "' is not valid UTF-8");
   }
   Dictionary dic;
   if (!Load(dic, parsed.positional[0], err)) return kToolFileError;
@@ -107,7 +108,7 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::optional<std::string> key = ToDictionaryText(text, encoding, ignored);
     const int r = key ? FindWord(dic.Words, dic.FirstIndex, *key) : -1;
     if (r < 0) {
-      err << "not found: " << text << '\n';
+      err << "not found: " << DisplayText(text) << '\n';
       status = kToolFileError;
       if (json) results.push_back({{"query", text}, {"found", false}, {"headword", nullptr}, {"description", nullptr}});
       continue;
@@ -140,7 +141,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (EndsWith(target, ".csv")) format = "--csv";
     if (EndsWith(target, ".ifo")) format = "--stardict";
   }
-  if (!format) return UsageError(err, "cannot tell the format from '" + target + "': give --tsv, --csv or --stardict");
+  if (!format) return UsageError(err, "cannot tell the format from '" + DisplayText(target) + "': give --tsv, --csv or --stardict");
   if (target == "-" && *format == "--stardict") return UsageError(err, "a StarDict dictionary cannot go to standard output");
 
   Dictionary dic;
@@ -170,7 +171,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << kToolPrefix << e.what() << '\n';
     return kToolFileError;
   } catch (const std::bad_alloc&) {
-    err << kToolPrefix << "not enough memory to export " << file << '\n';
+    err << kToolPrefix << "not enough memory to export " << DisplayText(file) << '\n';
     return kToolFileError;
   }
   return kToolSuccess;
@@ -202,7 +203,7 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     } else if (value == "append") {
       policy = DuplicatePolicy::Append;
     } else {
-      return UsageError(err, "--on-duplicate takes keep, replace or append, not '" + value + "'");
+      return UsageError(err, "--on-duplicate takes keep, replace or append, not '" + DisplayText(value) + "'");
     }
   }
   // Until dictionaries can hold Unicode, every dictionary is Windows-1250.
@@ -223,7 +224,7 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   try {
     InputFile input(in);
     ImportOptions options{policy, {}, [&](const RefusedLine& r) {
-                            err << kToolPrefix << in << ':' << r.Line << ": " << r.Reason << '\n';
+                            err << kToolPrefix << DisplayText(in) << ':' << r.Line << ": " << r.Reason << '\n';
                           }};
     const ImportFormat f = *format == "--csv" ? ImportFormat::Csv : ImportFormat::Tsv;
     summary = ImportEntries(dic, f, input, input.size(), options);
@@ -231,7 +232,7 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << kToolPrefix << e.what() << '\n';
     return kToolFileError;
   } catch (const std::bad_alloc&) {
-    err << kToolPrefix << "not enough memory to import " << in << '\n';
+    err << kToolPrefix << "not enough memory to import " << DisplayText(in) << '\n';
     return kToolFileError;
   }
   for (const std::string& w : summary.Warnings) err << kToolPrefix << "warning: " << w << '\n';
