@@ -40,7 +40,7 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
   for (const ExchangeEntry& e : whole.Entries) {
     Require(!e.Headword.empty(), "headwords are never empty");
     Require(IsValidUtf8(e.Headword) && IsValidUtf8(e.Description), "entries are UTF-8");
-    Require(e.Line > lastLine, "entries come in line order");
+    Require(e.Line >= lastLine, "entries come in line order");  // CSV rows may share a line
     lastLine = e.Line;
   }
   for (const RefusedLine& r : whole.Refused) Require(r.Line >= 1 && !r.Reason.empty(), "refusals say where and why");

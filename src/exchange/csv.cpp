@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 int NeverSpace(unsigned char) { return 0; }  // fields keep their spaces and tabs
+
+std::size_t LineFeeds(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -56,6 +59,8 @@ struct CsvReader::State {
   static void OnRowEnd(int, void* self) { static_cast<State*>(self)->RowEnd(); }
 
   void Field(std::string_view field) {
+    // A field ends on the current line; its own line breaks lead back to where the row began.
+    if (fields == 0) rowLine = line - LineFeeds(field);
     if (fields < 2) row[fields].assign(field);
     ++fields;
   }
@@ -63,7 +68,6 @@ struct CsvReader::State {
   void RowEnd() {
     const std::size_t count = fields;
     fields = 0;
-    inRow = false;
     const bool first = firstRow;
     firstRow = false;
     if (count > 2 && !warnedExtra) {
@@ -92,11 +96,6 @@ struct CsvReader::State {
   void ParseLine(std::string_view bytes) {
     ++line;
     if (line == 1 && bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
-    // The parser skips blank lines; a row starts on the first other line after the last row.
-    if (!inRow && bytes.find_first_not_of("\r\n") != std::string_view::npos) {
-      inRow = true;
-      rowLine = line;
-    }
     if (csv_parse(&parser, bytes.data(), bytes.size(), OnField, OnRowEnd, this) == bytes.size()) return;
     if (csv_error(&parser) == CSV_ENOMEM || csv_error(&parser) == CSV_ETOOBIG) throw std::bad_alloc();
     SyntaxError();
@@ -104,11 +103,12 @@ struct CsvReader::State {
 
   // The row with the error is refused; reading goes on from the next line.
   void SyntaxError() {
-    if (observer.Refused) observer.Refused({rowLine, kCsvSyntaxReason});
+    // Without a finished field, the row began where the field being read began.
+    const std::string_view partial(reinterpret_cast<const char*>(parser.entry_buf), parser.entry_pos);
+    if (observer.Refused) observer.Refused({fields > 0 ? rowLine : line - LineFeeds(partial), kCsvSyntaxReason});
     csv_free(&parser);
     Init();
     fields = 0;
-    inRow = false;
     firstRow = false;
   }
 
@@ -121,7 +121,6 @@ struct CsvReader::State {
   std::size_t rowLine = 0;
   bool firstRow = true;
   bool warnedExtra = false;
-  bool inRow = false;  // a row has begun and not yet ended
 };
 
 CsvReader::CsvReader(ReadObserver observer) : state_(std::make_unique<State>(std::move(observer))) {}
