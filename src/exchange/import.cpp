@@ -142,7 +142,8 @@ ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& so
   } else {
     csv.emplace(observer);
   }
-  std::string chunk(kChunkSize, '\0');
+  // A small input of known size needs no big buffer (one byte more sees its end).
+  std::string chunk(size > 0 && size < kChunkSize ? size + 1 : kChunkSize, '\0');
   std::uint64_t done = 0;
   while (true) {
     ReportProgress(options.OnProgress, done, size);
