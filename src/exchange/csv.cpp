@@ -98,14 +98,17 @@ struct CsvReader::State {
     if (line == 1 && bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     if (csv_parse(&parser, bytes.data(), bytes.size(), OnField, OnRowEnd, this) == bytes.size()) return;
     if (csv_error(&parser) == CSV_ENOMEM || csv_error(&parser) == CSV_ETOOBIG) throw std::bad_alloc();
-    SyntaxError();
+    SyntaxError(false);
   }
 
   // The row with the error is refused; reading goes on from the next line.
-  void SyntaxError() {
-    // Without a finished field, the row began where the field being read began.
+  void SyntaxError(bool atEnd) {
+    // Without a finished field, the row began where the field being read began (at the end of
+    // the input, a line feed last in that field started no line of its own).
     const std::string_view partial(reinterpret_cast<const char*>(parser.entry_buf), parser.entry_pos);
-    if (observer.Refused) observer.Refused({fields > 0 ? rowLine : line - LineFeeds(partial), kCsvSyntaxReason});
+    const bool lastFeed = atEnd && !partial.empty() && partial.back() == '\n';
+    const std::size_t start = line + (lastFeed ? 1 : 0) - std::min(line, LineFeeds(partial));
+    if (observer.Refused) observer.Refused({fields > 0 ? rowLine : std::max<std::size_t>(start, 1), kCsvSyntaxReason});
     csv_free(&parser);
     Init();
     fields = 0;
@@ -135,7 +138,7 @@ void CsvReader::Finish() {
   State& s = *state_;
   if (!s.pending.empty()) s.ParseLine(s.pending);
   s.pending.clear();
-  if (csv_fini(&s.parser, State::OnField, State::OnRowEnd, &s) != 0) s.SyntaxError();
+  if (csv_fini(&s.parser, State::OnField, State::OnRowEnd, &s) != 0) s.SyntaxError(true);
 }
 
 ReadAll ReadCsv(std::string_view bytes) { return ReadWhole<CsvReader>(bytes); }

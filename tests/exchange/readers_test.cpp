@@ -113,6 +113,7 @@ TEST(CsvReader, ReadsRecordsHeaderAndErrorRows) {
       {"quote out of place: the next line goes on", "a\"b,c\nd,e\n\"f\"g,h\ni,j\n",
        {{{"d", "e"}, {"i", "j"}}, {2, 4}, {{1, kCsvSyntaxReason}, {3, kCsvSyntaxReason}}}},
       {"rows ended by a lone CR share a line", "a,\"1\r\n2\"\r b,c\nd,e\n", {{{"a", "1\r\n2"}, {" b", "c"}, {"d", "e"}}, {1, 2, 3}}},
+      {"unclosed quote ending in a line feed", "a,b\n\n\"x\n", {{{"a", "b"}}, {}, {{3, kCsvSyntaxReason}}}},
       {"unclosed quote at the end", "a,b\nc,\"open\nstill\n", {{{"a", "b"}}, {}, {{2, kCsvSyntaxReason}}}},
       {"empty description", "a,\nb,\"\"\n", {{{"a", ""}, {"b", ""}}}},
       {"NUL kept", "a,\"x\0y\"\n"s, {{{"a", "x\0y"s}}}},
