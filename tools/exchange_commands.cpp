@@ -12,6 +12,7 @@
 #include "exchange/input_file.h"
 #include "files/dictionary_io.h"
 #include "files/display_text.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 #include "tool.h"
 #include "tool_support.h"
@@ -96,7 +97,7 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   Dictionary dic;
   if (!Load(dic, parsed.positional[0], err)) return kToolFileError;
-  const TextEncoding encoding = EncodingOf(dic);
+  const TextEncoding encoding = DictionaryEncoding(dic);
   const bool json = !parsed.flags.empty();
 
   int status = kToolSuccess;
@@ -106,7 +107,7 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string ignored;
     // A text the dictionary's encoding cannot hold is in none of its entries.
     const std::optional<std::string> key = ToDictionaryText(text, encoding, ignored);
-    const int r = key ? FindWord(dic.Words, dic.FirstIndex, *key) : -1;
+    const int r = key ? FindWord(dic, *key) : -1;
     if (r < 0) {
       err << "not found: " << DisplayText(text) << '\n';
       status = kToolFileError;
@@ -146,7 +147,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
   Dictionary dic;
   if (!Load(dic, file, err)) return kToolFileError;
-  const TextEncoding encoding = EncodingOf(dic);
+  const TextEncoding encoding = DictionaryEncoding(dic);
   try {
     if (*format == "--stardict") {
       const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
@@ -206,18 +207,18 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
       return UsageError(err, "--on-duplicate takes keep, replace or append, not '" + DisplayText(value) + "'");
     }
   }
-  // Until dictionaries can hold Unicode, every dictionary is Windows-1250.
-  if (encoding == "--unicode") return UsageError(err, "Unicode dictionaries are not available yet; use --windows-1250");
+  if (into && encoding) return UsageError(err, "--into keeps EXISTING's encoding; give no --unicode or --windows-1250");
   const std::string& in = parsed.positional[0];
   const std::string& target = parsed.positional[1];
   if (!format) format = EndsWith(in, ".csv") ? "--csv" : "--tsv";
 
   Dictionary dic;
   if (into && !Load(dic, *into, err)) return kToolFileError;
+  if (encoding == "--unicode") ConvertToUnicode(dic);  // the root order
   std::optional<std::string> titleBytes;
   if (title) {
     std::string reason;
-    titleBytes = ToDictionaryText(*title, EncodingOf(dic), reason);
+    titleBytes = ToDictionaryText(*title, DictionaryEncoding(dic), reason);
     if (!titleBytes) return UsageError(err, "--title: " + reason);
   }
   ImportSummary summary;

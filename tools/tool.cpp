@@ -175,7 +175,7 @@ std::string ToolUsageText() {
          "       lexarion-tool show FILE TEXT... [--json]\n"
          "       lexarion-tool export FILE OUT [--tsv | --csv | --stardict]\n"
          "       lexarion-tool import IN OUT [--tsv | --csv] [--into EXISTING] [--title T]\n"
-         "                     [--on-duplicate keep|replace|append] [--windows-1250] [--text] [--skip-bad]\n"
+         "                     [--on-duplicate keep|replace|append] [--unicode | --windows-1250] [--text] [--skip-bad]\n"
          "info prints the format, title and number of entries of a dictionary file.\n"
          "convert writes INPUT to OUTPUT, in INPUT's format and encoding unless flags choose them.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"

@@ -9,8 +9,6 @@
 
 namespace lexarion {
 
-TextEncoding EncodingOf(const Dictionary&) { return TextEncoding::Windows1250; }
-
 namespace {
 
 // The Windows-1250 byte of each code point below 0x2200 (all the code page holds), or -1.
@@ -36,44 +34,6 @@ char32_t DecodeOne(std::string_view one) {
 
 } // namespace
 
-bool IsValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    // Plain ASCII, eight bytes at a time.
-    std::uint64_t eight = 0;
-    while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ULL) == 0)) p += 8;
-    if (p == end) break;
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int more = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      more = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      more = 2;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (end - p <= more) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (int i = 2; i <= more; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-    }
-    p += more + 1;
-  }
-  return true;
-}
-
 std::string NormalizeLineBreaks(std::string_view text, char lineBreak) {
   std::string out;
   out.reserve(text.size());
@@ -93,7 +53,7 @@ std::string NormalizeLineBreaks(std::string_view text, char lineBreak) {
 
 std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding encoding,
                                             std::string& reason) {
-  if (encoding == TextEncoding::Utf8) {
+  if (encoding == TextEncoding::Unicode) {
     if (IsValidUtf8(utf8)) return NormalizeLineBreaks(utf8, '\r');
     reason = kInvalidUtf8Reason;
     return std::nullopt;
@@ -145,7 +105,7 @@ void AppendExchangeText(std::string& out, std::string_view bytes, TextEncoding e
     for (int b = 0; b < 256; ++b) table[b] = Cp1250ToUtf8(std::string(1, static_cast<char>(b)));
     return table;
   }();
-  const bool utf8 = encoding == TextEncoding::Utf8;
+  const bool utf8 = encoding == TextEncoding::Unicode;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c == '\r') {

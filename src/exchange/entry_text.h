@@ -1,6 +1,6 @@
 #pragma once
-// The one step between an exchange entry's UTF-8 text and a dictionary's bytes. Windows-1250
-// dictionaries are all there is today; a UTF-8 dictionary will take its text as it is.
+// The one step between an exchange entry's UTF-8 text and a dictionary's bytes: Windows-1250
+// through the code page, Unicode as it is; line breaks become the dictionary's CR.
 
 #include <optional>
 #include <string>
@@ -8,16 +8,9 @@
 
 #include "exchange/entry.h"
 #include "model/dictionary.h"
+#include "model/utf8.h"
 
 namespace lexarion {
-
-enum class TextEncoding { Windows1250, Utf8 };
-
-// The encoding of the dictionary's texts.
-TextEncoding EncodingOf(const Dictionary& dic);
-
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsValidUtf8(std::string_view text);
 
 // Every line break (CR LF, CR or LF) replaced by `lineBreak`.
 std::string NormalizeLineBreaks(std::string_view text, char lineBreak);

@@ -97,15 +97,37 @@ TWordList MergeSorted(TWordList& existing, TWordList& imported, DuplicatePolicy 
   return merged;
 }
 
+// Unicode dictionaries: each line in turn looked up and inserted in the dictionary's own order,
+// on a copy. Right for every collation, but slow for big imports into big dictionaries.
+void MergeOneByOne(Dictionary& dic, TWordList& imported, DuplicatePolicy policy, ImportSummary& counts) {
+  Dictionary copy = dic;
+  for (TWord& w : imported) {
+    const int r = FindWord(copy, w.Word);
+    if (r >= 0) {
+      Combine(copy.Words[static_cast<std::size_t>(r)].Description, std::move(w.Description), policy, counts);
+      continue;
+    }
+    InsertWord(copy, -r - 1, std::move(w.Word));
+    copy.Words[static_cast<std::size_t>(-r - 1)].Description = std::move(w.Description);
+    ++counts.Added;
+  }
+  dic.Words = std::move(copy.Words);
+  dic.FirstIndex = copy.FirstIndex;
+}
+
 } // namespace
 
 void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary) {
   ImportSummary counts;
-  FoldRepeats(imported, policy, counts);
-  TWordList merged = MergeSorted(dic.Words, imported, policy, counts);
-  const TFirstIndex index = BuildFirstIndex(merged);
-  dic.Words = std::move(merged);
-  dic.FirstIndex = index;
+  if (dic.DicCollation) {
+    MergeOneByOne(dic, imported, policy, counts);
+  } else {
+    FoldRepeats(imported, policy, counts);
+    TWordList merged = MergeSorted(dic.Words, imported, policy, counts);
+    const TFirstIndex index = BuildFirstIndex(merged);
+    dic.Words = std::move(merged);
+    dic.FirstIndex = index;
+  }
   if (counts.Changed()) dic.Modified = true;
   summary.Added += counts.Added;
   summary.Replaced += counts.Replaced;
@@ -117,7 +139,7 @@ ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& so
                             std::uint64_t size, const ImportOptions& options) {
   ImportSummary summary;
   TWordList imported;
-  const TextEncoding encoding = EncodingOf(dic);
+  const TextEncoding encoding = DictionaryEncoding(dic);
   const auto refuse = [&](RefusedLine&& refused) {
     if (options.OnRefused) options.OnRefused(refused);
     if (summary.Refused.size() < kListedRefusals) summary.Refused.push_back(std::move(refused));

@@ -157,8 +157,19 @@ TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
   r = Run({"import", dir_.string(), Path("o.dic")});
   EXPECT_EQ(r.status, kToolFileError);
   EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
-  EXPECT_EQ(Run({"import", Path("in.csv"), Path("o.dic"), "--unicode"}).status, kToolUsageError);
+  EXPECT_EQ(Run({"import", Path("in.csv"), Path("o.dic"), "--unicode", "--into", Path("old.dic")}).status, kToolUsageError);
   EXPECT_EQ(Run({"import", Path("in.csv"), Path("o.dic"), "--title"}).status, kToolUsageError);
+}
+
+TEST_F(ExchangeToolTest, AUnicodeDictionaryTakesWhatWindows1250CannotHold) {
+  Put(Path("in.tsv"), "ma\xC3\xB1" "ana\ttomorrow\ncat\tkitten\nMA\xC3\x91" "ANA\tlater\n");
+  ProgramResult r = Run({"import", Path("in.tsv"), Path("u.dic"), "--unicode", "--on-duplicate", "append"});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(r.out, "added: 2\nreplaced: 0\nappended: 1\nleft alone: 0\nrefused: 0\n");
+  r = Run({"show", Path("u.dic"), "MAÑANA"});
+  EXPECT_EQ(r.out, "mañana\ntomorrow\nlater\n");
+  r = Run({"export", Path("u.dic"), "-", "--tsv"});
+  EXPECT_EQ(r.out, "cat\tkitten\nmañana\ttomorrow\\nlater\n");
 }
 
 TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutput) {
