@@ -260,6 +260,8 @@ void BM_UnicodeFindWord(benchmark::State& state) {
     benchmark::DoNotOptimize(FindWord(p.sorted, queries[i]));
     i = (i + 1) % queries.size();
   }
+}
+
 void ExportText(benchmark::State& state, TextExportFormat format) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
   const std::string file = (Folder().path() / "export.txt").string();
