@@ -51,7 +51,7 @@ void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
 TWordList EntryCollector::Take() {
   TWordList words;
-  words.reserve(size_);
+  words.reserve(size_ + size_ / 32 + 64);
   for (Chunk& chunk : chunks_) {
     std::move(chunk.begin(), chunk.end(), std::back_inserter(words));
     Chunk().swap(chunk);

@@ -43,7 +43,7 @@ struct SystemPagesAllocator {
 };
 
 // Collects entries in fixed chunks instead of one growing vector, whose doubling would briefly
-// hold three times the records, and hands them over as an exact-size list. The chunks live in
+// hold three times the records, and hands them over as one list. The chunks live in
 // system pages that go back as soon as their entries have moved on, so the hand-over adds one
 // chunk (8 MiB) to the records' memory.
 class EntryCollector {
@@ -57,6 +57,9 @@ class EntryCollector {
     ++size_;
   }
   std::size_t size() const { return size_; }
+  // The entries in the order added. The list has room for a few more, so that the first words
+  // added after a load do not move every entry to a new block (pages of the spare room are
+  // not taken until used).
   TWordList Take();
 
  private:
