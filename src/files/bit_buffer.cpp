@@ -103,6 +103,11 @@ std::uint64_t LoadLittleEndian64(const unsigned char* p) {
   return v;
 }
 
+void StoreLittleEndian32(unsigned char* p, std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
 [[noreturn]] void RanOut() { throw CorruptDataError("The bit data ends too early."); }
 
 } // namespace
@@ -128,7 +133,8 @@ TBuffer::~TBuffer() {
 }
 
 void TBuffer::StoreWord(std::uint64_t& acc, int& bits) {
-  for (int i = 0; i < 4; ++i) block_[blockPos_++] = static_cast<unsigned char>(acc >> (8 * i));
+  StoreLittleEndian32(block_.data() + blockPos_, static_cast<std::uint32_t>(acc));
+  blockPos_ += 4;
   acc >>= 32;
   bits -= 32;
   if (blockPos_ == kBlockBytes) {
@@ -213,12 +219,23 @@ std::uint32_t TBuffer::ReadBits(int count) {
 
 void TBuffer::WriteString(std::string_view text, std::string_view headword) {
   CheckWritable();
+  // Locals, since stores through byte pointers would make the compiler reload members.
   std::uint64_t acc = acc_;
   int bits = accBits_;
+  unsigned char* const block = block_.data();
+  std::size_t pos = blockPos_;
   auto put = [&](std::uint32_t code, int length) {
     acc |= static_cast<std::uint64_t>(code) << bits;
     bits += length;
-    if (bits >= 32) StoreWord(acc, bits);
+    if (bits < 32) return;
+    StoreLittleEndian32(block + pos, static_cast<std::uint32_t>(acc));
+    pos += 4;
+    acc >>= 32;
+    bits -= 32;
+    if (pos == kBlockBytes) {
+      pos = 0;
+      sink_->write(block, kBlockBytes);
+    }
   };
   // Left to right without overlaps; a plain scan beats find() on short descriptions.
   const std::size_t h = headword.size();
@@ -239,6 +256,7 @@ void TBuffer::WriteString(std::string_view text, std::string_view headword) {
   put(kCodeEnd << 1, 6);
   acc_ = acc;
   accBits_ = bits;
+  blockPos_ = pos;
 }
 
 void TBuffer::Spend(std::uint64_t bytes) {
