@@ -11,6 +11,7 @@
 #include <string>
 
 #include "about/maker_info.h"
+#include "heap/huge_page_heap.h"
 #include "registry/hive_file.h"
 #include "settings/settings.h"
 
@@ -119,4 +120,12 @@ BENCHMARK(BM_Closing)->Arg(2 << 10)->Arg(HiveFileRegistry::kMaxHiveBytes - (64 <
 }  // namespace
 }  // namespace lexarion
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  lexarion::UseHugePageHeap();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
