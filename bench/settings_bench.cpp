@@ -43,6 +43,8 @@ struct Target final : SettingsTarget {
   PlacedWindow& DeleteWindow() override { return del; }
   std::vector<ScreenArea> ScreenAreas() const override { return {{0, 0, 1920, 1050}}; }
   void ShowInformation(const std::string&) override {}
+  std::vector<std::string> RecentFiles() const override { return {"/home/u/words.dic"}; }
+  void SetRecentFiles(std::vector<std::string>) override {}
 
   std::map<CheckItem, bool> checks;
   int refresh = 1;

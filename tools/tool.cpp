@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "model/codepage.h"
 #include "model/dictionary.h"
 #include "model/lookup.h"
+#include "model/search.h"
 #include "model/utf8.h"
 
 namespace lexarion {
@@ -35,6 +38,36 @@ std::string CodePointName(char32_t c) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
   return hex;
+}
+
+// One line of terminal text: line breaks become spaces.
+std::string OneLine(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return text;
+}
+
+// Dictionary text as UTF-8 for the terminal.
+std::string TerminalText(const Dictionary& dic, std::string_view text) {
+  return DictionaryEncoding(dic) == TextEncoding::Unicode ? std::string(text) : Cp1250ToUtf8(text);
+}
+
+// A TEXT argument in the dictionary's encoding; a text it cannot hold is told as wrong usage.
+std::optional<std::string> TextArgument(const std::string& arg, bool unicode, std::ostream& err) {
+  if (unicode) {
+    if (IsValidUtf8(arg)) return arg;
+    UsageError(err, "TEXT '" + DisplayText(arg) + "' is not valid UTF-8");
+    return std::nullopt;
+  }
+  char32_t bad = 0;
+  std::optional<std::string> text = Utf8ToCp1250(arg, &bad);
+  if (text) return text;
+  if (bad == U'\uFFFD') {
+    UsageError(err, "TEXT '" + DisplayText(arg) + "' is not valid UTF-8 or holds U+FFFD, which Windows-1250 cannot hold");
+  } else {
+    UsageError(err, "the character '" + CodePointToUtf8(bad) + "' (" + CodePointName(bad) + ") in TEXT '" +
+                        DisplayText(arg) + "' cannot be held by Windows-1250");
+  }
+  return std::nullopt;
 }
 
 } // namespace
@@ -72,11 +105,9 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   Dictionary dic;
   if (!Load(dic, args[0], err)) return kToolFileError;
   // A packed file can hold line breaks in its title; the output stays three lines.
-  std::string title = dic.DicTitle;
-  std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
   out << "format: " << (dic.DicPacked ? "packed" : "text") << (unicode ? "-unicode" : "") << '\n'
-      << "title: " << (unicode ? title : Cp1250ToUtf8(title)) << '\n'
+      << "title: " << OneLine(TerminalText(dic, dic.DicTitle)) << '\n'
       << "entries: " << dic.Words.size() << '\n';
   return kToolSuccess;
 }
@@ -137,22 +168,8 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const bool unicode = FileEncoding(args[0]) == TextEncoding::Unicode;
   std::vector<std::string> keys;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (unicode) {
-      if (!IsValidUtf8(args[i])) return UsageError(err, "TEXT '" + DisplayText(args[i]) + "' is not valid UTF-8");
-      keys.push_back(args[i]);
-      continue;
-    }
-    char32_t bad = 0;
-    std::optional<std::string> key = Utf8ToCp1250(args[i], &bad);
-    if (!key) {
-      if (bad == U'\uFFFD') {
-        return UsageError(err, "TEXT '" + DisplayText(args[i]) +
-                                   "' is not valid UTF-8 or holds U+FFFD, which Windows-1250 "
-                                   "cannot hold");
-      }
-      return UsageError(err, "the character '" + CodePointToUtf8(bad) + "' (" + CodePointName(bad) +
-                                 ") in TEXT '" + DisplayText(args[i]) + "' cannot be held by Windows-1250");
-    }
+    std::optional<std::string> key = TextArgument(args[i], unicode, err);
+    if (!key) return kToolUsageError;
     keys.push_back(std::move(*key));
   }
   Dictionary dic;
@@ -166,12 +183,53 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
   return kToolSuccess;
 }
 
+
+int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> operands;
+  bool json = false;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--json") {
+      json = true;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return UsageError(err, "unknown option '" + DisplayText(arg) + "'");
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.size() != 2) return UsageError(err, "search takes a FILE and a TEXT");
+  const std::optional<std::string> text =
+      TextArgument(operands[1], FileEncoding(operands[0]) == TextEncoding::Unicode, err);
+  if (!text) return kToolUsageError;
+  Dictionary dic;
+  if (!Load(dic, operands[0], err)) return kToolFileError;
+
+  const std::unique_ptr<TextMatcher> matcher = MakeMatcher(dic, *text);
+  const std::vector<std::size_t> found = SearchAll(dic.Words, *matcher);
+  if (!json) {
+    for (std::size_t i : found) out << OneLine(TerminalText(dic, dic.Words[i].Word)) << '\n';
+    return kToolSuccess;
+  }
+  nlohmann::json results = nlohmann::json::array();
+  for (std::size_t i : found) {
+    const TWord& entry = dic.Words[i];
+    const std::optional<EntryMatch> match = MatchEntry(*matcher, entry);
+    const std::string_view line = match ? SpanText(entry.Description, match->line) : std::string_view();
+    results.push_back({{"headword", TerminalText(dic, entry.Word)}, {"line", TerminalText(dic, line)}});
+  }
+  out << results.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  return kToolSuccess;
+}
+
 } // namespace
 
 std::string ToolUsageText() {
   return "usage: lexarion-tool info FILE\n"
          "       lexarion-tool convert INPUT OUTPUT [--packed | --text] [--unicode | --windows-1250]\n"
          "       lexarion-tool lookup FILE TEXT...\n"
+         "       lexarion-tool search FILE TEXT [--json]\n"
          "       lexarion-tool show FILE TEXT... [--json]\n"
          "       lexarion-tool export FILE OUT [--tsv | --csv | --stardict]\n"
          "       lexarion-tool import IN OUT [--tsv | --csv] [--into EXISTING] [--title T]\n"
@@ -185,6 +243,8 @@ std::string ToolUsageText() {
          "import reads UTF-8 TSV or CSV (IN may be - for standard input) into a new dictionary, or\n"
          "merged into EXISTING, and saves it to OUT (packed unless --text); when a line is refused\n"
          "it writes nothing, unless --skip-bad.\n"
+         "search prints the headwords whose entry holds TEXT (case and accents ignored as the\n"
+         "order ignores them); --json prints an array of {\"headword\", \"line\"} instead.\n"
          "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
          "       lexarion-tool --version | --help\n"
          "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
@@ -200,6 +260,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "show") return ShowCommand(rest, out, err);
   if (command == "export") return ExportCommand(rest, out, err);
   if (command == "import") return ImportCommand(rest, out, err);
+  if (command == "search") return Search(rest, out, err);
   if ((command == "--help" || command == "-h") && rest.empty()) {
     out << ToolUsageText();
     return kToolSuccess;

@@ -136,6 +136,33 @@ void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::
   registry.WriteBinaryData(name, record, sizeof record);
 }
 
+std::string RecentFileValueName(std::size_t index) { return "RecentFile" + std::to_string(index + 1); }
+
+std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std::string& file) {
+  std::erase(files, file);
+  files.insert(files.begin(), file);
+  if (files.size() > kMaxRecentFiles) files.resize(kMaxRecentFiles);
+  return files;
+}
+
+namespace {
+
+// Later than the other values, which older versions wrote, and on its own: a bad value above
+// does not lose the list.
+void LoadRecentFiles(SettingsTarget& target, TRegistry& registry) {
+  try {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+      std::string file = registry.ReadString(RecentFileValueName(i), TextForm::Utf8);
+      if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
+    }
+    target.SetRecentFiles(std::move(files));
+  } catch (const ERegistryException&) {
+  }
+}
+
+}  // namespace
+
 void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
   TRegistry registry(backend);
   if (!registry.OpenKey(kSettingsKey, false)) return;
@@ -167,6 +194,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
   } catch (const ERegistryException&) {
     // Loading stops at the first bad value; what was applied before it stays.
   }
+  LoadRecentFiles(target, registry);
 }
 
 void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
@@ -197,6 +225,14 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
   registry.WriteInteger("RefreshingInterval", interval);
   registry.WriteInteger("Settings", static_cast<std::int32_t>(ViewOptionBits(target)));
   registry.WriteInteger("Confirmations", static_cast<std::int32_t>(ConfirmationBits(target)));
+  const std::vector<std::string> recent = target.RecentFiles();
+  for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+    const std::string name = RecentFileValueName(i);
+    // Slots left over from a longer list are emptied; absent ones stay absent.
+    if (i < recent.size() || registry.ValueExists(name)) {
+      registry.WriteString(name, i < recent.size() ? recent[i] : std::string(), TextForm::Utf8);
+    }
+  }
   update.Commit();
 }
 

@@ -3,6 +3,7 @@
 // "Software\Orvandel\Lexarion" of the current user. The window program implements the two
 // small interfaces below on its menus and windows; the rules of loading and storing live here.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,7 +100,17 @@ class SettingsTarget {
   virtual std::vector<ScreenArea> ScreenAreas() const = 0;
   // Shows an information message box with an OK button; returns when it is closed.
   virtual void ShowInformation(const std::string& text) = 0;
+  // Dictionary -> Recent files, newest first (UTF-8 paths).
+  virtual std::vector<std::string> RecentFiles() const = 0;
+  virtual void SetRecentFiles(std::vector<std::string> files) = 0;
 };
+
+// How many recent files are kept, and the values they are kept in ("RecentFile1" newest).
+inline constexpr std::size_t kMaxRecentFiles = 6;
+std::string RecentFileValueName(std::size_t index);
+
+// `file` first, then the others without it, at most kMaxRecentFiles.
+std::vector<std::string> AddRecentFile(std::vector<std::string> files, const std::string& file);
 
 // Reads the key (if it opens for reading and writing) into the target. A registry error stops
 // the load at that value and is swallowed; other errors pass through.

@@ -2,6 +2,7 @@
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,28 @@ std::size_t DeleteEntries(TWordList& words, const std::vector<RowRange>& ranges)
   return removed;
 }
 
+EntryRun PrefixRun(const TWordList& words, std::string_view prefix) {
+  const std::string simple = SimplifyText(prefix);
+  const auto begin = std::partition_point(words.begin(), words.end(), [&](const TWord& w) {
+    return CompareSimple(w.Word, simple) < 0;
+  });
+  // Behind the run the simplified start orders after the prefix; the start alone is compared.
+  const auto end = std::partition_point(begin, words.end(), [&](const TWord& w) {
+    return CompareSimple(std::string_view(w.Word).substr(0, simple.size()), simple) <= 0;
+  });
+  return {static_cast<std::size_t>(begin - words.begin()), static_cast<std::size_t>(end - begin)};
+}
+
+EntryRun PrefixRun(const TWordList& words, std::string_view prefix, const Collation& order) {
+  const std::string key = order.SortKey(prefix);
+  const auto begin = std::partition_point(words.begin(), words.end(),
+                                          [&](const TWord& w) { return order.Compare(w.Word, prefix) < 0; });
+  const auto end = std::partition_point(begin, words.end(), [&](const TWord& w) {
+    return std::string_view(order.SortKey(w.Word)).substr(0, key.size()) <= key;
+  });
+  return {static_cast<std::size_t>(begin - words.begin()), static_cast<std::size_t>(end - begin)};
+}
+
 int FindPrefix(const TWordList& words, std::string_view prefix) {
   if (prefix.empty()) return -1;
   // Every headword that begins with the prefix (case ignored) also begins with it in the
@@ -90,28 +113,52 @@ EntryListModel::EntryListModel(Dictionary& dic, QObject* parent)
     : QAbstractListModel(parent), dic_(dic), words_(dic.Words) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(words_.size());
+  if (parent.isValid()) return 0;
+  return static_cast<int>(narrowed_ ? count_ : words_.size());
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.parent().isValid() || index.column() != 0 || index.row() < 0 ||
-      static_cast<std::size_t>(index.row()) >= words_.size()) {
+      index.row() >= rowCount() || EntryOf(index.row()) >= words_.size()) {
     return {};
   }
-  if (role == Qt::DisplayRole) return ToQt(words_[index.row()].Word, DictionaryEncoding(dic_));
+  if (role == Qt::DisplayRole) return ToQt(words_[EntryOf(index.row())].Word, DictionaryEncoding(dic_));
   return {};
 }
 
 void EntryListModel::Reload() {
   beginResetModel();
+  narrowed_ = false;
+  first_ = 0;
+  count_ = 0;
   endResetModel();
+}
+
+void EntryListModel::Narrow(EntryRun run) {
+  beginResetModel();
+  narrowed_ = true;
+  first_ = std::min(run.first, words_.size());
+  count_ = std::min(run.count, words_.size() - first_);
+  endResetModel();
+}
+
+int EntryListModel::RowOf(std::size_t entry) const {
+  if (entry < first_ || entry - first_ >= static_cast<std::size_t>(rowCount())) return -1;
+  return static_cast<int>(entry - first_);
 }
 
 std::size_t EntryListModel::RemoveRanges(const std::vector<RowRange>& ranges) {
   if (ranges.empty()) return 0;
+  const auto offset = static_cast<std::ptrdiff_t>(first_);
   if (ranges.size() > kMaxSignalledRanges) {
     beginResetModel();
-    const std::size_t removed = DeleteEntries(words_, ranges);
+    std::vector<RowRange> entries = ranges;
+    for (RowRange& r : entries) {
+      r.first += static_cast<int>(offset);
+      r.last += static_cast<int>(offset);
+    }
+    const std::size_t removed = DeleteEntries(words_, entries);
+    count_ -= std::min(count_, removed);
     endResetModel();
     return removed;
   }
@@ -119,15 +166,17 @@ std::size_t EntryListModel::RemoveRanges(const std::vector<RowRange>& ranges) {
   std::size_t removed = 0;
   for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
     beginRemoveRows(QModelIndex(), r->first, r->last);
-    words_.erase(words_.begin() + r->first, words_.begin() + r->last + 1);
+    words_.erase(words_.begin() + offset + r->first, words_.begin() + offset + r->last + 1);
+    const auto gone = static_cast<std::size_t>(r->last - r->first + 1);
+    count_ -= std::min(count_, gone);
     endRemoveRows();
-    removed += static_cast<std::size_t>(r->last - r->first + 1);
+    removed += gone;
   }
   return removed;
 }
 
-DeleteListView::DeleteListView(const Dictionary& dic, QWidget* parent)
-    : QListView(parent), dic_(dic), words_(dic.Words) {}
+DeleteListView::DeleteListView(const Dictionary& dic, const EntryListModel& entries, QWidget* parent)
+    : QListView(parent), dic_(dic), words_(dic.Words), entries_(entries) {}
 
 void DeleteListView::keyboardSearch(const QString& search) {
   if (search.isEmpty() || !model()) return;
@@ -136,12 +185,13 @@ void DeleteListView::keyboardSearch(const QString& search) {
   prefix_ += search;
 
   const std::string typed = prefix_.toStdString();
-  int row = -1;
+  int found = -1;
   if (dic_.DicCollation) {
-    row = FindPrefix(words_, typed, *dic_.DicCollation);
+    found = FindPrefix(words_, typed, *dic_.DicCollation);
   } else if (const std::optional<std::string> bytes = Utf8ToCp1250(typed)) {
-    row = FindPrefix(words_, *bytes);
+    found = FindPrefix(words_, *bytes);
   }
+  const int row = found < 0 ? -1 : entries_.RowOf(static_cast<std::size_t>(found));
   if (row < 0) return;
   // Through the view, so that Shift and Shift+click extend from the item found; a capital
   // letter typed with Shift must not extend the selection itself.
@@ -183,7 +233,12 @@ TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
   setSizeGripEnabled(false);
 
   model_ = new EntryListModel(dic_, this);
-  ListBox = new DeleteListView(dic_, this);
+  Filter = new QLineEdit(this);
+  Filter->setObjectName("Filter");
+  Filter->setPlaceholderText("Filter");
+  Filter->setStatusTip("Lists only the words that begin with this text");
+  Filter->installEventFilter(this);
+  ListBox = new DeleteListView(dic_, *model_, this);
   ListBox->setObjectName("ListBox");
   ListBox->setModel(model_);
   ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -199,23 +254,32 @@ TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);
+  layout->addWidget(Filter);
   layout->addWidget(ListBox, 1);
   layout->addWidget(BDelete);
 
   connect(BDelete, &QPushButton::clicked, this, [this] { Guarded([this] { BDeleteClick(); }); });
   connect(ListBox, &DeleteListView::deletePressed, this, [this] { Guarded([this] { BDeleteClick(); }); });
   connect(ListBox, &DeleteListView::escapePressed, this, &QDialog::close);
+  connect(Filter, &QLineEdit::textEdited, this, [this] { Guarded([this] { FilterChange(); }); });
 
   resize(170, 391);
 }
 
-void TFDelete::Open(bool modal) {
+void TFDelete::Open(bool modal, int shown) {
+  Filter->clear();
   model_->Reload();
   ListBox->selectionModel()->clear();
-  if (model_->rowCount() > 0) {
-    ListBox->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+  if (shown >= 0 && shown < model_->rowCount()) {
+    const QModelIndex index = model_->index(shown, 0);
+    ListBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ListBox->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  } else {
+    if (model_->rowCount() > 0) {
+      ListBox->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
+    ListBox->scrollToTop();
   }
-  ListBox->scrollToTop();
   wordsDeleted_ = 0;
   PlaceAtFirstShow();
   ListBox->setFocus();
@@ -254,7 +318,10 @@ void TFDelete::BDeleteClick() {
   ranges = NormalizeRanges(std::move(ranges));
   if (ranges.empty()) return;
   const int firstRemoved = ranges.front().first;
-  if (model_->RemoveRanges(ranges) > 0) wordsDeleted_ = 1;
+  if (model_->RemoveRanges(ranges) > 0) {
+    wordsDeleted_ = 1;
+    emit EntriesRemoved();
+  }
   ListBox->selectionModel()->clearSelection();
   const int rows = model_->rowCount();
   if (rows > 0) {
@@ -262,6 +329,40 @@ void TFDelete::BDeleteClick() {
     ListBox->selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
     ListBox->scrollTo(next);
   }
+}
+
+void TFDelete::FilterChange() {
+  const FromQtResult prefix = FromQt(Filter->text(), DictionaryEncoding(dic_));
+  if (prefix.text.empty()) {
+    model_->Reload();
+  } else if (prefix.replaced) {
+    // A character the dictionary cannot hold begins no headword.
+    model_->Narrow(EntryRun{});
+  } else {
+    model_->Narrow(dic_.DicCollation ? PrefixRun(dic_.Words, prefix.text, *dic_.DicCollation)
+                                     : PrefixRun(dic_.Words, prefix.text));
+  }
+  if (model_->rowCount() > 0) {
+    ListBox->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+  }
+  ListBox->scrollToTop();
+}
+
+bool TFDelete::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Filter && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Escape:
+        close();
+        return true;
+      case Qt::Key_Down:
+      case Qt::Key_PageDown:
+        ListBox->setFocus(Qt::TabFocusReason);
+        return true;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFDelete::Guarded(const std::function<void()>& handler) {

@@ -14,6 +14,7 @@
 
 #include "model/dictionary.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace lexarion {
@@ -32,14 +33,25 @@ std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges);
 // keep their order. Returns how many were removed.
 std::size_t DeleteEntries(TWordList& words, const std::vector<RowRange>& ranges);
 
+// The entries whose headword begins with `prefix`, letter case and acute accents ignored as
+// the order ignores them: one run of the sorted list (count 0 when none does).
+struct EntryRun {
+  std::size_t first = 0;
+  std::size_t count = 0;
+  friend bool operator==(const EntryRun&, const EntryRun&) = default;
+};
+EntryRun PrefixRun(const TWordList& words, std::string_view prefix);
+// The same in a Unicode dictionary's order (primary strength); prefix is UTF-8.
+EntryRun PrefixRun(const TWordList& words, std::string_view prefix, const Collation& order);
+
 // Position of the first entry whose headword begins with `prefix`, letter case ignored;
 // -1 when none does or the prefix is empty. `words` must be in simplified order.
 int FindPrefix(const TWordList& words, std::string_view prefix);
 // The same in a Unicode dictionary's order; prefix is UTF-8 and matched ignoring case.
 int FindPrefix(const TWordList& words, std::string_view prefix, const Collation& order);
 
-// The entries as a list: row i shows the headword of entry i. A view, not a copy, so a
-// million entries show at once.
+// The entries as a list: row i shows the headword of entry i, or of entry first + i while a
+// filter narrows the list to one run. A view, not a copy, so a million entries show at once.
 class EntryListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -52,15 +64,24 @@ class EntryListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  // The entries were changed elsewhere: show them anew.
+  // The entries were changed elsewhere: show them all anew.
   void Reload();
+  // Shows only the entries of `run`.
+  void Narrow(EntryRun run);
 
-  // Removes the entries of `ranges` (normalized) from the entries and the rows.
+  // The row showing an entry, or -1 when the filter hides it; the entry a row shows.
+  int RowOf(std::size_t entry) const;
+  std::size_t EntryOf(int row) const { return first_ + static_cast<std::size_t>(row); }
+
+  // Removes the entries of `ranges` (normalized rows) from the entries and the rows.
   std::size_t RemoveRanges(const std::vector<RowRange>& ranges);
 
  private:
   const Dictionary& dic_;  // for the encoding of its texts
   TWordList& words_;
+  bool narrowed_ = false;
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
 };
 
 // The list of the window: incremental search by typed prefix, Delete and Esc keys.
@@ -70,7 +91,7 @@ class DeleteListView : public QListView {
   // Letters typed less than this many milliseconds apart form one prefix.
   static constexpr int kPrefixIntervalMs = 500;
 
-  explicit DeleteListView(const Dictionary& dic, QWidget* parent = nullptr);
+  DeleteListView(const Dictionary& dic, const EntryListModel& entries, QWidget* parent = nullptr);
 
   void keyboardSearch(const QString& search) override;
 
@@ -86,6 +107,7 @@ class DeleteListView : public QListView {
  private:
   const Dictionary& dic_;
   const TWordList& words_;
+  const EntryListModel& entries_;
   bool selectingFound_ = false;
   QString prefix_;
   QElapsedTimer lastLetter_;
@@ -105,24 +127,31 @@ class TFDelete : public QDialog {
  public:
   TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner);
 
-  // Fills the list with every entry, clears WordsDeleted and shows the window (modal when
-  // `modal`; tests show it without a nested loop).
-  void Open(bool modal = true);
+  // Fills the list with every entry, the entry at `shown` (if any) selected, clears
+  // WordsDeleted and shows the window (modal when `modal`; tests show it without a nested loop).
+  void Open(bool modal = true, int shown = -1);
 
   int WordsDeleted() const { return wordsDeleted_; }
   EntryListModel* Model() const { return model_; }
 
+  QLineEdit* Filter = nullptr;
   DeleteListView* ListBox = nullptr;
   QPushButton* BDelete = nullptr;
 
  public slots:
   void BDeleteClick();
 
+ signals:
+  // Entries left the dictionary (the main window's list follows at the close).
+  void EntriesRemoved();
+
  protected:
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormClose();
+  void FilterChange();
   void PlaceAtFirstShow();
   void Guarded(const std::function<void()>& handler);
 

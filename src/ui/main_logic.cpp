@@ -1,5 +1,9 @@
 #include "ui/main_logic.h"
 
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
 #include <QFile>
 
 #include <algorithm>
@@ -50,6 +54,31 @@ bool ConfirmAdd(bool addPrompt, bool modifyPrompt, bool modified,
     return ask(AddQuestion::ModifyDictionary) || ask(AddQuestion::AddNewWord);
   }
   return true;
+}
+
+QString NotFoundNote(const QString& text) {
+  return QStringLiteral("\u201C%1\u201D is not in the dictionary \u2014 press Enter to add it").arg(text);
+}
+
+QString DialogStartPath(const QString& currentFile, const QString& lastUsed, bool forSave) {
+  if (!currentFile.isEmpty()) return currentFile;
+  if (!forSave || lastUsed.isEmpty()) return lastUsed;
+  const QString folder = QFileInfo(lastUsed).absolutePath();
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+std::optional<QString> DroppedDictionary(const QMimeData& data) {
+  const QList<QUrl> urls = data.urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+  const QString file = urls.front().toLocalFile();
+  if (!file.endsWith(QStringLiteral(".dic"), Qt::CaseInsensitive)) return std::nullopt;
+  return file;
+}
+
+QString RecentItemText(int index, const QString& path) {
+  QString shown = path;
+  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }
 
 } // namespace lexarion

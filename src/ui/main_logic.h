@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,5 +39,19 @@ std::optional<int> RefreshTarget(const TWordList& words, int notFound, std::stri
 enum class AddQuestion { AddNewWord, ModifyDictionary };
 bool ConfirmAdd(bool addPrompt, bool modifyPrompt, bool modified,
                 const std::function<bool(AddQuestion)>& ask);
+
+// Status panel 0 while the typed text is not a headword.
+QString NotFoundNote(const QString& text);
+
+// Where the Open and Save As dialogs start: on the current dictionary's file; without one,
+// Open on the last file used and Save As in that file's folder with no name filled in
+// (a path ending in "/").
+QString DialogStartPath(const QString& currentFile, const QString& lastUsed, bool forSave);
+
+// The dictionary file a drag carries: one local file named *.dic (any letter case).
+std::optional<QString> DroppedDictionary(const QMimeData& data);
+
+// A Recent files item: "&1 path", the path's own ampersands kept as text.
+QString RecentItemText(int index, const QString& path);
 
 } // namespace lexarion

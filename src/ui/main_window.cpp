@@ -4,11 +4,16 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -23,10 +28,12 @@
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "settings/settings.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
 #include "ui/program_icon.h"
 #include "ui/qt_text.h"
+#include "ui/search_panel.h"
 #include "ui/secondary_windows.h"
 #include "ui/status_panels.h"
 #include "ui/word_combo_box.h"
@@ -72,6 +79,7 @@ TFMain::TFMain(QWidget* parent)
 
 TFMain::~TFMain() {
   // The views of the dictionary go before the dictionary does.
+  delete search_;
   delete centralWidget();
   delete wordList_;
 }
@@ -144,6 +152,34 @@ void TFMain::BuildControls() {
   layout->addWidget(statusBar_);
   setCentralWidget(central);
 
+  search_ = new SearchPanel(dic_, this);
+  addDockWidget(Qt::BottomDockWidgetArea, search_);
+  search_->hide();
+  connect(this, &TFMain::EntriesChanged, search_, &SearchPanel::DictionaryChanged);
+  connect(this, &TFMain::EntryEdited, search_, &SearchPanel::EntryEdited);
+  connect(search_, &SearchPanel::EntryPicked, this,
+          [this](const QString& headword) { Guarded([this, &headword] { ShowTyped(headword); }); });
+  connect(search_, &SearchPanel::Closed, this, [this] { comboBox_->Edit()->setFocus(Qt::OtherFocusReason); });
+
+  // A dictionary dropped anywhere on the window opens, also over the controls that take text.
+  setAcceptDrops(true);
+  for (QWidget* target : {static_cast<QWidget*>(comboBox_->Edit()), comboBox_->List()->viewport(), memo_->viewport()}) {
+    target->installEventFilter(this);
+  }
+
+  ListMenu = new QMenu(this);
+  ListMenu->setObjectName(QStringLiteral("ListMenu"));
+  MListDelete = AddItem(ListMenu, "MListDelete", QStringLiteral("&Delete"), QStringLiteral("Deletes this word"));
+  comboBox_->List()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(comboBox_->List(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = comboBox_->List()->indexAt(at);
+    if (!index.isValid()) return;
+    MListDelete->setData(index.row());
+    ListMenu->popup(comboBox_->List()->viewport()->mapToGlobal(at));
+  });
+  connect(MListDelete, &QAction::triggered, this,
+          [this] { Guarded([this] { DeleteListEntry(MListDelete->data().toInt()); }); });
+
   connect(comboBox_, &WordComboBox::Change, this, [this] { Guarded([this] { ComboBoxChange(); }); });
   connect(comboBox_, &WordComboBox::KeyDown, this,
           [this](int key) { Guarded([this, key] { ComboBoxKeyDown(key); }); });
@@ -177,20 +213,31 @@ void TFMain::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { Check(item); }); });
   };
 
-  QMenu* dictionary = menu("MDictionary", QStringLiteral("Dictionary"), QStringLiteral("Dictionary file commands"));
-  MNew = AddItem(dictionary, "MNew", QStringLiteral("New"), QStringLiteral("Deletes all words"));
-  MOpen = AddItem(dictionary, "MOpen", QStringLiteral("Open..."), QStringLiteral("Loads dictionary from a file"));
+  QMenu* dictionary = menu("MDictionary", QStringLiteral("&Dictionary"), QStringLiteral("Dictionary file commands"));
+  MNew = AddItem(dictionary, "MNew", QStringLiteral("&New"), QStringLiteral("Deletes all words"));
+  MNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  MOpen = AddItem(dictionary, "MOpen", QStringLiteral("&Open..."), QStringLiteral("Loads dictionary from a file"));
   MOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  MSave = AddItem(dictionary, "MSave", QStringLiteral("Save"), QStringLiteral("Saves dictionary to the file"));
+  MRecent = dictionary->addMenu(QStringLiteral("&Recent files"));
+  MRecent->setObjectName(QStringLiteral("MRecent"));
+  MRecent->menuAction()->setObjectName(QStringLiteral("MRecent"));
+  MRecent->menuAction()->setStatusTip(QStringLiteral("Opens a dictionary used lately"));
+  // Files come and go while the program runs: whether they still exist is asked at each show.
+  connect(MRecent, &QMenu::aboutToShow, this, &TFMain::FillRecentMenu);
+  MSave = AddItem(dictionary, "MSave", QStringLiteral("&Save"), QStringLiteral("Saves dictionary to the file"));
   MSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   MSaveAs = AddItem(dictionary, "MSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Saves dictionary to a file"));
+  MSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   separator(dictionary, "MDictionary_1");
-  MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set title..."), QString());
+  MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set &title..."), QString());
   BuildLanguageMenu(dictionary);
-  MDelete = AddItem(dictionary, "MDelete", QStringLiteral("Delete words..."), QStringLiteral("Deletes one or more words"));
+  MDelete = AddItem(dictionary, "MDelete", QStringLiteral("&Delete words..."), QStringLiteral("Deletes one or more words"));
   MDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  MFind = AddItem(dictionary, "MFind", QStringLiteral("&Find..."), QStringLiteral("Finds a text in words and descriptions"));
+  MFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   separator(dictionary, "MDictionary_2");
   MExit = AddItem(dictionary, "MExit", QStringLiteral("E&xit"), QStringLiteral("Exits the program"));
+  MExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   command(MNew, &TFMain::MNewClick);
   command(MOpen, &TFMain::MOpenClick);
   command(MSave, &TFMain::MSaveClick);
@@ -198,21 +245,23 @@ void TFMain::BuildMenus() {
   command(MTitle, &TFMain::MTitleClick);
   command(MDelete, &TFMain::MDeleteClick);
   command(MExit, &TFMain::MExitClick);
+  command(MFind, &TFMain::MFindClick);
+  FillRecentMenu();
 
-  QMenu* options = menu("MOptions", QStringLiteral("Options"), QStringLiteral("Preferences"));
-  QMenu* confirmations = options->addMenu(QStringLiteral("Confirmations"));
+  QMenu* options = menu("MOptions", QStringLiteral("&Options"), QStringLiteral("Preferences"));
+  QMenu* confirmations = options->addMenu(QStringLiteral("&Confirmations"));
   confirmations->setObjectName(QStringLiteral("MConfirmations"));
   confirmations->menuAction()->setObjectName(QStringLiteral("MConfirmations"));
   confirmations->menuAction()->setStatusTip(QStringLiteral("Confirmation and warning settings"));
-  MAddPrompt = AddItem(confirmations, "MAddPrompt", QStringLiteral("Add new word"),
+  MAddPrompt = AddItem(confirmations, "MAddPrompt", QStringLiteral("&Add new word"),
                        QStringLiteral("Asks to add new word when Enter was pressed"));
-  MModifyPrompt = AddItem(confirmations, "MModifyPrompt", QStringLiteral("First modification"),
+  MModifyPrompt = AddItem(confirmations, "MModifyPrompt", QStringLiteral("&First modification"),
                           QStringLiteral("Asks to make the first modification to the dictionary"));
-  MDeletePrompt = AddItem(confirmations, "MDeletePrompt", QStringLiteral("Delete word(s)"),
+  MDeletePrompt = AddItem(confirmations, "MDeletePrompt", QStringLiteral("&Delete word(s)"),
                           QStringLiteral("Asks to delete selected words"));
-  MSavePrompt = AddItem(confirmations, "MSavePrompt", QStringLiteral("Save changes"),
+  MSavePrompt = AddItem(confirmations, "MSavePrompt", QStringLiteral("&Save changes"),
                         QStringLiteral("Asks to save the modified dictionary"));
-  MExitPrompt = AddItem(confirmations, "MExitPrompt", QStringLiteral("Exit program"),
+  MExitPrompt = AddItem(confirmations, "MExitPrompt", QStringLiteral("&Exit program"),
                         QStringLiteral("Asks to exit the program"));
   checkItem(MAddPrompt, false);
   checkItem(MModifyPrompt, true);
@@ -220,7 +269,7 @@ void TFMain::BuildMenus() {
   checkItem(MSavePrompt, true);
   checkItem(MExitPrompt, false);
 
-  QMenu* interval = options->addMenu(QStringLiteral("Refreshing interval"));
+  QMenu* interval = options->addMenu(QStringLiteral("&Refreshing interval"));
   interval->setObjectName(QStringLiteral("MInterval"));
   interval->menuAction()->setObjectName(QStringLiteral("MInterval"));
   refreshGroup_ = new QActionGroup(this);
@@ -248,9 +297,9 @@ void TFMain::BuildMenus() {
   separator(options, "MOptions_");
   MOnTop = AddItem(options, "MOnTop", QStringLiteral("Always on &top"),
                    QStringLiteral("Makes the panel visible even if inactive"));
-  MStatusBar = AddItem(options, "MStatusBar", QStringLiteral("Show status bar"),
+  MStatusBar = AddItem(options, "MStatusBar", QStringLiteral("Show status &bar"),
                        QStringLiteral("Shows status bar at the bottom of the form"));
-  MWordWrap = AddItem(options, "MWordWrap", QStringLiteral("Word wrap"),
+  MWordWrap = AddItem(options, "MWordWrap", QStringLiteral("&Word wrap"),
                       QStringLiteral("Wraps the lines that are longer than the window"));
   MAutosave = AddItem(options, "MAutosave", QStringLiteral("Autosave s&ettings"), QStringLiteral("Saves settings on exit"));
   for (auto [item, checked] : {std::pair{MOnTop, false}, std::pair{MStatusBar, true}, std::pair{MWordWrap, true}}) {
@@ -262,21 +311,21 @@ void TFMain::BuildMenus() {
   command(MWordWrap, &TFMain::MWordWrapClick);
   checkItem(MAutosave, true);
 
-  QMenu* help = menu("MHelp", QStringLiteral("Help"), QStringLiteral("Help"));
-  MAbout = AddItem(help, "MAbout", QStringLiteral("About"), QStringLiteral("About this program"));
+  QMenu* help = menu("MHelp", QStringLiteral("&Help"), QStringLiteral("Help"));
+  MAbout = AddItem(help, "MAbout", QStringLiteral("&About"), QStringLiteral("About this program"));
   MAbout->setShortcut(QKeySequence(Qt::Key_F1));
   command(MAbout, &TFMain::MAboutClick);
 
   // Shortcuts work from every control of the window, the editors included. Some key schemes
   // bind the same keys in the editors (Ctrl+D deletes a character under X11), so the editors
   // are told to leave these keys to the menu.
-  for (QAction* item : {MOpen, MSave, MDelete, MAbout}) item->setShortcutContext(Qt::WindowShortcut);
+  for (QAction* item : WindowShortcutItems()) item->setShortcutContext(Qt::WindowShortcut);
   comboBox_->Edit()->installEventFilter(this);
   memo_->installEventFilter(this);
 }
 
 void TFMain::BuildLanguageMenu(QMenu* dictionary) {
-  MLanguage = dictionary->addMenu(QStringLiteral("Language"));
+  MLanguage = dictionary->addMenu(QStringLiteral("&Language"));
   MLanguage->setObjectName(QStringLiteral("MLanguage"));
   MLanguage->menuAction()->setObjectName(QStringLiteral("MLanguage"));
   MLanguage->menuAction()->setStatusTip(QStringLiteral("The language whose alphabet orders a Unicode dictionary"));
@@ -290,10 +339,11 @@ void TFMain::BuildLanguageMenu(QMenu* dictionary) {
     languageGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, tag] { Guarded([this, tag] { SetLanguage(tag); }); });
   };
-  item({}, QStringLiteral("No language (root order)"));
+  item({}, QStringLiteral("&No language (root order)"));
   MLanguage->addSeparator();
+  // Languages share first letters: pressing one again moves on to the next with it.
   for (const LanguageChoice& language : CollationLanguages()) {
-    item(language.tag, QString::fromStdString(language.name + " (" + language.tag + ")"));
+    item(language.tag, QString::fromStdString("&" + language.name + " (" + language.tag + ")"));
   }
   UpdateLanguageMenu();
 }
@@ -308,6 +358,8 @@ void TFMain::UpdateLanguageMenu() {
 }
 
 QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
+
+QList<QAction*> TFMain::WindowShortcutItems() const { return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MExit, MAbout}; }
 
 void TFMain::SetDicName(TFDicName* dialog) {
   if (dicName_ != nullptr) disconnect(dicName_, nullptr, this, nullptr);
@@ -347,6 +399,8 @@ void TFMain::FillWordList() {
   comboBox_->ClearSelection();
   wordList_->Reset();
   comboBox_->SetText(QString());
+  ShowNotFound(QString());
+  emit EntriesChanged();
 }
 
 void TFMain::ShowWordCount() { SetStatusText(1, ToQt(WordCountText(dic_.Words.size()))); }
@@ -444,9 +498,18 @@ void TFMain::AfterReorder() {
   PublishDictionary();
 }
 
+void TFMain::ShowNotFound(const QString& text) {
+  // Only the note this window put there goes; a hint or another note stays.
+  if (!notFoundNote_.isEmpty() && StatusText(0) == notFoundNote_) SetStatusText(0, QString());
+  notFoundNote_ = text.isEmpty() ? QString() : NotFoundNote(text);
+  if (!notFoundNote_.isEmpty()) SetStatusText(0, notFoundNote_);
+}
+
 void TFMain::TimerTimer() {
   timer_->stop();
-  const int r = FindWord(dic_, EditText());
+  const std::string text = EditText();
+  const int r = FindWord(dic_, text);
+  ShowNotFound(r >= 0 || text.empty() ? QString() : comboBox_->Text());
   if (r >= 0) {
     ShowWord(r);
   } else if (const auto target = RefreshTarget(dic_.Words, r, shownCaption_)) {
@@ -484,6 +547,8 @@ void TFMain::ComboBoxKeyDown(int key) {
   wordList_->BeginInsert(position);
   InsertWord(dic_, position, std::move(text));
   wordList_->EndInsert();
+  ShowNotFound(QString());
+  emit EntriesChanged();
   ShowWord(position);
   dic_.Modified = true;
   ShowWordCount();
@@ -517,7 +582,8 @@ void TFMain::MemoChange() {
   if (!memoLoading_) dic_.Modified = true;
   if (shownIndex_ >= 0 && shownIndex_ < static_cast<int>(dic_.Words.size())) {
     std::string text = ToDic(EditorRawToPlain(memo_->document()->toRawText()));
-    if (shownIndex_ >= 0) dic_.Words[static_cast<std::size_t>(shownIndex_)].Description = NormaliseDescription(text);
+    dic_.Words[static_cast<std::size_t>(shownIndex_)].Description = NormaliseDescription(text);
+    emit EntryEdited(shownIndex_);
   }
 }
 
@@ -547,6 +613,7 @@ void TFMain::LoadFile(const QString& fileName) {
       unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
+      RememberFile(fileName);
       if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
       break;
     case LoadStatus::UnknownFormat:
@@ -567,7 +634,8 @@ void TFMain::LoadFile(const QString& fileName) {
 
 void TFMain::MOpenClick() {
   if (!AskSave()) return;
-  const std::optional<QString> fileName = fileDialogs_->OpenFile(openFileName_);
+  const std::optional<QString> fileName =
+      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(dic_.DicFileName.c_str()), openFileName_, false));
   if (!fileName) return;
   openFileName_ = *fileName;
   LoadFile(*fileName);
@@ -583,6 +651,7 @@ void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
   if (!result.saved) throw CommandError(MessageToQt(result.message));
   if (encoding != before) AfterReorder();
   PublishDictionary();
+  RememberFile(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
   if (result.inexactHeadword) {
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(dic_)).toStdString();
@@ -608,9 +677,10 @@ void TFMain::MSaveAsClick() {
   const bool unicode = DictionaryEncoding(dic_) == TextEncoding::Unicode;
   const int filter = unicode ? (dic_.DicPacked ? kUnicodePackedFilter : kUnicodeTextFilter)
                              : (dic_.DicPacked ? kPackedFilter : kTextFilter);
-  const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(saveFileName_, filter);
+  const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(
+      DialogStartPath(QFile::decodeName(dic_.DicFileName.c_str()), openFileName_, true), filter);
   if (!choice) return;
-  saveFileName_ = choice->fileName;
+  openFileName_ = choice->fileName;
   if (dic_.DicTitle.empty() && !ShowDicName()) return;
   saveAsDone_ = true;
   const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
@@ -670,6 +740,79 @@ void TFMain::MAboutClick() {
   if (secondary_) secondary_->MAboutClick();
 }
 
+void TFMain::MFindClick() { search_->Open(); }
+
+void TFMain::ShowTyped(const QString& headword) {
+  comboBox_->SetText(headword);
+  ComboBoxChange();
+  // The delay is for typing; a picked entry shows at once.
+  if (timer_->isActive()) TimerTimer();
+}
+
+void TFMain::OpenFile(const QString& fileName) {
+  if (!AskSave()) return;
+  openFileName_ = fileName;
+  LoadFile(fileName);
+}
+
+void TFMain::RememberFile(const QString& fileName) {
+  SetRecentFiles(AddRecentFile(recentFiles_, QFileInfo(fileName).absoluteFilePath().toStdString()));
+}
+
+void TFMain::SetRecentFiles(std::vector<std::string> files) {
+  recentFiles_ = std::move(files);
+  FillRecentMenu();
+}
+
+void TFMain::FillRecentMenu() {
+  MRecent->clear();
+  for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
+    const QString file = QString::fromStdString(recentFiles_[i]);
+    QAction* item = MRecent->addAction(RecentItemText(static_cast<int>(i), file));
+    item->setObjectName(QStringLiteral("MRecent%1").arg(i + 1));
+    item->setStatusTip(file);
+    item->setEnabled(QFileInfo(file).isFile());
+    connect(item, &QAction::triggered, this, [this, file] { Guarded([this, &file] { OpenFile(file); }); });
+  }
+  MRecent->menuAction()->setEnabled(!recentFiles_.empty());
+}
+
+void TFMain::DeleteListEntry(int row) {
+  if (row < 0 || row >= static_cast<int>(dic_.Words.size())) return;
+  if (MDeletePrompt->isChecked() &&
+      Ask(QStringLiteral("Delete selected words?"), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
+    return;
+  }
+  dic_.Words.erase(dic_.Words.begin() + row);
+  dic_.FirstIndex = BuildFirstIndex(dic_.Words);
+  FillWordList();
+  ShowWord(-1);
+  dic_.Modified = true;
+  ShowWordCount();
+}
+
+bool TFMain::TakeDrop(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::optional<QString> file = drop->mimeData() ? DroppedDictionary(*drop->mimeData()) : std::nullopt;
+  if (!file) return false;
+  drop->acceptProposedAction();
+  if (type == QEvent::Drop) {
+    // After the drop has ended: the save prompt must not hold the sending program's drag.
+    QTimer::singleShot(0, this, [this, path = *file] { Guarded([this, &path] { OpenFile(path); }); });
+  }
+  return true;
+}
+
+void TFMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!TakeDrop(event)) QMainWindow::dragEnterEvent(event);
+}
+
+void TFMain::dropEvent(QDropEvent* event) {
+  if (!TakeDrop(event)) QMainWindow::dropEvent(event);
+}
+
 // ---- Options
 
 void TFMain::Check(QAction*) {
@@ -719,9 +862,17 @@ bool TFMain::event(QEvent* event) {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+  if (TakeDrop(event)) return true;
+  if (watched == memo_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Back to typing the next word, its text selected to be typed over.
+    comboBox_->Edit()->setFocus(Qt::ShortcutFocusReason);
+    comboBox_->Edit()->selectAll();
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (const QAction* item : {MOpen, MSave, MDelete, MAbout}) {
+    for (const QAction* item : WindowShortcutItems()) {
       if (item->shortcut() == pressed) {
         event->ignore();
         return true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/dictionary.h"
 #include "ui/file_dialogs.h"
@@ -18,12 +19,14 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QMimeData;
 class QSplitter;
 class QTimer;
 
 namespace lexarion {
 
 class StatusPanels;
+class SearchPanel;
 class SecondaryWindows;
 class TFDicName;
 class WordComboBox;
@@ -67,6 +70,7 @@ class TFMain final : public QMainWindow {
   QWidget* Panel1() const { return panel1_; }
   QWidget* Panel2() const { return panel2_; }
   QTimer* Timer() const { return timer_; }
+  SearchPanel* Search() const { return search_; }
 
   // Menu items.
   QAction* MNew = nullptr;
@@ -76,6 +80,11 @@ class TFMain final : public QMainWindow {
   QAction* MTitle = nullptr;
   QAction* MDelete = nullptr;
   QAction* MExit = nullptr;
+  QAction* MFind = nullptr;
+  QMenu* MRecent = nullptr;
+  // The word list's right-click menu and its one item.
+  QMenu* ListMenu = nullptr;
+  QAction* MListDelete = nullptr;
   QAction* MAddPrompt = nullptr;
   QAction* MModifyPrompt = nullptr;
   QAction* MDeletePrompt = nullptr;
@@ -98,6 +107,8 @@ class TFMain final : public QMainWindow {
   QActionGroup* RefreshGroup() const { return refreshGroup_; }
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
   QList<QAction*> RefreshItems() const;
+  // The items whose shortcuts work from every control of the window, editors included.
+  QList<QAction*> WindowShortcutItems() const;
 
   // Message boxes and file dialogs; the defaults show real ones. Not owned when set.
   Prompts& GetPrompts() const { return *prompts_; }
@@ -113,6 +124,9 @@ class TFMain final : public QMainWindow {
   // The Open dialog starts with the file name it last held (stored with the settings).
   const QString& OpenDialogFileName() const { return openFileName_; }
   void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
+  // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
+  const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+  void SetRecentFiles(std::vector<std::string> files);
   // The dictionary named on the command line, loaded at the first show.
   void SetCommandLineFile(std::optional<QString> fileName) { commandLineFile_ = std::move(fileName); }
 
@@ -153,6 +167,13 @@ class TFMain final : public QMainWindow {
   void MExitClick();
   void MDeleteClick();
   void MAboutClick();
+  void MFindClick();
+  // Opens a recent file, or a dropped one, through the save prompt as Open does.
+  void OpenFile(const QString& fileName);
+  // Shows an entry as typing its headword into the edit field would.
+  void ShowTyped(const QString& headword);
+  // The word list's Delete: the entry in `row`, with the delete window's confirmation and upkeep.
+  void DeleteListEntry(int row);
 
   // Options. Each applies the current check state of its item (Qt flips it before the click).
   void MOnTopClick();
@@ -170,7 +191,15 @@ class TFMain final : public QMainWindow {
   bool Guarded(Handler&& handler);
   void ShowError(const QString& message);
 
+ signals:
+  // Entries were added, removed or replaced (a load, New, Enter, a deletion).
+  void EntriesChanged();
+  // The description of one entry changed in place.
+  void EntryEdited(int index);
+
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -193,6 +222,10 @@ class TFMain final : public QMainWindow {
   std::string EditText();
   void RestoreMemo();
   void ApplyWordWrap();
+  void ShowNotFound(const QString& text);
+  void RememberFile(const QString& fileName);
+  void FillRecentMenu();
+  bool TakeDrop(QEvent* event);
 
   Dictionary dic_;
   int shownIndex_ = -1;
@@ -204,7 +237,8 @@ class TFMain final : public QMainWindow {
   std::string shownCaption_;
   QString applicationTitle_;
   QString openFileName_;
-  QString saveFileName_;
+  QString notFoundNote_;
+  std::vector<std::string> recentFiles_;
   std::optional<QString> commandLineFile_;
 
   WordComboBox* comboBox_ = nullptr;
@@ -220,6 +254,7 @@ class TFMain final : public QMainWindow {
   QActionGroup* languageGroup_ = nullptr;
   TFDicName* dicName_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
+  SearchPanel* search_ = nullptr;
 
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;

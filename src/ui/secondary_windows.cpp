@@ -32,6 +32,8 @@ SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, doub
     if (refreshPending_ && delete_->WordsDeleted() == 0) main_.Timer()->start();
     refreshPending_ = false;
   });
+  // Positions the search panel holds mean nothing once entries are gone.
+  QObject::connect(delete_, &TFDelete::EntriesRemoved, &main, &TFMain::EntriesChanged);
   about_ = new TFAbout(registry, today, shortDate, &main);
   settings_ = std::make_unique<MainSettingsTarget>(main, *delete_);
   // A registry error while building the About window is told during start-up.
@@ -52,7 +54,7 @@ TFAbout& SecondaryWindows::FAbout() const { return *about_; }
 void SecondaryWindows::MDeleteClick(bool modal) {
   refreshPending_ = main_.Timer()->isActive();
   main_.Timer()->stop();
-  delete_->Open(modal);
+  delete_->Open(modal, main_.ShownIndex());
 }
 
 void SecondaryWindows::MAboutClick() { about_->ShowModal(); }

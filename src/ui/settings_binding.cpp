@@ -297,6 +297,10 @@ std::vector<ScreenArea> MainSettingsTarget::ScreenAreas() const {
   return areas;
 }
 
+std::vector<std::string> MainSettingsTarget::RecentFiles() const { return main_.RecentFiles(); }
+
+void MainSettingsTarget::SetRecentFiles(std::vector<std::string> files) { main_.SetRecentFiles(std::move(files)); }
+
 void MainSettingsTarget::ShowInformation(const std::string& text) {
   main_.GetPrompts().Ask(main_.ApplicationTitle(), ToQt(text), PromptKind::Information, PromptButtons::Ok);
 }

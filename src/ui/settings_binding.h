@@ -60,6 +60,8 @@ class MainSettingsTarget final : public SettingsTarget {
   PlacedWindow& DeleteWindow() override { return deletePlacement_; }
   std::vector<ScreenArea> ScreenAreas() const override;
   void ShowInformation(const std::string& text) override;
+  std::vector<std::string> RecentFiles() const override;
+  void SetRecentFiles(std::vector<std::string> files) override;
 
  private:
   TFMain& main_;

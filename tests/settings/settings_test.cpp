@@ -42,6 +42,8 @@ struct FakeTarget final : SettingsTarget {
   PlacedWindow& DeleteWindow() override { return del; }
   std::vector<ScreenArea> ScreenAreas() const override { return screens; }
   void ShowInformation(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> RecentFiles() const override { return recent; }
+  void SetRecentFiles(std::vector<std::string> files) override { recent = std::move(files); }
 
   std::map<CheckItem, bool> checks = {
       {CheckItem::MAutosave, true},     {CheckItem::MOnTop, false},
@@ -58,6 +60,7 @@ struct FakeTarget final : SettingsTarget {
   FakeWindow del{{200, 150, 300, 350}};
   std::vector<ScreenArea> screens{{0, 0, 1024, 768}};
   std::vector<std::string> messages;
+  std::vector<std::string> recent;
 };
 
 const char* const kKey = "Software\\Orvandel\\Lexarion";
@@ -350,6 +353,7 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   changed.openFile = "/home/u/\xC4\x8D\xD0\x94\xD0\xBE\xD0\xBC/\xC3\xB8.dic";  // "čДом/ø.dic"
   changed.splitter = 210;
   changed.checkedRefresh = 4;
+  changed.recent = {"/home/u/b.dic", changed.openFile, "/a.dic"};
   for (auto& [item, checked] : changed.checks) checked = !checked;
   changed.checks[CheckItem::MAutosave] = true;
   StoreSettings(changed, hives);
@@ -362,7 +366,30 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   EXPECT_EQ(loaded.openFile, changed.openFile);
   EXPECT_EQ(loaded.splitter, 210);
   EXPECT_EQ(loaded.checkedRefresh, 4);
+  EXPECT_EQ(loaded.recent, changed.recent);
   EXPECT_TRUE(loaded.messages.empty());
+
+  // A shorter list later leaves no old entries behind.
+  changed.recent = {"/c.dic"};
+  StoreSettings(changed, hives);
+  LoadSettings(loaded, hives);
+  EXPECT_EQ(loaded.recent, changed.recent);
+}
+
+TEST(RecentFilesTest, NewestFirstWithoutRepeatsAndAtMostSix) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> before;
+    std::string added;
+    std::vector<std::string> after;
+  };
+  const Row rows[] = {
+      {"first", {}, "a", {"a"}},
+      {"new in front", {"a", "b"}, "c", {"c", "a", "b"}},
+      {"known moves to the front", {"a", "b", "c"}, "c", {"c", "a", "b"}},
+      {"oldest drops out", {"1", "2", "3", "4", "5", "6"}, "7", {"7", "1", "2", "3", "4", "5"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(AddRecentFile(row.before, row.added), row.after) << row.name;
 }
 
 TEST(SettingsOnHiveFilesTest, AFileNameStoredByAnEarlierVersionLoadsAsItWas) {

@@ -210,6 +210,10 @@ TEST_F(ToolTest, WrongUsageExitsTwoWithUsageText) {
       {{"lookup", Path("missing.dic"), "apple", "ñandú"}, "'ñ' (U+00F1)"},
       {{"lookup", file, "\xFF" "a"}, "not valid UTF-8"},
       {{"--help", "info"}, "--help"},
+      {{"search", file}, "search"},
+      {{"search", file, "a", "b"}, "search"},
+      {{"search", file, "a", "--xml"}, "--xml"},
+      {{"search", file, "ñ"}, "'ñ' (U+00F1)"},
   };
   for (const Row& row : rows) {
     const RunResult r = Run(row.args);
@@ -228,6 +232,32 @@ TEST_F(ToolTest, LookupPrintsOneResultPerText) {
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(r.out, "0\n2\n-2\n-1\n-3\n-3\n-1\n-1\n-2\n");
   EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ToolTest, SearchFindsHeadwordsAndDescriptions) {
+  // 'Kůň' (ů is 0xF9, ň 0xF2) / 'horse\rKŮŇ', 'dog' / 'pes\rhound', 'cat' / 'Kočka' (č 0xE8).
+  const std::string file = Write("d.dic", "Zvířata\r\n\r\n@cat\r\nKo\xE8ka\r\n@dog\r\npes\r\nhound\r\n"
+                                          "@K\xF9\xF2\r\nhorse\r\nK\xD9\xD2\r\n");
+  struct Row {
+    Args args;
+    std::string out;
+  };
+  const Row rows[] = {
+      {{"search", file, "HOUND"}, "dog\n"},
+      {{"search", file, "o"}, "cat\ndog\nKůň\n"},
+      {{"search", file, "kůň"}, "Kůň\n"},
+      {{"search", file, "nothing"}, ""},
+      {{"search", "--json", file, "ůň"}, R"([{"headword":"Kůň","line":"KŮŇ"}])" "\n"},
+      {{"search", file, "hou", "--json"}, R"([{"headword":"dog","line":"hound"}])" "\n"},
+      {{"search", file, "zzz", "--json"}, "[]\n"},
+      {{"search", file, "--", "--json"}, ""},
+  };
+  for (const Row& row : rows) {
+    const RunResult r = Run(row.args);
+    EXPECT_EQ(r.status, kToolSuccess) << row.args[2] << r.err;
+    EXPECT_EQ(r.out, row.out) << row.args[2];
+  }
+  EXPECT_EQ(Run({"search", Path("missing.dic"), "a"}).status, kToolFileError);
 }
 
 TEST_F(ToolTest, ConvertKeepsOrSwitchesTheFormat) {

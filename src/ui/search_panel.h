@@ -1,0 +1,123 @@
+#pragma once
+// Dictionary -> Find...: a panel docked to the main window that lists every entry whose
+// headword or description holds the typed text. The scan runs in short slices on the GUI
+// thread, so typing stays responsive; a keystroke or a change of the dictionary starts it over.
+
+#include <QAbstractTableModel>
+#include <QDockWidget>
+#include <QStyledItemDelegate>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "model/dictionary.h"
+#include "model/search.h"
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+
+namespace lexarion {
+
+// The found entries as rows of headword and description line. Only positions are kept; the
+// texts are read from the list when a row is shown, so the list must be told of every change
+// (the panel starts over, or calls Update).
+class SearchResultModel final : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column { kHeadwordColumn, kLineColumn, kColumnCount };
+  // The match within the shown text: QPoint(start, length) in characters; nothing when none.
+  static constexpr int kHighlightRole = Qt::UserRole + 1;
+  // Lines longer than this are shown as an excerpt around the match.
+  static constexpr std::size_t kMaxShownLine = 300;
+
+  explicit SearchResultModel(const TWordList& words, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  // No rows; later rows are matched with `matcher` (kept by the caller, may be null).
+  void Clear(const TextMatcher* matcher);
+  // Adds found positions behind the others (a scan finds them in order).
+  void Append(const std::vector<std::size_t>& entries);
+  // One entry changed in place: it gains, keeps or loses its row.
+  void Update(std::size_t entry, bool matches);
+
+  std::size_t EntryAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
+ private:
+  const TWordList& words_;
+  const TextMatcher* matcher_ = nullptr;
+  std::vector<std::size_t> rows_;
+};
+
+// Paints a cell's text with the part given by kHighlightRole marked.
+class HighlightDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+class SearchPanel final : public QDockWidget {
+  Q_OBJECT
+ public:
+  // A slice scans this many entries between looks at the clock...
+  static constexpr std::size_t kStepEntries = 4096;
+  // ...and yields to the event loop once it has run this long.
+  static constexpr int kSliceMs = 8;
+
+  // `dic` must outlive the panel.
+  explicit SearchPanel(const Dictionary& dic, QWidget* parent = nullptr);
+  ~SearchPanel() override;
+
+  QLineEdit* Edit() const { return edit_; }
+  QTableView* Results() const { return results_; }
+  QLabel* Count() const { return count_; }
+  SearchResultModel* Model() const { return model_; }
+
+  // Shows the panel with the keyboard in its edit field, the text selected.
+  void Open();
+  bool Scanning() const;
+  // Runs the next slice at once (the timer would run it next).
+  void RunSlice();
+
+ public slots:
+  // Entries were added, removed or replaced: positions found so far mean nothing now.
+  void DictionaryChanged();
+  // The description of one entry changed in place.
+  void EntryEdited(int entry);
+
+ signals:
+  // The user picked a result: show it as typing this headword would.
+  void EntryPicked(const QString& headword);
+  // Escape hid the panel.
+  void Closed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void Restart();
+  void Stop();
+  void PickRow(int row);
+  void ShowCount();
+
+  const Dictionary& dic_;
+  QLineEdit* edit_ = nullptr;
+  QLabel* count_ = nullptr;
+  QTableView* results_ = nullptr;
+  SearchResultModel* model_ = nullptr;
+  QTimer* slices_ = nullptr;
+  std::unique_ptr<SearchScan> scan_;
+};
+
+// "3 entries found", with "so far" while the scan runs; empty for no text.
+QString SearchCountText(std::size_t found, bool finished, bool haveText);
+
+} // namespace lexarion
