@@ -241,7 +241,9 @@ void SearchPanel::RunSlice() {
   QElapsedTimer clock;
   clock.start();
   std::vector<std::size_t> found;
-  while (!scan_->Step(kStepEntries, found) && clock.elapsed() < kSliceMs) {
+  const std::size_t step = std::min(kStepEntries, sliceEntries_);
+  std::size_t scanned = 0;
+  while (!scan_->Step(step, found) && (scanned += step) < sliceEntries_ && clock.elapsed() < kSliceMs) {
   }
   model_->Append(found);
   if (!scan_->Done()) slices_->start();

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -85,6 +86,8 @@ class SearchPanel final : public QDockWidget {
   bool Scanning() const;
   // Runs the next slice at once (the timer would run it next).
   void RunSlice();
+  // Caps the entries one slice scans (tests make scans take many slices).
+  void SetSliceEntries(std::size_t entries) { sliceEntries_ = std::max<std::size_t>(entries, 1); }
 
  public slots:
   // Entries were added, removed or replaced: positions found so far mean nothing now.
@@ -115,6 +118,7 @@ class SearchPanel final : public QDockWidget {
   SearchResultModel* model_ = nullptr;
   QTimer* slices_ = nullptr;
   std::unique_ptr<SearchScan> scan_;
+  std::size_t sliceEntries_ = static_cast<std::size_t>(-1);
 };
 
 // "3 entries found", with "so far" while the scan runs; empty for no text.

@@ -11,6 +11,9 @@
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTableView>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +26,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,7 +36,10 @@
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_window.h"
+#include "model/search.h"
+#include "ui/main_logic.h"
 #include "ui/qt_text.h"
+#include "ui/search_panel.h"
 #include "ui/status_panels.h"
 #include "ui/word_combo_box.h"
 #include "ui/word_list_model.h"
@@ -1175,6 +1182,367 @@ TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\")")));
   EXPECT_FALSE(QFile::exists(back));
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
+
+// ---- Find panel
+
+class FindPanelTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    panel = window->Search();
+    ASSERT_NE(panel, nullptr);
+    tester = std::make_unique<QAbstractItemModelTester>(panel->Model(),
+                                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+  }
+  void Find(const QString& text) {
+    QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* find = panel->Edit();
+    QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier);
+    TypeText(find, text);
+  }
+  void Finish() {
+    while (panel->Scanning()) panel->RunSlice();
+  }
+  QStringList Column(int column) const {
+    QStringList texts;
+    for (int row = 0; row < panel->Model()->rowCount(); ++row) {
+      texts << panel->Model()->index(row, column).data().toString();
+    }
+    return texts;
+  }
+  std::vector<std::size_t> Expected(const std::string& needle) const {
+    return SearchAll(window->Dic().Words, *MakeSimplifiedMatcher(needle));
+  }
+  std::vector<std::size_t> Found() const {
+    std::vector<std::size_t> entries;
+    for (int row = 0; row < panel->Model()->rowCount(); ++row) entries.push_back(panel->Model()->EntryAt(row));
+    return entries;
+  }
+  // Enough entries, most of them matching "a", that a scan of a few entries per slice takes many.
+  void SetManyWords() {
+    Entries many;
+    for (int i = 0; i < 400; ++i) many.push_back({"w" + std::to_string(1000 + i), i % 3 == 0 ? "a dog" : "a cat"});
+    SetWords(many);
+    panel->SetSliceEntries(16);
+  }
+
+  SearchPanel* panel = nullptr;
+  std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(FindPanelTest, CtrlFFromTheEditFieldOpensAndEscapeCloses) {
+  SetWords(kFruit);
+  Type(QStringLiteral("kiwi"));
+  EXPECT_FALSE(panel->isVisible());
+  QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->Edit()->hasFocus());
+  TypeText(panel->Edit(), QStringLiteral("fruit"));
+  EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"kiwi"});
+  QTest::keyClick(panel->Edit(), Qt::Key_Escape);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(edit->hasFocus());
+  // Opened again, its text is selected to be typed over.
+  QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(panel->Edit()->selectedText(), QStringLiteral("fruit"));
+}
+
+TEST_F(FindPanelTest, ListsHeadwordAndMatchingLineWithTheMatchMarked) {
+  // "pes" is "dog" in Czech; Č is 0xC8, á 0xE1.
+  SetWords({{"dog", "pes\rhound"}, {"Pes", "a German name"}, {"\xC8" "\xE1" "p", "stork"}, {"cat", "ko\xE8ka"}});
+  Find(QStringLiteral("PES"));
+  Finish();
+  EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), (QStringList{"dog", "Pes"}));
+  EXPECT_EQ(Column(SearchResultModel::kLineColumn), (QStringList{"pes", "a German name"}));
+  const auto mark = [&](int row, int column) {
+    return panel->Model()->index(row, column).data(SearchResultModel::kHighlightRole);
+  };
+  EXPECT_EQ(mark(0, SearchResultModel::kLineColumn), QVariant(QPoint(0, 3)));
+  EXPECT_FALSE(mark(0, SearchResultModel::kHeadwordColumn).isValid());
+  EXPECT_EQ(mark(1, SearchResultModel::kHeadwordColumn), QVariant(QPoint(0, 3)));
+  EXPECT_EQ(panel->Count()->text(), QStringLiteral("2 entries found"));
+
+  // Accents ignored as the order ignores them; the second line is the one shown.
+  Find(QStringLiteral("čap"));
+  EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{QStringLiteral("Čáp")});
+  Find(QStringLiteral("HOUND"));
+  EXPECT_EQ(Column(SearchResultModel::kLineColumn), QStringList{"hound"});
+  EXPECT_EQ(panel->Count()->text(), QStringLiteral("1 entry found"));
+  Find(QStringLiteral("ñ"));
+  EXPECT_EQ(panel->Model()->rowCount(), 0);
+}
+
+TEST_F(FindPanelTest, PickingShowsTheEntryAsTypingItsHeadwordDoes) {
+  SetWords(kFruit);
+  window->M05->trigger();  // a delay: a pick still shows at once
+  Find(QStringLiteral("fruit"));
+  QTest::keyClick(panel->Edit(), Qt::Key_Return);
+  EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
+  EXPECT_EQ(lWord->text(), QStringLiteral("kiwi"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruit"));
+  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(list->currentIndex().row(), 1);
+
+  Find(QStringLiteral("zebra"));
+  const QTableView* results = panel->Results();
+  const QRect cell = results->visualRect(panel->Model()->index(0, 0));
+  QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(window->ShownIndex(), 2);
+}
+
+TEST_F(FindPanelTest, ScansInSlicesAndANewKeystrokeStartsOver) {
+  SetManyWords();
+  Find(QStringLiteral("a"));
+  EXPECT_TRUE(panel->Scanning());
+  EXPECT_TRUE(panel->Count()->text().endsWith(QStringLiteral("so far\u2026")));
+  panel->RunSlice();
+  TypeText(panel->Edit(), QStringLiteral(" d"));
+  Finish();
+  EXPECT_EQ(Found(), Expected("a d"));
+  EXPECT_EQ(panel->Count()->text(), QStringLiteral("134 entries found"));
+  // Slices also run from the event loop on their own.
+  Find(QStringLiteral("cat"));
+  QTRY_VERIFY(!panel->Scanning());
+  EXPECT_EQ(Found(), Expected("cat"));
+}
+
+TEST_F(FindPanelTest, EditsDuringAScanNeverLeaveWrongEntries) {
+  struct Row {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const std::vector<Row> rows = {
+      {"a word added before the scanned part", [this] { Enter(QStringLiteral("a dog")); }},
+      {"a scanned description now matching",
+       [this] {
+         Type(QStringLiteral("w1001"));
+         memo->setFocus();
+         QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+         TypeText(memo, QStringLiteral(" dog"));
+       }},
+      {"a scanned description no longer matching",
+       [this] {
+         Type(QStringLiteral("w1000"));
+         memo->selectAll();
+         TypeText(memo, QStringLiteral("x"));
+       }},
+      {"an entry deleted", [this] { window->DeleteListEntry(0); }},
+  };
+  for (const Row& row : rows) {
+    SetManyWords();
+    window->Dic().Modified = true;
+    prompts.answers = {Answer::Ok};
+    Find(QStringLiteral("dog"));
+    panel->RunSlice();
+    ASSERT_TRUE(panel->Scanning()) << row.name;
+    row.edit();
+    Finish();
+    EXPECT_EQ(Found(), Expected("dog")) << row.name;
+    Find(QStringLiteral("dog"));
+    Finish();
+    EXPECT_EQ(Found(), Expected("dog")) << row.name;
+  }
+}
+
+// ---- Keyboard
+
+TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
+  const auto key = [](const QString& caption) {
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+  };
+  std::vector<QMenu*> menus;
+  for (QAction* top : window->menuBar()->actions()) menus.push_back(top->menu());
+  QString keys;
+  for (QAction* top : window->menuBar()->actions()) keys += key(top->text());
+  EXPECT_EQ(keys, QStringLiteral("doh"));
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    QMenu* menu = menus[i];
+    QString seen;
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator()) continue;
+      const QChar k = key(item->text());
+      EXPECT_FALSE(k.isNull()) << item->text().toStdString();
+      EXPECT_FALSE(seen.contains(k)) << item->text().toStdString();
+      seen += k;
+      if (item->menu() && item->menu() != window->MRecent) menus.push_back(item->menu());
+    }
+  }
+  // Alt+D opens the Dictionary menu.
+  QTest::keyClick(edit, Qt::Key_D, Qt::AltModifier);
+  QTRY_VERIFY(window->menuBar()->activeAction() != nullptr);
+  EXPECT_EQ(window->menuBar()->activeAction()->objectName(), QStringLiteral("MDictionary"));
+  EXPECT_TRUE(edit->text().isEmpty());
+  window->menuBar()->activeAction()->menu()->close();
+}
+
+TEST_F(MainWindowTest, EscapeInTheDescriptionSelectsTheEditField) {
+  SetWords(kFruit);
+  Type(QStringLiteral("kiwi"));
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->selectedText(), QStringLiteral("kiwi"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruit"));
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkFromTheEditors) {
+  SetWords(kFruit, true);
+  struct Row {
+    QKeySequence keys;
+    QString asked;
+  };
+  const std::vector<Row> rows = {
+      {QKeySequence("Ctrl+N"), QStringLiteral("Save changes?")},
+      {QKeySequence("Ctrl+Q"), QStringLiteral("Save changes?")},
+  };
+  for (QWidget* from : {static_cast<QWidget*>(edit), static_cast<QWidget*>(memo)}) {
+    for (const Row& row : rows) {
+      prompts.asked.clear();
+      prompts.answers = {Answer::Cancel};
+      from->setFocus();
+      QTest::keySequence(from, row.keys);
+      EXPECT_EQ(prompts.Texts(), QStringList{row.asked}) << row.keys.toString().toStdString();
+    }
+  }
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  dialogs.saves = {std::nullopt};
+  QTest::keySequence(memo, QKeySequence("Ctrl+Shift+S"));
+  EXPECT_EQ(dialogs.saveInitial.size(), 1);
+}
+
+TEST_F(MainWindowTest, ListDeleteRemovesTheClickedEntryAsTheDeleteWindowDoes) {
+  SetWords(kFruit);
+  Type(QStringLiteral("zebra"));
+  const QPoint kiwi = list->visualRect(list->model()->index(1, 0)).center();
+  emit list->customContextMenuRequested(kiwi);
+  ASSERT_TRUE(window->ListMenu->isVisible());
+  window->ListMenu->close();
+
+  prompts.answers = {Answer::Cancel};
+  window->MListDelete->trigger();
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Delete selected words?")});
+  EXPECT_EQ(Headwords().size(), 3u);
+
+  prompts.answers = {Answer::Ok};
+  window->MListDelete->trigger();
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "zebra"}));
+  EXPECT_EQ(ListItems(), (QStringList{"apple", "zebra"}));
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
+  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(FindWord(window->Dic().Words, window->Dic().FirstIndex, "zebra"), 1);
+}
+
+// ---- Feedback and files
+
+TEST_F(MainWindowTest, NotFoundNoteNamesTheTextUntilAHeadwordIsTyped) {
+  SetWords(kFruit);
+  Type(QStringLiteral("green"));
+  EXPECT_EQ(window->StatusText(0), QStringLiteral("\u201Cgreen\u201D is not in the dictionary \u2014 press Enter to add it"));
+  EXPECT_EQ(lWord->text(), QStringLiteral("kiwi"));
+  Type(QStringLiteral("kiwi"));
+  EXPECT_EQ(window->StatusText(0), QString());
+  Type(QStringLiteral("kiw"));
+  EXPECT_FALSE(window->StatusText(0).isEmpty());
+  Type(QString());
+  EXPECT_EQ(window->StatusText(0), QString());
+  // Adding the word takes the note away too.
+  prompts.answers = {Answer::Ok};
+  Enter(QStringLiteral("green"));
+  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->StatusText(0), QString());
+}
+
+TEST_F(MainWindowTest, DialogsStartAtTheCurrentDictionary) {
+  struct Row {
+    const char* name;
+    QString current;
+    QString lastUsed;
+    bool forSave;
+    QString start;
+  };
+  const std::vector<Row> rows = {
+      {"open, a file", "/d/en.dic", "/x/last.dic", false, "/d/en.dic"},
+      {"open, none", "", "/x/last.dic", false, "/x/last.dic"},
+      {"save, a file", "/d/en.dic", "/x/last.dic", true, "/d/en.dic"},
+      {"save, none", "", "/x/last.dic", true, "/x/"},
+      {"save, nothing used", "", "", true, ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(DialogStartPath(row.current, row.lastUsed, row.forSave), row.start) << row.name;
+
+  const QString path = WriteFile(QStringLiteral("en.dic"), kFruit, "", true);
+  dialogs.opens = {path};
+  window->MOpenClick();
+  dialogs.opens = {std::nullopt};
+  window->MOpenClick();
+  dialogs.saves = {std::nullopt};
+  window->MSaveAsClick();
+  EXPECT_EQ(dialogs.openInitial.back(), path);
+  EXPECT_EQ(dialogs.saveInitial.back(), path);
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepTheLastOpenedAndSavedAndGreyMissingOnes) {
+  const QString first = WriteFile(QStringLiteral("first.dic"), kFruit, "", true);
+  const QString second = WriteFile(QStringLiteral("second.dic"), {{"x", ""}}, "", true);
+  dialogs.opens = {first};
+  window->MOpenClick();
+  dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("saved.dic")), kPackedFilter}};
+  AnswerTitleDialog(QStringLiteral("T"));
+  window->MSaveAsClick();
+  dialogs.opens = {second};
+  window->MOpenClick();
+  dialogs.opens = {first};
+  window->MOpenClick();
+  EXPECT_EQ(window->RecentFiles(), (std::vector<std::string>{Native(first), Native(dir.filePath("second.dic")),
+                                                             Native(dir.filePath("saved.dic"))}));
+  ASSERT_TRUE(QFile::remove(second));
+  emit window->MRecent->aboutToShow();
+  const QList<QAction*> items = window->MRecent->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[1]->text(), QStringLiteral("&2 ") + dir.filePath("second.dic"));
+  EXPECT_EQ((std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[2]->isEnabled()}),
+            (std::vector<bool>{true, false, true}));
+  // An item opens through the save prompt.
+  window->Dic().Modified = true;
+  prompts.answers = {Answer::No};
+  items[2]->trigger();
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("T - Lexarion"));
+}
+
+TEST_F(MainWindowTest, DroppedDictionaryOpensThroughTheSavePrompt) {
+  const QString path = WriteFile(QStringLiteral("dropped.DIC"), kFruit, "Dropped", true);
+  SetWords({{"old", ""}}, true);
+  const auto drop = [&](QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(urls.isEmpty() ? QString() : urls.front().toString());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    QCoreApplication::processEvents();
+    return dropped.isAccepted();
+  };
+  EXPECT_FALSE(drop(window.get(), {QUrl::fromLocalFile(dir.filePath("notes.txt"))}));
+  EXPECT_FALSE(drop(window.get(), {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
+  EXPECT_TRUE(prompts.asked.empty());
+
+  Type(QStringLiteral("old"));
+  prompts.answers = {Answer::Cancel};
+  EXPECT_TRUE(drop(memo->viewport(), {QUrl::fromLocalFile(path)}));
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
+  EXPECT_EQ(Headwords(), std::vector<std::string>{"old"});
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+
+  prompts.answers = {Answer::No};
+  EXPECT_TRUE(drop(edit, {QUrl::fromLocalFile(path)}));
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Dropped - Lexarion"));
+  EXPECT_TRUE(edit->text().isEmpty());
 }
 
 } // namespace
