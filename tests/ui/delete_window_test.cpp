@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -355,6 +356,66 @@ TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
   fresh->Open(false);
   EXPECT_EQ(fresh->pos(), QPoint(0, 0));
   fresh->close();
+}
+
+TEST(PrefixRunTest, OneRunOfTheSortedListCaseAndAccentsIgnored) {
+  // á is 0xE1, Á 0xC1, č 0xE8.
+  const TWordList words = MakeWords({"apple", "\xC1" "pr", "apricot", "b", "\xE8" "aj"});
+  struct Row {
+    const char* name;
+    std::string prefix;
+    EntryRun run;
+  };
+  const Row rows[] = {
+      {"a", "a", {0, 3}},        {"ap", "AP", {0, 3}},       {"apr", "\xE1" "pr", {1, 2}},
+      {"whole word", "b", {3, 1}}, {"none", "x", {4, 0}},    {"after all", "\xE8" "b", {5, 0}},
+      {"caron kept", "c", {4, 0}}, {"empty", "", {0, 5}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(PrefixRun(words, row.prefix), row.run) << row.name;
+}
+
+TEST_F(DeleteWindowTest, OpensOnTheShownEntry) {
+  Load({"apple", "kiwi", "zebra"});
+  window_->Open(false, 1);
+  EXPECT_EQ(window_->ListBox->currentIndex().row(), 1);
+  EXPECT_EQ(window_->ListBox->selectionModel()->selectedRows().size(), 1);
+  promptOn_ = false;
+  QTest::keyClick(window_->ListBox, Qt::Key_Delete);
+  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "zebra"}));
+  window_->close();
+}
+
+TEST_F(DeleteWindowTest, FilterNarrowsTheListAndEscapeCloses) {
+  Load({"apple", "kiwi", "kiwifruit", "Kumquat", "zebra"});
+  window_->Open(false);
+  QSignalSpy removed(window_, &TFDelete::EntriesRemoved);
+  window_->Filter->setFocus();
+  QTest::keyClicks(window_->Filter, "KI");
+  EXPECT_EQ(ListItems(), (std::vector<std::string>{"kiwi", "kiwifruit"}));
+  // Rows of a narrowed list delete the entries they show.
+  promptOn_ = false;
+  Select({1});
+  window_->BDeleteClick();
+  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "kiwi", "Kumquat", "zebra"}));
+  EXPECT_EQ(ListItems(), std::vector<std::string>{"kiwi"});
+  EXPECT_EQ(removed.count(), 1);
+  // Typing into the list finds only what the filter shows.
+  QTest::keyClick(window_->Filter, Qt::Key_Down);
+  EXPECT_EQ(window_->focusWidget(), window_->ListBox);
+  QTest::keyClicks(window_->ListBox, "z");
+  EXPECT_EQ(window_->ListBox->currentIndex().row(), 0);
+  window_->Filter->clear();
+  QTest::keyClicks(window_->Filter, "q");
+  EXPECT_TRUE(ListItems().empty());
+  QTest::keyClick(window_->Filter, Qt::Key_Backspace);
+  EXPECT_EQ(ListItems().size(), 4u);
+  QTest::keyClick(window_->Filter, Qt::Key_Escape);
+  EXPECT_FALSE(window_->isVisible());
+  // Opened again, it lists everything.
+  window_->Open(false);
+  EXPECT_TRUE(window_->Filter->text().isEmpty());
+  EXPECT_EQ(ListItems().size(), 4u);
+  window_->close();
 }
 
 } // namespace
