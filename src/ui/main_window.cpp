@@ -15,9 +15,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTextCursor>
@@ -193,9 +195,36 @@ QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption, 
   return item;
 }
 
+namespace {
+
+// A lone Alt puts the menu bar into keyboard mode, whatever the platform's style does.
+class MenuBarStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+} // namespace
+
 void TFMain::BuildMenus() {
   auto* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
+  auto* barStyle = new MenuBarStyle;
+  barStyle->setParent(bar);
+  bar->setStyle(barStyle);
+  // F10 does what a lone Alt does: the menu bar takes the keyboard, its first menu marked.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  f10->setObjectName(QStringLiteral("MenuBarKey"));
+  connect(f10, &QShortcut::activated, this, [this] {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+  });
   auto menu = [bar](const char* name, const QString& caption, const QString& hint) {
     QMenu* m = bar->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));

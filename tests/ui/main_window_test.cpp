@@ -1374,6 +1374,21 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
   EXPECT_EQ(window->menuBar()->activeAction()->objectName(), QStringLiteral("MDictionary"));
   EXPECT_TRUE(edit->text().isEmpty());
   window->menuBar()->activeAction()->menu()->close();
+  QTRY_VERIFY(window->menuBar()->activeAction() == nullptr);
+
+  // F10 and a lone Alt give the menu bar the keyboard, its first menu marked but not open.
+  window->activateWindow();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_F10);
+  ASSERT_NE(window->menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(window->menuBar()->activeAction()->objectName(), QStringLiteral("MDictionary"));
+  QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+  QTRY_VERIFY(window->menuBar()->activeAction() == nullptr);
+  edit->setFocus();
+  QTest::keyPress(edit, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(edit, Qt::Key_Alt, Qt::NoModifier);
+  ASSERT_NE(window->menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(window->menuBar()->activeAction()->objectName(), QStringLiteral("MDictionary"));
 }
 
 TEST_F(MainWindowTest, EscapeInTheDescriptionSelectsTheEditField) {
