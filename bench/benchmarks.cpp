@@ -20,6 +20,7 @@
 #include "files/dictionary_io.h"
 #include "model/collation.h"
 #include "model/lookup.h"
+#include "model/search.h"
 #include "model/text.h"
 
 namespace lexarion {
@@ -260,6 +261,18 @@ void BM_UnicodeFindWord(benchmark::State& state) {
     benchmark::DoNotOptimize(FindWord(p.sorted, queries[i]));
     i = (i + 1) % queries.size();
   }
+
+// Search texts: one in nearly every entry, one in some, one in none (the whole list is read).
+const char* const kSearchTexts[] = {"a", "stra", "qqq"};
+
+// The whole scan of Find and of `lexarion-tool search` over every headword and description.
+void BM_SearchAll(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const auto matcher = MakeSimplifiedMatcher(kSearchTexts[state.range(1)]);
+  std::size_t found = 0;
+  for (auto _ : state) found = SearchAll(p.sorted, *matcher).size();
+  state.SetLabel(kSearchTexts[state.range(1)]);
+  state.counters["found"] = static_cast<double>(found);
 }
 
 void ExportText(benchmark::State& state, TextExportFormat format) {
@@ -313,6 +326,7 @@ BENCHMARK(BM_ExportCsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_ExportStarDict)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SearchAll)->ArgsProduct({{1'000'000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindWordByLetter)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UnicodeLoadPacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeLoadText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "model/lookup.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/search_panel.h"
 #include "ui/word_combo_box.h"
 
 namespace lexarion {
@@ -106,6 +109,45 @@ void BM_Refresh(benchmark::State& state) {
   if (window->ShownIndex() < 0) state.SkipWithError("nothing shown");
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Find at a million entries, per text (one in nearly every entry, one in some, one in none):
+// from the keystroke until its first slice is painted in the panel (first_ms), until the first
+// match is painted (first_match_ms), and until the whole scan has ended in slices (the time).
+const char* const kFindTexts[] = {"a", "stra", "qqq"};
+
+void BM_FindScan(benchmark::State& state) {
+  auto window = LoadedWindow();
+  window->MFindClick();
+  SearchPanel* panel = window->Search();
+  QApplication::processEvents();
+  const QString text = QString::fromLatin1(kFindTexts[state.range(0)]);
+  double first = 0, firstMatch = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    panel->Edit()->clear();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QElapsedTimer clock;
+    clock.start();
+    panel->Edit()->setText(text);
+    panel->Results()->viewport()->repaint();
+    first = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    firstMatch = panel->Model()->rowCount() > 0 ? first : -1;
+    while (panel->Scanning()) {
+      panel->RunSlice();
+      if (firstMatch < 0 && panel->Model()->rowCount() > 0) {
+        panel->Results()->viewport()->repaint();
+        firstMatch = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+      }
+    }
+    panel->Results()->viewport()->repaint();
+  }
+  state.SetLabel(kFindTexts[state.range(0)]);
+  state.counters["first_ms"] = first;
+  state.counters["first_match_ms"] = firstMatch;
+  state.counters["found"] = panel->Model()->rowCount();
+}
+BENCHMARK(BM_FindScan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 } // namespace lexarion

@@ -50,6 +50,21 @@ class MappedMatcher final : public TextMatcher {
 
 constexpr char kLineBreak = '\r';
 
+// Appends the matching positions of [begin, end). The texts of a sorted list lie scattered on
+// the heap; asking for them a few entries ahead keeps the scan from waiting on memory.
+void ScanRange(const TWordList& words, const TextMatcher& matcher, std::size_t begin, std::size_t end,
+               std::vector<std::size_t>& found) {
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (i + kAhead < end) {
+      const TWord& later = words[i + kAhead];
+      __builtin_prefetch(later.Word.data());
+      __builtin_prefetch(later.Description.data());
+    }
+    if (EntryMatches(matcher, words[i])) found.push_back(i);
+  }
+}
+
 } // namespace
 
 std::unique_ptr<TextMatcher> MakeSimplifiedMatcher(std::string_view needle) {
@@ -93,17 +108,14 @@ SearchScan::SearchScan(const TWordList& words, std::unique_ptr<TextMatcher> matc
 bool SearchScan::Step(std::size_t count, std::vector<std::size_t>& found) {
   const std::size_t left = words_.size() > next_ ? words_.size() - next_ : 0;
   const std::size_t end = next_ + std::min(count, left);
-  for (; next_ < end; ++next_) {
-    if (EntryMatches(*matcher_, words_[next_])) found.push_back(next_);
-  }
+  ScanRange(words_, *matcher_, next_, end, found);
+  next_ = end;
   return Done();
 }
 
 std::vector<std::size_t> SearchAll(const TWordList& words, const TextMatcher& matcher) {
   std::vector<std::size_t> found;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (EntryMatches(matcher, words[i])) found.push_back(i);
-  }
+  ScanRange(words, matcher, 0, words.size(), found);
   return found;
 }
 
