@@ -261,6 +261,7 @@ void BM_UnicodeFindWord(benchmark::State& state) {
     benchmark::DoNotOptimize(FindWord(p.sorted, queries[i]));
     i = (i + 1) % queries.size();
   }
+}
 
 // Search texts: one in nearly every entry, one in some, one in none (the whole list is read).
 const char* const kSearchTexts[] = {"a", "stra", "qqq"};

@@ -1,5 +1,8 @@
 #include "model/collation.h"
 
+#include "model/search.h"
+#include "model/utf8.h"
+
 #include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
@@ -8,6 +11,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -169,6 +174,99 @@ std::vector<LanguageChoice> CollationLanguages() {
   std::sort(languages.begin(), languages.end(),
             [](const LanguageChoice& a, const LanguageChoice& b) { return a.name < b.name; });
   return languages;
+}
+
+namespace {
+
+// Each character becomes the number of its class of equal primary weights (0: no weight, not
+// compared); Knuth-Morris-Pratt then runs over the numbers. Classes are learnt from ICU once per
+// character and search, so a scan costs a table look-up per character.
+class PrimaryMatcher final : public TextMatcher {
+ public:
+  PrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle)
+      : order_(std::move(order)), bmp_(0x10000, kUnknown) {
+    Classify(needle);
+    needle_ = classes_;
+    fail_.assign(needle_.size() + 1, 0);
+    for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
+      while (k > 0 && needle_[i] != needle_[k]) k = fail_[k];
+      if (needle_[i] == needle_[k]) ++k;
+      fail_[i + 1] = k;
+    }
+  }
+
+  std::optional<TextSpan> Find(std::string_view text) const override {
+    const std::size_t m = needle_.size();
+    if (m == 0) return std::nullopt;
+    Classify(text);
+    for (std::size_t i = 0, k = 0; i < classes_.size(); ++i) {
+      while (k > 0 && classes_[i] != needle_[k]) k = fail_[k];
+      if (classes_[i] == needle_[k]) ++k;
+      if (k == m) {
+        const std::size_t start = starts_[i + 1 - m];
+        return TextSpan{start, ends_[i] - start};
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+
+  std::uint32_t ClassOf(char32_t c) const {
+    std::uint32_t* slot = nullptr;
+    if (c < bmp_.size()) {
+      slot = &bmp_[c];
+    } else {
+      slot = &other_.try_emplace(c, kUnknown).first->second;
+    }
+    if (*slot == kUnknown) {
+      std::string character;
+      AppendUtf8(character, c);
+      const std::string key = order_->SortKey(character);
+      *slot = key.empty() ? 0 : keys_.try_emplace(key, static_cast<std::uint32_t>(keys_.size() + 1)).first->second;
+    }
+    return *slot;
+  }
+
+  // Fills classes_ with the weighed characters of `text` and their byte spans.
+  void Classify(std::string_view text) const {
+    classes_.clear();
+    starts_.clear();
+    ends_.clear();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const std::size_t start = pos;
+      bool ok = true;
+      const char32_t c = DecodeUtf8(text, pos, ok);
+      const std::uint32_t cls = ClassOf(c);
+      if (cls == 0) {
+        // A mark without weight belongs to the character before it.
+        if (!ends_.empty()) ends_.back() = pos;
+        continue;
+      }
+      classes_.push_back(cls);
+      starts_.push_back(start);
+      ends_.push_back(pos);
+    }
+  }
+
+  std::shared_ptr<const Collation> order_;
+  std::vector<std::uint32_t> needle_;
+  std::vector<std::size_t> fail_;
+  // Caches and buffers: a matcher serves one thread.
+  mutable std::vector<std::uint32_t> bmp_;
+  mutable std::unordered_map<char32_t, std::uint32_t> other_;
+  mutable std::map<std::string, std::uint32_t, std::less<>> keys_;
+  mutable std::vector<std::uint32_t> classes_;
+  mutable std::vector<std::size_t> starts_;
+  mutable std::vector<std::size_t> ends_;
+};
+
+} // namespace
+
+std::unique_ptr<TextMatcher> MakePrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle) {
+  return std::make_unique<PrimaryMatcher>(std::move(order), needle);
 }
 
 } // namespace lexarion

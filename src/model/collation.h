@@ -10,6 +10,8 @@
 
 namespace lexarion {
 
+class TextMatcher;
+
 class Collation {
  public:
   // The shared collation of a language ("" for the root order). Raises std::invalid_argument
@@ -36,6 +38,12 @@ class Collation {
   std::string language_;
   std::unique_ptr<Impl> impl_;
 };
+
+// Finds UTF-8 `needle` in texts the way `order` compares them at primary strength, one
+// character against one: characters match when their primary weights are equal (case and
+// accents ignored where the language ignores them, marks without weight skipped). A letter the
+// language spells with two characters (Czech "ch") is matched as those two characters.
+std::unique_ptr<TextMatcher> MakePrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle);
 
 // Whether a language name has the form of a language tag.
 bool IsLanguageTag(std::string_view language);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/collation.h"
 #include "model/text.h"
 #include "model/text_tables.h"
 
@@ -71,7 +72,8 @@ std::unique_ptr<TextMatcher> MakeSimplifiedMatcher(std::string_view needle) {
   return std::make_unique<MappedMatcher>(kSimpleTable, SimplifyText(needle));
 }
 
-std::unique_ptr<TextMatcher> MakeMatcher(const Dictionary&, std::string_view needle) {
+std::unique_ptr<TextMatcher> MakeMatcher(const Dictionary& dic, std::string_view needle) {
+  if (dic.DicCollation) return MakePrimaryMatcher(dic.DicCollation, needle);
   return MakeSimplifiedMatcher(needle);
 }
 

@@ -33,7 +33,8 @@ class TextMatcher {
 // keeps every byte in place, so a match's bytes are those of the original text.
 std::unique_ptr<TextMatcher> MakeSimplifiedMatcher(std::string_view needle);
 
-// The matcher for a dictionary's texts; `needle` is in the dictionary's encoding.
+// The matcher for a dictionary's texts, by its encoding: the simplified form for Windows-1250,
+// the primary strength of its collation for Unicode. `needle` is in the dictionary's encoding.
 std::unique_ptr<TextMatcher> MakeMatcher(const Dictionary& dic, std::string_view needle);
 
 // Where an entry matches: the match in its headword, if any, and the line of the description

@@ -24,8 +24,8 @@ QString SearchCountText(std::size_t found, bool finished, bool haveText) {
 
 // ---- SearchResultModel
 
-SearchResultModel::SearchResultModel(const TWordList& words, QObject* parent)
-    : QAbstractTableModel(parent), words_(words) {}
+SearchResultModel::SearchResultModel(const Dictionary& dic, QObject* parent)
+    : QAbstractTableModel(parent), dic_(dic), words_(dic.Words) {}
 
 int SearchResultModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -50,18 +50,25 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
   } else if (match && match->headword) {
     marked = *match->headword;
   }
-  // A long line shows the part around its match.
+  const TextEncoding encoding = DictionaryEncoding(dic_);
+  // A long line shows the part around its match, cut between whole characters.
   std::size_t from = 0;
   if (text.size() > kMaxShownLine) {
+    const auto inside = [&](std::size_t at) {
+      return encoding == TextEncoding::Unicode && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
     if (marked.start > kMaxShownLine / 4) from = marked.start - kMaxShownLine / 4;
-    text = text.substr(from, kMaxShownLine);
+    while (inside(from)) --from;
+    std::size_t to = std::min(text.size(), from + kMaxShownLine);
+    while (inside(to)) --to;
+    text = text.substr(from, to - from);
   }
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return ToQt(text);
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return ToQt(text, encoding);
   if (marked.length == 0 || marked.start < from || marked.start - from >= text.size()) return {};
   const std::size_t start = marked.start - from;
   const std::size_t length = std::min(marked.length, text.size() - start);
-  const auto before = ToQt(text.substr(0, start)).size();
-  return QPoint(static_cast<int>(before), static_cast<int>(ToQt(text.substr(start, length)).size()));
+  const auto before = ToQt(text.substr(0, start), encoding).size();
+  return QPoint(static_cast<int>(before), static_cast<int>(ToQt(text.substr(start, length), encoding).size()));
 }
 
 QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -161,7 +168,7 @@ SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(Q
   count_->setObjectName(QStringLiteral("SearchCount"));
   count_->setTextFormat(Qt::PlainText);
 
-  model_ = new SearchResultModel(dic_.Words, this);
+  model_ = new SearchResultModel(dic_, this);
   model_->setObjectName(QStringLiteral("SearchResultModel"));
   results_ = new QTableView(body);
   results_->setObjectName(QStringLiteral("SearchResults"));
@@ -223,7 +230,7 @@ void SearchPanel::Stop() {
 
 void SearchPanel::Restart() {
   slices_->stop();
-  const FromQtResult needle = FromQt(edit_->text());
+  const FromQtResult needle = FromQt(edit_->text(), DictionaryEncoding(dic_));
   std::unique_ptr<SearchScan> next;
   // A character the dictionary cannot hold is in none of its entries.
   if (!needle.text.empty() && !needle.replaced) {
@@ -274,7 +281,7 @@ void SearchPanel::PickRow(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
   const std::size_t entry = model_->EntryAt(row);
   if (entry >= dic_.Words.size()) return;
-  emit EntryPicked(ToQt(dic_.Words[entry].Word));
+  emit EntryPicked(ToQt(dic_.Words[entry].Word, DictionaryEncoding(dic_)));
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {

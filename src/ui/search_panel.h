@@ -34,7 +34,7 @@ class SearchResultModel final : public QAbstractTableModel {
   // Lines longer than this are shown as an excerpt around the match.
   static constexpr std::size_t kMaxShownLine = 300;
 
-  explicit SearchResultModel(const TWordList& words, QObject* parent = nullptr);
+  explicit SearchResultModel(const Dictionary& dic, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +51,7 @@ class SearchResultModel final : public QAbstractTableModel {
   std::size_t EntryAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
  private:
+  const Dictionary& dic_;
   const TWordList& words_;
   const TextMatcher* matcher_ = nullptr;
   std::vector<std::size_t> rows_;

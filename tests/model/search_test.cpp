@@ -1,5 +1,7 @@
 #include "model/search.h"
 
+#include "model/collation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +44,36 @@ TEST(SearchMatchTest, MatchingRulesOfWindows1250) {
   for (const Row& row : rows) {
     EXPECT_EQ(MakeSimplifiedMatcher(row.needle)->Find(row.text), row.expected) << row.name;
   }
+}
+
+TEST(SearchMatchTest, MatchingRulesOfUnicodeByTheDictionarysOrder) {
+  struct Row {
+    const char* name;
+    const char* language;
+    std::string needle;
+    std::string text;
+    std::optional<TextSpan> expected;
+  };
+  const std::vector<Row> rows = {
+      {"case ignored", "", "\u00C9VA", "\u00E9va", TextSpan{0, 4}},
+      {"accents ignored in the root order", "", "cap", "\u010Cáp", TextSpan{0, 5}},
+      {"caron is a letter of its own in Czech", "cs", "cap", "\u010Cáp", std::nullopt},
+      {"caron matches itself in Czech", "cs", "\u010CÁP", "\u010Dáp", TextSpan{0, 5}},
+      {"umlaut is a letter of its own in Swedish", "sv", "o", "\u00F6", std::nullopt},
+      {"a combining mark goes with its letter", "", "\u00E9", "x e\u0301y", TextSpan{2, 3}},
+      {"other scripts", "", "\u0414\u041E\u041C", "\u0432 \u0434\u043E\u043C\u0435", TextSpan{3, 6}},
+      {"offsets in bytes", "", "b", "\u00E1\u00E1b", TextSpan{4, 1}},
+      {"punctuation counts", "", "a-b", "ab a-b", TextSpan{3, 3}},
+      {"empty needle", "", "", "abc", std::nullopt},
+      {"not in the text", "", "xyz", "abc", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    Dictionary dic;
+    dic.DicCollation = Collation::For(row.language);
+    EXPECT_EQ(MakeMatcher(dic, row.needle)->Find(row.text), row.expected) << row.name;
+  }
+  // Windows-1250 dictionaries keep the simplified form.
+  EXPECT_EQ(MakeMatcher(Dictionary{}, "A")->Find("\xE1"), (TextSpan{0, 1}));
 }
 
 TEST(SearchMatchTest, MatchEntryTellsHeadwordAndLine) {

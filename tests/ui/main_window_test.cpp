@@ -1182,6 +1182,7 @@ TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\")")));
   EXPECT_FALSE(QFile::exists(back));
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
+}
 
 // ---- Find panel
 
@@ -1363,7 +1364,10 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
       if (item->isSeparator()) continue;
       const QChar k = key(item->text());
       EXPECT_FALSE(k.isNull()) << item->text().toStdString();
-      EXPECT_FALSE(seen.contains(k)) << item->text().toStdString();
+      // Languages share first letters; pressing one again moves on to the next.
+      if (menu != window->MLanguage) {
+        EXPECT_FALSE(seen.contains(k)) << item->text().toStdString();
+      }
       seen += k;
       if (item->menu() && item->menu() != window->MRecent) menus.push_back(item->menu());
     }
