@@ -313,6 +313,16 @@ void BM_ImportTsv(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
+// The same in the Unicode dictionary (root order, primary strength).
+void BM_UnicodeSearchAll(benchmark::State& state) {
+  const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
+  const auto matcher = MakeMatcher(p.sorted, kSearchTexts[state.range(1)]);
+  std::size_t found = 0;
+  for (auto _ : state) found = SearchAll(p.sorted.Words, *matcher).size();
+  state.SetLabel(kSearchTexts[state.range(1)]);
+  state.counters["found"] = static_cast<double>(found);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
 }
@@ -335,6 +345,7 @@ BENCHMARK(BM_UnicodeLoadUnsortedText)->Apply(Sizes)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_UnicodeSavePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeSaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeFindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_UnicodeSearchAll)->ArgsProduct({{1'000'000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace lexarion

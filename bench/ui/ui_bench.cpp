@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dictionary_generator.h"
+#include "model/collation.h"
 #include "model/lookup.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -117,6 +118,14 @@ const char* const kFindTexts[] = {"a", "stra", "qqq"};
 
 void BM_FindScan(benchmark::State& state) {
   auto window = LoadedWindow();
+  if (state.range(1) == 1) {
+    // The Unicode dictionary of the same size, root order, as after its load.
+    Dictionary& dic = window->Dic();
+    dic.DicCollation = Collation::For("");
+    dic.Words = GenerateUnicodeWords(kEntries);
+    SortDictionary(dic);
+    window->FillWordList();
+  }
   window->MFindClick();
   SearchPanel* panel = window->Search();
   QApplication::processEvents();
@@ -142,12 +151,12 @@ void BM_FindScan(benchmark::State& state) {
     }
     panel->Results()->viewport()->repaint();
   }
-  state.SetLabel(kFindTexts[state.range(0)]);
+  state.SetLabel(std::string(kFindTexts[state.range(0)]) + (state.range(1) == 1 ? " unicode" : ""));
   state.counters["first_ms"] = first;
   state.counters["first_match_ms"] = firstMatch;
   state.counters["found"] = panel->Model()->rowCount();
 }
-BENCHMARK(BM_FindScan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FindScan)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 } // namespace lexarion

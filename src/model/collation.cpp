@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -185,8 +186,11 @@ class PrimaryMatcher final : public TextMatcher {
  public:
   PrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle)
       : order_(std::move(order)), bmp_(0x10000, kUnknown) {
-    Classify(needle);
-    needle_ = classes_;
+    for (std::size_t pos = 0; pos < needle.size();) {
+      if (const std::uint32_t cls = Next(needle, pos); cls != 0) needle_.push_back(cls);
+    }
+    ring_.assign(needle_.size(), 0);
+    for (unsigned char c = 0; c < 0x80; ++c) asciiStarts_[c] = !needle_.empty() && ClassOf(c) == needle_[0];
     fail_.assign(needle_.size() + 1, 0);
     for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
       while (k > 0 && needle_[i] != needle_[k]) k = fail_[k];
@@ -198,13 +202,30 @@ class PrimaryMatcher final : public TextMatcher {
   std::optional<TextSpan> Find(std::string_view text) const override {
     const std::size_t m = needle_.size();
     if (m == 0) return std::nullopt;
-    Classify(text);
-    for (std::size_t i = 0, k = 0; i < classes_.size(); ++i) {
-      while (k > 0 && classes_[i] != needle_[k]) k = fail_[k];
-      if (classes_[i] == needle_[k]) ++k;
+    // One pass: the starts of the last m weighed characters are kept in a ring.
+    std::size_t count = 0;
+    std::size_t k = 0;
+    std::size_t pos = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    while (pos < text.size()) {
+      if (k == 0) {
+        // Between matches, skip the ASCII characters that cannot begin one.
+        while (pos < text.size() && bytes[pos] < 0x80 && !asciiStarts_[bytes[pos]]) ++pos;
+        if (pos == text.size()) break;
+      }
+      const std::size_t start = pos;
+      const std::uint32_t cls = Next(text, pos);
+      if (cls == 0) continue;
+      ring_[count % m] = start;
+      ++count;
+      while (k > 0 && cls != needle_[k]) k = fail_[k];
+      if (cls == needle_[k]) ++k;
       if (k == m) {
-        const std::size_t start = starts_[i + 1 - m];
-        return TextSpan{start, ends_[i] - start};
+        // Marks without weight after the last character belong to it.
+        std::size_t end = pos;
+        for (std::size_t next = end; next < text.size() && Next(text, next) == 0;) end = next;
+        const std::size_t first = ring_[count % m];
+        return TextSpan{first, end - first};
       }
     }
     return std::nullopt;
@@ -229,26 +250,22 @@ class PrimaryMatcher final : public TextMatcher {
     return *slot;
   }
 
-  // Fills classes_ with the weighed characters of `text` and their byte spans.
-  void Classify(std::string_view text) const {
-    classes_.clear();
-    starts_.clear();
-    ends_.clear();
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      const std::size_t start = pos;
-      bool ok = true;
-      const char32_t c = DecodeUtf8(text, pos, ok);
-      const std::uint32_t cls = ClassOf(c);
-      if (cls == 0) {
-        // A mark without weight belongs to the character before it.
-        if (!ends_.empty()) ends_.back() = pos;
-        continue;
-      }
-      classes_.push_back(cls);
-      starts_.push_back(start);
-      ends_.push_back(pos);
+  // The class of the character at text[pos], moving pos past it.
+  std::uint32_t Next(std::string_view text, std::size_t& pos) const {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      ++pos;
+      return ClassOf(byte);
     }
+    // Two-byte characters (Latin, Greek, Cyrillic) decoded here; the rest by the checked decoder.
+    if (byte >= 0xC2 && byte < 0xE0 && pos + 1 < text.size() &&
+        (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (char32_t{byte & 0x1Fu} << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu);
+      pos += 2;
+      return ClassOf(c);
+    }
+    bool ok = true;
+    return ClassOf(DecodeUtf8(text, pos, ok));
   }
 
   std::shared_ptr<const Collation> order_;
@@ -258,9 +275,8 @@ class PrimaryMatcher final : public TextMatcher {
   mutable std::vector<std::uint32_t> bmp_;
   mutable std::unordered_map<char32_t, std::uint32_t> other_;
   mutable std::map<std::string, std::uint32_t, std::less<>> keys_;
-  mutable std::vector<std::uint32_t> classes_;
-  mutable std::vector<std::size_t> starts_;
-  mutable std::vector<std::size_t> ends_;
+  mutable std::vector<std::size_t> ring_;
+  std::array<bool, 0x80> asciiStarts_{};
 };
 
 } // namespace

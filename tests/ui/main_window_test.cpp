@@ -36,6 +36,7 @@
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_window.h"
+#include "model/collation.h"
 #include "model/search.h"
 #include "ui/main_logic.h"
 #include "ui/qt_text.h"
@@ -1271,6 +1272,25 @@ TEST_F(FindPanelTest, ListsHeadwordAndMatchingLineWithTheMatchMarked) {
   EXPECT_EQ(panel->Count()->text(), QStringLiteral("1 entry found"));
   Find(QStringLiteral("ñ"));
   EXPECT_EQ(panel->Model()->rowCount(), 0);
+}
+
+TEST_F(FindPanelTest, UnicodeDictionariesMatchByTheirLanguage) {
+  Dictionary& dic = window->Dic();
+  dic.DicCollation = Collation::For("cs");
+  dic.Words = {{"\u010Daj", "tea, \u010Dern\u00FD \u010Daj"}, {"cukr", "sugar"}, {"\u65E5", "sun, \u010CAJ?"}};
+  SortDictionary(dic);
+  window->FillWordList();
+  Find(QStringLiteral(u"\u010C"));
+  Finish();
+  // Czech keeps č apart from c; case is ignored.
+  EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), (QStringList{QStringLiteral(u"\u010Daj"), QStringLiteral(u"\u65E5")}));
+  EXPECT_EQ(panel->Model()->index(1, SearchResultModel::kLineColumn).data(SearchResultModel::kHighlightRole),
+            QVariant(QPoint(5, 1)));
+  Find(QStringLiteral(u"\u010Dern\u00FD"));
+  EXPECT_EQ(panel->Model()->index(0, SearchResultModel::kLineColumn).data(SearchResultModel::kHighlightRole),
+            QVariant(QPoint(5, 5)));
+  QTest::keyClick(panel->Edit(), Qt::Key_Return);
+  EXPECT_EQ(lWord->text(), QStringLiteral(u"\u010Daj"));
 }
 
 TEST_F(FindPanelTest, PickingShowsTheEntryAsTypingItsHeadwordDoes) {
