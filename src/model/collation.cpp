@@ -191,12 +191,7 @@ class PrimaryMatcher final : public TextMatcher {
     }
     ring_.assign(needle_.size(), 0);
     for (unsigned char c = 0; c < 0x80; ++c) asciiStarts_[c] = !needle_.empty() && ClassOf(c) == needle_[0];
-    fail_.assign(needle_.size() + 1, 0);
-    for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
-      while (k > 0 && needle_[i] != needle_[k]) k = fail_[k];
-      if (needle_[i] == needle_[k]) ++k;
-      fail_[i + 1] = k;
-    }
+    fail_ = FailureTable(needle_);
   }
 
   std::optional<TextSpan> Find(std::string_view text) const override {

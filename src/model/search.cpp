@@ -13,14 +13,8 @@ namespace {
 // text of repeated letters still costs time linear in the text.
 class MappedMatcher final : public TextMatcher {
  public:
-  MappedMatcher(const ByteTable& table, std::string needle) : table_(table), needle_(std::move(needle)) {
-    fail_.assign(needle_.size() + 1, 0);
-    for (std::size_t i = 1, k = 0; i < needle_.size(); ++i) {
-      while (k > 0 && needle_[i] != needle_[k]) k = fail_[k];
-      if (needle_[i] == needle_[k]) ++k;
-      fail_[i + 1] = k;
-    }
-  }
+  MappedMatcher(const ByteTable& table, std::string needle)
+      : table_(table), needle_(std::move(needle)), fail_(FailureTable(needle_)) {}
 
   std::optional<TextSpan> Find(std::string_view text) const override {
     const std::size_t m = needle_.size();

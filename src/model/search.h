@@ -29,6 +29,19 @@ class TextMatcher {
   virtual std::optional<TextSpan> Find(std::string_view text) const = 0;
 };
 
+// The Knuth-Morris-Pratt failure function of a needle (any sequence of comparable items):
+// fail[i] is the length of the longest proper border of the needle's first i items.
+template <typename Sequence>
+std::vector<std::size_t> FailureTable(const Sequence& needle) {
+  std::vector<std::size_t> fail(needle.size() + 1, 0);
+  for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+    while (k > 0 && needle[i] != needle[k]) k = fail[k];
+    if (needle[i] == needle[k]) ++k;
+    fail[i + 1] = k;
+  }
+  return fail;
+}
+
 // Windows-1250: both sides in the simplified form (case and acute accents folded). The form
 // keeps every byte in place, so a match's bytes are those of the original text.
 std::unique_ptr<TextMatcher> MakeSimplifiedMatcher(std::string_view needle);
