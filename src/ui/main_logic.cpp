@@ -1,10 +1,9 @@
 #include "ui/main_logic.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-
-#include <QFile>
 
 #include <algorithm>
 
