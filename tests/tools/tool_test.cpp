@@ -15,7 +15,9 @@
 #include "files/dictionary_io.h"
 #include "files/packed_format.h"
 #include "lexarion/version.h"
+#include "model/collation.h"
 #include "model/dictionary.h"
+#include "model/lookup.h"
 #include "support/run_program.h"
 
 namespace lexarion {
@@ -258,6 +260,20 @@ TEST_F(ToolTest, SearchFindsHeadwordsAndDescriptions) {
     EXPECT_EQ(r.out, row.out) << row.args[2];
   }
   EXPECT_EQ(Run({"search", Path("missing.dic"), "a"}).status, kToolFileError);
+}
+
+TEST_F(ToolTest, SearchInAUnicodeDictionaryFollowsItsLanguage) {
+  Dictionary dic;
+  dic.DicCollation = Collation::For("cs");
+  dic.Words = {{"\u010Daj", "tea"}, {"cukr", "sugar\r\u010Cesky cukr"}, {"\u65E5", "sun"}};
+  SortDictionary(dic);
+  const std::string file = Path("u.dic");
+  ASSERT_TRUE(SaveDictionary(dic, file, "U", false).saved);
+  EXPECT_EQ(Run({"search", file, "\u010CAJ"}).out, "\u010Daj\n");
+  // Czech keeps č apart from c; the line shown is the one that matches.
+  EXPECT_EQ(Run({"search", file, "\u010De", "--json"}).out, "[{\"headword\":\"cukr\",\"line\":\"\u010Cesky cukr\"}]\n");
+  EXPECT_EQ(Run({"search", file, "\u65E5"}).out, "\u65E5\n");
+  EXPECT_EQ(Run({"search", file, "\xFF"}).status, kToolUsageError);
 }
 
 TEST_F(ToolTest, ConvertKeepsOrSwitchesTheFormat) {
