@@ -36,7 +36,6 @@ void StatusPanels::SetShown(bool shown) {
 }
 
 void StatusPanels::LayoutPanels() {
-  const int h = height();
   const int countNeeds = panels_[1]->sizeHint().width();
   const int noteNeeds = panels_[0]->sizeHint().width();
   int countWidth = std::max(kCountWidth, countNeeds);
@@ -44,10 +43,11 @@ void StatusPanels::LayoutPanels() {
   countWidth = std::clamp(countWidth, 0, width());
   const int noteWidth = width() - countWidth;
   const int needed = shown_ ? std::max(kHeight, panels_[0]->heightForWidth(noteWidth)) : 0;
-  // The new height comes back through resizeEvent, which lays the panels out again.
+  // The panels take the height the bar is about to have, so they never keep a stale one
+  // while the layout catches up.
   if (needed != height()) setFixedHeight(needed);
-  panels_[0]->setGeometry(0, 0, width() - countWidth, h);
-  panels_[1]->setGeometry(width() - countWidth, 0, countWidth, h);
+  panels_[0]->setGeometry(0, 0, noteWidth, needed);
+  panels_[1]->setGeometry(noteWidth, 0, countWidth, needed);
 }
 
 void StatusPanels::resizeEvent(QResizeEvent* event) {

@@ -304,10 +304,15 @@ TEST_F(MainWindowTest, StatusPanelsFitTheirText) {
   auto* count = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
   ASSERT_TRUE(note && count);
   window->SetStatusText(1, QStringLiteral("words: 1000001"));
-  window->SetStatusText(0, ReplacedNote(QStringLiteral(u"\u00F8")));
   for (int width : {394, 900}) {
     window->resize(width, 380);
     QApplication::processEvents();
+    // Set once the window has its size, as a note is while typing.
+    window->SetStatusText(0, QString());
+    QApplication::processEvents();
+    window->SetStatusText(0, ReplacedNote(QStringLiteral(u"\u00F8")));
+    QApplication::processEvents();
+    EXPECT_EQ(note->height(), window->StatusBar()->height()) << width;
     EXPECT_GE(count->width(), count->sizeHint().width()) << width;
     // The note's lines at the width it has hold all of its text.
     const QFontMetrics metrics = note->fontMetrics();
