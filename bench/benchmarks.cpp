@@ -350,4 +350,3 @@ BENCHMARK(BM_UnicodeSearchAll)->ArgsProduct({{1'000'000}, {0, 1, 2}})->Unit(benc
 } // namespace
 } // namespace lexarion
 
-BENCHMARK_MAIN();

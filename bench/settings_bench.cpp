@@ -11,7 +11,6 @@
 #include <string>
 
 #include "about/maker_info.h"
-#include "heap/huge_page_heap.h"
 #include "registry/hive_file.h"
 #include "settings/settings.h"
 
@@ -121,13 +120,4 @@ BENCHMARK(BM_Closing)->Arg(2 << 10)->Arg(HiveFileRegistry::kMaxHiveBytes - (64 <
 
 }  // namespace
 }  // namespace lexarion
-
-int main(int argc, char** argv) {
-  lexarion::UseHugePageHeap();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "dictionary_generator.h"
+#include "heap/huge_page_heap.h"
 #include "model/lookup.h"
 #include "ui/delete_window.h"
 
@@ -81,6 +82,7 @@ BENCHMARK(BM_DeleteScatteredSelection)->Unit(benchmark::kMillisecond)->Iteration
 } // namespace lexarion
 
 int main(int argc, char** argv) {
+  lexarion::UseHugePageHeap();
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

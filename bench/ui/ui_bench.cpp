@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dictionary_generator.h"
+#include "heap/huge_page_heap.h"
 #include "model/collation.h"
 #include "model/lookup.h"
 #include "ui/main_window.h"
@@ -162,6 +163,7 @@ BENCHMARK(BM_FindScan)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMilli
 } // namespace lexarion
 
 int main(int argc, char** argv) {
+  lexarion::UseHugePageHeap();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
