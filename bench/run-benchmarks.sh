@@ -120,4 +120,5 @@ ref_size=$(stat -c %s "$work/gen.tsv")
 ref_name="TSV size"
 measure "import TSV -> packed" "$tool" import "$work/gen.tsv" "$work/imported.dic"
 measure "import CSV -> packed" "$tool" import "$work/gen.csv" "$work/imported.dic"
+measure "import TSV -> Windows-1250" "$tool" import "$work/gen.tsv" "$work/imported.dic" --windows-1250
 echo "decoded text size: $decoded bytes; TSV size: $ref_size bytes"

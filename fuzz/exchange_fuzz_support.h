@@ -51,7 +51,7 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
 
   Dictionary dic;
   MemorySource source(bytes);
-  ImportEntries(dic, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}});
+  ImportEntries(dic, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
   Require(BuildFirstIndex(dic.Words) == dic.FirstIndex, "the first-letter index is exact");
   for (std::size_t i = 1; i < dic.Words.size(); ++i) {
     Require(CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word) < 0, "ordered, each headword once");

@@ -214,7 +214,8 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
   Dictionary dic;
   if (into && !Load(dic, *into, err)) return kToolFileError;
-  if (encoding == "--unicode") ConvertToUnicode(dic);  // the root order
+  // A new dictionary is a Unicode one (the root order) unless Windows-1250 is asked for.
+  if (!into && encoding != "--windows-1250") ConvertToUnicode(dic);
   std::optional<std::string> titleBytes;
   if (title) {
     std::string reason;
@@ -226,7 +227,8 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     InputFile input(in);
     ImportOptions options{policy, {}, [&](const RefusedLine& r) {
                             err << kToolPrefix << DisplayText(in) << ':' << r.Line << ": " << r.Reason << '\n';
-                          }};
+                          },
+                          {}};
     const ImportFormat f = *format == "--csv" ? ImportFormat::Csv : ImportFormat::Tsv;
     summary = ImportEntries(dic, f, input, input.size(), options);
   } catch (const FileError& e) {

@@ -34,6 +34,7 @@ struct ImportSummary {
   std::vector<RefusedLine> Refused;  // the first kListedRefusals, in input order
   std::size_t RefusedCount = 0;
   std::vector<std::string> Warnings;
+  bool ConvertedToUnicode = false;  // the dictionary became a Unicode one to hold the input
 
   bool Changed() const { return Added + Replaced + Appended > 0; }
 };
@@ -42,13 +43,17 @@ struct ImportOptions {
   DuplicatePolicy Policy = DuplicatePolicy::Keep;
   Progress OnProgress;                                // bytes read so far of the input's size
   std::function<void(const RefusedLine&)> OnRefused;  // every refused line, as it is found
+  // Windows-1250 dictionaries: asked once, with the first character (UTF-8) the encoding cannot
+  // hold. True makes the dictionary a Unicode one (the root order) once the whole input is
+  // read, so that nothing is refused for its characters; false refuses those lines.
+  std::function<bool(const std::string& character)> OfferUnicode;
 };
 
 // Reads every entry of `source` (`size` bytes, 0 when unknown) and merges them into `dic`: a
 // new headword goes to its place, one FindWord matches is handled by the policy, and a
 // headword repeated in the input is treated against its earlier line the same way. Lines
 // that cannot be read or converted to the dictionary's encoding are refused and counted.
-// Marks the dictionary modified when anything changed. On any exception (ExchangeCancelled,
+// Marks the dictionary modified when anything changed, the encoding included. On any exception (ExchangeCancelled,
 // FileError, std::bad_alloc) `dic` is exactly as it was.
 ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source,
                             std::uint64_t size, const ImportOptions& options);

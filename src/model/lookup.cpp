@@ -121,17 +121,13 @@ void SortWords(TWordList& words) {
   ApplyOrder(words, from);
 }
 
-void SortWords(TWordList& words, const Collation& order) {
-  const std::size_t n = words.size();
-  if (n < 2) return;
-  if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
-  // Files this program writes are already in order: then no keys are made and nothing moves.
-  bool sorted = true;
-  for (std::size_t i = 1; i < n && sorted; ++i) {
-    sorted = CompareUnicodeEntries(order, words[i - 1].Word, words[i].Word) <= 0;
-  }
-  if (sorted) return;
+namespace {
 
+// Sorts by collation keys; equal keys by the lower-case forms when `byLowerForm`, then by the
+// original position. Returns, per sorted position, whether its key equals the one before.
+std::vector<bool> SortByKeys(TWordList& words, const Collation& order, bool byLowerForm) {
+  const std::size_t n = words.size();
+  if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
   std::string arena;
   std::vector<UnicodeSortKey> keys(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -140,23 +136,51 @@ void SortWords(TWordList& words, const Collation& order) {
     keys[i] = {KeyPrefix(key), arena.size(), static_cast<std::uint32_t>(rest), static_cast<std::uint32_t>(i)};
     if (rest > 0) arena.append(key, 8, rest);
   }
+  const auto compareKeys = [&arena](const UnicodeSortKey& a, const UnicodeSortKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    return CompareBytes(std::string_view(arena).substr(a.offset, a.length),
+                        std::string_view(arena).substr(b.offset, b.length));
+  };
   // The original position breaks the last ties, which makes this plain sort stable.
-  const auto before = [&words, &arena](const UnicodeSortKey& a, const UnicodeSortKey& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int c = CompareBytes(std::string_view(arena).substr(a.offset, a.length),
-                               std::string_view(arena).substr(b.offset, b.length));
+  const auto before = [&](const UnicodeSortKey& a, const UnicodeSortKey& b) {
+    const int c = compareKeys(a, b);
     if (c != 0) return c < 0;
-    const int lower = CompareBytes(Utf8Lower(words[a.index].Word), Utf8Lower(words[b.index].Word));
-    if (lower != 0) return lower < 0;
+    if (byLowerForm) {
+      const int lower = CompareBytes(Utf8Lower(words[a.index].Word), Utf8Lower(words[b.index].Word));
+      if (lower != 0) return lower < 0;
+    }
     return a.index < b.index;
   };
   std::sort(keys.begin(), keys.end(), before);
 
+  std::vector<bool> sameAsBefore(n);
   std::vector<std::uint32_t> from(n);
-  for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
+  for (std::size_t i = 0; i < n; ++i) {
+    from[i] = keys[i].index;
+    sameAsBefore[i] = i > 0 && compareKeys(keys[i - 1], keys[i]) == 0;
+  }
   std::vector<UnicodeSortKey>().swap(keys);
   std::string().swap(arena);
   ApplyOrder(words, from);
+  return sameAsBefore;
+}
+
+} // namespace
+
+void SortWords(TWordList& words, const Collation& order) {
+  const std::size_t n = words.size();
+  if (n < 2) return;
+  // Files this program writes are already in order: then no keys are made and nothing moves.
+  bool sorted = true;
+  for (std::size_t i = 1; i < n && sorted; ++i) {
+    sorted = CompareUnicodeEntries(order, words[i - 1].Word, words[i].Word) <= 0;
+  }
+  if (sorted) return;
+  SortByKeys(words, order, true);
+}
+
+std::vector<bool> SortByCollation(TWordList& words, const Collation& order) {
+  return SortByKeys(words, order, false);
 }
 
 int CompareWordOrder(std::string_view a, std::string_view b) { return CompareEntries(a, b); }

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "model/dictionary.h"
 
@@ -41,6 +42,9 @@ void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord);
 // headword's collation key; FindWord matches ignoring case by full case folding.
 void SortWords(TWordList& words, const Collation& order);
 TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order);
+// Sorts by the collation alone, equal headwords keeping their order (stable). Returns, for each
+// position, whether its headword collates equal to the one before.
+std::vector<bool> SortByCollation(TWordList& words, const Collation& order);
 int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order);
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order);
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,16 +8,17 @@
 #include "exchange/import.h"
 #include "files/atomic_file.h"
 #include "files/bit_buffer.h"
+#include "model/collation.h"
 #include "model/lookup.h"
 
 namespace lexarion {
 namespace {
 
-Dictionary DictionaryOf(TWordList words) {
+Dictionary DictionaryOf(TWordList words, std::shared_ptr<const Collation> order = nullptr) {
   Dictionary dic;
-  SortWords(words);
+  dic.DicCollation = std::move(order);
   dic.Words = std::move(words);
-  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  SortDictionary(dic);
   return dic;
 }
 
@@ -25,7 +27,7 @@ Dictionary DictionaryOf(TWordList words) {
 ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy policy) {
   ImportSummary s;
   for (const TWord& w : lines) {
-    const int r = FindWord(dic.Words, dic.FirstIndex, w.Word);
+    const int r = FindWord(dic, w.Word);
     if (r < 0) {
       InsertWord(dic, -r - 1, w.Word);
       dic.Words[-r - 1].Description = w.Description;
@@ -46,31 +48,53 @@ ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy 
 }
 
 TEST(MergeWords, AmountsToFindWordAndInsertWordLineByLine) {
-  std::mt19937 rng(5);
-  // Few letters, so that headwords meet in every way: same, other case, other accent.
-  const std::string letters = "aAbB\xE1\xC1";
-  const auto word = [&] {
-    std::string w(1 + rng() % 3, 'a');
-    for (char& c : w) c = letters[rng() % letters.size()];
-    return w;
+  // Few letters, so that headwords meet in every way: same, other case, other accent, and for
+  // Unicode forms whose lower-case forms differ though case is ignored ("SS", "ß", "ſs").
+  struct Case {
+    const char* name;
+    std::shared_ptr<const Collation> order;
+    std::vector<std::string> letters;
   };
-  for (int round = 0; round < 30; ++round) {
-    TWordList existing, lines;
-    for (int i = 0; i < 20; ++i) existing.push_back({word(), rng() % 4 ? "old" + std::to_string(i) : ""});
-    for (int i = 0; i < 25; ++i) lines.push_back({word(), rng() % 4 ? "new" + std::to_string(i) : ""});
-    for (const DuplicatePolicy policy : {DuplicatePolicy::Keep, DuplicatePolicy::Replace, DuplicatePolicy::Append}) {
-      Dictionary expected = DictionaryOf(existing);
-      const ImportSummary want = OneByOne(expected, lines, policy);
-      Dictionary dic = DictionaryOf(existing);
-      ImportSummary got;
-      MergeWords(dic, lines, policy, got);
-      ASSERT_EQ(dic.Words, expected.Words) << "round " << round << " policy " << static_cast<int>(policy);
-      EXPECT_EQ(dic.FirstIndex, expected.FirstIndex);
-      EXPECT_EQ(got.Added, want.Added);
-      EXPECT_EQ(got.Replaced, want.Replaced);
-      EXPECT_EQ(got.Appended, want.Appended);
-      EXPECT_EQ(got.LeftAlone, want.LeftAlone);
-      EXPECT_EQ(dic.Modified, want.Added + want.Replaced + want.Appended > 0);
+  const Case cases[] = {
+      {"windows-1250", nullptr, {"a", "A", "b", "B", "\xE1", "\xC1"}},
+      {"unicode root", Collation::For(""), {"a", "A", "\xC3\xA1", "s", "S", "\xC3\x9F", "\xC5\xBF", "\xC5\x9D", "-"}},
+      {"unicode cs", Collation::For("cs"), {"c", "C", "\xC4\x8D", "h", "ch", "CH", "\xC3\xA9", "e"}},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 rng(5);
+    const auto word = [&] {
+      std::string w;
+      for (std::size_t n = 1 + rng() % 3; n > 0; --n) w += c.letters[rng() % c.letters.size()];
+      return w;
+    };
+    for (int round = 0; round < 30; ++round) {
+      TWordList existing, lines;
+      for (int i = 0; i < 20; ++i) existing.push_back({word(), rng() % 4 ? "old" + std::to_string(i) : ""});
+      for (int i = 0; i < 25; ++i) lines.push_back({word(), rng() % 4 ? "new" + std::to_string(i) : ""});
+      for (const DuplicatePolicy policy : {DuplicatePolicy::Keep, DuplicatePolicy::Replace, DuplicatePolicy::Append}) {
+        const std::string where = std::string(c.name) + " round " + std::to_string(round) + " policy " +
+                                  std::to_string(static_cast<int>(policy));
+        Dictionary expected = DictionaryOf(existing, c.order);
+        const ImportSummary want = OneByOne(expected, lines, policy);
+        // Into the dictionary and into an empty one.
+        for (const bool empty : {false, true}) {
+          Dictionary dic = DictionaryOf(empty ? TWordList{} : existing, c.order);
+          Dictionary fromEmpty = DictionaryOf({}, c.order);
+          const ImportSummary wantFromEmpty = empty ? OneByOne(fromEmpty, lines, policy) : want;
+          ImportSummary got;
+          MergeWords(dic, lines, policy, got);
+          Dictionary& reference = empty ? fromEmpty : expected;
+          RebuildIndex(reference);  // insertions keep an index that works, not the exact one
+          const ImportSummary& counts = empty ? wantFromEmpty : want;
+          ASSERT_EQ(dic.Words, reference.Words) << where << (empty ? " empty" : "");
+          EXPECT_EQ(dic.FirstIndex, reference.FirstIndex) << where;
+          EXPECT_EQ(got.Added, counts.Added) << where;
+          EXPECT_EQ(got.Replaced, counts.Replaced) << where;
+          EXPECT_EQ(got.Appended, counts.Appended) << where;
+          EXPECT_EQ(got.LeftAlone, counts.LeftAlone) << where;
+          EXPECT_EQ(dic.Modified, counts.Added + counts.Replaced + counts.Appended > 0) << where;
+        }
+      }
     }
   }
 }
@@ -81,7 +105,7 @@ TEST(ImportEntries, SummarisesAndRefusesWhatWindows1250CannotHold) {
   for (int i = 0; i < 12; ++i) input += "ma\xC3\xB1" "ana\tx\n";  // ñ: not in Windows-1250
   input += "bad\n";
   std::vector<RefusedLine> every;
-  ImportOptions options{DuplicatePolicy::Append, {}, [&every](const RefusedLine& r) { every.push_back(r); }};
+  ImportOptions options{DuplicatePolicy::Append, {}, [&every](const RefusedLine& r) { every.push_back(r); }, {}};
   MemorySource source(input);
   const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options);
   EXPECT_EQ(s.Added, 1u);
@@ -104,7 +128,7 @@ TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
 
   Dictionary dic = before;
   int calls = 0;
-  ImportOptions cancelling{DuplicatePolicy::Replace, [&calls](std::uint64_t, std::uint64_t) { return ++calls < 3; }, {}};
+  ImportOptions cancelling{DuplicatePolicy::Replace, [&calls](std::uint64_t, std::uint64_t) { return ++calls < 3; }, {}, {}};
   MemorySource source(input);
   EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), cancelling), ExchangeCancelled);
   EXPECT_EQ(calls, 3);
@@ -121,7 +145,7 @@ TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
     }
     bool given = false;
   } failing;
-  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, failing, 0, {DuplicatePolicy::Replace, {}, {}}), FileError);
+  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, failing, 0, {DuplicatePolicy::Replace, {}, {}, {}}), FileError);
   EXPECT_EQ(dic.Words, before.Words);
   EXPECT_FALSE(dic.Modified);
 }

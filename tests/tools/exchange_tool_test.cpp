@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "files/dictionary_io.h"
+#include "model/encoding.h"
 #include "files/temp_dir.h"
 #include "support/run_program.h"
 #include "tool.h"
@@ -36,9 +37,11 @@ class ExchangeToolTest : public testing::TempDirTest {
     return RunProgram(all, dir_.string(), input);
   }
 
-  TWordList Words(const std::string& file) {
+  // The entries of a file; Unicode ones when `unicode`, converted if need be.
+  TWordList Words(const std::string& file, bool unicode = false) {
     Dictionary dic;
     EXPECT_EQ(LoadDictionary(dic, file).status, LoadStatus::Loaded) << file;
+    EXPECT_EQ(DictionaryEncoding(dic) == TextEncoding::Unicode, unicode) << file;
     return dic.Words;
   }
 };
@@ -101,9 +104,15 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
 }
 
 TEST_F(ExchangeToolTest, ExportThenImportGivesTheSameEntries) {
+  Dictionary unicode;
+  ASSERT_EQ(LoadDictionary(unicode, LEXARION_EXAMPLES_DIR "/en-cs.dic").status, LoadStatus::Loaded);
+  ConvertToUnicode(unicode);
   for (const char* name : {"sample.tsv", "sample.csv"}) {
     ASSERT_EQ(Run({"export", LEXARION_EXAMPLES_DIR "/en-cs.dic", Path(name)}).status, kToolSuccess);
-    const ProgramResult r = Run({"import", Path(name), Path("back.dic")});
+    ProgramResult r = Run({"import", Path(name), Path("back.dic")});
+    EXPECT_EQ(r.status, kToolSuccess) << r.err;
+    EXPECT_EQ(Words(Path("back.dic"), true), unicode.Words) << name;
+    r = Run({"import", Path(name), Path("back.dic"), "--windows-1250"});
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
     EXPECT_EQ(Words(Path("back.dic")), Words(LEXARION_EXAMPLES_DIR "/en-cs.dic")) << name;
   }
@@ -134,14 +143,15 @@ TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
   EXPECT_EQ(Run({"import", Path("in.tsv"), Path("o.dic"), "--on-duplicate", "merge"}).status, kToolUsageError);
 
   // A new dictionary, titled, in the text format.
-  ASSERT_EQ(Run({"import", Path("in.tsv"), Path("t.dic"), "--text", "--title", "Zvířata"}).status, kToolSuccess);
+  ASSERT_EQ(Run({"import", Path("in.tsv"), Path("t.dic"), "--text", "--title", "Zvířata", "--windows-1250"}).status,
+            kToolSuccess);
   EXPECT_EQ(Get(Path("t.dic")), "Zv\xED\xF8" "ata\r\n\r\n@bird\r\npt\xE1k\r\n@cat\r\nkitten\r\n");
 }
 
 TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
   Put(Path("in.csv"), "headword,description\nok,1\nmañana,x\n\"a\"b,c\n,empty\nlast,2\n");
   Put(Path("old.dic"), "keep me");
-  ProgramResult r = Run({"import", Path("in.csv"), Path("old.dic")});
+  ProgramResult r = Run({"import", Path("in.csv"), Path("old.dic"), "--windows-1250"});
   EXPECT_EQ(r.status, kToolFileError);
   const std::string at = "lexarion-tool: " + Path("in.csv") + ":";
   EXPECT_NE(r.err.find(at + "3: the character 'ñ' (U+00F1) cannot be held by Windows-1250\n"), std::string::npos) << r.err;
@@ -149,7 +159,7 @@ TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
   EXPECT_NE(r.err.find(at + "5: the headword is empty\n"), std::string::npos) << r.err;
   EXPECT_EQ(Get(Path("old.dic")), "keep me");
 
-  r = Run({"import", Path("in.csv"), Path("old.dic"), "--skip-bad"});
+  r = Run({"import", Path("in.csv"), Path("old.dic"), "--skip-bad", "--windows-1250"});
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(Words(Path("old.dic")), (TWordList{{"last", "2"}, {"ok", "1"}}));
 
@@ -161,11 +171,12 @@ TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
   EXPECT_EQ(Run({"import", Path("in.csv"), Path("o.dic"), "--title"}).status, kToolUsageError);
 }
 
-TEST_F(ExchangeToolTest, AUnicodeDictionaryTakesWhatWindows1250CannotHold) {
+TEST_F(ExchangeToolTest, ANewDictionaryIsUnicodeAndTakesWhatWindows1250CannotHold) {
   Put(Path("in.tsv"), "ma\xC3\xB1" "ana\ttomorrow\ncat\tkitten\nMA\xC3\x91" "ANA\tlater\n");
-  ProgramResult r = Run({"import", Path("in.tsv"), Path("u.dic"), "--unicode", "--on-duplicate", "append"});
+  ProgramResult r = Run({"import", Path("in.tsv"), Path("u.dic"), "--on-duplicate", "append"});
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(r.out, "added: 2\nreplaced: 0\nappended: 1\nleft alone: 0\nrefused: 0\n");
+  EXPECT_EQ(Run({"info", Path("u.dic")}).out, "format: packed-unicode\ntitle: \nentries: 2\n");
   r = Run({"show", Path("u.dic"), "MAÑANA"});
   EXPECT_EQ(r.out, "mañana\ntomorrow\nlater\n");
   r = Run({"export", Path("u.dic"), "-", "--tsv"});
@@ -175,7 +186,7 @@ TEST_F(ExchangeToolTest, AUnicodeDictionaryTakesWhatWindows1250CannotHold) {
 TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutput) {
   ProgramResult r = RunBinary({"import", "-", Path("o.dic"), "--csv"}, "one,\"1, 2\"\r\ntwo,x\r\n");
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
-  EXPECT_EQ(Words(Path("o.dic")), (TWordList{{"one", "1, 2"}, {"two", "x"}}));
+  EXPECT_EQ(Words(Path("o.dic"), true), (TWordList{{"one", "1, 2"}, {"two", "x"}}));
   r = RunBinary({"export", Path("o.dic"), "-", "--tsv"}, "");
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(r.out, "one\t1, 2\ntwo\tx\n");
