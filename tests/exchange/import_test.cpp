@@ -9,6 +9,7 @@
 #include "files/atomic_file.h"
 #include "files/bit_buffer.h"
 #include "model/collation.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 
 namespace lexarion {
@@ -148,6 +149,50 @@ TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
   EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, failing, 0, {DuplicatePolicy::Replace, {}, {}, {}}), FileError);
   EXPECT_EQ(dic.Words, before.Words);
   EXPECT_FALSE(dic.Modified);
+}
+
+TEST(ImportEntries, OffersUnicodeOnceAtTheFirstCharacterWindows1250CannotHold) {
+  const std::string input = "\xC4\x8D" "aj\ttea\nma\xC3\xB1" "ana\ttomorrow\nbird\t\xE2\x98\x85\n";
+  const Dictionary before = DictionaryOf({{"cat", "a cat"}});
+  struct Case {
+    const char* name;
+    bool answer;
+    bool cancel;  // cancelled once the input is read through
+  };
+  for (const Case c : {Case{"yes", true, false}, Case{"no", false, false}, Case{"yes, then cancelled", true, true}}) {
+    Dictionary dic = before;
+    std::vector<std::string> asked;
+    ImportOptions options;
+    options.OfferUnicode = [&](const std::string& character) {
+      asked.push_back(character);
+      return c.answer;
+    };
+    options.OnProgress = [&](std::uint64_t done, std::uint64_t total) { return !c.cancel || done < total; };
+    MemorySource source(input);
+    if (c.cancel) {
+      EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options), ExchangeCancelled);
+      EXPECT_EQ(dic.Words, before.Words) << c.name;
+      EXPECT_FALSE(dic.DicCollation) << c.name;
+      continue;
+    }
+    const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options);
+    EXPECT_EQ(asked, std::vector<std::string>{"\xC3\xB1"}) << c.name;
+    EXPECT_EQ(s.ConvertedToUnicode, c.answer) << c.name;
+    EXPECT_EQ(DictionaryEncoding(dic), c.answer ? TextEncoding::Unicode : TextEncoding::Windows1250) << c.name;
+    EXPECT_TRUE(dic.Modified) << c.name;
+    if (c.answer) {
+      const TWordList want = {{"bird", "\xE2\x98\x85"}, {"\xC4\x8D" "aj", "tea"}, {"cat", "a cat"}, {"ma\xC3\xB1" "ana", "tomorrow"}};
+      EXPECT_EQ(dic.Words, want);
+      EXPECT_EQ(s.Added, 3u);
+      EXPECT_EQ(s.RefusedCount, 0u);
+      EXPECT_EQ(FindWord(dic, "MA\xC3\x91" "ANA"), 3);
+    } else {
+      EXPECT_EQ(dic.Words, (TWordList{{"cat", "a cat"}, {"\xE8" "aj", "tea"}}));
+      ASSERT_EQ(s.Refused.size(), 2u);
+      EXPECT_EQ(s.Refused[0].Line, 2u);
+      EXPECT_EQ(s.Refused[1].Line, 3u);
+    }
+  }
 }
 
 } // namespace
