@@ -10,6 +10,17 @@ const QStringList kOpenFilters = {QStringLiteral("Xelm files (*.dic)"), QStringL
 const QStringList kSaveFilters = {QStringLiteral("Xelm file (*.dic)"), QStringLiteral("Xelm text file (*.dic)"),
                                   QStringLiteral("Unicode Xelm file (*.dic)"),
                                   QStringLiteral("Unicode Xelm text file (*.dic)")};
+const QStringList kImportFilters = {QStringLiteral("TSV files (*.tsv *.txt)"), QStringLiteral("CSV files (*.csv)"),
+                                    QStringLiteral("All files (*)")};
+const QStringList kExportFilters = {QStringLiteral("TSV file (*.tsv)"), QStringLiteral("CSV file (*.csv)"),
+                                    QStringLiteral("StarDict dictionary (*.ifo)")};
+const QStringList kExportSuffixes = {QStringLiteral("tsv"), QStringLiteral("csv"), QStringLiteral("ifo")};
+
+// The filter's 1-based index, the first for one the list does not hold.
+int FilterIndex(const QStringList& filters, const QString& filter) {
+  const auto index = filters.indexOf(filter);
+  return index < 0 ? 1 : static_cast<int>(index) + 1;
+}
 
 } // namespace
 
@@ -37,6 +48,36 @@ std::optional<SaveChoice> QtFileDialogs::SaveFile(const QString& initialFileName
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const auto index = kSaveFilters.indexOf(dialog.selectedNameFilter());
   return SaveChoice{dialog.selectedFiles().constFirst(), index < 0 ? kPackedFilter : static_cast<int>(index) + 1};
+}
+
+std::optional<SaveChoice> QtFileDialogs::ImportFile(const QString& initialFileName) {
+  QFileDialog dialog(parent_, QStringLiteral("Import"));
+  dialog.setObjectName(QStringLiteral("ImportFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(kImportFilters);
+  if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(kImportFilters, dialog.selectedNameFilter())};
+}
+
+std::optional<SaveChoice> QtFileDialogs::ExportFile(const QString& initialFileName, int filterIndex) {
+  QFileDialog dialog(parent_, QStringLiteral("Export"));
+  dialog.setObjectName(QStringLiteral("ExportFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(kExportFilters);
+  const auto suffixOf = [](const QString& filter) {
+    return kExportSuffixes.value(FilterIndex(kExportFilters, filter) - 1);
+  };
+  const QString filter = kExportFilters.value(filterIndex - 1, kExportFilters.constFirst());
+  dialog.selectNameFilter(filter);
+  dialog.setDefaultSuffix(suffixOf(filter));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixOf](const QString& chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
+  if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(kExportFilters, dialog.selectedNameFilter())};
 }
 
 } // namespace lexarion

@@ -2,6 +2,8 @@
 target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dic_name_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dic_name_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/main_logic.cpp
@@ -21,3 +23,4 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/word_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/word_list_model.h
 )
+target_link_libraries(lexarion_ui PUBLIC lexarion_exchange)

@@ -52,8 +52,10 @@ TFMain::TFMain(QWidget* parent)
     : QMainWindow(parent),
       ownPrompts_(std::make_unique<MessageBoxPrompts>(this)),
       ownFileDialogs_(std::make_unique<QtFileDialogs>(this)),
+      ownExchangeDialogs_(std::make_unique<QtExchangeDialogs>(this)),
       prompts_(ownPrompts_.get()),
-      fileDialogs_(ownFileDialogs_.get()) {
+      fileDialogs_(ownFileDialogs_.get()),
+      exchangeDialogs_(ownExchangeDialogs_.get()) {
   setObjectName(QStringLiteral("FMain"));
   applicationTitle_ = QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size());
   setWindowTitle(applicationTitle_);
@@ -257,6 +259,10 @@ void TFMain::BuildMenus() {
   MSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   MSaveAs = AddItem(dictionary, "MSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Saves dictionary to a file"));
   MSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  MImport = AddItem(dictionary, "MImport", QStringLiteral("&Import..."),
+                    QStringLiteral("Adds the words of a TSV or CSV file to the dictionary"));
+  MExport = AddItem(dictionary, "MExport", QStringLiteral("&Export..."),
+                    QStringLiteral("Writes the dictionary as a TSV, CSV or StarDict file"));
   separator(dictionary, "MDictionary_1");
   MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set &title..."), QString());
   BuildLanguageMenu(dictionary);
@@ -276,6 +282,8 @@ void TFMain::BuildMenus() {
   command(MExit, &TFMain::MExitClick);
   command(MFind, &TFMain::MFindClick);
   FillRecentMenu();
+  command(MImport, &TFMain::MImportClick);
+  command(MExport, &TFMain::MExportClick);
 
   QMenu* options = menu("MOptions", QStringLiteral("&Options"), QStringLiteral("Preferences"));
   QMenu* confirmations = options->addMenu(QStringLiteral("&Confirmations"));
@@ -406,6 +414,10 @@ void TFMain::SetFileDialogs(FileDialogs* dialogs) {
   fileDialogs_ = dialogs != nullptr ? dialogs : ownFileDialogs_.get();
 }
 
+void TFMain::SetExchangeDialogs(ExchangeDialogs* dialogs) {
+  exchangeDialogs_ = dialogs != nullptr ? dialogs : ownExchangeDialogs_.get();
+}
+
 QString TFMain::StatusText(int panel) const { return statusBar_->PanelText(panel); }
 
 void TFMain::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
@@ -486,12 +498,15 @@ std::string TFMain::ToDic(const QString& text) {
   return std::move(result.text);
 }
 
+bool TFMain::AskUnicode(const QString& character) {
+  if (Ask(UnicodeQuestion(character), PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes) return true;
+  unicodeDeclined_ = true;
+  return false;
+}
+
 bool TFMain::OfferUnicode(const QString& character) {
   if (unicodeDeclined_ || DictionaryEncoding(dic_) == TextEncoding::Unicode) return false;
-  if (Ask(UnicodeQuestion(character), PromptKind::Confirmation, PromptButtons::YesNo) != PromptAnswer::Yes) {
-    unicodeDeclined_ = true;
-    return false;
-  }
+  if (!AskUnicode(character)) return false;
   ConvertToUnicode(dic_);
   dic_.Modified = true;
   AfterReorder();
@@ -717,6 +732,26 @@ void TFMain::MSaveAsClick() {
          choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
          toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
 }
+
+ExchangeContext TFMain::Exchange() {
+  return {*fileDialogs_, *exchangeDialogs_,
+          [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); },
+          // An import asks even after a no to typed text: declined, its lines are refused.
+          [this](const QString& character) { return AskUnicode(character); }};
+}
+
+void TFMain::MImportClick() {
+  // The shown entry by its text, which stays the same should the encoding change.
+  const QString shown = shownIndex_ >= 0 ? lWord_->text() : QString();
+  if (!RunImport(dic_, Exchange(), exchangeChoices_)) return;
+  comboBox_->ClearSelection();
+  wordList_->Reset();
+  ShowWord(shown.isEmpty() ? -1 : FindWord(dic_, FromQt(shown, DictionaryEncoding(dic_)).text));
+  ShowWordCount();
+  PublishDictionary();
+}
+
+void TFMain::MExportClick() { RunExport(dic_, Exchange(), exchangeChoices_); }
 
 void TFMain::MTitleClick() {
   const std::string before = dic_.DicTitle;

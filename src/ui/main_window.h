@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/dictionary.h"
+#include "ui/exchange_dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/prompts.h"
 
@@ -85,6 +86,8 @@ class TFMain final : public QMainWindow {
   // The word list's right-click menu and its one item.
   QMenu* ListMenu = nullptr;
   QAction* MListDelete = nullptr;
+  QAction* MImport = nullptr;
+  QAction* MExport = nullptr;
   QAction* MAddPrompt = nullptr;
   QAction* MModifyPrompt = nullptr;
   QAction* MDeletePrompt = nullptr;
@@ -115,6 +118,8 @@ class TFMain final : public QMainWindow {
   void SetPrompts(Prompts* prompts);
   FileDialogs& GetFileDialogs() const { return *fileDialogs_; }
   void SetFileDialogs(FileDialogs* dialogs);
+  // The import dialog and the progress of imports and exports; not owned when set.
+  void SetExchangeDialogs(ExchangeDialogs* dialogs);
   // The title dialog, owned by its Qt parent. Its notes of replaced characters go to status panel 0.
   void SetDicName(TFDicName* dialog);
   // The delete and About windows and the settings; not owned.
@@ -158,6 +163,9 @@ class TFMain final : public QMainWindow {
   // Asks once per dictionary whether a Windows-1250 dictionary that cannot hold `character`
   // becomes a Unicode one; true when it did.
   bool OfferUnicode(const QString& character);
+  // Dictionary -> Import... and Export...
+  void MImportClick();
+  void MExportClick();
   bool AskSave();
   void LoadFile(const QString& fileName);
   void FormCloseQuery(bool& canClose);
@@ -219,6 +227,8 @@ class TFMain final : public QMainWindow {
   std::string ToDic(const QString& text);
   bool ShowDicName();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
+  bool AskUnicode(const QString& character);
+  ExchangeContext Exchange();
   std::string EditText();
   void RestoreMemo();
   void ApplyWordWrap();
@@ -240,6 +250,7 @@ class TFMain final : public QMainWindow {
   QString notFoundNote_;
   std::vector<std::string> recentFiles_;
   std::optional<QString> commandLineFile_;
+  ExchangeChoices exchangeChoices_;
 
   WordComboBox* comboBox_ = nullptr;
   WordListModel* wordList_ = nullptr;
@@ -258,8 +269,10 @@ class TFMain final : public QMainWindow {
 
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
+  std::unique_ptr<ExchangeDialogs> ownExchangeDialogs_;
   Prompts* prompts_ = nullptr;
   FileDialogs* fileDialogs_ = nullptr;
+  ExchangeDialogs* exchangeDialogs_ = nullptr;
 };
 
 template <typename Handler>

@@ -57,11 +57,34 @@ class ScriptedFileDialogs final : public FileDialogs {
     return result;
   }
 
+  std::optional<SaveChoice> ImportFile(const QString& initialFileName) override {
+    importInitial.push_back(initialFileName);
+    return Next(imports);
+  }
+  std::optional<SaveChoice> ExportFile(const QString& initialFileName, int filterIndex) override {
+    exportInitial.push_back(initialFileName);
+    exportFilters.push_back(filterIndex);
+    return Next(exports);
+  }
+
   std::deque<std::optional<QString>> opens;
   std::deque<std::optional<SaveChoice>> saves;
   QStringList openInitial;
   QStringList saveInitial;
   std::vector<int> saveFilters;
+  std::deque<std::optional<SaveChoice>> imports;
+  std::deque<std::optional<SaveChoice>> exports;
+  QStringList importInitial;
+  QStringList exportInitial;
+  std::vector<int> exportFilters;
+
+ private:
+  static std::optional<SaveChoice> Next(std::deque<std::optional<SaveChoice>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    auto result = queue.front();
+    queue.pop_front();
+    return result;
+  }
 };
 
 } // namespace lexarion::testing

@@ -1,0 +1,209 @@
+#include "ui/exchange_dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <new>
+
+#include "exchange/entry_text.h"
+#include "exchange/input_file.h"
+#include "files/atomic_file.h"
+#include "ui/qt_text.h"
+
+namespace lexarion {
+namespace {
+
+std::string NativeName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+// Runs work that reports progress; false when the user cancelled it. Errors are shown, and
+// false returned too.
+template <typename Work>
+bool WithProgress(const ExchangeContext& context, const QString& label, const QString& fileName, Work&& work) {
+  try {
+    const std::unique_ptr<ProgressView> view = context.dialogs.ShowProgress(label);
+    work([&view](std::uint64_t done, std::uint64_t total) { return view->Step(done, total); });
+    return true;
+  } catch (const ExchangeCancelled&) {
+  } catch (const FileError& error) {
+    context.ask(MessageToQt(error.what()), PromptKind::Error, PromptButtons::Ok);
+  } catch (const std::bad_alloc&) {
+    context.ask(QStringLiteral("Not enough memory for \"%1\".").arg(fileName), PromptKind::Error, PromptButtons::Ok);
+  }
+  return false;
+}
+
+} // namespace
+
+ImportFormat ImportFormatFor(const QString& fileName, int filterIndex) {
+  if (filterIndex == kTsvFilter) return ImportFormat::Tsv;
+  if (filterIndex == kCsvFilter) return ImportFormat::Csv;
+  return fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportFormat::Csv : ImportFormat::Tsv;
+}
+
+QString ImportSummaryText(const ImportSummary& summary) {
+  QString text = QStringLiteral("Added: %1\nReplaced: %2\nAppended: %3\nLeft alone: %4\nRefused: %5")
+                     .arg(summary.Added)
+                     .arg(summary.Replaced)
+                     .arg(summary.Appended)
+                     .arg(summary.LeftAlone)
+                     .arg(summary.RefusedCount);
+  if (summary.ConvertedToUnicode) text += QStringLiteral("\n\nThe dictionary is now a Unicode one.");
+  if (!summary.Refused.empty()) text += QStringLiteral("\n\nRefused lines:");
+  for (const RefusedLine& refused : summary.Refused) {
+    text += QStringLiteral("\nline %1: %2").arg(refused.Line).arg(MessageToQt(refused.Reason));
+  }
+  if (summary.RefusedCount > summary.Refused.size()) {
+    text += QStringLiteral("\n(%1 more not listed)").arg(summary.RefusedCount - summary.Refused.size());
+  }
+  for (const std::string& warning : summary.Warnings) text += QStringLiteral("\n\nWarning: ") + MessageToQt(warning);
+  return text;
+}
+
+QString StarDictSummaryText(const StarDictSummary& summary) {
+  QString text;
+  if (summary.EmptyDescriptions > 0) {
+    text += QStringLiteral("%1 entries with an empty description were left out: StarDict readers cannot show them.")
+                .arg(summary.EmptyDescriptions);
+  }
+  if (summary.BadHeadwords > 0) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QStringLiteral("%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.")
+                .arg(summary.BadHeadwords);
+  }
+  return text;
+}
+
+// ---- Windows
+
+ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ImportDialog"));
+  setWindowTitle(QStringLiteral("Import"));
+  auto* group = new QGroupBox(QStringLiteral("Headwords the dictionary already has"), this);
+  keep_ = new QRadioButton(QStringLiteral("&Keep the existing description"), group);
+  keep_->setObjectName(QStringLiteral("Keep"));
+  replace_ = new QRadioButton(QStringLiteral("&Replace it with the imported one"), group);
+  replace_->setObjectName(QStringLiteral("Replace"));
+  append_ = new QRadioButton(QStringLiteral("&Append the imported one on a new line"), group);
+  append_->setObjectName(QStringLiteral("Append"));
+  auto* choices = new QVBoxLayout(group);
+  for (QRadioButton* button : {keep_, replace_, append_}) choices->addWidget(button);
+  keep_->setChecked(true);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("Buttons"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addWidget(buttons);
+}
+
+DuplicatePolicy ImportDialog::Policy() const {
+  if (replace_->isChecked()) return DuplicatePolicy::Replace;
+  if (append_->isChecked()) return DuplicatePolicy::Append;
+  return DuplicatePolicy::Keep;
+}
+
+void ImportDialog::SetPolicy(DuplicatePolicy policy) {
+  switch (policy) {
+    case DuplicatePolicy::Keep: keep_->setChecked(true); break;
+    case DuplicatePolicy::Replace: replace_->setChecked(true); break;
+    case DuplicatePolicy::Append: append_->setChecked(true); break;
+  }
+}
+
+ProgressDialogView::ProgressDialogView(QWidget* parent, const QString& label)
+    : dialog_(std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000, parent)) {
+  dialog_->setObjectName(QStringLiteral("ExchangeProgress"));
+  dialog_->setWindowTitle(QStringLiteral("Lexarion"));
+  // Modal, so that setValue lets the Cancel button be pressed while the work goes on.
+  dialog_->setWindowModality(Qt::WindowModal);
+  dialog_->setMinimumDuration(kShowAfterMs);
+  dialog_->setAutoReset(false);
+  dialog_->setAutoClose(false);
+  dialog_->setValue(0);
+}
+
+ProgressDialogView::~ProgressDialogView() = default;
+
+bool ProgressDialogView::Step(std::uint64_t done, std::uint64_t total) {
+  // An input of unknown size shows a busy bar.
+  if (total == 0) {
+    dialog_->setRange(0, 0);
+    dialog_->setValue(0);
+  } else {
+    dialog_->setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * 1000 / total));
+  }
+  return !dialog_->wasCanceled();
+}
+
+std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial) {
+  ImportDialog dialog(parent_);
+  dialog.SetPolicy(initial);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Policy();
+}
+
+std::unique_ptr<ProgressView> QtExchangeDialogs::ShowProgress(const QString& label) {
+  return std::make_unique<ProgressDialogView>(parent_, label);
+}
+
+// ---- Commands
+
+bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {
+  const std::optional<SaveChoice> file = context.files.ImportFile(choices.importFile);
+  if (!file) return false;
+  choices.importFile = file->fileName;
+  const std::optional<DuplicatePolicy> policy = context.dialogs.AskPolicy(choices.policy);
+  if (!policy) return false;
+  choices.policy = *policy;
+
+  ImportSummary summary;
+  const QString name = QFileInfo(file->fileName).fileName();
+  const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress) {
+    InputFile input(NativeName(file->fileName));
+    ImportOptions options;
+    options.Policy = *policy;
+    options.OnProgress = std::move(progress);
+    options.OfferUnicode = [&context](const std::string& character) {
+      return context.askUnicode(QString::fromStdString(character));
+    };
+    summary = ImportEntries(dic, ImportFormatFor(file->fileName, file->filterIndex), input, input.size(), options);
+  });
+  if (!done) return false;
+  context.ask(ImportSummaryText(summary), PromptKind::Information, PromptButtons::Ok);
+  return summary.Changed() || summary.ConvertedToUnicode;
+}
+
+void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {
+  const std::optional<SaveChoice> file = context.files.ExportFile(choices.exportFile, choices.exportFilter);
+  if (!file) return;
+  choices.exportFile = file->fileName;
+  choices.exportFilter = file->filterIndex;
+
+  const TextEncoding encoding = DictionaryEncoding(dic);
+  const std::string target = NativeName(file->fileName);
+  const QString name = QFileInfo(file->fileName).fileName();
+  StarDictSummary written;
+  const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress) {
+    if (file->filterIndex == kStarDictFilter) {
+      // Readers list the dictionary by this name: its title, or else its file's name.
+      std::string bookName = ToExchangeText(dic.DicTitle, encoding);
+      if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
+      if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
+      written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
+      return;
+    }
+    const TextExportFormat format = file->filterIndex == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
+    WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Words, encoding, progress); });
+  });
+  const QString note = StarDictSummaryText(written);
+  if (done && !note.isEmpty()) context.ask(note, PromptKind::Information, PromptButtons::Ok);
+}
+
+} // namespace lexarion

@@ -1,0 +1,118 @@
+#pragma once
+// Dictionary -> Import... and Export...: the import dialog, the progress of long runs, and the
+// commands behind the two menu items, which the main window only wires.
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "exchange/export.h"
+#include "exchange/import.h"
+#include "model/dictionary.h"
+#include "ui/file_dialogs.h"
+#include "ui/prompts.h"
+
+class QProgressDialog;
+class QRadioButton;
+
+namespace lexarion {
+
+// The format of an import: the dialog's filter, or for "All files" the file's extension.
+ImportFormat ImportFormatFor(const QString& fileName, int filterIndex);
+
+// The report after an import: the counts, up to ten refused lines with their numbers and
+// reasons, and the readers' warnings.
+QString ImportSummaryText(const ImportSummary& summary);
+
+// The note after a StarDict export that left entries out; empty when none was.
+QString StarDictSummaryText(const StarDictSummary& summary);
+
+// The progress of one import or export; Step returns false once the user cancelled.
+class ProgressView {
+ public:
+  virtual ~ProgressView() = default;
+  virtual bool Step(std::uint64_t done, std::uint64_t total) = 0;
+};
+
+// The windows of import and export other than message boxes and file dialogs, behind an
+// interface so that tests answer them without a nested event loop.
+class ExchangeDialogs {
+ public:
+  virtual ~ExchangeDialogs() = default;
+  // What happens to headwords the dictionary already has; nothing when cancelled.
+  virtual std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) = 0;
+  // The progress of a run named by `label`, shown while the view lives.
+  virtual std::unique_ptr<ProgressView> ShowProgress(const QString& label) = 0;
+};
+
+// The import dialog: keep, replace or append for headwords already there; OK or Cancel.
+class ImportDialog final : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ImportDialog(QWidget* parent = nullptr);
+  DuplicatePolicy Policy() const;
+  void SetPolicy(DuplicatePolicy policy);
+
+ private:
+  QRadioButton* keep_ = nullptr;
+  QRadioButton* replace_ = nullptr;
+  QRadioButton* append_ = nullptr;
+};
+
+// A progress dialog with a Cancel button that appears only when the run lasts.
+class ProgressDialogView final : public ProgressView {
+ public:
+  static constexpr int kShowAfterMs = 300;
+  ProgressDialogView(QWidget* parent, const QString& label);
+  ~ProgressDialogView() override;
+  bool Step(std::uint64_t done, std::uint64_t total) override;
+  QProgressDialog* Dialog() const { return dialog_.get(); }
+
+ private:
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
+class QtExchangeDialogs final : public ExchangeDialogs {
+ public:
+  explicit QtExchangeDialogs(QWidget* parent) : parent_(parent) {}
+  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override;
+  std::unique_ptr<ProgressView> ShowProgress(const QString& label) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// What the commands use of the main window.
+struct ExchangeContext {
+  FileDialogs& files;
+  ExchangeDialogs& dialogs;
+  // A message box titled as the main window's.
+  std::function<PromptAnswer(const QString& text, PromptKind kind, PromptButtons buttons)> ask;
+  // The question whether a Windows-1250 dictionary that cannot hold `character` becomes a
+  // Unicode one; true for yes.
+  std::function<bool(const QString& character)> askUnicode;
+};
+
+// The choices of the last run, offered again by the next.
+struct ExchangeChoices {
+  QString importFile;
+  DuplicatePolicy policy = DuplicatePolicy::Keep;
+  QString exportFile;
+  int exportFilter = kTsvFilter;
+};
+
+// Asks for the file and the policy, imports with progress (offering Unicode first when a
+// Windows-1250 dictionary cannot hold the text) and shows the summary. True when the
+// dictionary changed, its entries or its encoding; a cancelled or failed import leaves it
+// exactly as it was.
+bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices);
+
+// Asks for the file and format and writes every entry with progress; a cancelled or failed
+// export leaves the files that were there.
+void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices);
+
+} // namespace lexarion
