@@ -19,6 +19,7 @@
 #include "exchange/input_file.h"
 #include "files/dictionary_io.h"
 #include "model/collation.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 #include "model/search.h"
 #include "model/text.h"
@@ -294,15 +295,16 @@ void BM_ExportStarDict(benchmark::State& state) {
   for (auto _ : state) ExportStarDict(target, p.title, p.sorted, TextEncoding::Windows1250);
 }
 
-// A TSV file of the unsorted entries into a new dictionary (reading, converting, sorting,
-// folding repeated headwords).
-void BM_ImportTsv(benchmark::State& state) {
+// A TSV file of the unsorted entries into a dictionary made by `fresh` (reading, converting,
+// sorting, folding repeated headwords, merging).
+template <typename Fresh>
+void ImportTsv(benchmark::State& state, Fresh fresh) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
   const std::string file = (Folder().path() / "import.tsv").string();
   WriteFileAtomically(file, [&](FileSink& sink) { WriteTextExport(sink, TextExportFormat::Tsv, p.unsorted, TextEncoding::Windows1250); });
   for (auto _ : state) {
     state.PauseTiming();
-    auto dic = std::make_unique<Dictionary>();
+    std::unique_ptr<Dictionary> dic = fresh(p);
     state.ResumeTiming();
     InputFile input(file);
     ImportEntries(*dic, ImportFormat::Tsv, input, input.size(), {});
@@ -311,6 +313,29 @@ void BM_ImportTsv(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+
+void BM_ImportTsv(benchmark::State& state) {
+  ImportTsv(state, [](const Prepared&) { return std::make_unique<Dictionary>(); });
+}
+
+// Into a new Unicode dictionary (the root order), the tool's default.
+void BM_ImportTsvUnicode(benchmark::State& state) {
+  ImportTsv(state, [](const Prepared&) {
+    auto dic = std::make_unique<Dictionary>();
+    ConvertToUnicode(*dic);
+    return dic;
+  });
+}
+
+// Into a Unicode dictionary that already holds the same entries: every line meets its own.
+void BM_ImportTsvIntoUnicode(benchmark::State& state) {
+  ImportTsv(state, [](const Prepared& p) {
+    auto dic = std::make_unique<Dictionary>();
+    dic->Words = p.sorted;
+    ConvertToUnicode(*dic);
+    return dic;
+  });
 }
 
 // The same in the Unicode dictionary (root order, primary strength).
@@ -336,6 +361,8 @@ BENCHMARK(BM_ExportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_ExportCsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportStarDict)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportTsvUnicode)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportTsvIntoUnicode)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_SearchAll)->ArgsProduct({{1'000'000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindWordByLetter)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
