@@ -746,6 +746,7 @@ void TFMain::MImportClick() {
   if (!RunImport(dic_, Exchange(), exchangeChoices_)) return;
   comboBox_->ClearSelection();
   wordList_->Reset();
+  emit EntriesChanged();
   ShowWord(shown.isEmpty() ? -1 : FindWord(dic_, FromQt(shown, DictionaryEncoding(dic_)).text));
   ShowWordCount();
   PublishDictionary();
