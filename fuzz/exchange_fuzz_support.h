@@ -13,6 +13,7 @@
 #include "exchange/import.h"
 #include "exchange/tsv.h"
 #include "files/bit_buffer.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 
 namespace lexarion::fuzz {
@@ -57,13 +58,35 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
     Require(CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word) < 0, "ordered, each headword once");
   }
 
+  // Into a Unicode dictionary the one-pass merge gives what looking up and inserting each line
+  // in turn gives.
+  Dictionary unicode;
+  ConvertToUnicode(unicode);
+  Dictionary oneByOne = unicode;
+  MemorySource again(bytes);
+  ImportEntries(unicode, format, again, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
+  for (const ExchangeEntry& e : whole.Entries) {
+    const std::string word = NormalizeLineBreaks(e.Headword, '\r');
+    const std::string description = NormalizeLineBreaks(e.Description, '\r');
+    const int r = FindWord(oneByOne, word);
+    if (r < 0) {
+      InsertWord(oneByOne, -r - 1, word);
+      oneByOne.Words[static_cast<std::size_t>(-r - 1)].Description = description;
+      continue;
+    }
+    std::string& d = oneByOne.Words[static_cast<std::size_t>(r)].Description;
+    d = d.empty() ? description : description.empty() ? d : d + "\r" + description;
+  }
+  Require(unicode.Words == oneByOne.Words, "the Unicode merge equals FindWord and InsertWord line by line");
+  Require(BuildFirstIndex(unicode.Words, *unicode.DicCollation) == unicode.FirstIndex, "the Unicode index is exact");
+
   StringSink exported;
   WriteTextExport(exported, exportFormat, dic.Words, TextEncoding::Windows1250);
-  Dictionary again;
+  Dictionary reread;
   MemorySource back(exported.bytes);
-  const ImportSummary summary = ImportEntries(again, format, back, exported.bytes.size(), {});
+  const ImportSummary summary = ImportEntries(reread, format, back, exported.bytes.size(), {});
   Require(summary.RefusedCount == 0, "an export reads back without refusals");
-  Require(again.Words == dic.Words, "export and import give the same entries");
+  Require(reread.Words == dic.Words, "export and import give the same entries");
   return 0;
 }
 
