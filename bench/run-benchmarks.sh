@@ -74,7 +74,8 @@ if $ratios; then
     awk -F, '/_median/ { printf "%-44s %7.3f us  (target <= 1 us)  %s\n", "FindWord, median", $4 / 1000, $4 <= 1000 ? "ok" : "OVER" }'
   ui="$build/bench/ui/ui_bench"
   if [ -x "$ui" ]; then
-    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_format=csv 2> /dev/null | awk -F, '
+    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_filter='BM_(FillListAfterLoad|EnterAddsAWord|Refresh)' \
+      --benchmark_format=csv 2> /dev/null | awk -F, '
       /BM_FillListAfterLoad/ { printf "%-44s %7.1f ms  (target <= 50 ms)  %s\n", "list filled after a load", $4, $4 <= 50 ? "ok" : "OVER" }
       /BM_EnterAddsAWord/ { printf "%-44s %7.1f ms  (target <= 10 ms)  %s\n", "Enter adding a word", $4, $4 <= 10 ? "ok" : "OVER" }
       /BM_Refresh/ { printf "%-44s %7.3f ms  (target <= 5 ms)  %s\n", "refresh beyond the delay", $4 / 1000, $4 <= 5000 ? "ok" : "OVER" }'
