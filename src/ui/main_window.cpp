@@ -849,7 +849,7 @@ void TFMain::DeleteListEntry(int row) {
     return;
   }
   dic_.Words.erase(dic_.Words.begin() + row);
-  dic_.FirstIndex = BuildFirstIndex(dic_.Words);
+  RebuildIndex(dic_);
   FillWordList();
   ShowWord(-1);
   dic_.Modified = true;

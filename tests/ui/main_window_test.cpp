@@ -1477,6 +1477,15 @@ TEST_F(MainWindowTest, ListDeleteRemovesTheClickedEntryAsTheDeleteWindowDoes) {
   EXPECT_EQ(window->ShownIndex(), -1);
   EXPECT_TRUE(window->Dic().Modified);
   EXPECT_EQ(FindWord(window->Dic().Words, window->Dic().FirstIndex, "zebra"), 1);
+
+  // In a Unicode dictionary the index follows its collation, as after the delete window.
+  SetWords(kFruit);
+  ConvertToUnicode(window->Dic());
+  prompts.answers = {Answer::Ok};
+  window->DeleteListEntry(1);
+  ASSERT_NE(window->Dic().DicCollation, nullptr);
+  EXPECT_EQ(window->Dic().FirstIndex, BuildFirstIndex(window->Dic().Words, *window->Dic().DicCollation));
+  EXPECT_EQ(FindWord(window->Dic(), "zebra"), 1);
 }
 
 // ---- Feedback and files
