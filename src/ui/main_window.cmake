@@ -14,6 +14,8 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/prompts.h
   ${CMAKE_CURRENT_LIST_DIR}/qt_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_text.h
+  ${CMAKE_CURRENT_LIST_DIR}/recent_files_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recent_files_menu.h
   ${CMAKE_CURRENT_LIST_DIR}/search_panel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/search_panel.h
   ${CMAKE_CURRENT_LIST_DIR}/status_panels.cpp

@@ -30,7 +30,6 @@
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
-#include "settings/settings.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
 #include "ui/program_icon.h"
@@ -249,12 +248,10 @@ void TFMain::BuildMenus() {
   MNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   MOpen = AddItem(dictionary, "MOpen", QStringLiteral("&Open..."), QStringLiteral("Loads dictionary from a file"));
   MOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  MRecent = dictionary->addMenu(QStringLiteral("&Recent files"));
-  MRecent->setObjectName(QStringLiteral("MRecent"));
-  MRecent->menuAction()->setObjectName(QStringLiteral("MRecent"));
-  MRecent->menuAction()->setStatusTip(QStringLiteral("Opens a dictionary used lately"));
-  // Files come and go while the program runs: whether they still exist is asked at each show.
-  connect(MRecent, &QMenu::aboutToShow, this, &TFMain::FillRecentMenu);
+  MRecent = new RecentFilesMenu(this);
+  dictionary->addMenu(MRecent);
+  connect(MRecent, &RecentFilesMenu::FileChosen, this,
+          [this](const QString& file) { Guarded([this, &file] { OpenFile(file); }); });
   MSave = AddItem(dictionary, "MSave", QStringLiteral("&Save"), QStringLiteral("Saves dictionary to the file"));
   MSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   MSaveAs = AddItem(dictionary, "MSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Saves dictionary to a file"));
@@ -281,7 +278,6 @@ void TFMain::BuildMenus() {
   command(MDelete, &TFMain::MDeleteClick);
   command(MExit, &TFMain::MExitClick);
   command(MFind, &TFMain::MFindClick);
-  FillRecentMenu();
   command(MImport, &TFMain::MImportClick);
   command(MExport, &TFMain::MExportClick);
 
@@ -657,7 +653,7 @@ void TFMain::LoadFile(const QString& fileName) {
       unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
-      RememberFile(fileName);
+      MRecent->Remember(fileName);
       if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
       break;
     case LoadStatus::UnknownFormat:
@@ -695,7 +691,7 @@ void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
   if (!result.saved) throw CommandError(MessageToQt(result.message));
   if (encoding != before) AfterReorder();
   PublishDictionary();
-  RememberFile(QFile::decodeName(fileName.c_str()));
+  MRecent->Remember(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
   if (result.inexactHeadword) {
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(dic_)).toStdString();
@@ -818,28 +814,6 @@ void TFMain::OpenFile(const QString& fileName) {
   if (!AskSave()) return;
   openFileName_ = fileName;
   LoadFile(fileName);
-}
-
-void TFMain::RememberFile(const QString& fileName) {
-  SetRecentFiles(AddRecentFile(recentFiles_, QFileInfo(fileName).absoluteFilePath().toStdString()));
-}
-
-void TFMain::SetRecentFiles(std::vector<std::string> files) {
-  recentFiles_ = std::move(files);
-  FillRecentMenu();
-}
-
-void TFMain::FillRecentMenu() {
-  MRecent->clear();
-  for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
-    const QString file = QString::fromStdString(recentFiles_[i]);
-    QAction* item = MRecent->addAction(RecentItemText(static_cast<int>(i), file));
-    item->setObjectName(QStringLiteral("MRecent%1").arg(i + 1));
-    item->setStatusTip(file);
-    item->setEnabled(QFileInfo(file).isFile());
-    connect(item, &QAction::triggered, this, [this, file] { Guarded([this, &file] { OpenFile(file); }); });
-  }
-  MRecent->menuAction()->setEnabled(!recentFiles_.empty());
 }
 
 void TFMain::DeleteListEntry(int row) {

@@ -8,12 +8,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/dictionary.h"
 #include "ui/exchange_dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/prompts.h"
+#include "ui/recent_files_menu.h"
 
 class QAction;
 class QActionGroup;
@@ -82,7 +84,7 @@ class TFMain final : public QMainWindow {
   QAction* MDelete = nullptr;
   QAction* MExit = nullptr;
   QAction* MFind = nullptr;
-  QMenu* MRecent = nullptr;
+  RecentFilesMenu* MRecent = nullptr;
   // The word list's right-click menu and its one item.
   QMenu* ListMenu = nullptr;
   QAction* MListDelete = nullptr;
@@ -130,8 +132,8 @@ class TFMain final : public QMainWindow {
   const QString& OpenDialogFileName() const { return openFileName_; }
   void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
-  const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
-  void SetRecentFiles(std::vector<std::string> files);
+  const std::vector<std::string>& RecentFiles() const { return MRecent->Files(); }
+  void SetRecentFiles(std::vector<std::string> files) { MRecent->SetFiles(std::move(files)); }
   // The dictionary named on the command line, loaded at the first show.
   void SetCommandLineFile(std::optional<QString> fileName) { commandLineFile_ = std::move(fileName); }
 
@@ -233,8 +235,6 @@ class TFMain final : public QMainWindow {
   void RestoreMemo();
   void ApplyWordWrap();
   void ShowNotFound(const QString& text);
-  void RememberFile(const QString& fileName);
-  void FillRecentMenu();
   bool TakeDrop(QEvent* event);
 
   Dictionary dic_;
@@ -248,7 +248,6 @@ class TFMain final : public QMainWindow {
   QString applicationTitle_;
   QString openFileName_;
   QString notFoundNote_;
-  std::vector<std::string> recentFiles_;
   std::optional<QString> commandLineFile_;
   ExchangeChoices exchangeChoices_;
 
