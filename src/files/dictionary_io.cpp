@@ -109,12 +109,7 @@ std::string Utf8Problem(const FileContent& content) {
     return "its language \"" + DisplayText(content.Language) + "\" is not a language tag.";
   }
   if (!IsValidUtf8(content.Title)) return "its title is not valid UTF-8.";
-  for (std::size_t i = 0; i < content.Words.size(); ++i) {
-    const TWord& entry = content.Words[i];
-    if (!IsValidUtf8(entry.Word) || !IsValidUtf8(entry.Description)) {
-      return "entry " + std::to_string(i + 1) + " is not valid UTF-8.";
-    }
-  }
+  if (content.FirstInvalidEntry) return "entry " + std::to_string(*content.FirstInvalidEntry + 1) + " is not valid UTF-8.";
   return std::string();
 }
 
@@ -138,6 +133,7 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
 
   FileContent content;
   TFirstIndex index{};
+  KeySamples samples;
   bool packed = false;
   std::shared_ptr<const Collation> order;
   const std::uint64_t bound = LoadMemoryBound(st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
@@ -167,6 +163,7 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
       order = Collation::For(content.Language);
       SortWords(content.Words, *order);
       index = BuildFirstIndex(content.Words, *order);
+      samples = BuildKeySamples(content.Words, *order);
     } else {
       SortWords(content.Words);
       index = BuildFirstIndex(content.Words);
@@ -179,6 +176,7 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   result.warning = NoEntriesWarning(fileName, content.NoEntries);
   dic.Words = std::move(content.Words);
   dic.FirstIndex = index;
+  dic.Samples = std::move(samples);
   dic.DicCollation = std::move(order);
   SetDictionary(dic, fileName, std::move(content.Title), packed);
   dic.Modified = false;

@@ -49,6 +49,7 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
   for (std::string word = buffer.ReadString({}); !word.empty(); word = buffer.ReadString({})) {
     std::string description = buffer.ReadString(word);
     buffer.Charge(EntryOverhead(word, description));
+    if (withMetadata) content.CheckUtf8(entries.size(), word, description);
     entries.Add(std::move(word), std::move(description));
   }
   content.Words = entries.Take();

@@ -308,6 +308,7 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
       firstLine = false;
     }
     budget.Charge(word.size() + description.size() + EntryOverhead(word, description));
+    if (unicode) content.CheckUtf8(entries.size(), word, description);
     entries.Add(std::move(word), std::string(description));
     if (!nextEntry) break;
   }

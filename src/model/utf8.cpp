@@ -1,5 +1,6 @@
 #include "model/utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -48,24 +49,82 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos, bool& ok) {
   return cp;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  const std::size_t n = text.size();
-  std::size_t pos = 0;
-  while (pos < n) {
-    // Most text is ASCII: skip eight such bytes at a time.
-    if (pos + 8 <= n) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, text.data() + pos, 8);
-      if ((chunk & 0x8080808080808080ULL) == 0) {
-        pos += 8;
-        continue;
-      }
-    }
-    bool ok = true;
-    DecodeUtf8(text, pos, ok);
-    if (!ok) return false;
+namespace {
+
+// The check is a state machine over bytes. Each state is also its bit offset in a 64-bit row
+// per byte, which holds the next state for every current one: one load and one shift a byte,
+// without branches that mixed scripts would keep mispredicting.
+enum Utf8State : std::uint8_t {
+  kAccept = 0,   // between characters
+  kError = 6,    // not UTF-8; stays
+  kTail1 = 12,   // one continuation byte to go
+  kTail2 = 18,
+  kTail3 = 24,
+  kAfterE0 = 30, // second byte A0..BF (shorter forms are overlong)
+  kAfterED = 36, // second byte 80..9F (above are surrogates)
+  kAfterF0 = 42, // second byte 90..BF (overlong below)
+  kAfterF4 = 48, // second byte 80..8F (above U+10FFFF)
+};
+
+constexpr Utf8State NextState(Utf8State state, unsigned char b) {
+  const bool continuation = (b & 0xC0) == 0x80;
+  const auto within = [b](unsigned char low, unsigned char high) { return b >= low && b <= high; };
+  switch (state) {
+    case kAccept:
+      if (b < 0x80) return kAccept;
+      if (b < 0xC2) return kError;
+      if (b < 0xE0) return kTail1;
+      if (b == 0xE0) return kAfterE0;
+      if (b == 0xED) return kAfterED;
+      if (b < 0xF0) return kTail2;
+      if (b == 0xF0) return kAfterF0;
+      if (b < 0xF4) return kTail3;
+      if (b == 0xF4) return kAfterF4;
+      return kError;
+    case kTail1: return continuation ? kAccept : kError;
+    case kTail2: return continuation ? kTail1 : kError;
+    case kTail3: return continuation ? kTail2 : kError;
+    case kAfterE0: return within(0xA0, 0xBF) ? kTail1 : kError;
+    case kAfterED: return within(0x80, 0x9F) ? kTail1 : kError;
+    case kAfterF0: return within(0x90, 0xBF) ? kTail2 : kError;
+    case kAfterF4: return within(0x80, 0x8F) ? kTail2 : kError;
+    case kError: break;
   }
-  return true;
+  return kError;
+}
+
+constexpr std::array<std::uint64_t, 256> kUtf8Rows = [] {
+  constexpr Utf8State states[] = {kAccept, kError, kTail1, kTail2, kTail3, kAfterE0, kAfterED, kAfterF0, kAfterF4};
+  std::array<std::uint64_t, 256> rows{};
+  for (int b = 0; b < 256; ++b) {
+    for (const Utf8State s : states) rows[b] |= std::uint64_t{NextState(s, static_cast<unsigned char>(b))} << s;
+  }
+  return rows;
+}();
+
+} // namespace
+
+bool IsValidUtf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::uint64_t state = kAccept;
+  std::size_t pos = 0;
+  while (pos + 16 <= n) {
+    std::uint64_t low, high;
+    std::memcpy(&low, s + pos, 8);
+    std::memcpy(&high, s + pos + 8, 8);
+    // Most text is ASCII: between characters, sixteen such bytes are skipped at once.
+    if (state == kAccept && ((low | high) & 0x8080808080808080ULL) == 0) {
+      pos += 16;
+      continue;
+    }
+    // Only the low six bits are the state; a shift by them needs no masking on x86.
+    for (const std::size_t end = pos + 16; pos < end; ++pos) state = kUtf8Rows[s[pos]] >> (state & 63);
+    state &= 63;
+    if (state == kError) return false;
+  }
+  for (; pos < n; ++pos) state = kUtf8Rows[s[pos]] >> (state & 63);
+  return (state & 63) == kAccept;
 }
 
 std::size_t FirstCharLength(std::string_view text) {
