@@ -254,6 +254,12 @@ void UnicodeSave(benchmark::State& state, bool packed) {
 void BM_UnicodeSavePacked(benchmark::State& state) { UnicodeSave(state, true); }
 void BM_UnicodeSaveText(benchmark::State& state) { UnicodeSave(state, false); }
 
+// The upkeep after entries were removed: the first-byte index and the key samples.
+void BM_UnicodeRebuildIndex(benchmark::State& state) {
+  Dictionary dic = PrepareUnicode(static_cast<std::size_t>(state.range(0))).sorted;
+  for (auto _ : state) RebuildIndex(dic);
+}
+
 void BM_UnicodeFindWord(benchmark::State& state) {
   const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
   const std::vector<std::string> queries = Queries(p.sorted.Words, 4096);
@@ -369,6 +375,7 @@ BENCHMARK(BM_FindWordByLetter)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_UnicodeLoadPacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeLoadText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeLoadUnsortedText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnicodeRebuildIndex)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeSavePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeSaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnicodeFindWord)->Apply(Sizes)->Unit(benchmark::kNanosecond);

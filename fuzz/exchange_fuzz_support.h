@@ -69,6 +69,8 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
     const std::string word = NormalizeLineBreaks(e.Headword, '\r');
     const std::string description = NormalizeLineBreaks(e.Description, '\r');
     const int r = FindWord(oneByOne, word);
+    Require(r == FindWord(oneByOne.Words, oneByOne.FirstIndex, word, *oneByOne.DicCollation),
+            "a lookup through the key samples agrees with the index");
     if (r < 0) {
       InsertWord(oneByOne, -r - 1, word);
       oneByOne.Words[static_cast<std::size_t>(-r - 1)].Description = description;

@@ -231,8 +231,10 @@ void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, Imp
     merged = MergeSorted(dic.Words, imported, policy, counts);
   }
   const TFirstIndex index = dic.DicCollation ? BuildFirstIndex(merged, *dic.DicCollation) : BuildFirstIndex(merged);
+  KeySamples samples = dic.DicCollation ? BuildKeySamples(merged, *dic.DicCollation) : KeySamples();
   dic.Words = std::move(merged);
   dic.FirstIndex = index;
+  dic.Samples = std::move(samples);
   if (counts.Changed()) dic.Modified = true;
   summary.Added += counts.Added;
   summary.Replaced += counts.Replaced;

@@ -142,6 +142,20 @@ unsigned char Collation::SortKeyLead(std::string_view text) const {
   return n == 1 && lead > 1 ? lead : 0;
 }
 
+std::uint64_t Collation::SortKeyPrefix(std::string_view text) const {
+  UCharIterator iter;
+  uiter_setUTF8(&iter, text.data(), Length(text));
+  uint32_t state[2] = {0, 0};
+  uint8_t part[8] = {};
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = ucol_nextSortKeyPart(impl_->collator, &iter, state, part, 8, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_nextSortKeyPart", status));
+  std::uint64_t prefix = 0;
+  // As in SortKey, the key ends at the level separator.
+  for (int32_t i = 0; i < n && part[i] > 1; ++i) prefix |= std::uint64_t{part[i]} << (56 - 8 * i);
+  return prefix;
+}
+
 std::string Utf8Lower(std::string_view text) {
   return MapCase(text, [](UCaseMap* map, char* dest, int32_t cap, const char* src, int32_t len, UErrorCode* status) {
     return ucasemap_utf8ToLower(map, dest, cap, src, len, status);

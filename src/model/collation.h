@@ -3,6 +3,7 @@
 // accents ignored, spaces and punctuation count), and the case mappings lookups need.
 // The one place that talks to ICU; texts are UTF-8.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Collation {
   std::string SortKey(std::string_view text) const;
   // The first byte of SortKey (0 for a text made only of ignorable characters).
   unsigned char SortKeyLead(std::string_view text) const;
+  // The first eight bytes of SortKey, big-endian and zero-padded: ordered as the keys are
+  // wherever the two differ.
+  std::uint64_t SortKeyPrefix(std::string_view text) const;
 
  private:
   struct Impl;

@@ -16,6 +16,7 @@ void ResetDictionary(Dictionary& dic) {
   dic.Words.clear();
   dic.Words.shrink_to_fit();
   dic.FirstIndex = Dictionary::EmptyFirstIndex();
+  dic.Samples = KeySamples();
   SetDictionary(dic, std::string(), std::string(), true);
   dic.DicCollation.reset();
   dic.Modified = false;

@@ -29,6 +29,14 @@ using TWordList = std::vector<TWord>;
 // 256 start positions, one per first byte of a simplified headword; -1 for none.
 using TFirstIndex = std::array<std::int32_t, 256>;
 
+// Unicode dictionaries: the first eight bytes of the collation key of every few entries, so
+// that a lookup narrows its search to a handful of entries before it asks ICU.
+struct KeySamples {
+  std::vector<std::uint64_t> Prefixes;  // big-endian key bytes, zero-padded; ascending
+  std::vector<std::uint32_t> Positions; // the entry each prefix belongs to
+  std::size_t Entries = 0;              // the entry count the samples describe
+};
+
 // The one dictionary the program holds. Tests make fresh ones.
 struct Dictionary {
   TWordList Words;            // always in simplified order (see SortWords)
@@ -39,6 +47,8 @@ struct Dictionary {
   TFirstIndex FirstIndex = EmptyFirstIndex();
   // Unicode dictionaries: their order, which also names their language. Null for Windows-1250.
   std::shared_ptr<const Collation> DicCollation;
+  // Kept with FirstIndex by the functions of lookup.h; ignored when Words changed size since.
+  KeySamples Samples;
 
   static constexpr TFirstIndex EmptyFirstIndex() {
     TFirstIndex index{};

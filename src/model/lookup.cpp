@@ -254,13 +254,14 @@ TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order) {
   return index;
 }
 
-// Lower bound by (collation, lower-case form), as for Windows-1250 with the other order.
-int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order) {
-  if (text.empty()) return -1;
+namespace {
+
+// Lower bound by (collation, lower-case form) within [lo, hi), where every entry before lo
+// orders before the text and every entry from hi on after it; FindWord's result.
+int FindUnicodeWord(const TWordList& words, std::size_t lo, std::size_t hi, std::string_view text,
+                    const Collation& order) {
   const std::string lower = Utf8Lower(text);
   const std::size_t n = words.size();
-  std::size_t lo = IndexStart(firstIndex, order.SortKeyLead(text), n);
-  std::size_t hi = n;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::string_view w = words[mid].Word;
@@ -292,6 +293,29 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
   return -static_cast<int>(lo) - 1;
 }
 
+} // namespace
+
+// As for Windows-1250 with the other order.
+int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order) {
+  if (text.empty()) return -1;
+  return FindUnicodeWord(words, IndexStart(firstIndex, order.SortKeyLead(text), words.size()), words.size(), text,
+                         order);
+}
+
+KeySamples BuildKeySamples(const TWordList& words, const Collation& order) {
+  if (words.size() > UINT32_MAX) throw std::length_error("Too many entries to index.");
+  KeySamples samples;
+  samples.Entries = words.size();
+  const std::size_t count = (words.size() + kKeySampleSpacing - 1) / kKeySampleSpacing;
+  samples.Prefixes.reserve(count);
+  samples.Positions.reserve(count);
+  for (std::size_t i = 0; i < words.size(); i += kKeySampleSpacing) {
+    samples.Prefixes.push_back(order.SortKeyPrefix(words[i].Word));
+    samples.Positions.push_back(static_cast<std::uint32_t>(i));
+  }
+  return samples;
+}
+
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord) {
   if (newWord.empty()) return;
   const int f = SimplifiedFirstByte(newWord);
@@ -314,8 +338,14 @@ void InsertWord(Dictionary& dic, int position, std::string word) {
   }
   if (dic.DicCollation) {
     const std::string added = word;
+    const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
     dic.Words.insert(dic.Words.begin() + position, TWord{std::move(word), std::string()});
     InsertionUpkeep(dic.FirstIndex, added, *dic.DicCollation);
+    if (samplesCurrent) {
+      // The sampled entries from `position` on moved up by one.
+      for (std::uint32_t& p : dic.Samples.Positions) p += p >= static_cast<std::uint32_t>(position) ? 1 : 0;
+      dic.Samples.Entries = dic.Words.size();
+    }
     return;
   }
   const std::string_view first = std::string_view(word).substr(0, 1);
@@ -334,12 +364,34 @@ void SortDictionary(Dictionary& dic) {
 }
 
 void RebuildIndex(Dictionary& dic) {
-  dic.FirstIndex = dic.DicCollation ? BuildFirstIndex(dic.Words, *dic.DicCollation) : BuildFirstIndex(dic.Words);
+  if (dic.DicCollation) {
+    dic.FirstIndex = BuildFirstIndex(dic.Words, *dic.DicCollation);
+    dic.Samples = BuildKeySamples(dic.Words, *dic.DicCollation);
+  } else {
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+    dic.Samples = KeySamples();
+  }
 }
 
 int FindWord(const Dictionary& dic, std::string_view text) {
-  return dic.DicCollation ? FindWord(dic.Words, dic.FirstIndex, text, *dic.DicCollation)
-                          : FindWord(dic.Words, dic.FirstIndex, text);
+  if (!dic.DicCollation) return FindWord(dic.Words, dic.FirstIndex, text);
+  const KeySamples& samples = dic.Samples;
+  if (samples.Entries != dic.Words.size() || samples.Prefixes.empty()) {
+    return FindWord(dic.Words, dic.FirstIndex, text, *dic.DicCollation);
+  }
+  if (text.empty()) return -1;
+  // A sample whose prefix is below the text's orders before it, one above after it; only the
+  // entries between the nearest such samples are compared by ICU.
+  const std::uint64_t prefix = dic.DicCollation->SortKeyPrefix(text);
+  const auto below = std::lower_bound(samples.Prefixes.begin(), samples.Prefixes.end(), prefix);
+  const auto above = std::upper_bound(below, samples.Prefixes.end(), prefix);
+  const std::size_t lo = below == samples.Prefixes.begin() ? 0 : samples.Positions[below - samples.Prefixes.begin() - 1] + 1;
+  const std::size_t hi = above == samples.Prefixes.end() ? dic.Words.size() : samples.Positions[above - samples.Prefixes.begin()];
+  // The few records between are fetched together rather than one miss per probe.
+  if (hi - lo <= 4 * kKeySampleSpacing) {
+    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(&dic.Words[i]);
+  }
+  return FindUnicodeWord(dic.Words, lo, hi, text, *dic.DicCollation);
 }
 
 } // namespace lexarion

@@ -48,11 +48,15 @@ std::vector<bool> SortByCollation(TWordList& words, const Collation& order);
 int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order);
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order);
 
-// The dictionary's own order: sorts its entries and rebuilds the index.
+// Key samples of entries sorted in `order`: one every kKeySampleSpacing entries.
+inline constexpr std::size_t kKeySampleSpacing = 16;
+KeySamples BuildKeySamples(const TWordList& words, const Collation& order);
+
+// The dictionary's own order: sorts its entries and rebuilds the index and key samples.
 void SortDictionary(Dictionary& dic);
-// Rebuilds the index of sorted entries (after entries were removed).
+// Rebuilds the index and key samples of sorted entries (after entries were removed).
 void RebuildIndex(Dictionary& dic);
-// FindWord in the dictionary's own order.
+// FindWord in the dictionary's own order, through its key samples when they are current.
 int FindWord(const Dictionary& dic, std::string_view text);
 
 // Inserts a new entry with an empty description at `position` (from FindWord) and keeps the

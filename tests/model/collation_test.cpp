@@ -116,6 +116,29 @@ TEST_F(UnicodeLookup, InsertedWordsAreFound) {
   for (const TWord& w : dic.Words) EXPECT_GE(FindWord(dic, w.Word), 0) << w.Word;
 }
 
+// Lookups through the key samples give what the first-byte index gives, before and after
+// insertions move the sampled entries; words share long prefixes so that samples tie.
+TEST_F(UnicodeLookup, KeySamplesAgreeWithTheIndexThroughInsertions) {
+  std::mt19937 rng(11);
+  const std::vector<std::string> pool = {"a", "A", "á", "b", "Ж", "ж", "ß", "ss", "日", " ", "-", "Ω"};
+  const auto randomWord = [&] {
+    std::string word = rng() % 2 ? "straße" : "";
+    for (int k = 1 + static_cast<int>(rng() % 5); k > 0; --k) word += pool[rng() % pool.size()];
+    return word;
+  };
+  for (int n = 0; n < 600; ++n) dic.Words.push_back({randomWord(), ""});
+  SortDictionary(dic);
+  ASSERT_GT(dic.Samples.Prefixes.size(), 10u);
+  const Collation& order = *dic.DicCollation;
+  for (int n = 0; n < 400; ++n) {
+    const std::string text = n % 3 == 0 ? dic.Words[rng() % dic.Words.size()].Word : randomWord();
+    const int r = FindWord(dic, text);
+    ASSERT_EQ(r, FindWord(dic.Words, dic.FirstIndex, text, order)) << text;
+    if (r < 0) InsertWord(dic, -r - 1, text);
+  }
+  EXPECT_EQ(dic.Samples.Entries, dic.Words.size());
+}
+
 TEST(EncodingConversion, Windows1250ToUnicodeAndBack) {
   Dictionary dic;
   dic.DicTitle = "\xC8" "e\x9Atina";  // Čeština
