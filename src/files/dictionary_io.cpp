@@ -109,7 +109,9 @@ std::string Utf8Problem(const FileContent& content) {
     return "its language \"" + DisplayText(content.Language) + "\" is not a language tag.";
   }
   if (!IsValidUtf8(content.Title)) return "its title is not valid UTF-8.";
-  if (content.FirstInvalidEntry) return "entry " + std::to_string(*content.FirstInvalidEntry + 1) + " is not valid UTF-8.";
+  if (content.Checked && content.Checked->firstInvalid) {
+    return "entry " + std::to_string(*content.Checked->firstInvalid + 1) + " is not valid UTF-8.";
+  }
   return std::string();
 }
 
@@ -157,13 +159,23 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
       content = ReadTextDictionary(replay, bound);
     }
     if (content.Encoding == TextEncoding::Unicode) {
+      // The readers check the entries they collect; a file without entries lines is checked here.
+      if (std::shared_ptr<const Collation> checkOrder = CheckOrder(content.Language); checkOrder && !content.Checked) {
+        UnicodeEntryCheck check(std::move(checkOrder));
+        check.Add(content.Words);
+        content.Checked = check.Finish();
+      }
       if (std::string problem = Utf8Problem(content); !problem.empty()) {
         return {LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem, {}};
       }
       order = Collation::For(content.Language);
-      SortWords(content.Words, *order);
+      if (content.Checked->inOrder) {
+        samples = std::move(content.Checked->samples);
+      } else {
+        SortWords(content.Words, *order);
+        samples = BuildKeySamples(content.Words, *order);
+      }
       index = BuildFirstIndex(content.Words, *order);
-      samples = BuildKeySamples(content.Words, *order);
     } else {
       SortWords(content.Words);
       index = BuildFirstIndex(content.Words);

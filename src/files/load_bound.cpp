@@ -49,7 +49,12 @@ void* MapPages(std::size_t bytes) {
 
 void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
-TWordList EntryCollector::Take() {
+TWordList EntryCollector::Take(std::optional<EntryCheckResult>& checked) {
+  if (check_) {
+    if (!chunks_.empty() && chunks_.back().size() < kChunkEntries) check_->Add(chunks_.back());
+    checked = check_->Finish();
+    check_.reset();
+  }
   TWordList words;
   words.reserve(size_ + size_ / 32 + 64);
   for (Chunk& chunk : chunks_) {

@@ -5,10 +5,13 @@
 // save writes loads again.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/entry_check.h"
 #include "model/dictionary.h"
 
 namespace lexarion {
@@ -55,18 +58,25 @@ class EntryCollector {
     }
     chunks_.back().push_back(TWord{std::move(word), std::move(description)});
     ++size_;
+    if (check_ && chunks_.back().size() == kChunkEntries) check_->Add(chunks_.back());
   }
   std::size_t size() const { return size_; }
+  // Unicode files: from now on each full chunk is checked on a second thread (see entry_check.h).
+  void CheckOnTheSide(std::shared_ptr<const Collation> order) {
+    check_ = std::make_unique<UnicodeEntryCheck>(std::move(order));
+  }
   // The entries in the order added. The list has room for a few more, so that the first words
   // added after a load do not move every entry to a new block (pages of the spare room are
-  // not taken until used).
-  TWordList Take();
+  // not taken until used). A check that ran has finished, its result in `checked`.
+  TWordList Take(std::optional<EntryCheckResult>& checked);
 
  private:
   using Chunk = std::vector<TWord, SystemPagesAllocator<TWord>>;
   static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(TWord);
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
+  // Destroyed before the chunks it reads.
+  std::unique_ptr<UnicodeEntryCheck> check_;
 };
 
 } // namespace lexarion

@@ -46,13 +46,15 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
   }
   content.Title = buffer.ReadString({});
   EntryCollector entries;
+  if (withMetadata) {
+    if (auto order = CheckOrder(content.Language)) entries.CheckOnTheSide(std::move(order));
+  }
   for (std::string word = buffer.ReadString({}); !word.empty(); word = buffer.ReadString({})) {
     std::string description = buffer.ReadString(word);
     buffer.Charge(EntryOverhead(word, description));
-    if (withMetadata) content.CheckUtf8(entries.size(), word, description);
     entries.Add(std::move(word), std::move(description));
   }
-  content.Words = entries.Take();
+  content.Words = entries.Take(content.Checked);
   return content;
 }
 

@@ -289,6 +289,9 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
 
   const std::string marker = s.substr(0, unicode ? std::max<std::size_t>(FirstCharLength(s), 1) : 1);
   EntryCollector entries;
+  if (unicode) {
+    if (auto order = CheckOrder(content.Language)) entries.CheckOnTheSide(std::move(order));
+  }
   std::string description;  // reused; each entry gets an exact-size copy
   while (true) {
     if (s.size() <= marker.size()) throw CorruptDataError("An entry line holds no headword.");
@@ -308,11 +311,10 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
       firstLine = false;
     }
     budget.Charge(word.size() + description.size() + EntryOverhead(word, description));
-    if (unicode) content.CheckUtf8(entries.size(), word, description);
     entries.Add(std::move(word), std::string(description));
     if (!nextEntry) break;
   }
-  content.Words = entries.Take();
+  content.Words = entries.Take(content.Checked);
   return content;
 }
 

@@ -185,6 +185,10 @@ std::vector<bool> SortByCollation(TWordList& words, const Collation& order) {
 
 int CompareWordOrder(std::string_view a, std::string_view b) { return CompareEntries(a, b); }
 
+int CompareWordOrder(std::string_view a, std::string_view b, const Collation& order) {
+  return CompareUnicodeEntries(order, a, b);
+}
+
 bool SameHeadword(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareBothMapped(kLowerTable, a, b) == 0;
 }

@@ -41,6 +41,7 @@ void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord);
 // lower-case forms, then the original order. The index is keyed by the first byte of each
 // headword's collation key; FindWord matches ignoring case by full case folding.
 void SortWords(TWordList& words, const Collation& order);
+int CompareWordOrder(std::string_view a, std::string_view b, const Collation& order);
 TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order);
 // Sorts by the collation alone, equal headwords keeping their order (stable). Returns, for each
 // position, whether its headword collates equal to the one before.

@@ -1,0 +1,88 @@
+#include "files/entry_check.h"
+
+#include <utility>
+
+#include "model/collation.h"
+#include "model/lookup.h"
+#include "model/utf8.h"
+
+namespace lexarion {
+
+std::shared_ptr<const Collation> CheckOrder(std::string_view language) {
+  if (!IsValidUtf8(language) || !IsLanguageTag(language)) return nullptr;
+  return Collation::For(language);
+}
+
+UnicodeEntryCheck::UnicodeEntryCheck(std::shared_ptr<const Collation> order)
+    : order_(std::move(order)), worker_([this] { Run(); }) {}
+
+UnicodeEntryCheck::~UnicodeEntryCheck() {
+  {
+    // Without Finish the load failed: what is left unchecked no longer matters.
+    const std::lock_guard lock(mutex_);
+    queue_.clear();
+    closed_ = true;
+  }
+  wake_.notify_one();
+  if (worker_.joinable()) worker_.join();
+}
+
+void UnicodeEntryCheck::Add(std::span<const TWord> entries) {
+  if (entries.empty()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(entries);
+  }
+  wake_.notify_one();
+}
+
+EntryCheckResult UnicodeEntryCheck::Finish() {
+  {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+  if (failure_) std::rethrow_exception(failure_);
+  result_.samples.Entries = checked_;
+  return std::move(result_);
+}
+
+void UnicodeEntryCheck::Run() {
+  while (true) {
+    std::span<const TWord> entries;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      entries = queue_.front();
+      queue_.pop_front();
+    }
+    try {
+      if (!failure_) Check(entries);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+}
+
+void UnicodeEntryCheck::Check(std::span<const TWord> entries) {
+  KeySamples& samples = result_.samples;
+  for (const TWord& entry : entries) {
+    if (!result_.firstInvalid && (!IsValidUtf8(entry.Word) || !IsValidUtf8(entry.Description))) {
+      result_.firstInvalid = checked_;
+    }
+    // Order and samples mean something only for valid text in order.
+    if (!result_.firstInvalid && result_.inOrder) {
+      if (last_ != nullptr && CompareWordOrder(last_->Word, entry.Word, *order_) > 0) result_.inOrder = false;
+      if (checked_ % kKeySampleSpacing == 0) {
+        samples.Prefixes.push_back(order_->SortKeyPrefix(entry.Word));
+        samples.Positions.push_back(static_cast<std::uint32_t>(checked_));
+      }
+    }
+    last_ = &entry;
+    ++checked_;
+  }
+}
+
+} // namespace lexarion
