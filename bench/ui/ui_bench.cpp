@@ -8,12 +8,14 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "dictionary_generator.h"
+#include "files/dictionary_io.h"
 #include "heap/huge_page_heap.h"
 #include "model/collation.h"
 #include "model/lookup.h"
@@ -32,6 +34,21 @@ const TWordList& SortedWords() {
   return words;
 }
 
+// The generated dictionary read from a file, as a load leaves it (with its room for new words).
+Dictionary LoadedDictionary() {
+  static QTemporaryDir folder;
+  static const std::string file = [] {
+    Dictionary dic;
+    dic.Words = SortedWords();
+    const std::string path = folder.filePath(QStringLiteral("generated.dic")).toStdString();
+    if (!folder.isValid() || !SaveDictionary(dic, path, "Generated", true).saved) std::abort();
+    return path;
+  }();
+  Dictionary dic;
+  if (LoadDictionary(dic, file).status != LoadStatus::Loaded) std::abort();
+  return dic;
+}
+
 // A shown main window holding the generated dictionary, as after a completed load.
 std::unique_ptr<TFMain> LoadedWindow() {
   auto window = std::make_unique<TFMain>();
@@ -39,9 +56,7 @@ std::unique_ptr<TFMain> LoadedWindow() {
   QApplication::processEvents();
   window->SetRefresh(window->M00);
   window->MModifyPrompt->setChecked(false);
-  Dictionary& dic = window->Dic();
-  dic.Words = SortedWords();
-  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  window->Dic() = LoadedDictionary();
   window->FillWordList();
   window->ShowWord(-1);
   window->ShowWordCount();

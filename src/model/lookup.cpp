@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "model/collation.h"
@@ -34,6 +35,31 @@ struct SortKey {
 int CompareEntries(std::string_view a, std::string_view b) {
   const int c = CompareBothMapped(kSimpleTable, a, b);
   return c != 0 ? c : CompareBothMapped(kLowerTable, a, b);
+}
+
+// Sorts the keys and returns their entries' positions in sorted order. A long list is sorted
+// in two halves side by side, which are then merged straight into the positions (no buffer).
+template <typename Key, typename Less>
+std::vector<std::uint32_t> SortedPositions(std::vector<Key>& keys, const Less& before) {
+  constexpr std::size_t kTwoThreadsFrom = 1 << 16;
+  std::vector<std::uint32_t> from(keys.size());
+  if (keys.size() < kTwoThreadsFrom) {
+    std::sort(keys.begin(), keys.end(), before);
+    for (std::size_t i = 0; i < keys.size(); ++i) from[i] = keys[i].index;
+    return from;
+  }
+  const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+  std::thread lower([&] { std::sort(keys.begin(), middle, before); });
+  std::sort(middle, keys.end(), before);
+  lower.join();
+  auto a = keys.begin();
+  auto b = middle;
+  for (std::uint32_t& position : from) {
+    // Ties take the lower half first, as a stable merge does.
+    const bool fromB = a == middle || (b != keys.end() && before(*b, *a));
+    position = fromB ? (b++)->index : (a++)->index;
+  }
+  return from;
 }
 
 // Position i receives entry from[i]; applied in place, cycle by cycle.
@@ -112,11 +138,8 @@ void SortWords(TWordList& words) {
   };
   // Files this program writes are already in order: then nothing moves.
   if (std::is_sorted(keys.begin(), keys.end(), before)) return;
-  std::sort(keys.begin(), keys.end(), before);
-
+  std::vector<std::uint32_t> from = SortedPositions(keys, before);
   // The keys go before the entries move, to keep the peak memory low.
-  std::vector<std::uint32_t> from(n);
-  for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
   std::vector<SortKey>().swap(keys);
   ApplyOrder(words, from);
 }
