@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
-#include <unordered_map>
 #include <vector>
 #include <mutex>
 #include <stdexcept>
@@ -70,6 +70,14 @@ std::string ToUtf8(const UChar* text, int32_t length) {
 
 struct Collation::Impl {
   UCollator* collator = nullptr;
+  static constexpr std::uint32_t kUnknownClass = 0xFFFFFFFF;
+  // Primary classes by character in blocks of 256, made on first use. Readers take no lock:
+  // a slot once set never changes, and the mutex keeps the numbering of new keys in one order.
+  using ClassBlock = std::array<std::atomic<std::uint32_t>, 256>;
+  std::array<std::atomic<ClassBlock*>, 0x110000 / 256> classBlocks{};
+  std::mutex classMutex;
+  std::vector<std::unique_ptr<ClassBlock>> ownedBlocks;
+  std::map<std::string, std::uint32_t, std::less<>> classOfKey;
   ~Impl() { ucol_close(collator); }
 };
 
@@ -156,6 +164,37 @@ std::uint64_t Collation::SortKeyPrefix(std::string_view text) const {
   return prefix;
 }
 
+std::uint32_t Collation::PrimaryClass(char32_t c) const {
+  if (c > 0x10FFFF) c = 0xFFFD;  // read as malformed text reads
+  Impl& impl = *impl_;
+  std::atomic<Impl::ClassBlock*>& blockSlot = impl.classBlocks[c >> 8];
+  Impl::ClassBlock* block = blockSlot.load(std::memory_order_acquire);
+  if (block != nullptr) {
+    const std::uint32_t known = (*block)[c & 0xFF].load(std::memory_order_acquire);
+    if (known != Impl::kUnknownClass) return known;
+  }
+  const std::lock_guard lock(impl.classMutex);
+  block = blockSlot.load(std::memory_order_relaxed);
+  if (block == nullptr) {
+    auto made = std::make_unique<Impl::ClassBlock>();
+    for (std::atomic<std::uint32_t>& slot : *made) slot.store(Impl::kUnknownClass, std::memory_order_relaxed);
+    block = made.get();
+    impl.ownedBlocks.push_back(std::move(made));
+    blockSlot.store(block, std::memory_order_release);
+  }
+  std::atomic<std::uint32_t>& slot = (*block)[c & 0xFF];
+  std::uint32_t cls = slot.load(std::memory_order_relaxed);
+  if (cls == Impl::kUnknownClass) {
+    std::string character;
+    AppendUtf8(character, c);
+    const std::string key = SortKey(character);
+    const auto next = static_cast<std::uint32_t>(impl.classOfKey.size() + 1);
+    cls = key.empty() ? 0 : impl.classOfKey.try_emplace(key, next).first->second;
+    slot.store(cls, std::memory_order_release);
+  }
+  return cls;
+}
+
 std::string Utf8Lower(std::string_view text) {
   return MapCase(text, [](UCaseMap* map, char* dest, int32_t cap, const char* src, int32_t len, UErrorCode* status) {
     return ucasemap_utf8ToLower(map, dest, cap, src, len, status);
@@ -194,98 +233,120 @@ std::vector<LanguageChoice> CollationLanguages() {
 namespace {
 
 // Each character becomes the number of its class of equal primary weights (0: no weight, not
-// compared); Knuth-Morris-Pratt then runs over the numbers. Classes are learnt from ICU once per
-// character and search, so a scan costs a table look-up per character.
+// compared); Knuth-Morris-Pratt then runs over the numbers. The classes of the one- and two-byte
+// characters are copied from the order's shared table, so most of a scan is one look-up per
+// character, and between matches a table of bytes skips what cannot begin one.
 class PrimaryMatcher final : public TextMatcher {
  public:
-  PrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle)
-      : order_(std::move(order)), bmp_(0x10000, kUnknown) {
+  PrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle) : order_(std::move(order)) {
+    for (char32_t c = 0; c < kShort; ++c) short_[c] = order_->PrimaryClass(c);
     for (std::size_t pos = 0; pos < needle.size();) {
       if (const std::uint32_t cls = Next(needle, pos); cls != 0) needle_.push_back(cls);
     }
     ring_.assign(needle_.size(), 0);
-    for (unsigned char c = 0; c < 0x80; ++c) asciiStarts_[c] = !needle_.empty() && ClassOf(c) == needle_[0];
     fail_ = FailureTable(needle_);
+    if (!needle_.empty()) MarkStarts(needle_[0]);
   }
 
   std::optional<TextSpan> Find(std::string_view text) const override {
     const std::size_t m = needle_.size();
     if (m == 0) return std::nullopt;
     // One pass: the starts of the last m weighed characters are kept in a ring.
-    std::size_t count = 0;
+    std::size_t slot = 0;  // where the next start goes; after m starts, the oldest
     std::size_t k = 0;
     std::size_t pos = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     while (pos < text.size()) {
       if (k == 0) {
-        // Between matches, skip the ASCII characters that cannot begin one.
-        while (pos < text.size() && bytes[pos] < 0x80 && !asciiStarts_[bytes[pos]]) ++pos;
+        pos = SkipToStart(text, pos);
         if (pos == text.size()) break;
       }
       const std::size_t start = pos;
       const std::uint32_t cls = Next(text, pos);
       if (cls == 0) continue;
-      ring_[count % m] = start;
-      ++count;
+      ring_[slot] = start;
+      slot = slot + 1 == m ? 0 : slot + 1;
       while (k > 0 && cls != needle_[k]) k = fail_[k];
       if (cls == needle_[k]) ++k;
       if (k == m) {
         // Marks without weight after the last character belong to it.
         std::size_t end = pos;
         for (std::size_t next = end; next < text.size() && Next(text, next) == 0;) end = next;
-        const std::size_t first = ring_[count % m];
-        return TextSpan{first, end - first};
+        return TextSpan{ring_[slot], end - ring_[slot]};
       }
     }
     return std::nullopt;
   }
 
  private:
-  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+  // Characters below U+0800: one or two bytes.
+  static constexpr char32_t kShort = 0x800;
 
-  std::uint32_t ClassOf(char32_t c) const {
-    std::uint32_t* slot = nullptr;
-    if (c < bmp_.size()) {
-      slot = &bmp_[c];
-    } else {
-      slot = &other_.try_emplace(c, kUnknown).first->second;
+  static bool IsTwoByte(const unsigned char* bytes, std::size_t pos, std::size_t size) {
+    return bytes[pos] >= 0xC2 && bytes[pos] < 0xE0 && pos + 1 < size && (bytes[pos + 1] & 0xC0) == 0x80;
+  }
+
+  void MarkStarts(std::uint32_t first) {
+    for (char32_t c = 0; c < 0x80; ++c) startBytes_[c] = short_[c] == first;
+    for (char32_t c = 0x80; c < kShort; ++c) {
+      if (short_[c] == first) twoByteStarts_[c >> 6] |= std::uint64_t{1} << (c & 0x3F);
     }
-    if (*slot == kUnknown) {
-      std::string character;
-      AppendUtf8(character, c);
-      const std::string key = order_->SortKey(character);
-      *slot = key.empty() ? 0 : keys_.try_emplace(key, static_cast<std::uint32_t>(keys_.size() + 1)).first->second;
+    for (unsigned lead = 0xC2; lead < 0xE0; ++lead) startBytes_[lead] = twoByteStarts_[lead & 0x1F] != 0;
+    // Longer characters are looked up one by one.
+    for (unsigned lead = 0xE0; lead <= 0xF4; ++lead) startBytes_[lead] = true;
+    // Malformed bytes read as U+FFFD: skipped one by one unless its class begins the needle.
+    if (order_->PrimaryClass(0xFFFD) == first) std::fill(startBytes_.begin() + 0x80, startBytes_.end(), true);
+    // Most starts are ASCII letters followed by an ASCII character: that one must be the
+    // needle's second, or a character without weight.
+    for (unsigned pair = 0; pair < pairStarts_.size(); ++pair) {
+      const unsigned lead = pair & 0xFF;
+      const unsigned next = pair >> 8;
+      const bool ruledOut =
+          needle_.size() > 1 && lead < 0x80 && next < 0x80 && short_[next] != 0 && short_[next] != needle_[1];
+      pairStarts_[pair] = startBytes_[lead] && !ruledOut;
     }
-    return *slot;
+  }
+
+  // The first character boundary from pos on where a match may begin, or the text's end.
+  std::size_t SkipToStart(std::string_view text, std::size_t pos) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    while (true) {
+      while (pos + 1 < size && !pairStarts_[bytes[pos] | (unsigned{bytes[pos + 1]} << 8)]) ++pos;
+      if (pos + 1 >= size) return pos < size && startBytes_[bytes[pos]] ? pos : size;
+      if (!IsTwoByte(bytes, pos, size)) return pos;
+      if ((twoByteStarts_[bytes[pos] & 0x1F] >> (bytes[pos + 1] & 0x3F)) & 1) return pos;
+      pos += 2;
+    }
   }
 
   // The class of the character at text[pos], moving pos past it.
   std::uint32_t Next(std::string_view text, std::size_t& pos) const {
-    const auto byte = static_cast<unsigned char>(text[pos]);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char byte = bytes[pos];
     if (byte < 0x80) {
       ++pos;
-      return ClassOf(byte);
+      return short_[byte];
     }
-    // Two-byte characters (Latin, Greek, Cyrillic) decoded here; the rest by the checked decoder.
-    if (byte >= 0xC2 && byte < 0xE0 && pos + 1 < text.size() &&
-        (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
-      const char32_t c = (char32_t{byte & 0x1Fu} << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu);
+    if (IsTwoByte(bytes, pos, text.size())) {
+      const char32_t c = (char32_t{byte & 0x1Fu} << 6) | (bytes[pos + 1] & 0x3Fu);
       pos += 2;
-      return ClassOf(c);
+      return short_[c];
     }
     bool ok = true;
-    return ClassOf(DecodeUtf8(text, pos, ok));
+    return order_->PrimaryClass(DecodeUtf8(text, pos, ok));
   }
 
   std::shared_ptr<const Collation> order_;
+  std::array<std::uint32_t, kShort> short_{};
   std::vector<std::uint32_t> needle_;
   std::vector<std::size_t> fail_;
-  // Caches and buffers: a matcher serves one thread.
-  mutable std::vector<std::uint32_t> bmp_;
-  mutable std::unordered_map<char32_t, std::uint32_t> other_;
-  mutable std::map<std::string, std::uint32_t, std::less<>> keys_;
+  // Bytes that may begin a match, and for two-byte characters which, by lead byte.
+  std::array<bool, 256> startBytes_{};
+  std::array<std::uint64_t, 32> twoByteStarts_{};
+  // By a byte and the one after it (the first in the low bits).
+  std::array<bool, 0x10000> pairStarts_{};
+  // A buffer: a matcher serves one thread.
   mutable std::vector<std::size_t> ring_;
-  std::array<bool, 0x80> asciiStarts_{};
 };
 
 } // namespace

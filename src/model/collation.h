@@ -36,6 +36,11 @@ class Collation {
   // wherever the two differ.
   std::uint64_t SortKeyPrefix(std::string_view text) const;
 
+  // A number shared by the characters of equal primary weight, 0 for a character without one.
+  // Learnt from the collator on first use and kept for every later search in this order; safe
+  // to call from several threads.
+  std::uint32_t PrimaryClass(char32_t c) const;
+
  private:
   struct Impl;
   Collation(std::string language, std::unique_ptr<Impl> impl);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "model/utf8.h"
 
 namespace lexarion {
 namespace {
@@ -47,6 +49,58 @@ TEST(CollationOrder, LanguageTags) {
   EXPECT_EQ(LanguageName("cs"), "Czech");
   const auto languages = CollationLanguages();
   EXPECT_TRUE(std::any_of(languages.begin(), languages.end(), [](const LanguageChoice& l) { return l.tag == "ja"; }));
+}
+
+TEST(CollationOrder, PrimaryClassesByCharacter) {
+  struct Row {
+    const char* name;
+    const char* language;
+    char32_t a;
+    char32_t b;
+    bool same;
+  };
+  const std::vector<Row> rows = {
+      {"case", "", U'a', U'A', true},
+      {"accent in the root order", "", U'c', U'\u010D', true},
+      {"caron in Czech", "cs", U'c', U'\u010D', false},
+      {"letters", "", U'a', U'b', false},
+      {"scripts", "", U'a', U'\u0430', false},
+      {"beyond the first plane", "", U'\U00020000', U'\U00020001', false},
+  };
+  for (const Row& row : rows) {
+    const auto order = Collation::For(row.language);
+    EXPECT_NE(order->PrimaryClass(row.a), 0u) << row.name;
+    EXPECT_EQ(order->PrimaryClass(row.a) == order->PrimaryClass(row.b), row.same) << row.name;
+  }
+  EXPECT_EQ(Collation::For("")->PrimaryClass(U'\u0301'), 0u);  // a combining mark has no weight
+}
+
+// Several searches may learn the same characters at once; all must see one numbering.
+TEST(CollationOrder, PrimaryClassesLearntFromTwoThreadsAgree) {
+  const auto order = Collation::For("fi");
+  constexpr char32_t kFirst = 0x0400;
+  constexpr char32_t kEnd = 0x0700;
+  auto learn = [&](bool backwards) {
+    std::vector<std::uint32_t> classes(kEnd - kFirst);
+    for (char32_t i = 0; i < kEnd - kFirst; ++i) {
+      const char32_t c = backwards ? kEnd - 1 - i : kFirst + i;
+      classes[c - kFirst] = order->PrimaryClass(c);
+    }
+    return classes;
+  };
+  std::vector<std::uint32_t> backwards;
+  std::thread other([&] { backwards = learn(true); });
+  const std::vector<std::uint32_t> forwards = learn(false);
+  other.join();
+  EXPECT_EQ(forwards, backwards);
+  auto key = [&](char32_t c) {
+    std::string text;
+    AppendUtf8(text, c);
+    return order->SortKey(text);
+  };
+  for (char32_t c = kFirst; c + 1 < kEnd; ++c) {
+    EXPECT_EQ(forwards[c - kFirst] == forwards[c + 1 - kFirst], key(c) == key(c + 1)) << std::hex << static_cast<unsigned>(c);
+  }
 }
 
 class UnicodeLookup : public ::testing::Test {

@@ -66,6 +66,14 @@ TEST(SearchMatchTest, MatchingRulesOfUnicodeByTheDictionarysOrder) {
       {"punctuation counts", "", "a-b", "ab a-b", TextSpan{3, 3}},
       {"empty needle", "", "", "abc", std::nullopt},
       {"not in the text", "", "xyz", "abc", std::nullopt},
+      {"Czech ch is two characters", "cs", "h", "chata", TextSpan{1, 1}},
+      {"a false start just before the match", "", "sta", "ssta", TextSpan{1, 3}},
+      {"characters without weight between letters", "", "ab", "a\x01" "b", TextSpan{0, 3}},
+      {"at the very end", "", "b", "ab", TextSpan{1, 1}},
+      {"three-byte characters", "", "\u4E2D", "a\u00E1\u4E00\u4E2D", TextSpan{6, 3}},
+      {"four-byte characters", "", "\U00020001", "\U00020000\U00020001", TextSpan{4, 4}},
+      {"a malformed byte is a character", "", "ab", "a\xC5" "b", std::nullopt},
+      {"a malformed byte reads as U+FFFD", "", "\uFFFD", "ab\x80" "c", TextSpan{2, 1}},
   };
   for (const Row& row : rows) {
     Dictionary dic;
