@@ -245,7 +245,7 @@ class PrimaryMatcher final : public TextMatcher {
     }
     ring_.assign(needle_.size(), 0);
     fail_ = FailureTable(needle_);
-    if (!needle_.empty()) MarkStarts(needle_[0]);
+    if (!needle_.empty()) MarkStarts();
   }
 
   std::optional<TextSpan> Find(std::string_view text) const override {
@@ -285,24 +285,31 @@ class PrimaryMatcher final : public TextMatcher {
     return bytes[pos] >= 0xC2 && bytes[pos] < 0xE0 && pos + 1 < size && (bytes[pos + 1] & 0xC0) == 0x80;
   }
 
-  void MarkStarts(std::uint32_t first) {
+  // Which bytes, and which pairs of a byte and the next, may begin a match. Skipping byte by
+  // byte stays on character boundaries because no continuation byte begins one, unless
+  // malformed bytes (read as U+FFFD) do: then every two-byte character is looked at whole.
+  void MarkStarts() {
+    const std::uint32_t first = needle_[0];
+    const bool malformedStarts = order_->PrimaryClass(0xFFFD) == first;
     for (char32_t c = 0; c < 0x80; ++c) startBytes_[c] = short_[c] == first;
     for (char32_t c = 0x80; c < kShort; ++c) {
-      if (short_[c] == first) twoByteStarts_[c >> 6] |= std::uint64_t{1} << (c & 0x3F);
+      if (short_[c] == first) startBytes_[0xC0 | (c >> 6)] = true;
     }
-    for (unsigned lead = 0xC2; lead < 0xE0; ++lead) startBytes_[lead] = twoByteStarts_[lead & 0x1F] != 0;
     // Longer characters are looked up one by one.
-    for (unsigned lead = 0xE0; lead <= 0xF4; ++lead) startBytes_[lead] = true;
-    // Malformed bytes read as U+FFFD: skipped one by one unless its class begins the needle.
-    if (order_->PrimaryClass(0xFFFD) == first) std::fill(startBytes_.begin() + 0x80, startBytes_.end(), true);
-    // Most starts are ASCII letters followed by an ASCII character: that one must be the
-    // needle's second, or a character without weight.
+    std::fill(startBytes_.begin() + 0xE0, startBytes_.begin() + 0xF5, true);
+    if (malformedStarts) std::fill(startBytes_.begin() + 0x80, startBytes_.end(), true);
     for (unsigned pair = 0; pair < pairStarts_.size(); ++pair) {
       const unsigned lead = pair & 0xFF;
       const unsigned next = pair >> 8;
-      const bool ruledOut =
-          needle_.size() > 1 && lead < 0x80 && next < 0x80 && short_[next] != 0 && short_[next] != needle_[1];
-      pairStarts_[pair] = startBytes_[lead] && !ruledOut;
+      bool starts = startBytes_[lead];
+      if (starts && lead < 0x80 && next < 0x80 && needle_.size() > 1) {
+        // An ASCII start followed by an ASCII character: that one must be the needle's second
+        // or a character without weight.
+        starts = short_[next] == 0 || short_[next] == needle_[1];
+      } else if (starts && lead >= 0xC2 && lead < 0xE0 && (next & 0xC0) == 0x80 && !malformedStarts) {
+        starts = short_[((lead & 0x1Fu) << 6) | (next & 0x3Fu)] == first;
+      }
+      pairStarts_[pair] = starts;
     }
   }
 
@@ -310,13 +317,9 @@ class PrimaryMatcher final : public TextMatcher {
   std::size_t SkipToStart(std::string_view text, std::size_t pos) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    while (true) {
-      while (pos + 1 < size && !pairStarts_[bytes[pos] | (unsigned{bytes[pos + 1]} << 8)]) ++pos;
-      if (pos + 1 >= size) return pos < size && startBytes_[bytes[pos]] ? pos : size;
-      if (!IsTwoByte(bytes, pos, size)) return pos;
-      if ((twoByteStarts_[bytes[pos] & 0x1F] >> (bytes[pos + 1] & 0x3F)) & 1) return pos;
-      pos += 2;
-    }
+    while (pos + 1 < size && !pairStarts_[bytes[pos] | (unsigned{bytes[pos + 1]} << 8)]) ++pos;
+    if (pos + 1 < size) return pos;
+    return pos < size && startBytes_[bytes[pos]] ? pos : size;
   }
 
   // The class of the character at text[pos], moving pos past it.
@@ -340,11 +343,8 @@ class PrimaryMatcher final : public TextMatcher {
   std::array<std::uint32_t, kShort> short_{};
   std::vector<std::uint32_t> needle_;
   std::vector<std::size_t> fail_;
-  // Bytes that may begin a match, and for two-byte characters which, by lead byte.
   std::array<bool, 256> startBytes_{};
-  std::array<std::uint64_t, 32> twoByteStarts_{};
-  // By a byte and the one after it (the first in the low bits).
-  std::array<bool, 0x10000> pairStarts_{};
+  std::array<bool, 0x10000> pairStarts_{};  // the first byte in the low bits
   // A buffer: a matcher serves one thread.
   mutable std::vector<std::size_t> ring_;
 };

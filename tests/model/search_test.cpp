@@ -73,7 +73,7 @@ TEST(SearchMatchTest, MatchingRulesOfUnicodeByTheDictionarysOrder) {
       {"three-byte characters", "", "\u4E2D", "a\u00E1\u4E00\u4E2D", TextSpan{6, 3}},
       {"four-byte characters", "", "\U00020001", "\U00020000\U00020001", TextSpan{4, 4}},
       {"a malformed byte is a character", "", "ab", "a\xC5" "b", std::nullopt},
-      {"a malformed byte reads as U+FFFD", "", "\uFFFD", "ab\x80" "c", TextSpan{2, 1}},
+      {"a malformed byte reads as U+FFFD", "", "\uFFFD", "\u0161\x80" "c", TextSpan{2, 1}},
   };
   for (const Row& row : rows) {
     Dictionary dic;
