@@ -235,7 +235,7 @@ namespace {
 // Each character becomes the number of its class of equal primary weights (0: no weight, not
 // compared); Knuth-Morris-Pratt then runs over the numbers. The classes of the one- and two-byte
 // characters are copied from the order's shared table, so most of a scan is one look-up per
-// character, and between matches a table of bytes skips what cannot begin one.
+// character, and between matches a table of byte pairs skips what cannot begin one.
 class PrimaryMatcher final : public TextMatcher {
  public:
   PrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle) : order_(std::move(order)) {
@@ -280,6 +280,8 @@ class PrimaryMatcher final : public TextMatcher {
  private:
   // Characters below U+0800: one or two bytes.
   static constexpr char32_t kShort = 0x800;
+  // Whether a match may begin at a pair of a byte and the next.
+  enum PairState : unsigned char { kNot, kMay, kUnlearnt };
 
   static bool IsTwoByte(const unsigned char* bytes, std::size_t pos, std::size_t size) {
     return bytes[pos] >= 0xC2 && bytes[pos] < 0xE0 && pos + 1 < size && (bytes[pos + 1] & 0xC0) == 0x80;
@@ -287,7 +289,7 @@ class PrimaryMatcher final : public TextMatcher {
 
   // Which bytes, and which pairs of a byte and the next, may begin a match. Skipping byte by
   // byte stays on character boundaries because no continuation byte begins one, unless
-  // malformed bytes (read as U+FFFD) do: then every two-byte character is looked at whole.
+  // malformed bytes (read as U+FFFD) do: then every longer character is looked at whole.
   void MarkStarts() {
     const std::uint32_t first = needle_[0];
     const bool malformedStarts = order_->PrimaryClass(0xFFFD) == first;
@@ -295,31 +297,53 @@ class PrimaryMatcher final : public TextMatcher {
     for (char32_t c = 0x80; c < kShort; ++c) {
       if (short_[c] == first) startBytes_[0xC0 | (c >> 6)] = true;
     }
-    // Longer characters are looked up one by one.
     std::fill(startBytes_.begin() + 0xE0, startBytes_.begin() + 0xF5, true);
     if (malformedStarts) std::fill(startBytes_.begin() + 0x80, startBytes_.end(), true);
     for (unsigned pair = 0; pair < pairStarts_.size(); ++pair) {
       const unsigned lead = pair & 0xFF;
       const unsigned next = pair >> 8;
-      bool starts = startBytes_[lead];
-      if (starts && lead < 0x80 && next < 0x80 && needle_.size() > 1) {
-        // An ASCII start followed by an ASCII character: that one must be the needle's second
-        // or a character without weight.
-        starts = short_[next] == 0 || short_[next] == needle_[1];
-      } else if (starts && lead >= 0xC2 && lead < 0xE0 && (next & 0xC0) == 0x80 && !malformedStarts) {
-        starts = short_[((lead & 0x1Fu) << 6) | (next & 0x3Fu)] == first;
-      }
-      pairStarts_[pair] = starts;
+      pairStarts_[pair] = !startBytes_[lead] ? kNot : malformedStarts ? kMay : PairStarts(lead, next);
     }
+  }
+
+  PairState PairStarts(unsigned lead, unsigned next) const {
+    const bool continued = (next & 0xC0) == 0x80;
+    if (lead < 0x80 && next < 0x80 && needle_.size() > 1) {
+      // An ASCII start followed by an ASCII character: that one must be the needle's second
+      // or a character without weight.
+      return short_[next] == 0 || short_[next] == needle_[1] ? kMay : kNot;
+    }
+    if (lead >= 0xC2 && lead < 0xE0 && continued) {
+      return short_[((lead & 0x1Fu) << 6) | (next & 0x3Fu)] == needle_[0] ? kMay : kNot;
+    }
+    const char32_t block = ThreeByteBlock(lead, next);
+    if (lead >= 0xE0 && lead < 0xF0 && continued && block >= kShort && (block < 0xD800 || block > 0xDFFF)) {
+      // Three-byte characters by blocks of 64, learnt when the text first holds one.
+      return kUnlearnt;
+    }
+    return kMay;
+  }
+
+  // The first of the 64 characters that begin with these two bytes.
+  static char32_t ThreeByteBlock(unsigned lead, unsigned next) {
+    return (char32_t{lead & 0x0Fu} << 12) | (char32_t{next & 0x3Fu} << 6);
   }
 
   // The first character boundary from pos on where a match may begin, or the text's end.
   std::size_t SkipToStart(std::string_view text, std::size_t pos) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    while (pos + 1 < size && !pairStarts_[bytes[pos] | (unsigned{bytes[pos + 1]} << 8)]) ++pos;
-    if (pos + 1 < size) return pos;
-    return pos < size && startBytes_[bytes[pos]] ? pos : size;
+    while (true) {
+      while (pos + 1 < size && pairStarts_[bytes[pos] | (unsigned{bytes[pos + 1]} << 8)] == kNot) ++pos;
+      if (pos + 1 >= size) return pos < size && startBytes_[bytes[pos]] ? pos : size;
+      PairState& state = pairStarts_[bytes[pos] | (unsigned{bytes[pos + 1]} << 8)];
+      if (state != kUnlearnt) return pos;
+      const char32_t block = ThreeByteBlock(bytes[pos], bytes[pos + 1]);
+      state = kNot;
+      for (char32_t c = block; c < block + 64; ++c) {
+        if (order_->PrimaryClass(c) == needle_[0]) state = kMay;
+      }
+    }
   }
 
   // The class of the character at text[pos], moving pos past it.
@@ -344,9 +368,9 @@ class PrimaryMatcher final : public TextMatcher {
   std::vector<std::uint32_t> needle_;
   std::vector<std::size_t> fail_;
   std::array<bool, 256> startBytes_{};
-  std::array<bool, 0x10000> pairStarts_{};  // the first byte in the low bits
-  // A buffer: a matcher serves one thread.
+  // A buffer and a cache: a matcher serves one thread.
   mutable std::vector<std::size_t> ring_;
+  mutable std::array<PairState, 0x10000> pairStarts_{};  // the first byte in the low bits
 };
 
 } // namespace

@@ -71,6 +71,7 @@ TEST(SearchMatchTest, MatchingRulesOfUnicodeByTheDictionarysOrder) {
       {"characters without weight between letters", "", "ab", "a\x01" "b", TextSpan{0, 3}},
       {"at the very end", "", "b", "ab", TextSpan{1, 1}},
       {"three-byte characters", "", "\u4E2D", "a\u00E1\u4E00\u4E2D", TextSpan{6, 3}},
+      {"a three-byte form of a letter", "", "a", "x\uFF42\uFF41", TextSpan{4, 3}},
       {"four-byte characters", "", "\U00020001", "\U00020000\U00020001", TextSpan{4, 4}},
       {"a malformed byte is a character", "", "ab", "a\xC5" "b", std::nullopt},
       {"a malformed byte reads as U+FFFD", "", "\uFFFD", "\u0161\x80" "c", TextSpan{2, 1}},
