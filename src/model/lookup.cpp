@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -358,6 +360,39 @@ void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Co
   }
 }
 
+namespace {
+
+// Puts `entry` at `position`, moving the entries behind it up by one place. Far from the end,
+// the move is bound by each record's own two string moves rather than by memory bandwidth, so
+// the upper half of a long stretch moves on a second thread while this one moves the lower.
+void InsertEntry(TWordList& words, std::size_t position, TWord entry) {
+  constexpr std::size_t kTwoThreadsFrom = 1 << 18;
+  const std::size_t n = words.size();
+  if (n - position < kTwoThreadsFrom) {
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
+    return;
+  }
+  words.emplace_back();
+  const auto at = [&words](std::size_t i) { return words.begin() + static_cast<std::ptrdiff_t>(i); };
+  const std::size_t middle = position + (n - position) / 2;
+  // The halves read and write disjoint places: [middle, n) moves to [middle + 1, n], and
+  // [position, middle - 1) to [position + 1, middle - 1]; entry middle - 1 waits aside.
+  TWord held = std::move(words[middle - 1]);
+  const auto upper = [&] { std::move_backward(at(middle), at(n), at(n + 1)); };
+  std::optional<std::thread> helper;
+  try {
+    helper.emplace(upper);
+  } catch (const std::system_error&) {
+    upper();  // no thread to be had: both halves here
+  }
+  std::move_backward(at(position), at(middle - 1), at(middle));
+  if (helper) helper->join();
+  words[middle] = std::move(held);
+  words[position] = std::move(entry);
+}
+
+} // namespace
+
 void InsertWord(Dictionary& dic, int position, std::string word) {
   if (word.empty()) throw EmptyHeadwordError();
   if (position < 0 || static_cast<std::size_t>(position) > dic.Words.size()) {
@@ -366,7 +401,7 @@ void InsertWord(Dictionary& dic, int position, std::string word) {
   if (dic.DicCollation) {
     const std::string added = word;
     const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
-    dic.Words.insert(dic.Words.begin() + position, TWord{std::move(word), std::string()});
+    InsertEntry(dic.Words, static_cast<std::size_t>(position), TWord{std::move(word), std::string()});
     InsertionUpkeep(dic.FirstIndex, added, *dic.DicCollation);
     if (samplesCurrent) {
       // The sampled entries from `position` on moved up by one.
@@ -377,7 +412,7 @@ void InsertWord(Dictionary& dic, int position, std::string word) {
   }
   const std::string_view first = std::string_view(word).substr(0, 1);
   const std::string firstChar(first);
-  dic.Words.insert(dic.Words.begin() + position, TWord{std::move(word), std::string()});
+  InsertEntry(dic.Words, static_cast<std::size_t>(position), TWord{std::move(word), std::string()});
   InsertionUpkeep(dic.FirstIndex, firstChar);
 }
 

@@ -111,6 +111,21 @@ TEST(InsertWord, RejectsEmptyWordAndBadPosition) {
   EXPECT_TRUE(dic.Words.empty());
 }
 
+// Long lists move in two halves; every entry must land one place up, whatever the texts' sizes.
+TEST(InsertWord, LongListsMoveEveryEntryOnePlace) {
+  constexpr int kCount = 300'000;
+  Dictionary dic;
+  for (int i = 0; i < kCount; ++i) {
+    dic.Words.push_back({"w" + std::to_string(i), i % 3 == 0 ? std::string(40, 'd') + std::to_string(i) : ""});
+  }
+  TWordList expected = dic.Words;
+  for (int position : {0, 3, kCount / 2, kCount - 1000, kCount + 4}) {
+    InsertWord(dic, position, "new" + std::to_string(position));
+    expected.insert(expected.begin() + position, TWord{"new" + std::to_string(position), ""});
+    ASSERT_EQ(dic.Words, expected) << position;
+  }
+}
+
 TEST(FindWord, CafeAndAccentedRuns) {
   struct Row {
     std::initializer_list<const char*> words;
