@@ -1,14 +1,18 @@
 // lexarion_gen COUNT DIR: writes DIR/gen-COUNT.dic (packed) and DIR/gen-COUNT.txt.dic (text),
 // sorted as the program saves them, and DIR/gen-COUNT-unsorted.txt.dic (text, the entries in
-// generated order, as a hand-made file may be), and prints their sizes and the decoded text size.
+// generated order, as a hand-made file may be); the same three of the Unicode dictionary of
+// these entries (mixed-script headwords, root order) as gen-COUNT-unicode*.dic; and prints
+// their sizes and the decoded text sizes.
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "dictionary_generator.h"
 #include "files/dictionary_io.h"
+#include "model/collation.h"
 #include "model/lookup.h"
 
 int main(int argc, char** argv) {
@@ -21,23 +25,33 @@ int main(int argc, char** argv) {
   }
   using namespace lexarion;
   const std::string dir = argv[2];
+  const std::string title = GeneratedTitle(count);
+  // Writes the dictionary unsorted as text, then sorted packed and as text; its decoded size.
+  const auto write = [&](Dictionary& dic, const std::string& base) -> std::optional<std::size_t> {
+    for (const char* kind : {"unsorted", "packed", "text"}) {
+      const bool packed = std::string(kind) == "packed";
+      if (packed) SortDictionary(dic);
+      const std::string path = base + (packed ? ".dic" : std::string(kind) == "text" ? ".txt.dic" : "-unsorted.txt.dic");
+      const SaveResult result = SaveDictionary(dic, path, title, packed);
+      if (!result.saved) {
+        std::fprintf(stderr, "lexarion_gen: %s\n", result.message.c_str());
+        return std::nullopt;
+      }
+      std::printf("%s: %ju bytes\n", path.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(path)));
+    }
+    return DecodedTextSize(title, dic.Words);
+  };
+  const std::string base = dir + "/gen-" + std::to_string(count);
   Dictionary dic;
   dic.Words = GenerateWords(count);
-  const std::string title = GeneratedTitle(count);
-  const std::string base = dir + "/gen-" + std::to_string(count);
-  for (const char* kind : {"unsorted", "packed", "text"}) {
-    const bool packed = std::string(kind) == "packed";
-    if (packed) SortWords(dic.Words);
-    const std::string path = base + (packed ? ".dic" : std::string(kind) == "text" ? ".txt.dic" : "-unsorted.txt.dic");
-    const SaveResult result = SaveDictionary(dic, path, title, packed);
-    if (!result.saved) {
-      std::fprintf(stderr, "lexarion_gen: %s\n", result.message.c_str());
-      return 1;
-    }
-    std::printf("%s: %ju bytes\n", path.c_str(),
-                static_cast<std::uintmax_t>(std::filesystem::file_size(path)));
-  }
-  std::printf("entries: %zu\ndecoded text: %zu bytes\n", dic.Words.size(),
-              DecodedTextSize(title, dic.Words));
+  const std::optional<std::size_t> decoded = write(dic, base);
+  if (!decoded) return 1;
+  Dictionary unicode;
+  unicode.DicCollation = Collation::For("");
+  unicode.Words = GenerateUnicodeWords(count);
+  const std::optional<std::size_t> decodedUnicode = write(unicode, base + "-unicode");
+  if (!decodedUnicode) return 1;
+  std::printf("entries: %zu\ndecoded text: %zu bytes\ndecoded Unicode text: %zu bytes\n", dic.Words.size(), *decoded,
+              *decodedUnicode);
   return 0;
 }

@@ -7,7 +7,9 @@
 # REPS sets the benchmark repetitions (default 3); the medians are the figures to read.
 # --ratios measures, side by side in one run on this machine, the whole-process loads and
 # saves of a 1,000,000-entry dictionary against `gzip -dc` of its text file, the peak memory
-# against the decoded text, FindWord and the window figures, and prints them with targets.
+# against the decoded text, FindWord and the window figures; then the same for the Unicode
+# dictionary of the same entries (its load against the Windows-1250 one) and the Find panel's
+# scan; and prints them with their targets.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -79,6 +81,44 @@ if $ratios; then
       /BM_FillListAfterLoad/ { printf "%-44s %7.1f ms  (target <= 50 ms)  %s\n", "list filled after a load", $4, $4 <= 50 ? "ok" : "OVER" }
       /BM_EnterAddsAWord/ { printf "%-44s %7.1f ms  (target <= 10 ms)  %s\n", "Enter adding a word", $4, $4 <= 10 ? "ok" : "OVER" }
       /BM_Refresh/ { printf "%-44s %7.3f ms  (target <= 5 ms)  %s\n", "refresh beyond the delay", $4 / 1000, $4 <= 5000 ? "ok" : "OVER" }'
+  fi
+
+  decoded_u=$(awk '/^decoded Unicode text:/ {print $4}' "$work/gen.txt")
+  upacked="$work/gen-1000000-unicode.dic" utext="$work/gen-1000000-unicode.txt.dic"
+  uunsorted="$work/gen-1000000-unicode-unsorted.txt.dic"
+  limit() {  # label, value, unit, limit
+    awk -v l="$1" -v v="$2" -v u="$3" -v t="$4" 'BEGIN {
+      printf "%-44s %7.3f %-2s (target <= %s %s)  %s\n", l, v, u, t, u, v <= t ? "ok" : "OVER" }'
+  }
+  echo
+  echo "== The Unicode dictionary of the same entries (mixed-script headwords, root order; decoded text $decoded_u bytes)"
+  info_up=$(median_time "$tool" info "$upacked")
+  awk -v u="$info_up" -v w="$info_p" 'BEGIN { r = u / w
+    printf "%-44s %7.3f s  %5.2f x the Windows-1250 load  (target <= 1.5 x)  %s\n", "load, packed (lexarion-tool info)", u, r, r <= 1.5 ? "ok" : "OVER" }'
+  info_ut=$(median_time "$tool" info "$utext")
+  printf '%-44s %7.3f s\n' "load, text" "$info_ut"
+  limit "load, unsorted text" "$(median_time "$tool" info "$uunsorted")" s 3
+  conv_up=$(median_time "$tool" convert "$upacked" "$work/ucopy.dic")
+  limit "save, packed (convert minus info, fsync)" "$(awk -v a="$conv_up" -v b="$info_up" 'BEGIN { print a - b }')" s 0.6
+  conv_ut=$(median_time "$tool" convert "$utext" "$work/ucopy.txt.dic")
+  limit "save, text (convert minus info, fsync)" "$(awk -v a="$conv_ut" -v b="$info_ut" 'BEGIN { print a - b }')" s 0.6
+  for f in "$upacked" "$utext" "$uunsorted"; do
+    /usr/bin/time -f "%M" -o "$work/mem.txt" "$tool" info "$f" > /dev/null
+    awk -v f="$(basename "$f")" -v kb="$(cat "$work/mem.txt")" -v d="$decoded_u" 'BEGIN {
+      r = kb * 1024 / d; printf "%-44s %7.1f MB  %5.2f x decoded text  (target <= 4.0 x)  %s\n",
+        "peak memory, " f, kb / 1024, r, r <= 4.0 ? "ok" : "OVER" }'
+  done
+  "$bench" --benchmark_filter='BM_UnicodeFindWord/1000000$' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
+    awk -F, '/_median/ { printf "%-44s %7.3f us  (target <= 2 us)  %s\n", "FindWord, median", $4 / 1000, $4 <= 2000 ? "ok" : "OVER" }'
+
+  if [ -x "$ui" ]; then
+    echo
+    echo "== Find in the window at 1,000,000 entries: first results after a keystroke, whole scan in slices"
+    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_filter='BM_FindScan' --benchmark_format=csv 2> /dev/null |
+      awk -F, '/BM_FindScan/ { gsub(/"/, "", $8)
+        printf "%-20s first results %6.1f ms (target <= 100 ms)  whole scan %6.1f ms (target <= 300 ms)  %s\n",
+          $8, $12, $3, $12 <= 100 && $3 <= 300 ? "ok" : "OVER" }'
   fi
   exit 0
 fi

@@ -289,19 +289,23 @@ namespace {
 // orders before the text and every entry from hi on after it; FindWord's result.
 int FindUnicodeWord(const TWordList& words, std::size_t lo, std::size_t hi, std::string_view text,
                     const Collation& order) {
-  const std::string lower = Utf8Lower(text);
+  std::optional<std::string> lower;  // made when an entry collates equal to the text
   const std::size_t n = words.size();
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::string_view w = words[mid].Word;
     int c = order.Compare(w, text);
-    if (c == 0) c = CompareBytes(Utf8Lower(w), lower);
+    if (c == 0) {
+      if (!lower) lower = Utf8Lower(text);
+      c = CompareBytes(Utf8Lower(w), *lower);
+    }
     if (c < 0) {
       lo = mid + 1;
     } else {
       hi = mid;
     }
   }
+  if (lo < n && words[lo].Word == text) return static_cast<int>(lo);
   if (lo < n && order.Compare(words[lo].Word, text) == 0) {
     const std::string folded = Utf8Fold(text);
     if (Utf8Fold(words[lo].Word) == folded) return static_cast<int>(lo);
