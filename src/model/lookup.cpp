@@ -57,7 +57,7 @@ std::vector<std::uint32_t> SortedPositions(std::vector<Key>& keys, const Less& b
   auto a = keys.begin();
   auto b = middle;
   for (std::uint32_t& position : from) {
-    // Ties take the lower half first, as a stable merge does.
+    // No two keys are equal (the position breaks the last ties), so the merge is exact.
     const bool fromB = a == middle || (b != keys.end() && before(*b, *a));
     position = fromB ? (b++)->index : (a++)->index;
   }

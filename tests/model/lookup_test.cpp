@@ -196,17 +196,20 @@ std::string RandomWord(std::mt19937& rng) {
   return w;
 }
 
+// Long lists are sorted in two halves and merged; equal entries keep their order either way.
 TEST(SortWords, MatchesStableSortByKeys) {
-  std::mt19937 rng(7);
-  TWordList words;
-  for (int i = 0; i < 20000; ++i) words.push_back({RandomWord(rng), std::to_string(i)});
-  TWordList expected = words;
-  std::stable_sort(expected.begin(), expected.end(), [](const TWord& a, const TWord& b) {
-    const int c = CompareBytes(SimplifyText(a.Word), SimplifyText(b.Word));
-    return c != 0 ? c < 0 : CompareBytes(LowerText(a.Word), LowerText(b.Word)) < 0;
-  });
-  SortWords(words);
-  EXPECT_EQ(words, expected);
+  for (int count : {20'000, 150'000}) {
+    std::mt19937 rng(7);
+    TWordList words;
+    for (int i = 0; i < count; ++i) words.push_back({RandomWord(rng), std::to_string(i)});
+    TWordList expected = words;
+    std::stable_sort(expected.begin(), expected.end(), [](const TWord& a, const TWord& b) {
+      const int c = CompareBytes(SimplifyText(a.Word), SimplifyText(b.Word));
+      return c != 0 ? c < 0 : CompareBytes(LowerText(a.Word), LowerText(b.Word)) < 0;
+    });
+    SortWords(words);
+    EXPECT_EQ(words, expected) << count;
+  }
 }
 
 TEST(FindWord, AgreesWithForwardScanAfterInsertions) {
