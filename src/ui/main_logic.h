@@ -54,4 +54,16 @@ std::optional<QString> DroppedDictionary(const QMimeData& data);
 // A Recent files item: "&1 path", the path's own ampersands kept as text.
 QString RecentItemText(int index, const QString& path);
 
+// A window's extent from top to bottom, in screen pixels.
+struct VerticalSpan {
+  int top = 0;
+  int height = 0;
+  friend bool operator==(const VerticalSpan&, const VerticalSpan&) = default;
+};
+
+// Where a window goes when it grows by `extra` for a panel docked at its bottom, so that the
+// panel does not squeeze the word list: taller by `extra` as far as the screen's available
+// height allows, moved up as far as needed to stay on it.
+VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available);
+
 } // namespace lexarion

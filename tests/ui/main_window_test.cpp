@@ -1254,6 +1254,40 @@ TEST_F(FindPanelTest, CtrlFFromTheEditFieldOpensAndEscapeCloses) {
   EXPECT_EQ(panel->Edit()->selectedText(), QStringLiteral("fruit"));
 }
 
+TEST(GrowForPanel, TallerWithinTheScreen) {
+  struct Row {
+    const char* name;
+    VerticalSpan frame;
+    int extra;
+    VerticalSpan grown;
+  };
+  const VerticalSpan screen{0, 1000};
+  const Row rows[] = {
+      {"room below", {100, 350}, 250, {100, 600}},
+      {"moves up to stay on the screen", {600, 350}, 250, {400, 600}},
+      {"no taller than the screen", {100, 900}, 250, {0, 1000}},
+      {"already taller than the screen", {0, 1200}, 250, {0, 1200}},
+      {"nothing to add", {100, 350}, 0, {100, 350}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(GrowForPanel(row.frame, row.extra, screen), row.grown) << row.name;
+  EXPECT_EQ(GrowForPanel({900, 300}, 200, {500, 600}), (VerticalSpan{600, 500})) << "a screen below another";
+}
+
+// The panel takes its room from a taller window, not from the word list, and gives it back.
+TEST_F(FindPanelTest, WindowGrowsForThePanelAndShrinksBack) {
+  window->resize(394, 350);
+  QApplication::processEvents();
+  const int before = window->height();
+  const int listBefore = window->ComboBox()->List()->height();
+  QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_GT(window->height(), before);
+  EXPECT_GE(window->ComboBox()->List()->height(), listBefore);
+  QTest::keyClick(panel->Edit(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(window->height(), before);
+}
+
 TEST_F(FindPanelTest, ListsHeadwordAndMatchingLineWithTheMatchMarked) {
   // "pes" is "dog" in Czech; Č is 0xC8, á 0xE1.
   SetWords({{"dog", "pes\rhound"}, {"Pes", "a German name"}, {"\xC8" "\xE1" "p", "stork"}, {"cat", "ko\xE8ka"}});
