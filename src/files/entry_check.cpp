@@ -1,5 +1,6 @@
 #include "files/entry_check.h"
 
+#include <system_error>
 #include <utility>
 
 #include "model/collation.h"
@@ -13,8 +14,13 @@ std::shared_ptr<const Collation> CheckOrder(std::string_view language) {
   return Collation::For(language);
 }
 
-UnicodeEntryCheck::UnicodeEntryCheck(std::shared_ptr<const Collation> order)
-    : order_(std::move(order)), worker_([this] { Run(); }) {}
+UnicodeEntryCheck::UnicodeEntryCheck(std::shared_ptr<const Collation> order) : order_(std::move(order)) {
+  try {
+    worker_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: Add checks each piece as it comes.
+  }
+}
 
 UnicodeEntryCheck::~UnicodeEntryCheck() {
   {
@@ -29,6 +35,10 @@ UnicodeEntryCheck::~UnicodeEntryCheck() {
 
 void UnicodeEntryCheck::Add(std::span<const TWord> entries) {
   if (entries.empty()) return;
+  if (!worker_.joinable()) {
+    CheckOrKeepFailure(entries);
+    return;
+  }
   {
     const std::lock_guard lock(mutex_);
     queue_.push_back(entries);
@@ -42,7 +52,7 @@ EntryCheckResult UnicodeEntryCheck::Finish() {
     closed_ = true;
   }
   wake_.notify_one();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   if (failure_) std::rethrow_exception(failure_);
   result_.samples.Entries = checked_;
   return std::move(result_);
@@ -58,11 +68,15 @@ void UnicodeEntryCheck::Run() {
       entries = queue_.front();
       queue_.pop_front();
     }
-    try {
-      if (!failure_) Check(entries);
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
+    CheckOrKeepFailure(entries);
+  }
+}
+
+void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const TWord> entries) {
+  try {
+    if (!failure_) Check(entries);
+  } catch (...) {
+    failure_ = std::current_exception();
   }
 }
 

@@ -45,6 +45,7 @@ class UnicodeEntryCheck {
 
  private:
   void Run();
+  void CheckOrKeepFailure(std::span<const TWord> entries);
   void Check(std::span<const TWord> entries);
 
   std::shared_ptr<const Collation> order_;
@@ -53,7 +54,7 @@ class UnicodeEntryCheck {
   std::deque<std::span<const TWord>> queue_;
   bool closed_ = false;
   std::exception_ptr failure_;
-  // Worker's own state.
+  // The checking thread's own state (Add's, when there is no such thread).
   EntryCheckResult result_;
   const TWord* last_ = nullptr;
   std::size_t checked_ = 0;

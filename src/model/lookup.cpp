@@ -51,9 +51,15 @@ std::vector<std::uint32_t> SortedPositions(std::vector<Key>& keys, const Less& b
     return from;
   }
   const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
-  std::thread lower([&] { std::sort(keys.begin(), middle, before); });
+  const auto sortLower = [&] { std::sort(keys.begin(), middle, before); };
+  std::optional<std::thread> lower;
+  try {
+    lower.emplace(sortLower);
+  } catch (const std::system_error&) {
+    sortLower();  // no thread to be had: both halves here
+  }
   std::sort(middle, keys.end(), before);
-  lower.join();
+  if (lower) lower->join();
   auto a = keys.begin();
   auto b = middle;
   for (std::uint32_t& position : from) {

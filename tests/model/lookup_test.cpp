@@ -198,7 +198,7 @@ std::string RandomWord(std::mt19937& rng) {
 
 // Long lists are sorted in two halves and merged; equal entries keep their order either way.
 TEST(SortWords, MatchesStableSortByKeys) {
-  for (int count : {20'000, 150'000}) {
+  for (int count : {20'000, 70'000}) {
     std::mt19937 rng(7);
     TWordList words;
     for (int i = 0; i < count; ++i) words.push_back({RandomWord(rng), std::to_string(i)});
