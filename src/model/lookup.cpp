@@ -28,10 +28,15 @@ std::uint64_t SimplePrefix(std::string_view word) {
   return p;
 }
 
+// Twelve bytes rather than a padded sixteen: the keys are the largest block a sort adds to the
+// peak memory of a load.
+#pragma pack(push, 4)
 struct SortKey {
   std::uint64_t prefix;
   std::uint32_t index;
 };
+#pragma pack(pop)
+static_assert(sizeof(SortKey) == 12);
 
 // Simplified form, then lower-case form: the order FindWord assumes.
 int CompareEntries(std::string_view a, std::string_view b) {
