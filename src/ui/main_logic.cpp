@@ -74,6 +74,11 @@ std::optional<QString> DroppedDictionary(const QMimeData& data) {
   return file;
 }
 
+int PanelGrowth(int centralHeight, int panelHeight, int kept) {
+  const int surplus = std::max(centralHeight - kept, 0);
+  return std::max(panelHeight - surplus, 0);
+}
+
 VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available) {
   VerticalSpan grown = frame;
   grown.height = std::max(frame.height, std::min(frame.height + std::max(extra, 0), available.height));

@@ -61,8 +61,12 @@ struct VerticalSpan {
   friend bool operator==(const VerticalSpan&, const VerticalSpan&) = default;
 };
 
-// Where a window goes when it grows by `extra` for a panel docked at its bottom, so that the
-// panel does not squeeze the word list: taller by `extra` as far as the screen's available
+// How much a window grows when a panel `panelHeight` tall docks below its central area (word
+// list and editor), so that the area keeps the height it has up to `kept`: the panel takes
+// only what the area has beyond that, and the window grows by the rest.
+int PanelGrowth(int centralHeight, int panelHeight, int kept);
+
+// Where a window goes when it grows by `extra`: taller by that as far as the screen's available
 // height allows, moved up as far as needed to stay on it.
 VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available);
 

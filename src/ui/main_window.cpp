@@ -810,8 +810,11 @@ void TFMain::MFindClick() {
   if (search_->isHidden() && !search_->isFloating() && !isMaximized() && !isFullScreen() && screen() != nullptr) {
     const QRect frame = frameGeometry();
     const QRect available = screen()->availableGeometry();
-    // The panel and the separator the dock area puts above it.
-    const int extra = search_->sizeHint().height() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    // The panel and the separator the dock area puts above it; a tall window lends them its
+    // surplus, a small one grows.
+    constexpr int kKeptCentralHeight = 400;
+    const int panel = search_->sizeHint().height() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int extra = PanelGrowth(centralWidget()->height(), panel, kKeptCentralHeight);
     const VerticalSpan grown = GrowForPanel({frame.top(), frame.height()}, extra, {available.top(), available.height()});
     panelGrowth_ = grown.height - frame.height();
     move(x(), y() + grown.top - frame.top());

@@ -1254,6 +1254,20 @@ TEST_F(FindPanelTest, CtrlFFromTheEditFieldOpensAndEscapeCloses) {
   EXPECT_EQ(panel->Edit()->selectedText(), QStringLiteral("fruit"));
 }
 
+TEST(PanelGrowth, SmallAreasKeepTheirHeightTallOnesLendTheirSurplus) {
+  struct Row {
+    const char* name;
+    int central, panel, growth;
+  };
+  const Row rows[] = {
+      {"small area: the window grows by the whole panel", 330, 250, 250},
+      {"tall area: the panel takes its surplus", 1000, 250, 0},
+      {"between: part and part", 500, 250, 150},
+      {"no panel height", 330, 0, 0},
+  };
+  for (const Row& row : rows) EXPECT_EQ(PanelGrowth(row.central, row.panel, 400), row.growth) << row.name;
+}
+
 TEST(GrowForPanel, TallerWithinTheScreen) {
   struct Row {
     const char* name;
@@ -1286,6 +1300,13 @@ TEST_F(FindPanelTest, WindowGrowsForThePanelAndShrinksBack) {
   QTest::keyClick(panel->Edit(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_EQ(window->height(), before);
+
+  // A tall window lends the panel its room instead.
+  window->resize(394, 700);
+  QApplication::processEvents();
+  QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(window->height(), 700);
 }
 
 TEST_F(FindPanelTest, ListsHeadwordAndMatchingLineWithTheMatchMarked) {
