@@ -61,7 +61,8 @@ class EntryCollector {
     if (check_ && chunks_.back().size() == kChunkEntries) check_->Add(chunks_.back());
   }
   std::size_t size() const { return size_; }
-  // Unicode files: from now on each full chunk is checked on a second thread (see entry_check.h).
+  // Unicode files, before the first Add: each full chunk is then checked on a second thread
+  // (see entry_check.h).
   void CheckOnTheSide(std::shared_ptr<const Collation> order) {
     check_ = std::make_unique<UnicodeEntryCheck>(std::move(order));
   }
