@@ -529,6 +529,7 @@ void TFMain::SetLanguage(const std::string& language) {
 void TFMain::AfterReorder() {
   comboBox_->ClearSelection();
   wordList_->Reset();
+  emit EntriesChanged();
   int found = -1;
   if (shownIndex_ >= 0 && DictionaryEncoding(dic_) == TextEncoding::Unicode) {
     found = FindWord(dic_, lWord_->text().toStdString());

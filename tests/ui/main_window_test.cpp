@@ -1353,6 +1353,23 @@ TEST_F(FindPanelTest, UnicodeDictionariesMatchByTheirLanguage) {
   EXPECT_EQ(lWord->text(), QStringLiteral(u"\u010Daj"));
 }
 
+// A new order moves the entries: the results follow them, not their old positions.
+TEST_F(FindPanelTest, ANewOrderStartsTheSearchOver) {
+  Dictionary& dic = window->Dic();
+  dic.DicCollation = Collation::For("");
+  dic.Words = {{"chata", "cabin"}, {"hrad", "castle"}, {"izba", "room"}};
+  SortDictionary(dic);
+  window->FillWordList();
+  Find(QStringLiteral("cabin"));
+  Finish();
+  ASSERT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"chata"});
+  // In Czech "ch" follows "h".
+  window->findChild<QAction*>(QStringLiteral("MLanguage_cs"))->trigger();
+  ASSERT_EQ(dic.Words[1].Word, "chata");
+  Finish();
+  EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"chata"});
+}
+
 TEST_F(FindPanelTest, PickingShowsTheEntryAsTypingItsHeadwordDoes) {
   SetWords(kFruit);
   window->M05->trigger();  // a delay: a pick still shows at once
