@@ -74,19 +74,6 @@ std::optional<QString> DroppedDictionary(const QMimeData& data) {
   return file;
 }
 
-int PanelGrowth(int centralHeight, int panelHeight, int kept) {
-  const int surplus = std::max(centralHeight - kept, 0);
-  return std::max(panelHeight - surplus, 0);
-}
-
-VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available) {
-  VerticalSpan grown = frame;
-  grown.height = std::max(frame.height, std::min(frame.height + std::max(extra, 0), available.height));
-  const int bottom = available.top + available.height;
-  if (grown.top + grown.height > bottom) grown.top = std::max(available.top, bottom - grown.height);
-  return grown;
-}
-
 QString RecentItemText(int index, const QString& path) {
   QString shown = path;
   shown.replace(QLatin1Char('&'), QStringLiteral("&&"));

@@ -54,20 +54,4 @@ std::optional<QString> DroppedDictionary(const QMimeData& data);
 // A Recent files item: "&1 path", the path's own ampersands kept as text.
 QString RecentItemText(int index, const QString& path);
 
-// A window's extent from top to bottom, in screen pixels.
-struct VerticalSpan {
-  int top = 0;
-  int height = 0;
-  friend bool operator==(const VerticalSpan&, const VerticalSpan&) = default;
-};
-
-// How much a window grows when a panel `panelHeight` tall docks below its central area (word
-// list and editor), so that the area keeps the height it has up to `kept`: the panel takes
-// only what the area has beyond that, and the window grows by the rest.
-int PanelGrowth(int centralHeight, int panelHeight, int kept);
-
-// Where a window goes when it grows by `extra`: taller by that as far as the screen's available
-// height allows, moved up as far as needed to stay on it.
-VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available);
-
 } // namespace lexarion

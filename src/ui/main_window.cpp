@@ -16,14 +16,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -165,9 +163,6 @@ void TFMain::BuildControls() {
   connect(search_, &SearchPanel::EntryPicked, this,
           [this](const QString& headword) { Guarded([this, &headword] { ShowTyped(headword); }); });
   connect(search_, &SearchPanel::Closed, this, [this] { comboBox_->Edit()->setFocus(Qt::OtherFocusReason); });
-  connect(search_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-    if (!visible) SearchPanelHidden();
-  });
 
   // A dictionary dropped anywhere on the window opens, also over the controls that take text.
   setAcceptDrops(true);
@@ -807,30 +802,7 @@ void TFMain::MAboutClick() {
   if (secondary_) secondary_->MAboutClick();
 }
 
-void TFMain::MFindClick() {
-  if (search_->isHidden() && !search_->isFloating() && !isMaximized() && !isFullScreen() && screen() != nullptr) {
-    const QRect frame = frameGeometry();
-    const QRect available = screen()->availableGeometry();
-    // The panel and the separator the dock area puts above it; a tall window lends them its
-    // surplus, a small one grows.
-    constexpr int kKeptCentralHeight = 400;
-    const int panel = search_->sizeHint().height() + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-    const int extra = PanelGrowth(centralWidget()->height(), panel, kKeptCentralHeight);
-    const VerticalSpan grown = GrowForPanel({frame.top(), frame.height()}, extra, {available.top(), available.height()});
-    panelGrowth_ = grown.height - frame.height();
-    move(x(), y() + grown.top - frame.top());
-    resize(width(), height() + panelGrowth_);
-    grownHeight_ = height();
-  }
-  search_->Open();
-}
-
-void TFMain::SearchPanelHidden() {
-  if (panelGrowth_ > 0 && height() == grownHeight_ && !isMaximized() && !isFullScreen()) {
-    resize(width(), height() - panelGrowth_);
-  }
-  panelGrowth_ = 0;
-}
+void TFMain::MFindClick() { search_->Open(); }
 
 void TFMain::ShowTyped(const QString& headword) {
   comboBox_->SetText(headword);

@@ -177,10 +177,7 @@ class TFMain final : public QMainWindow {
   void MExitClick();
   void MDeleteClick();
   void MAboutClick();
-  // Opens the Find panel; a window that is not maximized grows to make room for it.
   void MFindClick();
-  // The Find panel was closed: the window gives back the room it took, if still as it left it.
-  void SearchPanelHidden();
   // Opens a recent file, or a dropped one, through the save prompt as Open does.
   void OpenFile(const QString& fileName);
   // Shows an entry as typing its headword into the edit field would.
@@ -268,9 +265,6 @@ class TFMain final : public QMainWindow {
   TFDicName* dicName_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
   SearchPanel* search_ = nullptr;
-  // What the window grew by when Find opened, given back when it closes unless resized meanwhile.
-  int panelGrowth_ = 0;
-  int grownHeight_ = 0;
 
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;

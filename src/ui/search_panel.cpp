@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -213,6 +216,7 @@ SearchPanel::~SearchPanel() {
 }
 
 void SearchPanel::Open() {
+  if (isHidden()) MakeRoom();
   show();
   raise();
   edit_->setFocus(Qt::ShortcutFocusReason);
@@ -310,8 +314,55 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void SearchPanel::hideEvent(QHideEvent* event) {
   QDockWidget::hideEvent(event);
-  // A hidden panel scans nothing; opening it again starts over.
-  if (isHidden()) Stop();
+  // A hidden panel scans nothing; opening it again starts over. (A window that is minimized
+  // hides the panel without its being hidden.)
+  if (isHidden()) {
+    Stop();
+    GiveRoomBack();
+  }
+}
+
+void SearchPanel::MakeRoom() {
+  growth_ = 0;
+  auto* window = qobject_cast<QMainWindow*>(parentWidget());
+  if (window == nullptr || isFloating() || window->isMaximized() || window->isFullScreen() ||
+      window->screen() == nullptr || window->centralWidget() == nullptr) {
+    return;
+  }
+  // The word list and editor keep up to this much of their height.
+  constexpr int kKeptCentralHeight = 400;
+  const QRect frame = window->frameGeometry();
+  const QRect available = window->screen()->availableGeometry();
+  // The panel and the separator the dock area puts above it.
+  const int panel = sizeHint().height() + window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+  const int extra = PanelGrowth(window->centralWidget()->height(), panel, kKeptCentralHeight);
+  const VerticalSpan grown = GrowForPanel({frame.top(), frame.height()}, extra, {available.top(), available.height()});
+  growth_ = grown.height - frame.height();
+  window->move(window->x(), window->y() + grown.top - frame.top());
+  window->resize(window->width(), window->height() + growth_);
+  grownHeight_ = window->height();
+}
+
+void SearchPanel::GiveRoomBack() {
+  auto* window = qobject_cast<QMainWindow*>(parentWidget());
+  if (window != nullptr && growth_ > 0 && window->height() == grownHeight_ && !window->isMaximized() &&
+      !window->isFullScreen()) {
+    window->resize(window->width(), window->height() - growth_);
+  }
+  growth_ = 0;
+}
+
+int PanelGrowth(int centralHeight, int panelHeight, int kept) {
+  const int surplus = std::max(centralHeight - kept, 0);
+  return std::max(panelHeight - surplus, 0);
+}
+
+VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available) {
+  VerticalSpan grown = frame;
+  grown.height = std::max(frame.height, std::min(frame.height + std::max(extra, 0), available.height));
+  const int bottom = available.top + available.height;
+  if (grown.top + grown.height > bottom) grown.top = std::max(available.top, bottom - grown.height);
+  return grown;
 }
 
 } // namespace lexarion

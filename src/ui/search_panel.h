@@ -82,7 +82,8 @@ class SearchPanel final : public QDockWidget {
   QLabel* Count() const { return count_; }
   SearchResultModel* Model() const { return model_; }
 
-  // Shows the panel with the keyboard in its edit field, the text selected.
+  // Shows the panel with the keyboard in its edit field, the text selected. A main window
+  // that is not maximized grows to make room for it, and shrinks back when it is closed.
   void Open();
   bool Scanning() const;
   // Runs the next slice at once (the timer would run it next).
@@ -109,6 +110,8 @@ class SearchPanel final : public QDockWidget {
  private:
   void Restart();
   void Stop();
+  void MakeRoom();
+  void GiveRoomBack();
   void PickRow(int row);
   void ShowCount();
 
@@ -120,9 +123,28 @@ class SearchPanel final : public QDockWidget {
   QTimer* slices_ = nullptr;
   std::unique_ptr<SearchScan> scan_;
   std::size_t sliceEntries_ = static_cast<std::size_t>(-1);
+  // What the window grew by for the panel, given back unless it was resized meanwhile.
+  int growth_ = 0;
+  int grownHeight_ = 0;
 };
 
 // "3 entries found", with "so far" while the scan runs; empty for no text.
 QString SearchCountText(std::size_t found, bool finished, bool haveText);
+
+// A window's extent from top to bottom, in screen pixels.
+struct VerticalSpan {
+  int top = 0;
+  int height = 0;
+  friend bool operator==(const VerticalSpan&, const VerticalSpan&) = default;
+};
+
+// How much a window grows when a panel `panelHeight` tall docks below its central area (word
+// list and editor), so that the area keeps the height it has up to `kept`: the panel takes
+// only what the area has beyond that, and the window grows by the rest.
+int PanelGrowth(int centralHeight, int panelHeight, int kept);
+
+// Where a window goes when it grows by `extra`: taller by that as far as the screen's available
+// height allows, moved up as far as needed to stay on it.
+VerticalSpan GrowForPanel(VerticalSpan frame, int extra, VerticalSpan available);
 
 } // namespace lexarion
