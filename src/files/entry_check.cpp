@@ -89,10 +89,7 @@ void UnicodeEntryCheck::Check(std::span<const TWord> entries) {
     // Order and samples mean something only for valid text in order.
     if (!result_.firstInvalid && result_.inOrder) {
       if (last_ != nullptr && CompareWordOrder(last_->Word, entry.Word, *order_) > 0) result_.inOrder = false;
-      if (checked_ % kKeySampleSpacing == 0) {
-        samples.Prefixes.push_back(order_->SortKeyPrefix(entry.Word));
-        samples.Positions.push_back(static_cast<std::uint32_t>(checked_));
-      }
+      AddKeySample(samples, checked_, entry.Word, *order_);
     }
     last_ = &entry;
     ++checked_;

@@ -347,17 +347,20 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
 }
 
 KeySamples BuildKeySamples(const TWordList& words, const Collation& order) {
-  if (words.size() > UINT32_MAX) throw std::length_error("Too many entries to index.");
   KeySamples samples;
   samples.Entries = words.size();
   const std::size_t count = (words.size() + kKeySampleSpacing - 1) / kKeySampleSpacing;
   samples.Prefixes.reserve(count);
   samples.Positions.reserve(count);
-  for (std::size_t i = 0; i < words.size(); i += kKeySampleSpacing) {
-    samples.Prefixes.push_back(order.SortKeyPrefix(words[i].Word));
-    samples.Positions.push_back(static_cast<std::uint32_t>(i));
-  }
+  for (std::size_t i = 0; i < words.size(); i += kKeySampleSpacing) AddKeySample(samples, i, words[i].Word, order);
   return samples;
+}
+
+void AddKeySample(KeySamples& samples, std::size_t position, std::string_view word, const Collation& order) {
+  if (position % kKeySampleSpacing != 0) return;
+  if (position > UINT32_MAX) throw std::length_error("Too many entries to index.");
+  samples.Prefixes.push_back(order.SortKeyPrefix(word));
+  samples.Positions.push_back(static_cast<std::uint32_t>(position));
 }
 
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord) {

@@ -52,6 +52,9 @@ void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Co
 // Key samples of entries sorted in `order`: one every kKeySampleSpacing entries.
 inline constexpr std::size_t kKeySampleSpacing = 16;
 KeySamples BuildKeySamples(const TWordList& words, const Collation& order);
+// Adds the sample of the entry at `position` of such a list when it is one of those; entries
+// come in order of position. Does not touch Entries.
+void AddKeySample(KeySamples& samples, std::size_t position, std::string_view word, const Collation& order);
 
 // The dictionary's own order: sorts its entries and rebuilds the index and key samples.
 void SortDictionary(Dictionary& dic);
