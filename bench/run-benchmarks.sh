@@ -65,15 +65,23 @@ if $ratios; then
   row "save, packed (convert minus info, fsync)" "$(awk -v a="$conv_p" -v b="$info_p" 'BEGIN { print a - b }')" 0.5
   conv_t=$(median_time "$tool" convert "$text" "$work/copy.txt.dic")
   row "save, text (convert minus info, fsync)" "$(awk -v a="$conv_t" -v b="$info_t" 'BEGIN { print a - b }')" 0.5
-  for f in "$packed" "$text" "$unsorted"; do
-    /usr/bin/time -f "%M" -o "$work/mem.txt" "$tool" info "$f" > /dev/null
-    awk -v f="$(basename "$f")" -v kb="$(cat "$work/mem.txt")" -v d="$decoded" 'BEGIN {
-      r = kb * 1024 / d; printf "%-44s %7.1f MB  %5.2f x decoded text  (target <= 3.0 x)  %s\n",
-        "peak memory, " f, kb / 1024, r, r <= 3.0 ? "ok" : "OVER" }'
-  done
-  "$bench" --benchmark_filter='BM_FindWord/1000000$' --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
-    awk -F, '/_median/ { printf "%-44s %7.3f us  (target <= 1 us)  %s\n", "FindWord, median", $4 / 1000, $4 <= 1000 ? "ok" : "OVER" }'
+  peak_memory() {  # decoded text bytes, limit as a multiple of them, files
+    local decoded=$1 limit=$2 f
+    shift 2
+    for f in "$@"; do
+      /usr/bin/time -f "%M" -o "$work/mem.txt" "$tool" info "$f" > /dev/null
+      awk -v f="$(basename "$f")" -v kb="$(cat "$work/mem.txt")" -v d="$decoded" -v t="$limit" 'BEGIN {
+        r = kb * 1024 / d; printf "%-44s %7.1f MB  %5.2f x decoded text  (target <= %.1f x)  %s\n",
+          "peak memory, " f, kb / 1024, r, t, r <= t ? "ok" : "OVER" }'
+    done
+  }
+  findword_median() {  # benchmark name, limit in microseconds
+    "$bench" --benchmark_filter="$1/1000000\$" --benchmark_repetitions=5 \
+      --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
+      awk -F, -v t="$2" '/_median/ { printf "%-44s %7.3f us  (target <= %g us)  %s\n", "FindWord, median", $4 / 1000, t, $4 <= t * 1000 ? "ok" : "OVER" }'
+  }
+  peak_memory "$decoded" 3.0 "$packed" "$text" "$unsorted"
+  findword_median BM_FindWord 1
   ui="$build/bench/ui/ui_bench"
   if [ -x "$ui" ]; then
     QT_QPA_PLATFORM=offscreen "$ui" --benchmark_filter='BM_(FillListAfterLoad|EnterAddsAWord|Refresh)' \
@@ -102,15 +110,8 @@ if $ratios; then
   limit "save, packed (convert minus info, fsync)" "$(awk -v a="$conv_up" -v b="$info_up" 'BEGIN { print a - b }')" s 0.6
   conv_ut=$(median_time "$tool" convert "$utext" "$work/ucopy.txt.dic")
   limit "save, text (convert minus info, fsync)" "$(awk -v a="$conv_ut" -v b="$info_ut" 'BEGIN { print a - b }')" s 0.6
-  for f in "$upacked" "$utext" "$uunsorted"; do
-    /usr/bin/time -f "%M" -o "$work/mem.txt" "$tool" info "$f" > /dev/null
-    awk -v f="$(basename "$f")" -v kb="$(cat "$work/mem.txt")" -v d="$decoded_u" 'BEGIN {
-      r = kb * 1024 / d; printf "%-44s %7.1f MB  %5.2f x decoded text  (target <= 4.0 x)  %s\n",
-        "peak memory, " f, kb / 1024, r, r <= 4.0 ? "ok" : "OVER" }'
-  done
-  "$bench" --benchmark_filter='BM_UnicodeFindWord/1000000$' --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
-    awk -F, '/_median/ { printf "%-44s %7.3f us  (target <= 2 us)  %s\n", "FindWord, median", $4 / 1000, $4 <= 2000 ? "ok" : "OVER" }'
+  peak_memory "$decoded_u" 4.0 "$upacked" "$utext" "$uunsorted"
+  findword_median BM_UnicodeFindWord 2
 
   if [ -x "$ui" ]; then
     echo
