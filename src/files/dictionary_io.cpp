@@ -103,9 +103,10 @@ std::size_t ReadUpTo(ByteSource& source, char* data, std::size_t size) {
   return got;
 }
 
-// Where a Unicode file's text is not UTF-8, in words; empty when all of it is.
-std::string Utf8Problem(const FileContent& content) {
-  if (!IsValidUtf8(content.Language) || !IsLanguageTag(content.Language)) {
+// Where a Unicode file's text is not UTF-8, in words; empty when all of it is. `order` is what
+// CheckOrder made of its language.
+std::string Utf8Problem(const FileContent& content, const Collation* order) {
+  if (order == nullptr) {
     return "its language \"" + DisplayText(content.Language) + "\" is not a language tag.";
   }
   if (!IsValidUtf8(content.Title)) return "its title is not valid UTF-8.";
@@ -159,16 +160,16 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
       content = ReadTextDictionary(replay, bound);
     }
     if (content.Encoding == TextEncoding::Unicode) {
-      // The readers check the entries they collect; a file without entries lines is checked here.
-      if (std::shared_ptr<const Collation> checkOrder = CheckOrder(content.Language); checkOrder && !content.Checked) {
-        UnicodeEntryCheck check(std::move(checkOrder));
+      order = CheckOrder(content.Language);
+      // The readers check the entries they collect; a file without entry lines is checked here.
+      if (order && !content.Checked) {
+        UnicodeEntryCheck check(order);
         check.Add(content.Words);
         content.Checked = check.Finish();
       }
-      if (std::string problem = Utf8Problem(content); !problem.empty()) {
+      if (std::string problem = Utf8Problem(content, order.get()); !problem.empty()) {
         return {LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem, {}};
       }
-      order = Collation::For(content.Language);
       if (content.Checked->inOrder) {
         samples = std::move(content.Checked->samples);
       } else {
