@@ -416,22 +416,19 @@ void InsertWord(Dictionary& dic, int position, std::string word) {
   if (position < 0 || static_cast<std::size_t>(position) > dic.Words.size()) {
     throw std::out_of_range("Insertion position outside the word list.");
   }
-  if (dic.DicCollation) {
-    const std::string added = word;
-    const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
-    InsertEntry(dic.Words, static_cast<std::size_t>(position), TWord{std::move(word), std::string()});
-    InsertionUpkeep(dic.FirstIndex, added, *dic.DicCollation);
-    if (samplesCurrent) {
-      // The sampled entries from `position` on moved up by one.
-      for (std::uint32_t& p : dic.Samples.Positions) p += p >= static_cast<std::uint32_t>(position) ? 1 : 0;
-      dic.Samples.Entries = dic.Words.size();
-    }
+  const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
+  InsertEntry(dic.Words, static_cast<std::size_t>(position), TWord{std::move(word), std::string()});
+  const std::string& added = dic.Words[static_cast<std::size_t>(position)].Word;
+  if (!dic.DicCollation) {
+    InsertionUpkeep(dic.FirstIndex, added);
     return;
   }
-  const std::string_view first = std::string_view(word).substr(0, 1);
-  const std::string firstChar(first);
-  InsertEntry(dic.Words, static_cast<std::size_t>(position), TWord{std::move(word), std::string()});
-  InsertionUpkeep(dic.FirstIndex, firstChar);
+  InsertionUpkeep(dic.FirstIndex, added, *dic.DicCollation);
+  if (samplesCurrent) {
+    // The sampled entries from `position` on moved up by one.
+    for (std::uint32_t& p : dic.Samples.Positions) p += p >= static_cast<std::uint32_t>(position) ? 1 : 0;
+    dic.Samples.Entries = dic.Words.size();
+  }
 }
 
 void SortDictionary(Dictionary& dic) {
