@@ -140,14 +140,7 @@ std::string Collation::SortKey(std::string_view text) const {
 }
 
 unsigned char Collation::SortKeyLead(std::string_view text) const {
-  UCharIterator iter;
-  uiter_setUTF8(&iter, text.data(), Length(text));
-  uint32_t state[2] = {0, 0};
-  uint8_t lead = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = ucol_nextSortKeyPart(impl_->collator, &iter, state, &lead, 1, &status);
-  if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_nextSortKeyPart", status));
-  return n == 1 && lead > 1 ? lead : 0;
+  return static_cast<unsigned char>(SortKeyPrefix(text) >> 56);
 }
 
 std::uint64_t Collation::SortKeyPrefix(std::string_view text) const {
