@@ -6,6 +6,8 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/language_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_menu.h
   ${CMAKE_CURRENT_LIST_DIR}/main_logic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_logic.h
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp

@@ -34,6 +34,7 @@
 #include "ui/main_logic.h"
 #include "ui/program_icon.h"
 #include "ui/qt_text.h"
+#include "ui/language_menu.h"
 #include "ui/search_panel.h"
 #include "ui/secondary_windows.h"
 #include "ui/status_panels.h"
@@ -262,7 +263,11 @@ void TFMain::BuildMenus() {
                     QStringLiteral("Writes the dictionary as a TSV, CSV or StarDict file"));
   separator(dictionary, "MDictionary_1");
   MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set &title..."), QString());
-  BuildLanguageMenu(dictionary);
+  MLanguage = new LanguageMenu(this);
+  dictionary->addMenu(MLanguage);
+  connect(MLanguage, &LanguageMenu::LanguageChosen, this,
+          [this](const QString& tag) { Guarded([this, &tag] { SetLanguage(tag.toStdString()); }); });
+  UpdateLanguageMenu();
   MDelete = AddItem(dictionary, "MDelete", QStringLiteral("&Delete words..."), QStringLiteral("Deletes one or more words"));
   MDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   MFind = AddItem(dictionary, "MFind", QStringLiteral("&Find..."), QStringLiteral("Finds a text in words and descriptions"));
@@ -357,37 +362,8 @@ void TFMain::BuildMenus() {
   memo_->installEventFilter(this);
 }
 
-void TFMain::BuildLanguageMenu(QMenu* dictionary) {
-  MLanguage = dictionary->addMenu(QStringLiteral("&Language"));
-  MLanguage->setObjectName(QStringLiteral("MLanguage"));
-  MLanguage->menuAction()->setObjectName(QStringLiteral("MLanguage"));
-  MLanguage->menuAction()->setStatusTip(QStringLiteral("The language whose alphabet orders a Unicode dictionary"));
-  languageGroup_ = new QActionGroup(this);
-  languageGroup_->setObjectName(QStringLiteral("LanguageGroup"));
-  auto item = [this](const std::string& tag, const QString& caption) {
-    QAction* action = MLanguage->addAction(caption);
-    action->setObjectName(QStringLiteral("MLanguage_") + QString::fromStdString(tag));
-    action->setCheckable(true);
-    action->setData(QString::fromStdString(tag));
-    languageGroup_->addAction(action);
-    connect(action, &QAction::triggered, this, [this, tag] { Guarded([this, tag] { SetLanguage(tag); }); });
-  };
-  item({}, QStringLiteral("&No language (root order)"));
-  MLanguage->addSeparator();
-  // Languages share first letters: pressing one again moves on to the next with it.
-  for (const LanguageChoice& language : CollationLanguages()) {
-    item(language.tag, QString::fromStdString("&" + language.name + " (" + language.tag + ")"));
-  }
-  UpdateLanguageMenu();
-}
-
 void TFMain::UpdateLanguageMenu() {
-  if (MLanguage == nullptr) return;
-  MLanguage->setEnabled(DictionaryEncoding(dic_) == TextEncoding::Unicode);
-  const QString tag = QString::fromStdString(DictionaryLanguage(dic_));
-  for (QAction* action : languageGroup_->actions()) {
-    if (action->data().toString() == tag) action->setChecked(true);
-  }
+  if (MLanguage != nullptr) MLanguage->ShowDictionary(DictionaryEncoding(dic_), DictionaryLanguage(dic_));
 }
 
 QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }

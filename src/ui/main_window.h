@@ -30,6 +30,7 @@ namespace lexarion {
 
 class StatusPanels;
 class SearchPanel;
+class LanguageMenu;
 class SecondaryWindows;
 class TFDicName;
 class WordComboBox;
@@ -105,10 +106,7 @@ class TFMain final : public QMainWindow {
   QAction* MWordWrap = nullptr;
   QAction* MAutosave = nullptr;
   QAction* MAbout = nullptr;
-  // Dictionary -> Language: the root order and one item per language of ICU (objectName
-  // "MLanguage_" + tag); enabled for Unicode dictionaries.
-  QMenu* MLanguage = nullptr;
-  QActionGroup* LanguageGroup() const { return languageGroup_; }
+  LanguageMenu* MLanguage = nullptr;
   QActionGroup* RefreshGroup() const { return refreshGroup_; }
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
   QList<QAction*> RefreshItems() const;
@@ -224,7 +222,6 @@ class TFMain final : public QMainWindow {
   void SaveTo(const std::string& fileName, const std::string& title, bool packed);
   void SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
   void AfterReorder();
-  void BuildLanguageMenu(QMenu* dictionary);
   void UpdateLanguageMenu();
   std::string ToDic(const QString& text);
   bool ShowDicName();
@@ -261,7 +258,6 @@ class TFMain final : public QMainWindow {
   QWidget* panel2_ = nullptr;
   QTimer* timer_ = nullptr;
   QActionGroup* refreshGroup_ = nullptr;
-  QActionGroup* languageGroup_ = nullptr;
   TFDicName* dicName_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
   SearchPanel* search_ = nullptr;

@@ -38,6 +38,7 @@
 #include "ui/main_window.h"
 #include "model/collation.h"
 #include "model/search.h"
+#include "ui/language_menu.h"
 #include "ui/main_logic.h"
 #include "ui/qt_text.h"
 #include "ui/search_panel.h"
