@@ -4,8 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -13,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
@@ -27,13 +24,13 @@
 #include <QVBoxLayout>
 
 #include "files/dictionary_io.h"
-#include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
 #include "ui/program_icon.h"
 #include "ui/qt_text.h"
+#include "ui/dictionary_drops.h"
 #include "ui/language_menu.h"
 #include "ui/search_panel.h"
 #include "ui/secondary_windows.h"
@@ -165,11 +162,9 @@ void TFMain::BuildControls() {
           [this](const QString& headword) { Guarded([this, &headword] { ShowTyped(headword); }); });
   connect(search_, &SearchPanel::Closed, this, [this] { comboBox_->Edit()->setFocus(Qt::OtherFocusReason); });
 
-  // A dictionary dropped anywhere on the window opens, also over the controls that take text.
-  setAcceptDrops(true);
-  for (QWidget* target : {static_cast<QWidget*>(comboBox_->Edit()), comboBox_->List()->viewport(), memo_->viewport()}) {
-    target->installEventFilter(this);
-  }
+  auto* drops = new DictionaryDrops(this, {comboBox_->Edit(), comboBox_->List()->viewport(), memo_->viewport()});
+  connect(drops, &DictionaryDrops::Dropped, this,
+          [this](const QString& file) { Guarded([this, &file] { OpenFile(file); }); });
 
   ListMenu = new QMenu(this);
   ListMenu->setObjectName(QStringLiteral("ListMenu"));
@@ -807,28 +802,6 @@ void TFMain::DeleteListEntry(int row) {
   ShowWordCount();
 }
 
-bool TFMain::TakeDrop(QEvent* event) {
-  const auto type = event->type();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
-  auto* drop = static_cast<QDropEvent*>(event);
-  const std::optional<QString> file = drop->mimeData() ? DroppedDictionary(*drop->mimeData()) : std::nullopt;
-  if (!file) return false;
-  drop->acceptProposedAction();
-  if (type == QEvent::Drop) {
-    // After the drop has ended: the save prompt must not hold the sending program's drag.
-    QTimer::singleShot(0, this, [this, path = *file] { Guarded([this, &path] { OpenFile(path); }); });
-  }
-  return true;
-}
-
-void TFMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!TakeDrop(event)) QMainWindow::dragEnterEvent(event);
-}
-
-void TFMain::dropEvent(QDropEvent* event) {
-  if (!TakeDrop(event)) QMainWindow::dropEvent(event);
-}
-
 // ---- Options
 
 void TFMain::Check(QAction*) {
@@ -878,7 +851,6 @@ bool TFMain::event(QEvent* event) {
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
-  if (TakeDrop(event)) return true;
   if (watched == memo_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     // Back to typing the next word, its text selected to be typed over.

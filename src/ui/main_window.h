@@ -22,7 +22,6 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QMimeData;
 class QSplitter;
 class QTimer;
 
@@ -206,8 +205,6 @@ class TFMain final : public QMainWindow {
   void EntryEdited(int index);
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -232,7 +229,6 @@ class TFMain final : public QMainWindow {
   void RestoreMemo();
   void ApplyWordWrap();
   void ShowNotFound(const QString& text);
-  bool TakeDrop(QEvent* event);
 
   Dictionary dic_;
   int shownIndex_ = -1;
