@@ -12,11 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSessionManager>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTextCursor>
@@ -28,6 +26,7 @@
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_logic.h"
+#include "ui/menu_bar_keys.h"
 #include "ui/program_icon.h"
 #include "ui/qt_text.h"
 #include "ui/dictionary_drops.h"
@@ -192,36 +191,10 @@ QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption, 
   return item;
 }
 
-namespace {
-
-// A lone Alt puts the menu bar into keyboard mode, whatever the platform's style does.
-class MenuBarStyle final : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* data) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-  }
-};
-
-} // namespace
-
 void TFMain::BuildMenus() {
   auto* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
-  auto* barStyle = new MenuBarStyle;
-  barStyle->setParent(bar);
-  bar->setStyle(barStyle);
-  // F10 does what a lone Alt does: the menu bar takes the keyboard, its first menu marked.
-  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-  f10->setObjectName(QStringLiteral("MenuBarKey"));
-  connect(f10, &QShortcut::activated, this, [this] {
-    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-  });
+  ReachMenuBarByKeyboard(*this);
   auto menu = [bar](const char* name, const QString& caption, const QString& hint) {
     QMenu* m = bar->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
