@@ -309,7 +309,7 @@ void TFDelete::PlaceAtFirstShow() {
 
 void TFDelete::BDeleteClick() {
   if (hooks_.deletePromptChecked && hooks_.deletePromptChecked()) {
-    if (!hooks_.confirm || !hooks_.confirm("Delete selected words?")) return;
+    if (!hooks_.confirm || !hooks_.confirm(QString::fromLatin1(kDeleteQuestion))) return;
   }
   std::vector<RowRange> ranges;
   for (const QItemSelectionRange& r : ListBox->selectionModel()->selection()) {

@@ -113,6 +113,9 @@ class DeleteListView : public QListView {
   QElapsedTimer lastLetter_;
 };
 
+// The question before words are deleted, here and from the word list's menu.
+inline constexpr char kDeleteQuestion[] = "Delete selected words?";
+
 // What the window needs of the main window.
 struct DeleteWindowHooks {
   std::function<bool()> deletePromptChecked;             // "Delete word(s)" is checked

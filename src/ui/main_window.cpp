@@ -29,6 +29,7 @@
 #include "ui/menu_bar_keys.h"
 #include "ui/program_icon.h"
 #include "ui/qt_text.h"
+#include "ui/delete_window.h"
 #include "ui/dictionary_drops.h"
 #include "ui/language_menu.h"
 #include "ui/search_panel.h"
@@ -764,7 +765,7 @@ void TFMain::OpenFile(const QString& fileName) {
 void TFMain::DeleteListEntry(int row) {
   if (row < 0 || row >= static_cast<int>(dic_.Words.size())) return;
   if (MDeletePrompt->isChecked() &&
-      Ask(QStringLiteral("Delete selected words?"), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
+      Ask(QString::fromLatin1(kDeleteQuestion), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     return;
   }
   dic_.Words.erase(dic_.Words.begin() + row);
