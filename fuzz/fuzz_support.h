@@ -81,7 +81,7 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
     if (order != nullptr) {
       const int c = order->Compare(words[i - 1].Word, words[i].Word);
       Check(c <= 0, "collation order");
-      if (c == 0) Check(CompareBytes(Utf8Lower(words[i - 1].Word), Utf8Lower(words[i].Word)) <= 0, "lower-case order within a run");
+      if (c == 0) Check(CompareBytes(Utf8Fold(words[i - 1].Word), Utf8Fold(words[i].Word)) <= 0, "case-folded order within a run");
       continue;
     }
     const int simple = CompareBytes(SimplifyText(words[i - 1].Word), SimplifyText(words[i].Word));

@@ -181,7 +181,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> values;
   const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--unicode", "--windows-1250", "--text", "--skip-bad"},
-                                  {"--into", "--on-duplicate", "--title"}, &values);
+                                  {"--into", "--on-duplicate", "--title", "--language"}, &values);
   if (parsed.problem) return UsageError(err, *parsed.problem);
   std::optional<std::string> problem;
   std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv"}, problem);
@@ -191,11 +191,12 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   const auto has = [&parsed](std::string_view flag) {
     return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
   };
-  std::optional<std::string> into, title;
+  std::optional<std::string> into, title, language;
   DuplicatePolicy policy = DuplicatePolicy::Keep;
   for (const auto& [option, value] : values) {
     if (option == "--into") into = value;
     if (option == "--title") title = value;
+    if (option == "--language") language = value;
     if (option != "--on-duplicate") continue;
     if (value == "keep") {
       policy = DuplicatePolicy::Keep;
@@ -208,14 +209,23 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
   }
   if (into && encoding) return UsageError(err, "--into keeps EXISTING's encoding; give no --unicode or --windows-1250");
+  if (language) {
+    if (const std::string problem = LanguageProblem(*language); !problem.empty()) return UsageError(err, problem);
+    if (into) return UsageError(err, "--into keeps EXISTING's order; give no --language");
+    if (encoding == "--windows-1250") return UsageError(err, "--language orders a Unicode dictionary; give no --windows-1250");
+  }
   const std::string& in = parsed.positional[0];
   const std::string& target = parsed.positional[1];
+  if (const std::string foreign = ForeignFileMessage(in); !foreign.empty()) {
+    err << kToolPrefix << DisplayText(in) << ": " << foreign << '\n';
+    return kToolFileError;
+  }
   if (!format) format = EndsWith(in, ".csv") ? "--csv" : "--tsv";
 
   Dictionary dic;
   if (into && !Load(dic, *into, err)) return kToolFileError;
   // A new dictionary is a Unicode one (the root order) unless Windows-1250 is asked for.
-  if (!into && encoding != "--windows-1250") ConvertToUnicode(dic);
+  if (!into && encoding != "--windows-1250") ConvertToUnicode(dic, language.value_or(""));
   std::optional<std::string> titleBytes;
   if (title) {
     std::string reason;
@@ -248,9 +258,10 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << kToolPrefix << saved.message << '\n';
     return kToolFileError;
   }
-  if (saved.atReplaced) err << kToolPrefix << "warning: " << kAtReplacedMessage << '\n';
+  ReportSaveWarnings(saved, dic, err);
   out << "added: " << summary.Added << "\nreplaced: " << summary.Replaced << "\nappended: " << summary.Appended
-      << "\nleft alone: " << summary.LeftAlone << "\nrefused: " << summary.RefusedCount << '\n';
+      << "\nleft alone: " << summary.LeftAlone << "\nrefused: " << summary.RefusedCount
+      << "\njoined: " << summary.Joined << '\n';
   return kToolSuccess;
 }
 

@@ -15,7 +15,9 @@
 #include "files/display_text.h"
 #include "lexarion/version.h"
 #include "model/codepage.h"
+#include "model/collation.h"
 #include "model/dictionary.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 #include "model/search.h"
 #include "model/utf8.h"
@@ -33,12 +35,6 @@ int UsageError(std::ostream& err, std::string_view problem) {
 }
 
 namespace {
-
-std::string CodePointName(char32_t c) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
-  return hex;
-}
 
 // One line of terminal text: line breaks become spaces.
 std::string OneLine(std::string text) {
@@ -71,6 +67,21 @@ std::optional<std::string> TextArgument(const std::string& arg, bool unicode, st
 }
 
 } // namespace
+
+std::string LanguageProblem(const std::string& language) {
+  if (language.empty()) return "--language needs a language tag, such as cs or de";
+  if (!IsLanguageTag(language)) return "--language: '" + DisplayText(language) + "' is not a language tag";
+  return {};
+}
+
+void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::ostream& err) {
+  if (result.atReplaced) err << kPrefix << "warning: " << kAtReplacedMessage << '\n';
+  if (result.inexactHeadword) {
+    const std::string& headword = *result.inexactHeadword;
+    const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
+    err << "warning: " << InexactDescriptionMessage(unicode ? headword : Cp1250ToUtf8(headword)) << '\n';
+  }
+}
 
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
   const LoadResult result = LoadDictionary(dic, file);
@@ -109,6 +120,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   out << "format: " << (dic.DicPacked ? "packed" : "text") << (unicode ? "-unicode" : "") << '\n'
       << "title: " << OneLine(TerminalText(dic, dic.DicTitle)) << '\n'
       << "entries: " << dic.Words.size() << '\n';
+  if (unicode) out << "language: " << (dic.DicCollation->Language().empty() ? "root" : dic.DicCollation->Language()) << '\n';
   return kToolSuccess;
 }
 
@@ -116,10 +128,15 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
   std::vector<std::string> files;
   std::optional<bool> packed;
   std::optional<TextEncoding> encoding;
+  std::optional<std::string> language;
   bool options = true;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (options && arg == "--") {
       options = false;
+    } else if (options && arg == "--language") {
+      if (i + 1 == args.size()) return UsageError(err, "--language needs a value");
+      language = args[++i];
     } else if (options && (arg == "--packed" || arg == "--text")) {
       const bool wantPacked = arg == "--packed";
       if (packed && *packed != wantPacked) return UsageError(err, "give --packed or --text, not both");
@@ -135,6 +152,10 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     }
   }
   if (files.size() != 2) return UsageError(err, "convert takes an INPUT and an OUTPUT file");
+  if (language) {
+    if (const std::string problem = LanguageProblem(*language); !problem.empty()) return UsageError(err, problem);
+    if (encoding == TextEncoding::Windows1250) return UsageError(err, "--language orders a Unicode dictionary; give no --windows-1250");
+  }
 
   Dictionary dic;
   bool warned = false;
@@ -146,18 +167,15 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     return kToolFileError;
   }
   const std::string title = dic.DicTitle;
+  // A new order makes the dictionary a Unicode one when it was not.
+  if (language) ConvertToUnicode(dic, *language);
   const SaveResult result = SaveDictionaryAs(dic, files[1], title, packed.value_or(dic.DicPacked),
                                              encoding.value_or(DictionaryEncoding(dic)));
   if (!result.saved) {
     err << kPrefix << result.message << '\n';
     return kToolFileError;
   }
-  if (result.atReplaced) err << kPrefix << "warning: " << kAtReplacedMessage << '\n';
-  if (result.inexactHeadword) {
-    const std::string& headword = *result.inexactHeadword;
-    const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
-    err << "warning: " << InexactDescriptionMessage(unicode ? headword : Cp1250ToUtf8(headword)) << '\n';
-  }
+  ReportSaveWarnings(result, dic, err);
   return kToolSuccess;
 }
 
@@ -227,14 +245,15 @@ int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 std::string ToolUsageText() {
   return "usage: lexarion-tool info FILE\n"
-         "       lexarion-tool convert INPUT OUTPUT [--packed | --text] [--unicode | --windows-1250]\n"
+         "       lexarion-tool convert INPUT OUTPUT [--packed | --text] [--unicode | --windows-1250] [--language TAG]\n"
          "       lexarion-tool lookup FILE TEXT...\n"
          "       lexarion-tool search FILE TEXT [--json]\n"
          "       lexarion-tool show FILE TEXT... [--json]\n"
          "       lexarion-tool export FILE OUT [--tsv | --csv | --stardict]\n"
          "       lexarion-tool import IN OUT [--tsv | --csv] [--into EXISTING] [--title T]\n"
-         "                     [--on-duplicate keep|replace|append] [--unicode | --windows-1250] [--text] [--skip-bad]\n"
-         "info prints the format, title and number of entries of a dictionary file.\n"
+         "                     [--on-duplicate keep|replace|append] [--unicode | --windows-1250] [--language TAG]\n"
+         "                     [--text] [--skip-bad]\n"
+         "info prints the format, title and number of entries of a dictionary file (and a Unicode one's language).\n"
          "convert writes INPUT to OUTPUT, in INPUT's format and encoding unless flags choose them.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
          "show prints each found entry: its headword, its description, then an empty line.\n"

@@ -18,4 +18,12 @@ int UsageError(std::ostream& err, std::string_view problem);
 // line of its own beginning with "warning:". `warned` tells whether there was one.
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr);
 
+// Why `language` cannot be a --language value; empty when it can.
+std::string LanguageProblem(const std::string& language);
+
+struct SaveResult;
+// The warnings of a save that could not keep everything exactly ("@" replaced, line breaks of
+// a description changed), each on a line of its own; `dic` is the dictionary saved.
+void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::ostream& err);
+
 } // namespace lexarion

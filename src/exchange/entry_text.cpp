@@ -87,9 +87,7 @@ std::optional<std::string> ToDictionaryText(std::string_view utf8, TextEncoding 
     const char32_t cp = DecodeOne(one);
     const int byte = cp < Cp1250Bytes().size() ? Cp1250Bytes()[cp] : -1;
     if (byte < 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-      reason = "the character '" + std::string(one) + "' (" + code + ") cannot be held by Windows-1250";
+      reason = "the character '" + std::string(one) + "' (" + CodePointName(cp) + ") cannot be held by Windows-1250";
       return std::nullopt;
     }
     out.push_back(static_cast<char>(byte));

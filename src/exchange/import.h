@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/entry.h"
@@ -17,7 +18,8 @@ namespace lexarion {
 
 enum class ImportFormat { Tsv, Csv };
 
-// What happens to an imported headword the dictionary (or an earlier input line) already has.
+// What happens to an imported headword the dictionary already has. Lines of one input with the
+// same headword are always joined first, their descriptions in input order.
 enum class DuplicatePolicy {
   Keep,     // the existing description stays
   Replace,  // the imported description takes its place
@@ -31,6 +33,7 @@ struct ImportSummary {
   std::size_t Replaced = 0;
   std::size_t Appended = 0;
   std::size_t LeftAlone = 0;
+  std::size_t Joined = 0;  // input lines joined into an earlier line with the same headword
   std::vector<RefusedLine> Refused;  // the first kListedRefusals, in input order
   std::size_t RefusedCount = 0;
   std::vector<std::string> Warnings;
@@ -49,10 +52,20 @@ struct ImportOptions {
   std::function<bool(const std::string& character)> OfferUnicode;
 };
 
+inline constexpr const char* kDictdIndexMessage =
+    "The input looks like a dictd index (a headword, then its offset and length in base 64 on each line), not "
+    "tab-separated text: nothing was imported.";
+
+// Other programs' dictionary files that must never be read as TSV or CSV, told by their name
+// (.index, .ifo, .idx, .dict, .dz): the message saying so, or empty for any other name.
+std::string ForeignFileMessage(std::string_view fileName);
+
 // Reads every entry of `source` (`size` bytes, 0 when unknown) and merges them into `dic`: a
-// new headword goes to its place, one FindWord matches is handled by the policy, and a
-// headword repeated in the input is treated against its earlier line the same way. Lines
+// headword repeated in the input is joined into its first line, a new headword goes to its
+// place, and one FindWord matches is handled by the policy. Lines
 // that cannot be read or converted to the dictionary's encoding are refused and counted.
+// UTF-16 input is read as such. A TSV input that is a dictd index raises FileError with
+// kDictdIndexMessage.
 // Marks the dictionary modified when anything changed, the encoding included. On any exception (ExchangeCancelled,
 // FileError, std::bad_alloc) `dic` is exactly as it was.
 ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source,

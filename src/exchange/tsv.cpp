@@ -1,7 +1,8 @@
 #include "exchange/tsv.h"
 
+#include <algorithm>
+
 #include "exchange/entry_text.h"
-#include "exchange/line_splitter.h"
 
 namespace lexarion {
 namespace {
@@ -52,17 +53,51 @@ void AppendEscaped(std::string& out, std::string_view text) {
 } // namespace
 
 void TsvReader::Feed(std::string_view bytes) {
-  SplitLines(pending_, bytes, false, [this](std::string_view line) { Line(line); });
+  // Lines end with LF, CR LF or a lone CR; a CR at the end of one piece may be followed by
+  // the LF of its line end in the next.
+  if (skipLf_ && !bytes.empty()) {
+    skipLf_ = false;
+    if (bytes.front() == '\n') bytes.remove_prefix(1);
+  }
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      pending_.append(bytes);
+      return;
+    }
+    if (pending_.empty()) {
+      Line(bytes.substr(0, end));
+    } else {
+      pending_.append(bytes.substr(0, end));
+      Line(pending_);
+      pending_.clear();
+    }
+    const bool cr = bytes[end] == '\r';
+    bytes.remove_prefix(end + 1);
+    if (cr && bytes.empty()) skipLf_ = true;
+    if (cr && !bytes.empty() && bytes.front() == '\n') bytes.remove_prefix(1);
+  }
 }
+
+bool TsvReader::LooksLikeDictdIndex() const { return dictdLines_ > 0 && dictdLines_ == entryLines_; }
 
 void TsvReader::Finish() {
   if (!pending_.empty()) Line(pending_);
   pending_.clear();
 }
 
+namespace {
+
+bool IsBase64Number(std::string_view field) {
+  return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+  });
+}
+
+} // namespace
+
 void TsvReader::Line(std::string_view line) {
   ++line_;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line_ == 1 && line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
   if (atTop_ && !line.empty() && line.front() == '#') return;
   atTop_ = false;
@@ -70,6 +105,14 @@ void TsvReader::Line(std::string_view line) {
   const auto refuse = [this](const char* reason) {
     if (observer_.Refused) observer_.Refused({line_, reason});
   };
+  if (!line.empty()) ++entryLines_;
+  if (const std::size_t first = line.find('\t'); first != std::string_view::npos) {
+    const std::size_t second = line.find('\t', first + 1);
+    if (second != std::string_view::npos && line.find('\t', second + 1) == std::string_view::npos &&
+        IsBase64Number(line.substr(first + 1, second - first - 1)) && IsBase64Number(line.substr(second + 1))) {
+      ++dictdLines_;
+    }
+  }
   if (!IsValidUtf8(line)) return refuse(kInvalidUtf8Reason);
   const std::size_t tab = line.find('\t');
   if (tab == std::string_view::npos) return refuse(kNoTabReason);

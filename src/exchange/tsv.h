@@ -2,7 +2,7 @@
 // Tab-separated entries: `headword<TAB>description` per line, UTF-8. Inside a field `\n` is a
 // line break, `\t` a tab, `\\` a backslash and `\0` the character 0; `\#` is a "#" that does not
 // start a comment. Input may start with a byte order mark and `#` comment lines, and end its
-// lines with LF or CR LF.
+// lines with LF, CR LF or CR.
 
 #include <cstddef>
 #include <string>
@@ -21,6 +21,10 @@ class TsvReader {
   void Feed(std::string_view bytes);
   void Finish();
 
+  // Whether every line after the comments had three fields, the last two base-64 numbers:
+  // a dictd index, not entries. Asked after Finish.
+  bool LooksLikeDictdIndex() const;
+
  private:
   void Line(std::string_view line);
 
@@ -29,6 +33,9 @@ class TsvReader {
   std::size_t line_ = 0;
   bool atTop_ = true;    // no entry line yet: BOM and comments still allowed
   bool warnedExtra_ = false;
+  bool skipLf_ = false;  // the last piece ended with CR
+  std::size_t entryLines_ = 0;
+  std::size_t dictdLines_ = 0;
 };
 
 ReadAll ReadTsv(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include "model/utf8.h"
 
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
 #include <unicode/uloc.h>
@@ -54,6 +55,18 @@ std::string MapCase(std::string_view text, Mapping mapping) {
     return out;
   }
   throw std::runtime_error("case mapping: the result keeps growing");
+}
+
+// Malformed sequences become U+FFFD, as the UTF-8 iterator reads them.
+std::u16string ToUtf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');  // never more UTF-16 units than UTF-8 bytes
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = 0;
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), Length(text), &n, text.data(), Length(text), 0xFFFD,
+                       nullptr, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuError("u_strFromUTF8WithSub", status));
+  out.resize(static_cast<std::size_t>(n));
+  return out;
 }
 
 std::string ToUtf8(const UChar* text, int32_t length) {
@@ -120,21 +133,30 @@ int Collation::Compare(std::string_view a, std::string_view b) const {
 }
 
 std::string Collation::SortKey(std::string_view text) const {
+  // Most keys fit one part. Further parts would each walk the text again from its start,
+  // which makes a long headword quadratic: a longer key is made whole, through UTF-16.
   UCharIterator iter;
   uiter_setUTF8(&iter, text.data(), Length(text));
   uint32_t state[2] = {0, 0};
-  std::string key;
   char part[64];
-  while (true) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucol_nextSortKeyPart(impl_->collator, &iter, state, reinterpret_cast<uint8_t*>(part),
-                                           static_cast<int32_t>(sizeof part), &status);
-    if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_nextSortKeyPart", status));
-    key.append(part, static_cast<std::size_t>(n));
-    if (n < static_cast<int32_t>(sizeof part)) break;
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = ucol_nextSortKeyPart(impl_->collator, &iter, state, reinterpret_cast<uint8_t*>(part),
+                                         static_cast<int32_t>(sizeof part), &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucol_nextSortKeyPart", status));
+  std::string key;
+  if (n < static_cast<int32_t>(sizeof part)) {
+    key.assign(part, static_cast<std::size_t>(n));
+  } else {
+    const std::u16string utf16 = ToUtf16(text);
+    const UChar* chars = reinterpret_cast<const UChar*>(utf16.data());
+    const auto length = static_cast<int32_t>(utf16.size());
+    key.resize(static_cast<std::size_t>(ucol_getSortKey(impl_->collator, chars, length, nullptr, 0)));
+    key.resize(static_cast<std::size_t>(ucol_getSortKey(impl_->collator, chars, length,
+                                                        reinterpret_cast<uint8_t*>(key.data()), Length(key))));
   }
-  // Past the primary weights come the level separator and nothing else at this strength.
-  const std::size_t end = key.find('\x01');
+  // Past the primary weights come the level separator or the key's end, and nothing else at
+  // this strength; neither byte occurs in a weight.
+  const std::size_t end = key.find_first_of(std::string_view("\x01\x00", 2));
   if (end != std::string::npos) key.resize(end);
   return key;
 }
@@ -195,9 +217,26 @@ std::string Utf8Lower(std::string_view text) {
 }
 
 std::string Utf8Fold(std::string_view text) {
-  return MapCase(text, [](UCaseMap* map, char* dest, int32_t cap, const char* src, int32_t len, UErrorCode* status) {
-    return ucasemap_utf8FoldCase(map, dest, cap, src, len, status);
-  });
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      out.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : static_cast<char>(byte));
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    bool ok = true;
+    const char32_t c = DecodeUtf8(text, pos, ok);
+    if (!ok) {
+      out.append(text.substr(start, pos - start));  // malformed bytes stay as they are
+      continue;
+    }
+    AppendUtf8(out, static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)));
+  }
+  return out;
 }
 
 std::string LanguageName(std::string_view language) {

@@ -57,8 +57,10 @@ std::unique_ptr<TextMatcher> MakePrimaryMatcher(std::shared_ptr<const Collation>
 // Whether a language name has the form of a language tag.
 bool IsLanguageTag(std::string_view language);
 
-// Lower-case form (root rules) and full case folding of UTF-8 text.
+// Lower-case form (root rules) of UTF-8 text.
 std::string Utf8Lower(std::string_view text);
+// Simple (one character to one character) case folding of UTF-8 text: letter case is ignored
+// and nothing more, so "Buße" and "Busse", or "ﬁx" and "fix", stay apart.
 std::string Utf8Fold(std::string_view text);
 
 struct LanguageChoice {

@@ -50,12 +50,12 @@ std::string ConvertToWindows1250(Dictionary& dic) {
     }
   };
   if (const std::string c = FirstCharacterOutsideCp1250(dic.DicTitle); !c.empty()) {
-    note("the title \"" + dic.DicTitle + "\" (\"" + c + "\")");
+    note("the title \"" + dic.DicTitle + "\" (" + QuotedCharacter(c) + ")");
   }
   for (const TWord& entry : dic.Words) {
     std::string c = FirstCharacterOutsideCp1250(entry.Word);
     if (c.empty()) c = FirstCharacterOutsideCp1250(entry.Description);
-    if (!c.empty()) note("\"" + entry.Word + "\" (\"" + c + "\")");
+    if (!c.empty()) note("\"" + entry.Word + "\" (" + QuotedCharacter(c) + ")");
   }
   if (!named.empty()) {
     std::string message = "Windows-1250 cannot hold every character of this dictionary, so it stays Unicode:";

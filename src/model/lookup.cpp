@@ -100,11 +100,11 @@ void ApplyOrder(TWordList& words, std::vector<std::uint32_t>& from) {
   }
 }
 
-// Collation at primary strength, then the bytes of the lower-case forms: the order of
-// Unicode dictionaries.
+// Collation at primary strength, then the bytes of the case-folded forms: the order of
+// Unicode dictionaries. Headwords FindWord takes for the same one are neighbours in it.
 int CompareUnicodeEntries(const Collation& order, std::string_view a, std::string_view b) {
   const int c = order.Compare(a, b);
-  return c != 0 ? c : CompareBytes(Utf8Lower(a), Utf8Lower(b));
+  return c != 0 ? c : CompareBytes(Utf8Fold(a), Utf8Fold(b));
 }
 
 struct UnicodeSortKey {
@@ -159,9 +159,11 @@ void SortWords(TWordList& words) {
 
 namespace {
 
-// Sorts by collation keys; equal keys by the lower-case forms when `byLowerForm`, then by the
+// Sorts by collation keys; equal keys by the case-folded forms when `byFoldedForm`, then by the
 // original position. Returns, per sorted position, whether its key equals the one before.
-std::vector<bool> SortByKeys(TWordList& words, const Collation& order, bool byLowerForm) {
+// Every key and folded form is made once, so runs of equal keys and long headwords cost no
+// more than their size.
+std::vector<bool> SortByKeys(TWordList& words, const Collation& order, bool byFoldedForm) {
   const std::size_t n = words.size();
   if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
   std::string arena;
@@ -178,23 +180,30 @@ std::vector<bool> SortByKeys(TWordList& words, const Collation& order, bool byLo
                         std::string_view(arena).substr(b.offset, b.length));
   };
   // The original position breaks the last ties, which makes this plain sort stable.
-  const auto before = [&](const UnicodeSortKey& a, const UnicodeSortKey& b) {
+  std::sort(keys.begin(), keys.end(), [&](const UnicodeSortKey& a, const UnicodeSortKey& b) {
     const int c = compareKeys(a, b);
-    if (c != 0) return c < 0;
-    if (byLowerForm) {
-      const int lower = CompareBytes(Utf8Lower(words[a.index].Word), Utf8Lower(words[b.index].Word));
-      if (lower != 0) return lower < 0;
-    }
-    return a.index < b.index;
-  };
-  std::sort(keys.begin(), keys.end(), before);
+    return c != 0 ? c < 0 : a.index < b.index;
+  });
 
   std::vector<bool> sameAsBefore(n);
-  std::vector<std::uint32_t> from(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    from[i] = keys[i].index;
-    sameAsBefore[i] = i > 0 && compareKeys(keys[i - 1], keys[i]) == 0;
+  for (std::size_t i = 1; i < n; ++i) sameAsBefore[i] = compareKeys(keys[i - 1], keys[i]) == 0;
+  if (byFoldedForm) {
+    // Each run of equal keys in the order of its folded forms, those made once per entry.
+    std::vector<std::pair<std::string, std::uint32_t>> run;
+    for (std::size_t first = 0; first < n;) {
+      std::size_t last = first + 1;
+      while (last < n && sameAsBefore[last]) ++last;
+      if (last - first > 1) {
+        run.clear();
+        for (std::size_t i = first; i < last; ++i) run.emplace_back(Utf8Fold(words[keys[i].index].Word), keys[i].index);
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = first; i < last; ++i) keys[i].index = run[i - first].second;
+      }
+      first = last;
+    }
   }
+  std::vector<std::uint32_t> from(n);
+  for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
   std::vector<UnicodeSortKey>().swap(keys);
   std::string().swap(arena);
   ApplyOrder(words, from);
@@ -296,44 +305,28 @@ TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order) {
 
 namespace {
 
-// Lower bound by (collation, lower-case form) within [lo, hi), where every entry before lo
+// Lower bound by (collation, folded form) within [lo, hi), where every entry before lo
 // orders before the text and every entry from hi on after it; FindWord's result.
 int FindUnicodeWord(const TWordList& words, std::size_t lo, std::size_t hi, std::string_view text,
                     const Collation& order) {
-  std::optional<std::string> lower;  // made when an entry collates equal to the text
-  const std::size_t n = words.size();
+  std::optional<std::string> folded;  // made when an entry collates equal to the text
+  bool equalAtLo = false;             // whether the entry at the last hi matches
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::string_view w = words[mid].Word;
     int c = order.Compare(w, text);
     if (c == 0) {
-      if (!lower) lower = Utf8Lower(text);
-      c = CompareBytes(Utf8Lower(w), *lower);
+      if (!folded) folded = Utf8Fold(text);
+      c = CompareBytes(Utf8Fold(w), *folded);
     }
     if (c < 0) {
       lo = mid + 1;
     } else {
       hi = mid;
+      equalAtLo = c == 0;
     }
   }
-  if (lo < n && words[lo].Word == text) return static_cast<int>(lo);
-  if (lo < n && order.Compare(words[lo].Word, text) == 0) {
-    const std::string folded = Utf8Fold(text);
-    if (Utf8Fold(words[lo].Word) == folded) return static_cast<int>(lo);
-    // Texts equal ignoring case can still differ in their lower-case forms ("SS" and "ß"):
-    // such an entry stands in the same run of equal collation.
-    for (std::size_t i = lo; i > 0 && order.Compare(words[i - 1].Word, text) == 0; --i) {
-      if (Utf8Fold(words[i - 1].Word) == folded) return static_cast<int>(i - 1);
-    }
-    for (std::size_t i = lo + 1; i < n && order.Compare(words[i].Word, text) == 0; ++i) {
-      if (Utf8Fold(words[i].Word) == folded) return static_cast<int>(i);
-    }
-  } else if (lo > 0 && order.Compare(words[lo - 1].Word, text) == 0) {
-    const std::string folded = Utf8Fold(text);
-    for (std::size_t i = lo; i > 0 && order.Compare(words[i - 1].Word, text) == 0; --i) {
-      if (Utf8Fold(words[i - 1].Word) == folded) return static_cast<int>(i - 1);
-    }
-  }
+  if (equalAtLo) return static_cast<int>(lo);  // lo ended where hi was last set
   return -static_cast<int>(lo) - 1;
 }
 

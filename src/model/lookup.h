@@ -38,8 +38,8 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord);
 
 // The same for Unicode dictionaries: collation at primary strength, then the bytes of the
-// lower-case forms, then the original order. The index is keyed by the first byte of each
-// headword's collation key; FindWord matches ignoring case by full case folding.
+// case-folded forms, then the original order. The index is keyed by the first byte of each
+// headword's collation key; FindWord matches ignoring letter case only (simple case folding).
 void SortWords(TWordList& words, const Collation& order);
 int CompareWordOrder(std::string_view a, std::string_view b, const Collation& order);
 TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace lexarion {
@@ -133,6 +134,24 @@ std::size_t FirstCharLength(std::string_view text) {
   bool ok = true;
   DecodeUtf8(text, pos, ok);
   return pos;
+}
+
+std::string CodePointName(char32_t codePoint) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  return name;
+}
+
+std::string QuotedCharacter(std::string_view utf8) {
+  std::size_t pos = 0;
+  bool ok = true;
+  const char32_t c = DecodeUtf8(utf8, pos, ok);
+  if (!ok) {  // a byte that is no character: shown as \xNN
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned char>(utf8[0]));
+    return "\"" + std::string(byte) + "\"";
+  }
+  return "\"" + std::string(utf8.substr(0, pos)) + "\" (" + CodePointName(c) + ")";
 }
 
 } // namespace lexarion

@@ -17,6 +17,13 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos, bool& ok);
 // Whether every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view text);
 
+// "U+02C8": the code point's name in messages, at least four hexadecimal digits.
+std::string CodePointName(char32_t codePoint);
+
+// The first character of UTF-8 text quoted, then its code point, for messages about a
+// character that may be invisible: "ˈ" (U+02C8).
+std::string QuotedCharacter(std::string_view utf8);
+
 // Length in bytes of the first character of valid UTF-8 text (0 for empty text).
 std::size_t FirstCharLength(std::string_view text);
 

@@ -52,6 +52,9 @@ QString ImportSummaryText(const ImportSummary& summary) {
                      .arg(summary.Appended)
                      .arg(summary.LeftAlone)
                      .arg(summary.RefusedCount);
+  if (summary.Joined > 0) {
+    text += QStringLiteral("\n\n%1 lines were joined to an earlier line with the same headword.").arg(summary.Joined);
+  }
   if (summary.ConvertedToUnicode) text += QStringLiteral("\n\nThe dictionary is now a Unicode one.");
   if (!summary.Refused.empty()) text += QStringLiteral("\n\nRefused lines:");
   for (const RefusedLine& refused : summary.Refused) {
@@ -159,6 +162,10 @@ bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices&
   const std::optional<SaveChoice> file = context.files.ImportFile(choices.importFile);
   if (!file) return false;
   choices.importFile = file->fileName;
+  if (const std::string foreign = ForeignFileMessage(NativeName(file->fileName)); !foreign.empty()) {
+    context.ask(MessageToQt(foreign), PromptKind::Warning, PromptButtons::Ok);
+    return false;
+  }
   const std::optional<DuplicatePolicy> policy = context.dialogs.AskPolicy(choices.policy);
   if (!policy) return false;
   choices.policy = *policy;

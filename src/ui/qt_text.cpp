@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "model/codepage.h"
+#include "model/utf8.h"
 
 namespace lexarion {
 
@@ -51,14 +52,23 @@ FromQtResult FromQt(const QString& text, TextEncoding encoding) {
   return result;
 }
 
+namespace {
+
+// "ˈ" (U+02C8): the character may be invisible, its code point is not.
+QString QuotedCharacter(const QString& character) {
+  return MessageToQt(lexarion::QuotedCharacter(character.toStdString()));
+}
+
+} // namespace
+
 QString UnicodeQuestion(const QString& character) {
-  return QStringLiteral("This Windows-1250 dictionary cannot hold \"%1\". Convert this dictionary to Unicode? "
+  return QStringLiteral("This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? "
                         "Older versions cannot open Unicode dictionaries.")
-      .arg(character);
+      .arg(QuotedCharacter(character));
 }
 
 QString ReplacedNote(const QString& character) {
-  return QStringLiteral("\"%1\" cannot be held in Windows-1250 and was stored as \"?\"").arg(character);
+  return QStringLiteral("%1 cannot be held in Windows-1250 and was stored as \"?\"").arg(QuotedCharacter(character));
 }
 
 QString LiteralWindowTitle(QString title) {

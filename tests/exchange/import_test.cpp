@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,11 +26,29 @@ Dictionary DictionaryOf(TWordList words, std::shared_ptr<const Collation> order 
   return dic;
 }
 
-// What an import must amount to: each input line in turn looked up with FindWord, a new one
-// inserted at its place, a found one handled by the policy.
+// Whether FindWord takes a and b for the same headword.
+bool Same(const Dictionary& dic, const std::string& a, const std::string& b) {
+  Dictionary one = DictionaryOf({{a, ""}}, dic.DicCollation);
+  return FindWord(one, b) == 0;
+}
+
+// What an import must amount to: lines with the same headword joined into the first, in input
+// order; then each joined line in turn looked up with FindWord, a new one inserted at its
+// place, a found one handled by the policy.
 ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy policy) {
   ImportSummary s;
+  TWordList joined;
   for (const TWord& w : lines) {
+    const auto earlier = std::find_if(joined.begin(), joined.end(), [&](const TWord& j) { return Same(dic, j.Word, w.Word); });
+    if (earlier == joined.end()) {
+      joined.push_back(w);
+      continue;
+    }
+    std::string& d = earlier->Description;
+    d = d.empty() ? w.Description : w.Description.empty() ? d : d + "\r" + w.Description;
+    ++s.Joined;
+  }
+  for (const TWord& w : joined) {
     const int r = FindWord(dic, w.Word);
     if (r < 0) {
       InsertWord(dic, -r - 1, w.Word);
@@ -50,7 +71,7 @@ ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy 
 
 TEST(MergeWords, AmountsToFindWordAndInsertWordLineByLine) {
   // Few letters, so that headwords meet in every way: same, other case, other accent, and for
-  // Unicode forms whose lower-case forms differ though case is ignored ("SS", "ß", "ſs").
+  // Unicode forms that only full case folding would take for one ("SS", "ß"), and "ſ" and "s".
   struct Case {
     const char* name;
     std::shared_ptr<const Collation> order;
@@ -93,6 +114,7 @@ TEST(MergeWords, AmountsToFindWordAndInsertWordLineByLine) {
           EXPECT_EQ(got.Replaced, counts.Replaced) << where;
           EXPECT_EQ(got.Appended, counts.Appended) << where;
           EXPECT_EQ(got.LeftAlone, counts.LeftAlone) << where;
+          EXPECT_EQ(got.Joined, counts.Joined) << where;
           EXPECT_EQ(dic.Modified, counts.Added + counts.Replaced + counts.Appended > 0) << where;
         }
       }
@@ -192,6 +214,104 @@ TEST(ImportEntries, OffersUnicodeOnceAtTheFirstCharacterWindows1250CannotHold) {
       EXPECT_EQ(s.Refused[0].Line, 2u);
       EXPECT_EQ(s.Refused[1].Line, 3u);
     }
+  }
+}
+
+// Real-looking German data: headwords that differ in letter case alone are one headword, and
+// the input's own repeats of one are joined in input order; those that differ in more ("Buße",
+// "Busse") stay apart.
+TEST(ImportEntries, JoinsRepeatsOfTheInputAndKeepsHeadwordsThatDifferInMoreThanCase) {
+  const std::string input =
+      "Laut\tsound\nArm\tarm (body)\nBuße\tpenance\nlaut\tloud\nBusse\tbuses\narm\tpoor\n"
+      "Maße\tmeasures\nMasse\tmass\nﬁx\tligature\nfix\tquick\nLAUT\t\n";
+  for (const char* language : {"", "de"}) {
+    for (const DuplicatePolicy policy : {DuplicatePolicy::Keep, DuplicatePolicy::Replace, DuplicatePolicy::Append}) {
+      Dictionary dic = DictionaryOf({{"arm", "old"}}, Collation::For(language));
+      MemorySource source(input);
+      const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), {policy, {}, {}, {}});
+      const std::string where = std::string("'") + language + "' policy " + std::to_string(static_cast<int>(policy));
+      EXPECT_EQ(s.Joined, 3u) << where;
+      EXPECT_EQ(s.Added, 7u) << where;
+      const auto description = [&](const char* headword) {
+        const int r = FindWord(dic, headword);
+        return r < 0 ? std::string("(none)") : dic.Words[static_cast<std::size_t>(r)].Description;
+      };
+      EXPECT_EQ(dic.Words.size(), 8u) << where;
+      EXPECT_EQ(description("laut"), "sound\rloud") << where;
+      EXPECT_EQ(description("Buße"), "penance") << where;
+      EXPECT_EQ(description("busse"), "buses") << where;
+      EXPECT_EQ(description("MASSE"), "mass") << where;
+      EXPECT_EQ(description("maße"), "measures") << where;
+      EXPECT_EQ(description("ﬁx"), "ligature") << where;
+      EXPECT_EQ(description("FIX"), "quick") << where;
+      const std::string arm = policy == DuplicatePolicy::Keep      ? "old"
+                              : policy == DuplicatePolicy::Replace ? "arm (body)\rpoor"
+                                                                   : "old\rarm (body)\rpoor";
+      EXPECT_EQ(description("ARM"), arm) << where;
+    }
+  }
+}
+
+// Spreadsheets save "Unicode Text" as UTF-16, with or without a byte-order mark.
+TEST(ImportEntries, ReadsUtf16Input) {
+  const auto utf16 = [](std::u16string_view text, bool bigEndian, bool bom) {
+    std::string bytes;
+    if (bom) bytes += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const std::u16string text = u"řeka\triver\r\n\U0001F600\tsmile\r\n\xD800x\tlone surrogate\r\n";
+  for (const bool bigEndian : {false, true}) {
+    for (const bool bom : {false, true}) {
+      const std::string where = std::string(bigEndian ? "big" : "little") + (bom ? " with BOM" : "");
+      const std::string input = utf16(text, bigEndian, bom);
+      Dictionary dic = DictionaryOf({}, Collation::For(""));
+      MemorySource source(input);
+      const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), {});
+      EXPECT_EQ(dic.Words, (TWordList{{"\xF0\x9F\x98\x80", "smile"}, {"řeka", "river"}})) << where;
+      ASSERT_EQ(s.RefusedCount, 1u) << where;
+      EXPECT_EQ(s.Refused[0], (RefusedLine{3, kInvalidUtf8Reason})) << where;
+    }
+  }
+}
+
+TEST(ImportEntries, RefusesADictdIndexReadAsTsv) {
+  const std::string input = "00-database-short\tA\tBk\napple\tTo\t/\n";
+  Dictionary dic = DictionaryOf({{"cat", "a cat"}});
+  MemorySource source(input);
+  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), {}), FileError);
+  EXPECT_EQ(dic.Words, (TWordList{{"cat", "a cat"}}));
+  EXPECT_FALSE(dic.Modified);
+}
+
+// Inputs that once took time quadratic in their size: long runs of headwords equal at primary
+// strength, and very long headwords. At these sizes the quadratic paths took minutes; the
+// guard is generous enough for a sanitizer build on a busy machine.
+TEST(ImportEntries, LongRunsAndLongHeadwordsStayFast) {
+  std::mt19937 rng(3);
+  const auto mark = [&rng] {  // one of U+0300..U+036F
+    const unsigned c = 0x300 + rng() % 0x70;
+    return std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  };
+  std::string marks;
+  for (int i = 0; i < 200000; ++i) marks += "a" + mark() + mark() + mark() + "\tx\n";
+  std::string longWord;
+  for (int i = 0; i < 1000000; ++i) longWord += rng() % 2 ? 'a' : 'b';
+  const std::string longWords = longWord + "\tone\nb" + longWord + "\ttwo\n" + longWord + "a\tthree\n";
+  for (const std::string* input : {&std::as_const(marks), &longWords}) {
+    const auto start = std::chrono::steady_clock::now();
+    Dictionary dic = DictionaryOf({{"a", ""}}, Collation::For("cs"));
+    MemorySource source(*input);
+    ImportEntries(dic, ImportFormat::Tsv, source, input->size(), {DuplicatePolicy::Append, {}, {}, {}});
+    std::reverse(dic.Words.begin(), dic.Words.end());
+    SortDictionary(dic);
+    for (std::size_t i = 0; i < dic.Words.size(); i += dic.Words.size() / 50 + 1) {
+      EXPECT_EQ(FindWord(dic, dic.Words[i].Word), static_cast<int>(i));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << input->size() << " bytes";
   }
 }
 

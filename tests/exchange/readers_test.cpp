@@ -73,6 +73,9 @@ TEST(TsvReader, ReadsEntriesEscapesAndErrorLines) {
       {"not an escape is kept", "a\\x\tend\\\n", {{{"a\\x", "end\\"}}}},
       {"escaped #: no comment", "\\#a\t\\#\n#b\tc\n", {{{"#a", "#"}, {"#b", "c"}}}},
       {"CR LF lines, empty description", "cat\t\r\ndog\tx\r\n", {{{"cat", ""}, {"dog", "x"}}}},
+      {"CR lines", "cat\ta\rdog\tb\rowl\tc", {{{"cat", "a"}, {"dog", "b"}, {"owl", "c"}}, {1, 2, 3}}},
+      {"mixed line ends", "a\t1\rb\t2\r\nc\t3\n\rd\t4\r",
+       {{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}, {1, 2, 3, 5}, {{4, kNoTabReason}}}},
       {"BOM and comments count as lines", "\xEF\xBB\xBF#separator:tab\n#html:false\ncat\tx\n#hash\ty\n",
        {{{"cat", "x"}, {"#hash", "y"}}, {3, 4}}},
       {"BOM alone on the first line", "\xEF\xBB\xBF\ncat\tx\n", {{{"cat", "x"}}, {2}, {{1, kNoTabReason}}}},
@@ -90,6 +93,28 @@ TEST(TsvReader, ReadsEntriesEscapesAndErrorLines) {
     const ReadAll got = ReadTsv(row.input);
     ExpectRead(got, row.want, row.name);
     ExpectSameInPieces<TsvReader>(row.input, got, row.name);
+  }
+}
+
+// Lines of three fields whose last two are base-64 numbers are a dictd index, not entries.
+TEST(TsvReader, TellsADictdIndex) {
+  struct Row {
+    const char* name;
+    std::string input;
+    bool dictd;
+  };
+  const Row rows[] = {
+      {"dictd index", "00-database-short\tA\tBk\napple\tTo\t/\nbanana split\tBT\tx\n", true},
+      {"one line of prose", "apple\tTo\tBk\nbanana\ta yellow fruit\tx\n", false},
+      {"two fields", "apple\tTo\n", false},
+      {"four fields", "apple\tTo\tBk\tB\n", false},
+      {"empty", "", false},
+  };
+  for (const Row& row : rows) {
+    TsvReader reader(ReadObserver{});
+    reader.Feed(row.input);
+    reader.Finish();
+    EXPECT_EQ(reader.LooksLikeDictdIndex(), row.dictd) << row.name;
   }
 }
 

@@ -141,7 +141,7 @@ TEST_F(UnicodeIo, RefusedConversionWritesNothing) {
   Put(Path("out.dic"), "previous");
   const SaveResult result = SaveDictionaryAs(dic, Path("out.dic"), "T", true, TextEncoding::Windows1250);
   EXPECT_FALSE(result.saved);
-  EXPECT_NE(result.message.find("\"crème\" (\"è\")"), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("\"crème\" (\"è\" (U+00E8))"), std::string::npos) << result.message;
   EXPECT_EQ(Get(Path("out.dic")), "previous");
   EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
 }

@@ -127,7 +127,7 @@ TEST_F(UnicodeLookup, FindWordIgnoresCaseButNotAccents) {
   };
   const Row rows[] = {
       {"exact", "café", "café"},         {"capitals", "CAFÉ", "café"},   {"no accent", "cafe", "cafe"},
-      {"Cyrillic case", "мир", "Мир"},    {"Greek case", "ΩMEGA", "Ωmega"}, {"full folding", "STRASSE", "Straße"},
+      {"Cyrillic case", "мир", "Мир"},    {"Greek case", "ΩMEGA", "Ωmega"}, {"ß is no ss", "STRASSE", ""},
       {"CJK", "日本", "日本"},            {"accent counts", "nandu", ""}, {"absent", "zzz", ""},
   };
   for (const Row& row : rows) {
@@ -140,6 +140,37 @@ TEST_F(UnicodeLookup, FindWordIgnoresCaseButNotAccents) {
   }
 }
 
+// Headwords are the same only when they differ in letter case alone; the ones full case
+// folding would also take for one stay apart, both found as themselves.
+TEST(UnicodeHeadwords, SameOnlyWhenTheyDifferInLetterCase) {
+  struct Row {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Row rows[] = {
+      {"Buße", "Busse", false},  {"Maße", "Masse", false},   {"ﬁx", "fix", false},     {"straße", "STRASSE", false},
+      {"Straße", "STRASSE", false}, {"ŉ", "ʼn", false},      {"Laut", "laut", true},    {"ARM", "arm", true},
+      {"STRAẞE", "straße", true}, {"ΣΑΣ", "σας", true},      {"Мир", "мир", true},      {"Ǆ", "ǆ", true},
+  };
+  for (const char* language : {"", "de"}) {
+    for (const Row& row : rows) {
+      Dictionary dic;
+      dic.DicCollation = Collation::For(language);
+      dic.Words = {{row.a, "first"}, {"zzz", ""}};
+      SortDictionary(dic);
+      const int r = FindWord(dic, row.b);
+      EXPECT_EQ(r >= 0, row.same) << row.a << " / " << row.b << " in '" << language << "'";
+      if (!row.same) {
+        // The other one goes in beside it, and each is then found as itself.
+        InsertWord(dic, -r - 1, row.b);
+        EXPECT_EQ(dic.Words[static_cast<std::size_t>(FindWord(dic, row.a))].Word, row.a);
+        EXPECT_EQ(dic.Words[static_cast<std::size_t>(FindWord(dic, row.b))].Word, row.b);
+      }
+    }
+  }
+}
+
 // The insertion position is the first entry not ordering before the text, as a plain scan finds it.
 TEST_F(UnicodeLookup, InsertionPositionAgreesWithAScan) {
   const Collation& order = *dic.DicCollation;
@@ -147,7 +178,7 @@ TEST_F(UnicodeLookup, InsertionPositionAgreesWithAScan) {
     std::size_t i = 0;
     while (i < dic.Words.size() &&
            (order.Compare(dic.Words[i].Word, text) < 0 ||
-            (order.Compare(dic.Words[i].Word, text) == 0 && Utf8Lower(dic.Words[i].Word) < Utf8Lower(text)))) {
+            (order.Compare(dic.Words[i].Word, text) == 0 && Utf8Fold(dic.Words[i].Word) < Utf8Fold(text)))) {
       ++i;
     }
     const int r = FindWord(dic, text);
@@ -224,9 +255,10 @@ TEST(EncodingConversion, RefusalNamesTheFirstTenEntries) {
   const std::string message = ConvertToWindows1250(dic);
   EXPECT_EQ(message,
             "Windows-1250 cannot hold every character of this dictionary, so it stays Unicode:\n"
-            "\"apple\" (\"я\")\n\"crème10\" (\"è\")\n\"crème11\" (\"è\")\n\"crème12\" (\"è\")\n"
-            "\"crème13\" (\"è\")\n\"crème14\" (\"è\")\n\"crème15\" (\"è\")\n\"crème16\" (\"è\")\n"
-            "\"crème17\" (\"è\")\n\"crème18\" (\"è\")\nand 3 more.");
+            "\"apple\" (\"я\" (U+044F))\n\"crème10\" (\"è\" (U+00E8))\n\"crème11\" (\"è\" (U+00E8))\n"
+            "\"crème12\" (\"è\" (U+00E8))\n\"crème13\" (\"è\" (U+00E8))\n\"crème14\" (\"è\" (U+00E8))\n"
+            "\"crème15\" (\"è\" (U+00E8))\n\"crème16\" (\"è\" (U+00E8))\n\"crème17\" (\"è\" (U+00E8))\n"
+            "\"crème18\" (\"è\" (U+00E8))\nand 3 more.");
   EXPECT_EQ(dic.Words, before.Words);
   EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
 }

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,9 +128,10 @@ TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
     std::string summary;
   };
   const Row rows[] = {
-      {"keep", "a cat\rfeline", "added: 1\nreplaced: 0\nappended: 0\nleft alone: 2\nrefused: 0\n"},
-      {"replace", "kocour", "added: 1\nreplaced: 2\nappended: 0\nleft alone: 0\nrefused: 0\n"},
-      {"append", "a cat\rfeline\rkitten\rkocour", "added: 1\nreplaced: 0\nappended: 2\nleft alone: 0\nrefused: 0\n"},
+      // The input's own "cat" and "CAT" are joined first; the policy meets the dictionary's "cat".
+      {"keep", "a cat\rfeline", "added: 1\nreplaced: 0\nappended: 0\nleft alone: 1\nrefused: 0\njoined: 1\n"},
+      {"replace", "kitten\rkocour", "added: 1\nreplaced: 1\nappended: 0\nleft alone: 0\nrefused: 0\njoined: 1\n"},
+      {"append", "a cat\rfeline\rkitten\rkocour", "added: 1\nreplaced: 0\nappended: 1\nleft alone: 0\nrefused: 0\njoined: 1\n"},
   };
   for (const Row& row : rows) {
     const ProgramResult r = Run({"import", Path("in.tsv"), Path("out.dic"), "--into", Path("d.dic"), "--on-duplicate", row.policy});
@@ -145,7 +147,7 @@ TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
   // A new dictionary, titled, in the text format.
   ASSERT_EQ(Run({"import", Path("in.tsv"), Path("t.dic"), "--text", "--title", "Zvířata", "--windows-1250"}).status,
             kToolSuccess);
-  EXPECT_EQ(Get(Path("t.dic")), "Zv\xED\xF8" "ata\r\n\r\n@bird\r\npt\xE1k\r\n@cat\r\nkitten\r\n");
+  EXPECT_EQ(Get(Path("t.dic")), "Zv\xED\xF8" "ata\r\n\r\n@bird\r\npt\xE1k\r\n@cat\r\nkitten\r\nkocour\r\n");
 }
 
 TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
@@ -175,12 +177,53 @@ TEST_F(ExchangeToolTest, ANewDictionaryIsUnicodeAndTakesWhatWindows1250CannotHol
   Put(Path("in.tsv"), "ma\xC3\xB1" "ana\ttomorrow\ncat\tkitten\nMA\xC3\x91" "ANA\tlater\n");
   ProgramResult r = Run({"import", Path("in.tsv"), Path("u.dic"), "--on-duplicate", "append"});
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
-  EXPECT_EQ(r.out, "added: 2\nreplaced: 0\nappended: 1\nleft alone: 0\nrefused: 0\n");
-  EXPECT_EQ(Run({"info", Path("u.dic")}).out, "format: packed-unicode\ntitle: \nentries: 2\n");
+  EXPECT_EQ(r.out, "added: 2\nreplaced: 0\nappended: 0\nleft alone: 0\nrefused: 0\njoined: 1\n");
+  EXPECT_EQ(Run({"info", Path("u.dic")}).out, "format: packed-unicode\ntitle: \nentries: 2\nlanguage: root\n");
   r = Run({"show", Path("u.dic"), "MAÑANA"});
   EXPECT_EQ(r.out, "mañana\ntomorrow\nlater\n");
   r = Run({"export", Path("u.dic"), "-", "--tsv"});
   EXPECT_EQ(r.out, "cat\tkitten\nmañana\ttomorrow\\nlater\n");
+}
+
+TEST_F(ExchangeToolTest, LanguageOrdersTheImportOrTheConversion) {
+  Put(Path("in.tsv"), "chata\tcottage\nhrad\tcastle\ncukr\tsugar\n");
+  ProgramResult r = Run({"import", Path("in.tsv"), Path("cs.dic"), "--language", "cs"});
+  ASSERT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(Run({"info", Path("cs.dic")}).out, "format: packed-unicode\ntitle: \nentries: 3\nlanguage: cs\n");
+  EXPECT_EQ(Run({"export", Path("cs.dic"), "-", "--tsv"}).out, "cukr\tsugar\nhrad\tcastle\nchata\tcottage\n");
+  // German order, where "ch" is two letters.
+  ASSERT_EQ(Run({"convert", Path("cs.dic"), Path("de.dic"), "--language", "de"}).status, kToolSuccess);
+  EXPECT_EQ(Run({"export", Path("de.dic"), "-", "--tsv"}).out, "chata\tcottage\ncukr\tsugar\nhrad\tcastle\n");
+
+  struct Row {
+    const char* name;
+    Args args;
+  };
+  const Row wrong[] = {
+      {"not a tag", {"import", Path("in.tsv"), Path("x.dic"), "--language", "c s"}},
+      {"empty", {"convert", Path("cs.dic"), Path("x.dic"), "--language", ""}},
+      {"no value", {"convert", Path("cs.dic"), Path("x.dic"), "--language"}},
+      {"windows-1250", {"import", Path("in.tsv"), Path("x.dic"), "--language", "cs", "--windows-1250"}},
+      {"into", {"import", Path("in.tsv"), Path("x.dic"), "--language", "cs", "--into", Path("cs.dic")}},
+  };
+  for (const Row& row : wrong) EXPECT_EQ(Run(row.args).status, kToolUsageError) << row.name;
+}
+
+TEST_F(ExchangeToolTest, ImportRefusesOtherProgramsFilesAndWarnsOfInexactText) {
+  // A dictd index is refused by its name, and by its content under any other name.
+  const std::string index = "apple\tTo\tBk\nbanana\tBT\tx\n";
+  for (const char* name : {"d.index", "d.IFO", "d.idx", "d.dict", "d.dict.dz", "d.txt"}) {
+    Put(Path(name), index);
+    const ProgramResult r = Run({"import", Path(name), Path("o.dic")});
+    EXPECT_EQ(r.status, kToolFileError) << name;
+    EXPECT_NE(r.err.find("separated text"), std::string::npos) << name << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists(Path("o.dic"))) << name;
+  }
+  // The text format drops a line break that ends a description: the import says so.
+  Put(Path("in.tsv"), "cat\tkitten\\n\n");
+  const ProgramResult r = Run({"import", Path("in.tsv"), Path("t.dic"), "--text"});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_NE(r.err.find("warning: " + InexactDescriptionMessage("cat")), std::string::npos) << r.err;
 }
 
 TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutput) {

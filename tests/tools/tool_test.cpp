@@ -116,7 +116,7 @@ const std::string kMixedUnicodeText =
 
 TEST_F(ToolTest, UnicodeFormatsAndEncodingFlags) {
   const std::string input = Write("mixed.dic", kMixedUnicodeText);
-  EXPECT_EQ(Run({"info", input}).out, "format: text-unicode\ntitle: Slovník\nentries: 5\n");
+  EXPECT_EQ(Run({"info", input}).out, "format: text-unicode\ntitle: Slovník\nentries: 5\nlanguage: cs\n");
 
   struct Row {
     const char* name;
@@ -133,7 +133,7 @@ TEST_F(ToolTest, UnicodeFormatsAndEncodingFlags) {
     args.insert(args.begin() + 1, row.flags.begin(), row.flags.end());
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, kToolSuccess) << row.name << r.err;
-    EXPECT_EQ(Run({"info", Path("out.dic")}).out, "format: " + row.format + "\ntitle: Slovník\nentries: 5\n")
+    EXPECT_EQ(Run({"info", Path("out.dic")}).out, "format: " + row.format + "\ntitle: Slovník\nentries: 5\nlanguage: cs\n")
         << row.name;
   }
   // Czech order: crème, hotel, chata, мир, 猫; case ignored, accents not ("creme" goes before
@@ -148,7 +148,7 @@ TEST_F(ToolTest, EncodingConversionsBothWays) {
   // Windows-1250 -> Unicode -> Windows-1250 gives the same bytes.
   const std::string fruit = Write("fruit.dic", kFruitText);
   ASSERT_EQ(Run({"convert", fruit, Path("u.dic"), "--unicode"}).status, kToolSuccess);
-  EXPECT_EQ(Run({"info", Path("u.dic")}).out, "format: text-unicode\ntitle: Čeština\nentries: 3\n");
+  EXPECT_EQ(Run({"info", Path("u.dic")}).out, "format: text-unicode\ntitle: Čeština\nentries: 3\nlanguage: root\n");
   ASSERT_EQ(Run({"convert", Path("u.dic"), Path("back.dic"), "--windows-1250"}).status, kToolSuccess);
   EXPECT_EQ(Read(Path("back.dic")), kFruitText);
 
@@ -157,7 +157,9 @@ TEST_F(ToolTest, EncodingConversionsBothWays) {
   Write("kept.dic", "old");
   const RunResult refused = Run({"convert", "--windows-1250", mixed, Path("kept.dic")});
   EXPECT_EQ(refused.status, kToolFileError);
-  EXPECT_NE(refused.err.find("\"crème\" (\"è\")\n\"мир\" (\"м\")\n\"猫\" (\"猫\")"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("\"crème\" (\"è\" (U+00E8))\n\"мир\" (\"м\" (U+043C))\n\"猫\" (\"猫\" (U+732B))"),
+            std::string::npos)
+      << refused.err;
   EXPECT_EQ(Read(Path("kept.dic")), "old");
 
   const RunResult both = Run({"convert", mixed, Path("x.dic"), "--unicode", "--windows-1250"});

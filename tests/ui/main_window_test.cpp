@@ -629,6 +629,34 @@ TEST_F(MainWindowTest, AWordGoesToItsPlaceInARunOfEqualSimplifiedForms) {
   EXPECT_EQ(ListItems(), (QStringList{QStringLiteral("cafe"), ToQt("caf\xE9")}));
 }
 
+// In a Unicode dictionary Enter finds a headword that differs in letter case alone, and adds one
+// that differs in more, however close: "maß" is not "Masse".
+TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
+  struct Row {
+    const char* typed;
+    const char* shown;  // the headword shown afterwards
+    bool added;
+  };
+  const Row rows[] = {
+      {"maß", "maß", true},   {"MASSE", "Masse", false}, {"busse", "busse", true},
+      {"BUSSE", "busse", false}, {"fix", "fix", true},   {"ﬁx", "ﬁx", false},
+  };
+  window->MModifyPrompt->setChecked(false);
+  window->MAddPrompt->setChecked(false);
+  Dictionary& dic = window->Dic();
+  dic.DicCollation = Collation::For("de");
+  dic.Words = {{"Masse", "mass"}, {"Buße", "penance"}, {"ﬁx", "ligature"}};
+  SortDictionary(dic);
+  window->FillWordList();
+  std::size_t size = dic.Words.size();
+  for (const Row& row : rows) {
+    Enter(QString::fromUtf8(row.typed));
+    size += row.added ? 1 : 0;
+    EXPECT_EQ(window->Dic().Words.size(), size) << row.typed;
+    EXPECT_EQ(lWord->text(), QString::fromUtf8(row.shown)) << row.typed;
+  }
+}
+
 TEST_F(MainWindowTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMark) {
   window->MModifyPrompt->setChecked(false);
   SetWords(kFruit);
@@ -1110,7 +1138,7 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
   Enter(QStringLiteral(u"cr\u00E8me"));
   ASSERT_EQ(prompts.Texts().size(), 1);
   EXPECT_EQ(prompts.Texts().front(),
-            QStringLiteral(u"This Windows-1250 dictionary cannot hold \"\u00E8\". Convert this dictionary to Unicode? "
+            QStringLiteral(u"This Windows-1250 dictionary cannot hold \"\u00E8\" (U+00E8). Convert this dictionary to Unicode? "
                            u"Older versions cannot open Unicode dictionaries."));
   EXPECT_EQ(prompts.asked.front().buttons, PromptButtons::YesNo);
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
@@ -1186,7 +1214,7 @@ TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   window->MSaveAs->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
-  EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\")")));
+  EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\" (U+65E5))")));
   EXPECT_FALSE(QFile::exists(back));
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
 }
