@@ -18,4 +18,10 @@ int UsageError(std::ostream& err, std::string_view problem);
 // line of its own beginning with "warning:". `warned` tells whether there was one.
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr);
 
+// Whether `output` is the file `input` was loaded from with a warning (`warned`); then says on
+// `err` that it is not written over: an empty load that deserved a warning would otherwise
+// make the loss permanent.
+bool RefuseToOverwriteUnreadInput(const std::string& input, bool warned, const std::string& output,
+                                  std::ostream& err);
+
 } // namespace lexarion
