@@ -125,6 +125,21 @@ TEST(CsvReader, ReadsRecordsHeaderAndErrorRows) {
   }
 }
 
+// The field buffer must grow by doubling: by a fixed step, with an allocator that copies on
+// every growth (the sanitizers'), 10 MB would take many minutes.
+TEST(CsvReader, ReadsTenMegabyteFields) {
+  const std::string tenMb(10 << 20, 'x');
+  ReadAll got = ReadCsv("a,\"" + tenMb);  // on one line, never closed
+  ASSERT_EQ(got.Refused.size(), 1u);
+  EXPECT_EQ(got.Refused[0], (RefusedLine{1, kCsvSyntaxReason}));
+  std::string lines;
+  for (std::size_t i = 0; lines.size() < tenMb.size(); ++i) lines += "a line of a long description\n";
+  got = ReadCsv("a,\"" + lines + "\"\nb,c\n");
+  ASSERT_EQ(got.Entries.size(), 2u);
+  EXPECT_EQ(got.Entries[0].Description, lines);
+  EXPECT_EQ(got.Entries[1].Line, lines.size() / 29 + 2);
+}
+
 TEST(TextExport, WritesEscapedTsvAndQuotedCsv) {
   const TWordList words = {{"#tag", "x"}, {"a\tb", "one\rtwo\r\nthree\\"}, {"\xE8" "aj", "\"tea\", hot\0"s}};
   StringSink tsv, csv;
