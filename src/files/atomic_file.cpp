@@ -177,7 +177,10 @@ class TempFile {
   }
   int fd() const { return fd_; }
   // Forgets a file that another save removed: its name may be anyone's now.
-  void Abandon() { path_.clear(); }
+  void Abandon() {
+    path_.clear();
+    ForgetTempName(std::exchange(slot_, -1));
+  }
 
   // Renames the file over `target`; closes it only then, so that its lock lasts till it is in place.
   void Commit(const std::string& target, const std::string& shownPath) {
