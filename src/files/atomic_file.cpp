@@ -314,9 +314,10 @@ Target CheckTarget(const std::string& path) {
       throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is " + NonRegularKind(t.old.st_mode) +
                       ", not a regular file.");
     }
-    // A file the user may not write is not replaced behind its back.
-    if (::faccessat(AT_FDCWD, t.file.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot create file", path, errno);
-    t.exists = true;
+    // A file the user may not write is not replaced behind its back. One removed meanwhile
+    // (another set's commit removes its marker first) is a new file.
+    t.exists = ::faccessat(AT_FDCWD, t.file.c_str(), W_OK, AT_EACCESS) == 0;
+    if (!t.exists && errno != ENOENT) Fail("Cannot create file", path, errno);
   } else if (errno != ENOENT) {
     Fail("Cannot create file", path, errno);
   }
