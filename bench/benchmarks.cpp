@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dictionary_generator.h"
+#include "exchange/csv.h"
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "exchange/input_file.h"
@@ -325,6 +326,21 @@ void BM_ImportTsv(benchmark::State& state) {
   ImportTsv(state, [](const Prepared&) { return std::make_unique<Dictionary>(); });
 }
 
+// One CSV field of range(0) MiB: on one line never closed (range(1) 0), or closed after
+// many short lines (1). The field buffer's growth decides the time.
+void BM_ReadCsvLongField(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+  std::string input = "a,\"";
+  if (state.range(1) == 0) {
+    input.append(size, 'x');
+  } else {
+    while (input.size() < size) input += "a line of a long description\n";
+    input += "\"\n";
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadCsv(input));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
+}
+
 // Into a new Unicode dictionary (the root order), the tool's default.
 void BM_ImportTsvUnicode(benchmark::State& state) {
   ImportTsv(state, [](const Prepared&) {
@@ -366,6 +382,7 @@ BENCHMARK(BM_SortWords)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_ExportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportStarDict)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadCsvLongField)->ArgsProduct({{10}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsvUnicode)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsvIntoUnicode)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();

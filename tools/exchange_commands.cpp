@@ -85,6 +85,39 @@ class StreamSink final : public FileSink {
   std::ostream& out_;
 };
 
+// Refused lines for the terminal: the first hundred, then how many more. Collected and
+// written at once, so that a million refusals cost neither a million writes nor the memory.
+class RefusalReport {
+ public:
+  explicit RefusalReport(const std::string& input) : input_(DisplayText(input)) {}
+
+  void Add(const RefusedLine& r) {
+    if (listed_ == kListed) {
+      ++more_;
+      return;
+    }
+    ++listed_;
+    text_.append(kToolPrefix).append(input_).append(":").append(std::to_string(r.Line)).append(": ");
+    text_.append(r.Reason).append("\n");
+  }
+
+  void WriteTo(std::ostream& err) {
+    if (more_ > 0) {
+      text_.append(kToolPrefix).append(input_).append(": ").append(std::to_string(more_)).append(" more lines refused\n");
+    }
+    err << text_;
+    text_.clear();
+    more_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kListed = 100;
+  std::string input_;
+  std::string text_;
+  std::size_t listed_ = 0;
+  std::size_t more_ = 0;
+};
+
 } // namespace
 
 int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -223,7 +256,9 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (!format) format = EndsWith(in, ".csv") ? "--csv" : "--tsv";
 
   Dictionary dic;
-  if (into && !Load(dic, *into, err)) return kToolFileError;
+  bool warned = false;
+  if (into && !Load(dic, *into, err, &warned)) return kToolFileError;
+  if (into && RefuseToOverwriteUnreadInput(*into, warned, target, err)) return kToolFileError;
   // A new dictionary is a Unicode one (the root order) unless Windows-1250 is asked for.
   if (!into && encoding != "--windows-1250") ConvertToUnicode(dic, language.value_or(""));
   std::optional<std::string> titleBytes;
@@ -233,21 +268,22 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (!titleBytes) return UsageError(err, "--title: " + reason);
   }
   ImportSummary summary;
+  RefusalReport refusals(in);
   try {
     InputFile input(in);
-    ImportOptions options{policy, {}, [&](const RefusedLine& r) {
-                            err << kToolPrefix << DisplayText(in) << ':' << r.Line << ": " << r.Reason << '\n';
-                          },
-                          {}};
+    ImportOptions options{policy, {}, [&refusals](const RefusedLine& r) { refusals.Add(r); }, {}};
     const ImportFormat f = *format == "--csv" ? ImportFormat::Csv : ImportFormat::Tsv;
     summary = ImportEntries(dic, f, input, input.size(), options);
   } catch (const FileError& e) {
+    refusals.WriteTo(err);
     err << kToolPrefix << e.what() << '\n';
     return kToolFileError;
   } catch (const std::bad_alloc&) {
+    refusals.WriteTo(err);
     err << kToolPrefix << "not enough memory to import " << DisplayText(in) << '\n';
     return kToolFileError;
   }
+  refusals.WriteTo(err);
   for (const std::string& w : summary.Warnings) err << kToolPrefix << "warning: " << w << '\n';
   if (summary.RefusedCount > 0 && !has("--skip-bad")) {
     err << kToolPrefix << summary.RefusedCount << " lines refused; nothing written (--skip-bad imports the rest)\n";
@@ -262,6 +298,12 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   out << "added: " << summary.Added << "\nreplaced: " << summary.Replaced << "\nappended: " << summary.Appended
       << "\nleft alone: " << summary.LeftAlone << "\nrefused: " << summary.RefusedCount
       << "\njoined: " << summary.Joined << '\n';
+  // The file is saved: a summary that cannot be shown is no failure of the import.
+  if (!out.flush()) {
+    err << kToolPrefix << "warning: the summary could not be written to standard output; " << DisplayText(target)
+        << " was saved\n";
+    out.iword(OutputFailureWarned()) = 1;
+  }
   return kToolSuccess;
 }
 

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = lexarion::RunTool(args, std::cout, std::cerr);
   std::cout.flush();
-  if (!std::cout) {
+  if (!std::cout && std::cout.iword(lexarion::OutputFailureWarned()) == 0) {
     std::cerr << "lexarion-tool: cannot write to standard output\n";
     return lexarion::kToolFileError;
   }

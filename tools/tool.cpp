@@ -101,15 +101,21 @@ bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* war
   return false;
 }
 
-namespace {
-
-// Whether two paths name the same existing file (through links too).
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+bool RefuseToOverwriteUnreadInput(const std::string& input, bool warned, const std::string& output,
+                                  std::ostream& err) {
+  struct stat in {};
+  struct stat out {};
+  // The same existing file, through links too.
+  if (!warned || ::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0 || in.st_dev != out.st_dev ||
+      in.st_ino != out.st_ino) {
+    return false;
+  }
+  err << kPrefix << "not writing over \"" << DisplayText(input)
+      << "\": no entries were read from it, so it would lose what it holds\n";
+  return true;
 }
+
+namespace {
 
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return UsageError(err, "info takes exactly one FILE");
@@ -160,12 +166,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
   Dictionary dic;
   bool warned = false;
   if (!Load(dic, files[0], err, &warned)) return kToolFileError;
-  // An empty load that deserved a warning would otherwise make the loss permanent.
-  if (warned && SameFile(files[0], files[1])) {
-    err << kPrefix << "not writing over \"" << DisplayText(files[0])
-        << "\": no entries were read from it, so it would lose what it holds\n";
-    return kToolFileError;
-  }
+  if (RefuseToOverwriteUnreadInput(files[0], warned, files[1], err)) return kToolFileError;
   const std::string title = dic.DicTitle;
   // A new order makes the dictionary a Unicode one when it was not.
   if (language) ConvertToUnicode(dic, *language);

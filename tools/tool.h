@@ -1,6 +1,7 @@
 #pragma once
 // The command-line tool's logic, callable from tests without starting a process.
 
+#include <ios>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,13 @@ namespace lexarion {
 inline constexpr int kToolSuccess = 0;
 inline constexpr int kToolFileError = 1;
 inline constexpr int kToolUsageError = 2;
+
+// A command whose output is only a report on work already saved warns itself when `out`
+// fails, and sets `out.iword(OutputFailureWarned())`: the caller then does not fail for it.
+inline int OutputFailureWarned() {
+  static const int index = std::ios_base::xalloc();
+  return index;
+}
 
 // The usage text printed with every wrong-usage error and by --help.
 std::string ToolUsageText();

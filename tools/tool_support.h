@@ -26,4 +26,10 @@ struct SaveResult;
 // a description changed), each on a line of its own; `dic` is the dictionary saved.
 void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::ostream& err);
 
+// Whether `output` is the file `input` was loaded from with a warning (`warned`); then says on
+// `err` that it is not written over: an empty load that deserved a warning would otherwise
+// make the loss permanent.
+bool RefuseToOverwriteUnreadInput(const std::string& input, bool warned, const std::string& output,
+                                  std::ostream& err);
+
 } // namespace lexarion

@@ -13,6 +13,7 @@ namespace lexarion {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kMinGrowth = 128;  // the parser's own step
 
 int NeverSpace(unsigned char) { return 0; }  // fields keep their spaces and tabs
 
@@ -96,6 +97,9 @@ struct CsvReader::State {
   void ParseLine(std::string_view bytes) {
     ++line;
     if (line == 1 && bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+    // The parser grows its field buffer by a fixed step, copying it each time; a step as large
+    // as the buffer (or the line) makes the growth double and a long field linear to read.
+    csv_set_blk_size(&parser, std::max({kMinGrowth, parser.entry_size, bytes.size()}));
     if (csv_parse(&parser, bytes.data(), bytes.size(), OnField, OnRowEnd, this) == bytes.size()) return;
     if (csv_error(&parser) == CSV_ENOMEM || csv_error(&parser) == CSV_ETOOBIG) throw std::bad_alloc();
     SyntaxError(false);

@@ -26,10 +26,11 @@ struct StarDictSummary {
   std::size_t BadHeadwords = 0;       // left out: a character 0, or 256 bytes or more
 };
 
-// NAME.ifo, NAME.idx and NAME.dict for `target` (NAME.ifo or NAME). All three are written
-// completely (beside the targets, flushed to disk) before any is renamed into place, .ifo
-// last, so a failed or cancelled export leaves an older dictionary there usable.
-// Throws FileError (also when the texts pass 4 GiB) and ExchangeCancelled.
+// NAME.ifo, NAME.idx and NAME.dict for `target` (NAME.ifo or NAME), replaced as one
+// AtomicFileSet with the .ifo as its marker: all three are written completely (beside the
+// targets, flushed to disk) before any is renamed into place, so a failed or cancelled export
+// leaves an older dictionary there usable, and a reader never meets files of two exports.
+// Throws FileError (also for an empty NAME and when the texts pass 4 GiB) and ExchangeCancelled.
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
                                const TWordList& words, TextEncoding encoding,
                                const Progress& progress = {});

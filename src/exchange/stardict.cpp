@@ -1,12 +1,10 @@
 #include "exchange/export.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <functional>
 #include <cstdint>
 #include <vector>
+
+#include "files/display_text.h"
 
 namespace lexarion {
 namespace {
@@ -47,36 +45,6 @@ std::string BaseName(const std::string& target) {
   return target;
 }
 
-// New files written completely beside their targets first, then renamed into place one
-// after another: a failure while writing leaves every old file as it was.
-class StagedFiles {
- public:
-  StagedFiles() = default;
-  StagedFiles(const StagedFiles&) = delete;
-  StagedFiles& operator=(const StagedFiles&) = delete;
-  ~StagedFiles() {
-    for (const std::string& target : targets_) std::remove(Staged(target).c_str());
-  }
-
-  void Write(const std::string& target, const std::function<void(FileSink&)>& writer) {
-    targets_.push_back(target);
-    WriteFileAtomically(Staged(target), writer);
-  }
-
-  void Commit() {
-    for (const std::string& target : targets_) {
-      if (std::rename(Staged(target).c_str(), target.c_str()) != 0) {
-        throw FileError("Cannot write file " + target + ": " + std::strerror(errno));
-      }
-    }
-    targets_.clear();
-  }
-
- private:
-  static std::string Staged(const std::string& target) { return target + ".new"; }
-  std::vector<std::string> targets_;
-};
-
 void Flush(FileSink& sink, std::string& buffer, bool always) {
   if (!always && buffer.size() < (1 << 16)) return;
   sink.write(buffer.data(), buffer.size());
@@ -101,13 +69,18 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
                                const TWordList& words, TextEncoding encoding,
                                const Progress& progress) {
   const std::string base = BaseName(target);
+  // "dir/.ifo" or "" would make hidden files with no name of their own.
+  if (base.empty() || base.back() == '/') {
+    throw FileError("Cannot save to \"" + DisplayText(target) + "\": the dictionary needs a file name.");
+  }
   StarDictSummary summary;
   std::string names;  // every written headword, UTF-8, one after another
   std::vector<IndexEntry> index;
   const std::uint64_t total = words.size();
 
-  StagedFiles staged;
-  staged.Write(base + ".dict", [&](FileSink& sink) {
+  // The .ifo last: readers start from it.
+  AtomicFileSet files({base + ".dict", base + ".idx", base + ".ifo"});
+  files.Write(base + ".dict", [&](FileSink& sink) {
     std::string buffer;
     std::uint64_t offset = 0;
     std::string name, data;
@@ -127,7 +100,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
       data.clear();
       AppendExchangeText(data, w.Description, encoding);
       if (offset + data.size() > UINT32_MAX || names.size() + name.size() > UINT32_MAX) {
-        throw FileError("Cannot write file " + base + ".dict: StarDict dictionaries hold at most 4 GiB");
+        throw FileError("Cannot write file \"" + DisplayText(base + ".dict") + "\": StarDict dictionaries hold at most 4 GiB");
       }
       index.push_back({LowerPrefix(name), static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()),
                        static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(data.size())});
@@ -152,9 +125,9 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
   std::uint64_t idxSize = 0;
   for (const IndexEntry& e : index) idxSize += e.nameSize + 9;
   if (idxSize > UINT32_MAX) {
-    throw FileError("Cannot write file " + base + ".idx: StarDict indexes hold at most 4 GiB");
+    throw FileError("Cannot write file \"" + DisplayText(base + ".idx") + "\": StarDict indexes hold at most 4 GiB");
   }
-  staged.Write(base + ".idx", [&](FileSink& sink) {
+  files.Write(base + ".idx", [&](FileSink& sink) {
     std::string buffer;
     for (const IndexEntry& e : index) {
       buffer += name(e);
@@ -171,8 +144,8 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
   const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" +
                           std::to_string(index.size()) + "\nidxfilesize=" + std::to_string(idxSize) +
                           "\nbookname=" + title + "\nsametypesequence=m\n";
-  staged.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
-  staged.Commit();
+  files.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
+  files.Commit();
   ReportProgress(progress, 2 * total, 2 * total);
   return summary;
 }

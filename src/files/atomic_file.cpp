@@ -1,10 +1,12 @@
 #include "files/atomic_file.h"
 
 #include "files/display_text.h"
+#include "files/file_descriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexarion {
@@ -54,25 +58,61 @@ std::string ResolveTarget(const std::string& path) {
   Fail("Cannot create file", path, ELOOP);
 }
 
-// The temporary file being written, for the signal handler: a fixed buffer, since a handler
-// may not allocate, and a flag set only while the buffer holds a complete name.
-char gTempName[PATH_MAX];
-volatile std::sig_atomic_t gTempNameSet = 0;
+// The temporary files being written, for the signal handler: fixed buffers, since a handler
+// may not allocate, each with a state telling whether it holds a complete name. A set of files
+// keeps several at once.
+constexpr int kTempSlots = 8;
+constexpr int kSlotFree = 0, kSlotFilling = 1, kSlotNamed = 2;
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads these");
+char gTempNames[kTempSlots][PATH_MAX];
+std::atomic<int> gTempSlots[kTempSlots];
 
-void RememberTempName(const std::string& name) {
-  gTempNameSet = 0;
-  if (name.size() >= sizeof gTempName) return;
-  std::memcpy(gTempName, name.c_str(), name.size() + 1);
-  gTempNameSet = 1;
+// While a set is being committed a signal only is noted; the commit raises it when it is over.
+std::atomic<int> gCommitting{0};
+std::atomic<int> gDeferredSignal{0};
+
+// The slot now holding `name`, or -1 when none is free or the name is too long.
+int RememberTempName(const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kTempSlots; ++i) {
+    int expected = kSlotFree;
+    if (!gTempSlots[i].compare_exchange_strong(expected, kSlotFilling)) continue;
+    std::memcpy(gTempNames[i], name.c_str(), name.size() + 1);
+    gTempSlots[i].store(kSlotNamed);
+    return i;
+  }
+  return -1;
 }
 
-void ForgetTempName() { gTempNameSet = 0; }
+void ForgetTempName(int slot) {
+  if (slot >= 0) gTempSlots[slot].store(kSlotFree);
+}
 
-extern "C" void RemoveTempAndResignal(int signo) {
+void EndBySignal(int signo) {
   RemoveTempFileOfInterruptedSave();
   ::signal(signo, SIG_DFL);
   ::raise(signo);
 }
+
+extern "C" void RemoveTempAndResignal(int signo) {
+  if (gCommitting.load() != 0) {
+    gDeferredSignal.store(signo);
+    return;
+  }
+  EndBySignal(signo);
+}
+
+// Holds signals off for the commit of a set, then ends the process by one that came meanwhile.
+class CommitInProgress {
+ public:
+  CommitInProgress() { gCommitting.fetch_add(1); }
+  CommitInProgress(const CommitInProgress&) = delete;
+  CommitInProgress& operator=(const CommitInProgress&) = delete;
+  ~CommitInProgress() {
+    if (gCommitting.fetch_sub(1) != 1) return;
+    if (const int signo = gDeferredSignal.exchange(0); signo != 0) EndBySignal(signo);
+  }
+};
 
 class TempFileSink final : public FileSink {
  public:
@@ -118,32 +158,42 @@ class TempFileSink final : public FileSink {
   std::vector<char> buffer_;
 };
 
-// Closes the descriptor and removes the temporary file unless released.
+// A temporary file: closed and removed unless committed. Its descriptor holds a lock on it
+// while it exists, which tells other saves that it is in use.
 class TempFile {
  public:
-  TempFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  TempFile(int fd, std::string path, int slot) : fd_(fd), path_(std::move(path)), slot_(slot) {}
+  TempFile(TempFile&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), slot_(std::exchange(other.slot_, -1)) {
+    other.path_.clear();
+  }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
+  TempFile& operator=(TempFile&&) = delete;
   ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
     if (!path_.empty()) ::unlink(path_.c_str());
-    ForgetTempName();
+    if (fd_ >= 0) ::close(fd_);
+    ForgetTempName(slot_);
   }
   int fd() const { return fd_; }
-  const std::string& path() const { return path_; }
-  int close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-  void release() {
+  // Forgets a file that another save removed: its name may be anyone's now.
+  void Abandon() {
     path_.clear();
-    ForgetTempName();
+    ForgetTempName(std::exchange(slot_, -1));
+  }
+
+  // Renames the file over `target`; closes it only then, so that its lock lasts till it is in place.
+  void Commit(const std::string& target, const std::string& shownPath) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) Fail("Cannot create file", shownPath, errno);
+    path_.clear();
+    ForgetTempName(std::exchange(slot_, -1));
+    if (::close(std::exchange(fd_, -1)) != 0) Fail("Cannot write file", shownPath, errno);
   }
 
  private:
   int fd_;
   std::string path_;
+  int slot_;
 };
 
 // Temporary files are named "." + up to 64 bytes of the target's name + ".tmp" + the saving
@@ -168,8 +218,27 @@ pid_t TempNameOwner(std::string_view name, std::string_view prefix) {
   return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
 }
 
-// Removes what interrupted saves to the same target left behind: our own regular files named
-// as this program names its temporary files, whose process no longer runs.
+bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the temporary file `name` in `dirFd` was left by a save that no longer runs: a
+// regular file of ours whose lock nobody holds. A process id is no proof on its own, since a
+// save in another PID namespace sharing the folder has an id that means nothing here.
+bool IsStaleTemp(int dirFd, const char* name) {
+  struct stat st {};
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  // Opened for writing, as locks on network file systems need; nothing is written.
+  const FileDescriptor fd(::openat(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat opened {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !SameInode(st, opened)) return false;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  // Unlinking while the lock is held: a save that meets its file gone makes a new one.
+  return ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && SameInode(st, opened) &&
+         ::unlinkat(dirFd, name, 0) == 0;
+}
+
+// Removes what interrupted saves to the same target left behind: temporary files of this
+// target whose process does not run here and that no running save holds.
 void RemoveStaleTemps(const std::string& dir, const std::string& prefix) {
   DIR* folder = ::opendir(dir.c_str());
   if (folder == nullptr) return;
@@ -178,14 +247,13 @@ void RemoveStaleTemps(const std::string& dir, const std::string& prefix) {
     const pid_t owner = TempNameOwner(entry->d_name, prefix);
     if (owner <= 0 || owner == ::getpid()) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    (void)::unlinkat(dirFd, entry->d_name, 0);
+    (void)IsStaleTemp(dirFd, entry->d_name);
   }
   ::closedir(folder);
 }
 
+// Creates and locks a temporary file beside `target`. A lock that cannot be had at all (a
+// file system without locks) leaves the file unlocked: it is then never taken for stale.
 TempFile CreateTempBeside(const std::string& target, const std::string& shownPath) {
   static std::atomic<unsigned> counter{0};
   const std::string dir = DirectoryOf(target);
@@ -194,12 +262,27 @@ TempFile CreateTempBeside(const std::string& target, const std::string& shownPat
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = (dir == "/" ? std::string("/") : dir + "/") + prefix + std::to_string(::getpid()) +
                              "-" + std::to_string(counter++);
-    RememberTempName(name);
+    // Named for the signal handler before it exists, so that no moment leaves it behind.
+    const int slot = RememberTempName(name);
     // Mode 0666 lets the umask decide, as for any newly created file.
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return TempFile(fd, name);
-    ForgetTempName();
-    if (errno != EEXIST) Fail("Cannot create file", shownPath, errno);
+    if (fd < 0) {
+      const int err = errno;
+      ForgetTempName(slot);
+      if (err != EEXIST) Fail("Cannot create file", shownPath, err);
+      continue;
+    }
+    TempFile temp(fd, name, slot);
+    // Another save may have taken the new file for stale between its creation and this lock;
+    // then it is gone, and another name is tried.
+    int rc = 0;
+    while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+    struct stat st {};
+    if (rc == 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+      temp.Abandon();
+      continue;
+    }
+    return temp;
   }
   Fail("Cannot create file", shownPath, EEXIST);
 }
@@ -213,10 +296,84 @@ const char* NonRegularKind(mode_t mode) {
   return "not a regular file";
 }
 
+// A file to be replaced: the path the user gave, for messages, and the file it names.
+struct Target {
+  std::string shown;
+  std::string file;
+  bool exists = false;
+  struct stat old {};
+};
+
+Target CheckTarget(const std::string& path) {
+  if (path.empty()) Fail("Cannot create file", path, ENOENT);
+  Target t{path, ResolveTarget(path)};
+  if (::stat(t.file.c_str(), &t.old) == 0) {
+    // Only a regular file is replaced: a device, pipe or socket would lose its nature (and
+    // /dev/null its use) under a rename, and a folder cannot take a file's place.
+    if (!S_ISREG(t.old.st_mode)) {
+      throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is " + NonRegularKind(t.old.st_mode) +
+                      ", not a regular file.");
+    }
+    // A file the user may not write is not replaced behind its back. One removed meanwhile
+    // (another set's commit removes its marker first) is a new file.
+    t.exists = ::faccessat(AT_FDCWD, t.file.c_str(), W_OK, AT_EACCESS) == 0;
+    if (!t.exists && errno != ENOENT) Fail("Cannot create file", path, errno);
+  } else if (errno != ENOENT) {
+    Fail("Cannot create file", path, errno);
+  }
+  return t;
+}
+
+// Writes the new content beside the target, with the target's owner and mode, flushed to disk.
+TempFile WriteTemp(const Target& t, const std::function<void(FileSink&)>& writer) {
+  TempFile temp = CreateTempBeside(t.file, t.shown);
+  {
+    TempFileSink sink(temp.fd(), t.shown);
+    writer(sink);
+    sink.flush();
+  }
+  if (t.exists) {
+    // Keeping the owner needs privileges; without them the file belongs to the saver. The
+    // owner goes first: changing it clears the set-user-ID and set-group-ID bits.
+    if (::fchown(temp.fd(), t.old.st_uid, t.old.st_gid) != 0) {
+      (void)::fchown(temp.fd(), static_cast<uid_t>(-1), t.old.st_gid);
+    }
+    if (::fchmod(temp.fd(), t.old.st_mode & 07777) != 0) {
+      // Bits the saver may not set are dropped rather than failing the save.
+      if (errno != EPERM || ::fchmod(temp.fd(), t.old.st_mode & 01777) != 0) Fail("Cannot write file", t.shown, errno);
+    }
+  }
+  if (::fsync(temp.fd()) != 0) Fail("Cannot write file", t.shown, errno);
+  return temp;
+}
+
+void SyncFolderOf(const Target& t) {
+  const FileDescriptor dir(::open(DirectoryOf(t.file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0 || ::fsync(dir.get()) == 0) return;
+  // Some file systems cannot sync a folder; the file itself is on disk by now.
+  if (errno != EINVAL && errno != ENOTSUP) Fail("Cannot write file", t.shown, errno);
+}
+
+// An exclusive lock on a folder for as long as it lives; none when the folder cannot be
+// opened or locked (no read permission, a file system without locks on folders).
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_.get() >= 0) {
+      while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {}
+    }
+  }
+
+ private:
+  FileDescriptor fd_;  // closing it releases the lock
+};
+
 } // namespace
 
 void RemoveTempFileOfInterruptedSave() {
-  if (gTempNameSet != 0) (void)::unlink(gTempName);
+  for (int i = 0; i < kTempSlots; ++i) {
+    if (gTempSlots[i].load() == kSlotNamed) (void)::unlink(gTempNames[i]);
+  }
 }
 
 void RemoveTempFileOnSignals() {
@@ -232,55 +389,70 @@ void RemoveTempFileOnSignals() {
 }
 
 void WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer) {
-  if (path.empty()) Fail("Cannot create file", path, ENOENT);
-  const std::string target = ResolveTarget(path);
+  const Target target = CheckTarget(path);
+  TempFile temp = WriteTemp(target, writer);
+  temp.Commit(target.file, path);
+  SyncFolderOf(target);
+}
 
-  struct stat old {};
-  bool exists = false;
-  if (::stat(target.c_str(), &old) == 0) {
-    // Only a regular file is replaced: a device, pipe or socket would lose its nature (and
-    // /dev/null its use) under a rename, and a folder cannot take a file's place.
-    if (!S_ISREG(old.st_mode)) {
-      throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is " + NonRegularKind(old.st_mode) +
-                      ", not a regular file.");
-    }
-    // A file the user may not write is not replaced behind its back.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot create file", path, errno);
-    exists = true;
-  } else if (errno != ENOENT) {
-    Fail("Cannot create file", path, errno);
-  }
+struct AtomicFileSet::Impl {
+  std::vector<Target> targets;
+  std::vector<std::optional<TempFile>> staged;  // by target
+};
 
-  TempFile temp = CreateTempBeside(target, path);
-  {
-    TempFileSink sink(temp.fd(), path);
-    writer(sink);
-    sink.flush();
-  }
-  if (exists) {
-    // Keeping the owner needs privileges; without them the file belongs to the saver. The
-    // owner goes first: changing it clears the set-user-ID and set-group-ID bits.
-    if (::fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
-      (void)::fchown(temp.fd(), static_cast<uid_t>(-1), old.st_gid);
+AtomicFileSet::AtomicFileSet(const std::vector<std::string>& paths) : impl_(std::make_unique<Impl>()) {
+  for (const std::string& path : paths) {
+    Target t = CheckTarget(path);
+    for (const Target& other : impl_->targets) {
+      if (other.file == t.file || (other.exists && t.exists && SameInode(other.old, t.old))) {
+        throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is the same file as \"" +
+                        DisplayText(other.shown) + "\".");
+      }
     }
-    if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) {
-      // Bits the saver may not set are dropped rather than failing the save.
-      if (errno != EPERM || ::fchmod(temp.fd(), old.st_mode & 01777) != 0) Fail("Cannot write file", path, errno);
-    }
+    impl_->targets.push_back(std::move(t));
   }
-  if (::fsync(temp.fd()) != 0) Fail("Cannot write file", path, errno);
-  if (temp.close() != 0) Fail("Cannot write file", path, errno);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) Fail("Cannot create file", path, errno);
-  temp.release();
+  impl_->staged.resize(impl_->targets.size());
+}
 
-  const int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    const int rc = ::fsync(dirFd);
-    const int err = errno;
-    ::close(dirFd);
-    // Some file systems cannot sync a folder; the file itself is on disk by now.
-    if (rc != 0 && err != EINVAL && err != ENOTSUP) Fail("Cannot write file", path, err);
+AtomicFileSet::~AtomicFileSet() = default;
+
+void AtomicFileSet::Write(const std::string& path, const std::function<void(FileSink&)>& writer) {
+  for (std::size_t i = 0; i < impl_->targets.size(); ++i) {
+    if (impl_->targets[i].shown != path) continue;
+    impl_->staged[i].reset();
+    impl_->staged[i].emplace(WriteTemp(impl_->targets[i], writer));
+    return;
   }
+  throw std::logic_error("not a file of this set: " + path);
+}
+
+void AtomicFileSet::Commit() {
+  std::vector<Target>& targets = impl_->targets;
+  auto& staged = impl_->staged;
+  if (targets.empty()) return;
+  for (const auto& temp : staged) {
+    if (!temp) throw std::logic_error("a file of the set was not written");
+  }
+  const Target& marker = targets.back();
+  const FolderLock lock(DirectoryOf(marker.file));
+  const CommitInProgress holdingSignals;
+  if (targets.size() > 1) {
+    if (::unlink(marker.file.c_str()) != 0 && errno != ENOENT) Fail("Cannot create file", marker.shown, errno);
+    SyncFolderOf(marker);
+    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+      try {
+        staged[i]->Commit(targets[i].file, targets[i].shown);
+        SyncFolderOf(targets[i]);
+      } catch (const FileError& e) {
+        throw FileError(std::string(e.what()) + ". \"" + DisplayText(marker.shown) +
+                        "\" was removed: the set is incomplete.");
+      }
+    }
+  }
+  staged.back()->Commit(marker.file, marker.shown);
+  SyncFolderOf(marker);
+  staged.clear();
+  targets.clear();
 }
 
 } // namespace lexarion

@@ -3,8 +3,10 @@
 // target, flush it to disk, rename it into place and flush the folder.
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace lexarion {
 
@@ -24,15 +26,41 @@ class FileSink {
 // Calls `writer` with a sink on a temporary file beside `path` (following a symbolic link to
 // the file it names), then fsyncs, keeps an existing target's owner and mode bits, renames
 // over the target and fsyncs the folder. Only a regular file is replaced; any other kind of
-// target is refused before anything is written. Temporary files of earlier saves to the same
-// target whose process no longer runs are removed first. Any exception leaves the target
-// untouched and removes the temporary file, then propagates (errors as FileError).
+// target is refused before anything is written. The temporary file is locked while the save
+// runs; temporary files of earlier saves to the same target that no process holds (killed
+// saves) are removed first. Any exception leaves the target untouched and removes the
+// temporary file, then propagates (errors as FileError).
 void WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer);
 
-// Removes the temporary file of a save in progress, if any. Async-signal-safe.
+// Files that only make sense together, replaced as a set. Each is written as
+// WriteFileAtomically writes one, and none is renamed into place before all are written. The
+// last path given marks a whole set: Commit() removes it first and puts it in place last, so
+// that a reader that starts from it never meets files of different sets. Commits to the same
+// marker's folder take turns (a lock on that folder, when it can be opened), and SIGINT,
+// SIGTERM and SIGHUP wait until a commit is over when RemoveTempFileOnSignals() is in force.
+class AtomicFileSet {
+ public:
+  // Checks every target as WriteFileAtomically does, and that no two name the same file,
+  // before anything is written.
+  explicit AtomicFileSet(const std::vector<std::string>& paths);
+  ~AtomicFileSet();  // removes whatever is staged and not committed
+  AtomicFileSet(const AtomicFileSet&) = delete;
+  AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+
+  // Writes the new content of `path`, one of the paths given, beside it.
+  void Write(const std::string& path, const std::function<void(FileSink&)>& writer);
+  // Renames every written file into place. A rename failing halfway leaves the marker out.
+  void Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Removes the temporary files of saves in progress, if any. Async-signal-safe.
 void RemoveTempFileOfInterruptedSave();
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the temporary file of a save in
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the temporary files of saves in
 // progress and then end the process by the same signal. Signals that are ignored stay so.
 void RemoveTempFileOnSignals();
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,6 +149,25 @@ TEST(CsvReader, ReadsRecordsHeaderAndErrorRows) {
     ExpectRead(got, row.want, row.name);
     ExpectSameInPieces<CsvReader>(row.input, got, row.name);
   }
+}
+
+// The field buffer must grow by doubling: by a fixed step, with an allocator that copies on
+// every growth (the sanitizers'), 10 MB would take many minutes.
+TEST(CsvReader, ReadsTenMegabyteFields) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::string tenMb(10 << 20, 'x');
+  ReadAll got = ReadCsv("a,\"" + tenMb);  // on one line, never closed
+  ASSERT_EQ(got.Refused.size(), 1u);
+  EXPECT_EQ(got.Refused[0], (RefusedLine{1, kCsvSyntaxReason}));
+  std::string lines;
+  for (std::size_t i = 0; lines.size() < tenMb.size(); ++i) lines += "a line of a long description\n";
+  got = ReadCsv("a,\"" + lines + "\"\nb,c\n");
+  ASSERT_EQ(got.Entries.size(), 2u);
+  EXPECT_EQ(got.Entries[0].Description, lines);
+  EXPECT_EQ(got.Entries[1].Line, lines.size() / 29 + 2);
+  // A guard against the fixed step only, far above the time of either build (0.5 s; 2 s
+  // under the sanitizers).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST(TextExport, WritesEscapedTsvAndQuotedCsv) {

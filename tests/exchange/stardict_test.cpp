@@ -1,4 +1,12 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -8,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exchange/export.h"
+#include "files/atomic_file.h"
 #include "files/temp_dir.h"
 #include "model/lookup.h"
 #include "model/text.h"
@@ -128,6 +137,249 @@ TEST_F(StarDictTest, ACancelledExportLeavesTheOldFiles) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("dict")), {}), 3);
   }
   EXPECT_EQ(Sdcv({"old"}).at(0).at(0).second, "word");
+}
+
+// Files of the folder whose names are not in `expected`: temporary files left behind.
+std::vector<std::string> Others(const std::filesystem::path& dir, const std::set<std::string>& expected) {
+  std::vector<std::string> others;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (!expected.contains(e.path().filename().string())) others.push_back(e.path().filename().string());
+  }
+  return others;
+}
+
+TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
+  struct Row {
+    const char* name;
+    std::function<void(const std::string& base)> make;  // the folder's state before the export
+    std::string error;                                  // empty: the export succeeds
+    std::function<void(const std::string& base)> check;
+  };
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode;
+  };
+  const std::string base = Path("dict/mine");
+  const Row rows[] = {
+      {"regular files, a user's own .idx.new left alone",
+       [&](const std::string& b) { Put(b + ".idx.new", "mine"); }, "",
+       [&](const std::string& b) { EXPECT_EQ(Get(b + ".idx.new"), "mine"); }},
+      {"symbolic links written through",
+       [&](const std::string& b) {
+         std::filesystem::create_directories(Path("real"));
+         for (const char* ext : {".ifo", ".idx", ".dict"}) {
+           std::filesystem::rename(b + ext, Path("real/r") + ext);
+           ASSERT_EQ(::symlink((Path("real/r") + ext).c_str(), (b + ext).c_str()), 0);
+         }
+       },
+       "",
+       [&](const std::string& b) {
+         for (const char* ext : {".ifo", ".idx", ".dict"}) {
+           EXPECT_TRUE(S_ISLNK(mode(b + ext))) << ext;
+           EXPECT_EQ(Get(Path("real/r") + ext), Get(b + ext)) << ext;
+         }
+       }},
+      {"a staging-like symbolic link is no staging file",
+       [&](const std::string& b) { ASSERT_EQ(::symlink(Path("elsewhere").c_str(), (b + ".ifo.new").c_str()), 0); }, "",
+       [&](const std::string&) { EXPECT_FALSE(std::filesystem::exists(Path("elsewhere"))); }},
+      {"mode 0600 kept",
+       [&](const std::string& b) {
+         for (const char* ext : {".ifo", ".idx", ".dict"}) ASSERT_EQ(::chmod((b + ext).c_str(), 0600), 0);
+       },
+       "",
+       [&](const std::string& b) {
+         for (const char* ext : {".ifo", ".idx", ".dict"}) EXPECT_EQ(mode(b + ext) & 07777, 0600u) << ext;
+       }},
+      {"a pipe at .dict", [&](const std::string& b) { ::unlink((b + ".dict").c_str()); ASSERT_EQ(::mkfifo((b + ".dict").c_str(), 0600), 0); },
+       "Cannot save to \"" + base + ".dict\": it is a pipe, not a regular file.",
+       [&](const std::string& b) { EXPECT_TRUE(S_ISFIFO(mode(b + ".dict"))); }},
+      {"a folder at .ifo", [&](const std::string& b) { ::unlink((b + ".ifo").c_str()); ASSERT_EQ(::mkdir((b + ".ifo").c_str(), 0700), 0); },
+       "Cannot save to \"" + base + ".ifo\": it is a folder, not a regular file.",
+       [&](const std::string& b) { EXPECT_TRUE(S_ISDIR(mode(b + ".ifo"))); }},
+      {".dict and .idx one file", [&](const std::string& b) { ::unlink((b + ".dict").c_str()); ASSERT_EQ(::symlink("mine.idx", (b + ".dict").c_str()), 0); },
+       "Cannot save to \"" + base + ".idx\": it is the same file as \"" + base + ".dict\".", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(Path("dict"));
+    std::filesystem::remove_all(Path("real"));
+    ExportStarDict(Target(), "Old", {{"old", "word"}}, TextEncoding::Windows1250);
+    row.make(base);
+    const auto before = [&] {
+      std::map<std::string, std::string> files;
+      for (const char* ext : {".ifo", ".idx", ".dict"}) {
+        if (S_ISREG(mode(base + ext)) || S_ISLNK(mode(base + ext))) files[ext] = Get(base + ext);
+      }
+      return files;
+    }();
+    std::string error;
+    try {
+      ExportStarDict(Target(), "New", {{"new", "words"}}, TextEncoding::Windows1250);
+    } catch (const FileError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, row.error);
+    if (row.error.empty()) {
+      EXPECT_EQ(Sdcv({"new"}).at(0).at(0).second, "words");
+    } else {
+      for (const auto& [ext, bytes] : before) EXPECT_EQ(Get(base + ext), bytes) << ext;
+    }
+    if (row.check) row.check(base);
+    // The reader leaves its own cache, .idx.oft.
+    EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict", "mine.idx.new", "mine.ifo.new", "mine.idx.oft"}),
+              std::vector<std::string>());
+  }
+}
+
+TEST_F(StarDictTest, AReadOnlyFileIsNotReplaced) {
+  const std::string base = Target().substr(0, Target().size() - 4);
+  ExportStarDict(base, "Old", {{"old", "word"}}, TextEncoding::Windows1250);
+  for (const char* ext : {".ifo", ".idx", ".dict"}) ASSERT_EQ(::chmod((base + ext).c_str(), 0666), 0);
+  ASSERT_EQ(::chmod((base + ".idx").c_str(), 0444), 0);
+  for (const std::string& dir : {dir_.string(), Path("dict")}) ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const std::string ifo = Get(base + ".ifo");
+  const std::string message = Unprivileged([&] {
+    try {
+      ExportStarDict(base, "New", {{"new", "words"}}, TextEncoding::Windows1250);
+      return std::string("saved");
+    } catch (const FileError& e) {
+      return std::string(e.what());
+    }
+  });
+  EXPECT_EQ(message, "Cannot create file \"" + base + ".idx\". Permission denied");
+  EXPECT_EQ(Get(base + ".ifo"), ifo);
+  EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict"}), std::vector<std::string>());
+}
+
+TEST_F(StarDictTest, ANameIsNeeded) {
+  for (const std::string& target : {""s, Path("dict/.ifo"), Path("dict/")}) {
+    try {
+      ExportStarDict(target, "T", {{"a", "b"}}, TextEncoding::Windows1250);
+      ADD_FAILURE() << target;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot save to \"" + target + "\": the dictionary needs a file name.");
+    }
+  }
+  EXPECT_EQ(FileCount(), 0u);
+}
+
+// Exports of two different dictionaries onto one name, and what a reader may meet there.
+class StarDictRaceTest : public StarDictTest {
+ protected:
+  struct Variant {
+    std::string title;
+    TWordList words;
+    std::string ifo, idx, dict;  // as a lone export writes them
+  };
+
+  void SetUp() override {
+    StarDictTest::SetUp();
+    variants_ = {{"A", {{"a", "1"}}, {}, {}, {}}, {"B", {{"bb", "22"}, {"ccc", "333"}, {"dddd", "4444"}}, {}, {}, {}}};
+    for (Variant& v : variants_) {
+      std::filesystem::create_directories(Path("ref"));
+      ExportStarDict(Path("ref/mine"), v.title, v.words, TextEncoding::Windows1250);
+      v.ifo = Get(Path("ref/mine.ifo"));
+      v.idx = Get(Path("ref/mine.idx"));
+      v.dict = Get(Path("ref/mine.dict"));
+      std::filesystem::remove_all(Path("ref"));
+    }
+    target_ = Target();
+  }
+
+  void Export(int variant) {
+    const Variant& v = variants_[static_cast<std::size_t>(variant)];
+    ExportStarDict(target_, v.title, v.words, TextEncoding::Windows1250);
+  }
+
+  // Reads the set as a reader does, .ifo first. "none" when there is no .ifo, "changed" when
+  // another export replaced it meanwhile, "mixed" for files of different exports, else the title.
+  std::string Snapshot() {
+    const std::string base = Path("dict/mine");
+    const int fd = ::open((base + ".ifo").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "none";
+    struct stat opened {};
+    ::fstat(fd, &opened);
+    const std::string ifo = Get(base + ".ifo"), idx = Get(base + ".idx"), dict = Get(base + ".dict");
+    struct stat now {};
+    const bool same = ::stat((base + ".ifo").c_str(), &now) == 0 && now.st_ino == opened.st_ino;
+    ::close(fd);  // held open till here: its inode cannot come back as another file's
+    if (!same) return "changed";
+    for (const Variant& v : variants_) {
+      if (ifo == v.ifo) return idx == v.idx && dict == v.dict ? v.title : "mixed";
+    }
+    return "mixed";
+  }
+
+  std::vector<Variant> variants_;
+  std::string target_;
+};
+
+TEST_F(StarDictRaceTest, TwoExportsOntoOneNameNeverMix) {
+  constexpr int kRounds = 150;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = ::fork();
+    if (children[c] == 0) {
+      int status = 0;
+      try {
+        for (int i = 0; i < kRounds; ++i) Export(c);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "export failed: %s\n", e.what());
+        status = 1;
+      }
+      ::_exit(status);
+    }
+  }
+  std::map<std::string, int> seen;
+  for (int running = 2; running > 0;) {
+    ++seen[Snapshot()];
+    running = 0;
+    for (pid_t& child : children) {
+      int status = 0;
+      if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        child = 0;
+      }
+      running += child > 0 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(seen["mixed"], 0);
+  const std::string last = Snapshot();
+  EXPECT_TRUE(last == "A" || last == "B") << last;
+  EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict"}), std::vector<std::string>());
+}
+
+TEST_F(StarDictRaceTest, AnInterruptedExportLeavesOneWholeSet) {
+  Export(0);
+  std::mt19937 rng(7);
+  std::map<int, int> ends;
+  for (int round = 0; round < 40; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      RemoveTempFileOnSignals();
+      (void)!::write(ready[1], "r", 1);
+      for (int i = 0;; ++i) Export((round + i) % 2);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::usleep(static_cast<useconds_t>(rng() % 3000));
+    ::kill(child, round % 3 == 0 ? SIGTERM : SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ++ends[WTERMSIG(status)];
+    const std::string now = Snapshot();
+    ASSERT_TRUE(now == "A" || now == "B") << "round " << round << ": " << now;
+    ASSERT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict"}), std::vector<std::string>()) << round;
+  }
+  EXPECT_GT(ends[SIGINT], 0);
+  EXPECT_GT(ends[SIGTERM], 0);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "files/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -254,16 +256,24 @@ TEST_F(AtomicFile, InterruptedSavesLeaveNoTemporaryFilesBehind) {
   EXPECT_EQ(Get(path), "old");
 
   // Files that are not stale temporary files of this target stay: a running process's,
+  // one locked by a save whose process id means nothing here (another PID namespace),
   // another target's, and names that only look alike.
   const std::string running = Path(".a.dic.tmp" + std::to_string(::getppid()) + "-0");
+  const std::string locked = Path(".a.dic.tmp999999999-0");
   const std::string others = Path(".b.dic.tmp999999999-0");
   const std::string alike = Path(".a.dic.tmp12x-0");
-  for (const std::string& p : {running, others, alike}) Put(p, "keep");
+  for (const std::string& p : {running, locked, others, alike}) Put(p, "keep");
+  const int lock = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   WriteText(path, "new");
+  ::close(lock);
   EXPECT_EQ(Get(path), "new");
-  EXPECT_EQ(FileCount(), 4u);
-  for (const std::string& p : {running, others, alike}) EXPECT_EQ(Get(p), "keep") << p;
+  EXPECT_EQ(FileCount(), 5u);
+  for (const std::string& p : {running, locked, others, alike}) EXPECT_EQ(Get(p), "keep") << p;
   for (const std::string& p : {running, others, alike}) ::unlink(p.c_str());
+  // Once nobody holds it, the same file goes.
+  WriteText(path, "newer");
+  EXPECT_EQ(FileCount(), 1u);
 
   // SIGTERM and SIGINT with the handlers: the temporary file goes at once, and the process
   // still ends by the signal.
@@ -271,7 +281,7 @@ TEST_F(AtomicFile, InterruptedSavesLeaveNoTemporaryFilesBehind) {
     const int status = InterruptedSave(path, signo, true);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << signo;
     EXPECT_EQ(FileCount(), 1u) << signo;
-    EXPECT_EQ(Get(path), "new");
+    EXPECT_EQ(Get(path), "newer");
   }
 }
 

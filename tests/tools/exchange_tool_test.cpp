@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -233,6 +237,76 @@ TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutpu
   r = RunBinary({"export", Path("o.dic"), "-", "--tsv"}, "");
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(r.out, "one\t1, 2\ntwo\tx\n");
+}
+
+TEST_F(ExchangeToolTest, ImportDoesNotWriteAnEmptyLoadOverItself) {
+  const std::string bytes = "no header\n@dog\npes\n";  // loads with a warning and no entries
+  Put(Path("h.dic"), bytes);
+  Put(Path("in.tsv"), "cat\tkitten\n");
+  ProgramResult r = Run({"import", Path("in.tsv"), Path("h.dic"), "--into", Path("h.dic")});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_NE(r.err.find("lexarion-tool: not writing over \"" + Path("h.dic") + "\""), std::string::npos) << r.err;
+  EXPECT_EQ(Get(Path("h.dic")), bytes);
+  r = Run({"import", Path("in.tsv"), Path("new.dic"), "--into", Path("h.dic")});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(Words(Path("new.dic")), (TWordList{{"cat", "kitten"}}));
+}
+
+TEST_F(ExchangeToolTest, ManyRefusedLinesAreReportedInShort) {
+  std::string input;
+  for (int i = 0; i < 250; ++i) input += "\tno headword\n";
+  Put(Path("in.tsv"), input);
+  const ProgramResult r = Run({"import", Path("in.tsv"), Path("o.dic")});
+  EXPECT_EQ(r.status, kToolFileError);
+  const std::string at = "lexarion-tool: " + Path("in.tsv") + ":";
+  const std::string reason = ": the headword is empty\n";
+  std::size_t listed = 0;
+  for (std::size_t p = 0; (p = r.err.find(reason, p)) != std::string::npos; p += reason.size()) ++listed;
+  EXPECT_EQ(listed, 100u) << r.err;
+  EXPECT_NE(r.err.find(at + "100: the headword is empty\n" + "lexarion-tool: " + Path("in.tsv") +
+                       ": 150 more lines refused\nlexarion-tool: 250 lines refused;"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(ExchangeToolTest, ExportRefusesAStarDictWithoutAName) {
+  const ProgramResult r = Run({"export", Path("d.dic"), "", "--stardict"});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_EQ(r.err, "lexarion-tool: Cannot save to \"\": the dictionary needs a file name.\n");
+  EXPECT_FALSE(std::filesystem::exists(".ifo"));
+}
+
+// The binary with standard output closed or on a full device; standard error to a file.
+int RunWithBadStdout(const Args& args, bool closed, const std::string& errFile) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, 2);
+    ::close(1);
+    if (!closed && ::open("/dev/full", O_WRONLY) != 1) ::_exit(99);
+    std::vector<char*> argv{const_cast<char*>(LEXARION_TOOL_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(98);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ExchangeToolTest, AnUnwritableSummaryDoesNotFailASavedImport) {
+  Put(Path("in.tsv"), "cat\tkitten\n");
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "/dev/full");
+    std::filesystem::remove(Path("o.dic"));
+    EXPECT_EQ(RunWithBadStdout({"import", Path("in.tsv"), Path("o.dic")}, closed, Path("err")), kToolSuccess);
+    EXPECT_EQ(Get(Path("err")), "lexarion-tool: warning: the summary could not be written to standard output; " +
+                                    Path("o.dic") + " was saved\n");
+    EXPECT_EQ(Words(Path("o.dic"), true), (TWordList{{"cat", "kitten"}}));
+    // Where the output is the result, its loss stays a failure.
+    EXPECT_EQ(RunWithBadStdout({"info", Path("o.dic")}, closed, Path("err")), kToolFileError);
+  }
 }
 
 } // namespace
