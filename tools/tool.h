@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexarion {
@@ -13,6 +14,9 @@ inline constexpr int kToolUsageError = 2;
 
 // The usage text printed with every wrong-usage error and by --help.
 std::string ToolUsageText();
+
+// What `lexarion-tool COMMAND --help` prints: the usage of that command alone.
+std::string CommandUsageText(std::string_view command);
 
 // Runs one command. `args` are the arguments after the program name, UTF-8 as given on the
 // command line; results go to `out`, messages to `err`. Returns the exit status.
