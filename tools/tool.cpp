@@ -266,14 +266,68 @@ std::string ToolUsageText() {
          "search prints the headwords whose entry holds TEXT (case and accents ignored as the\n"
          "order ignores them); --json prints an array of {\"headword\", \"line\"} instead.\n"
          "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
-         "       lexarion-tool --version | --help\n"
+         "       lexarion-tool --version | --help | COMMAND --help\n"
          "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
+}
+
+namespace {
+
+constexpr std::string_view kCommands[] = {"info", "convert", "lookup", "search", "show", "export", "import"};
+
+bool IsCommand(std::string_view word) {
+  return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+}
+
+// The command whose paragraph of the usage text `line` begins ("import reads ..."), if any.
+std::string_view DescribedCommand(std::string_view line) {
+  const std::string_view word = line.substr(0, line.find(' '));
+  return word.size() < line.size() && IsCommand(word) ? word : std::string_view();
+}
+
+} // namespace
+
+// Taken from the usage text, so that the two never disagree: the command's synopsis lines,
+// its paragraph, and the lines that hold for every command (those starting with a capital).
+std::string CommandUsageText(std::string_view command) {
+  constexpr std::string_view kProgram = "lexarion-tool ";
+  std::string synopsis;
+  std::string rest;
+  bool inSynopsis = false;
+  bool inParagraph = false;
+  const std::string usage = ToolUsageText();
+  for (std::string_view text = usage; !text.empty();) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (const std::size_t at = line.find(kProgram); at != std::string_view::npos && at <= 7) {
+      const std::string_view words = line.substr(at + kProgram.size());
+      inSynopsis = words.substr(0, words.find(' ')) == command;
+      inParagraph = false;
+      if (inSynopsis) synopsis += (synopsis.empty() ? "usage: " : "       ") + std::string(line.substr(at)) + '\n';
+    } else if (line.starts_with(' ')) {
+      if (inSynopsis) synopsis += std::string(line) + '\n';
+    } else if (const std::string_view described = DescribedCommand(line); !described.empty()) {
+      inSynopsis = false;
+      inParagraph = described == command;
+      if (inParagraph) rest += std::string(line) + '\n';
+    } else if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z') {
+      inSynopsis = inParagraph = false;
+      rest += std::string(line) + '\n';
+    } else if (inParagraph) {
+      rest += std::string(line) + '\n';
+    }
+  }
+  return synopsis + rest;
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return UsageError(err, "no command given");
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (IsCommand(command) && rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+    out << CommandUsageText(command);
+    return kToolSuccess;
+  }
   if (command == "info") return Info(rest, out, err);
   if (command == "convert") return Convert(rest, err);
   if (command == "lookup") return Lookup(rest, out, err);

@@ -4,6 +4,7 @@
 #include <ios>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexarion {
@@ -21,6 +22,9 @@ inline int OutputFailureWarned() {
 
 // The usage text printed with every wrong-usage error and by --help.
 std::string ToolUsageText();
+
+// What `lexarion-tool COMMAND --help` prints: the usage of that command alone.
+std::string CommandUsageText(std::string_view command);
 
 // Runs one command. `args` are the arguments after the program name, UTF-8 as given on the
 // command line; results go to `out`, messages to `err`. Returns the exit status.

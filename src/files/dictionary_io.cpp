@@ -218,7 +218,7 @@ TextEncoding FileEncoding(const std::string& fileName) {
 std::string InexactDescriptionMessage(std::string_view headwordUtf8) {
   return "The text format cannot keep every line break of the descriptions: line feeds are saved as line "
          "breaks and a line break at the end of a description is dropped. The first description changed "
-         "is that of \"" + std::string(headwordUtf8) + "\".";
+         "is that of \"" + DisplayText(headwordUtf8) + "\".";
 }
 
 SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/display_text.h"
 #include "files/load_bound.h"
 #include "files/packed_format.h"
 #include "model/codepage.h"
@@ -157,7 +158,7 @@ class Budget {
 
 void CheckTextSavable(std::string_view title, const TWordList& words, TextEncoding encoding) {
   const bool unicode = encoding == TextEncoding::Unicode;
-  const auto shown = [unicode](std::string_view text) { return unicode ? std::string(text) : Cp1250ToUtf8(text); };
+  const auto shown = [unicode](std::string_view text) { return DisplayText(unicode ? std::string(text) : Cp1250ToUtf8(text)); };
   const char* const hint = " contains a line break, which the text format cannot keep. "
                            "Save the dictionary in the packed format instead.";
   if (HasLineBreak(title)) throw TextFormatError("The title \"" + shown(title) + "\"" + hint);
@@ -165,12 +166,12 @@ void CheckTextSavable(std::string_view title, const TWordList& words, TextEncodi
   // a Unicode one by its first three, so such a file would never load as the same text again.
   // A Unicode file starts with its byte-order mark, so its title may begin with anything.
   if (!unicode && title.starts_with(kPackedMagic)) {
-    throw TextFormatError("The title \"" + Cp1250ToUtf8(title) + "\" begins with \"" + std::string(kPackedMagic) +
+    throw TextFormatError("The title \"" + shown(title) + "\" begins with \"" + std::string(kPackedMagic) +
                           "\", which marks a packed file, so the text format cannot keep it. "
                           "Save the dictionary in the packed format instead.");
   }
   if (!unicode && title.starts_with(kUtf8ByteOrderMark)) {
-    throw TextFormatError("The title \"" + Cp1250ToUtf8(title) +
+    throw TextFormatError("The title \"" + shown(title) +
                           "\" begins with the bytes of a UTF-8 byte-order mark, which marks a Unicode text "
                           "file, so the text format cannot keep it. "
                           "Save the dictionary in the packed format instead.");

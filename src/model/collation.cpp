@@ -101,9 +101,23 @@ Collation::~Collation() = default;
 
 bool IsLanguageTag(std::string_view language) {
   if (language.size() > kMaxLanguageLength) return false;
-  return std::all_of(language.begin(), language.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
+  // Subtags joined by "-" or "_": the language of 2 to 8 letters, then 1 to 8 letters or digits
+  // each. The collator refuses a longer first subtag.
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  bool first = true;
+  for (std::string_view rest = language; !rest.empty();) {
+    const std::size_t end = std::min(rest.find_first_of("-_"), rest.size());
+    const std::string_view subtag = rest.substr(0, end);
+    if (subtag.size() < (first ? 2u : 1u) || subtag.size() > 8) return false;
+    if (first ? !std::all_of(subtag.begin(), subtag.end(), letter) : !std::all_of(subtag.begin(), subtag.end(), alnum)) {
+      return false;
+    }
+    if (end + 1 == rest.size()) return false;  // a separator at the end
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    first = false;
+  }
+  return true;
 }
 
 std::shared_ptr<const Collation> Collation::For(std::string_view language) {

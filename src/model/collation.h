@@ -54,7 +54,8 @@ class Collation {
 // language spells with two characters (Czech "ch") is matched as those two characters.
 std::unique_ptr<TextMatcher> MakePrimaryMatcher(std::shared_ptr<const Collation> order, std::string_view needle);
 
-// Whether a language name has the form of a language tag.
+// Whether a language name has the form of a language tag that the collator takes ("" is the
+// root order).
 bool IsLanguageTag(std::string_view language);
 
 // Lower-case form (root rules) of UTF-8 text.

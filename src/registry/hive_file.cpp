@@ -11,7 +11,6 @@
 #include <functional>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "files/atomic_file.h"
 #include "files/file_descriptor.h"
@@ -225,33 +224,34 @@ class IndexedHive {
   Hive Release() && { return std::move(hive_); }
 
   // Whether the key, or a key below it, exists.
-  bool KeyPresent(std::string_view path) const {
-    return path.empty() || present_.count(FoldAscii(path)) > 0;
-  }
+  bool KeyPresent(std::string_view path) const { return Node(path).has_value(); }
 
   const HiveValue* FindValue(std::string_view path, std::string_view name) const {
-    const auto key = keys_.find(FoldAscii(path));
-    if (key == keys_.end()) return nullptr;
-    const auto position = ValuePosition(key->second, name);
-    return position ? &hive_.keys[key->second].values[*position] : nullptr;
+    const auto node = Node(path);
+    if (!node || keyOf_[*node] == kNoKey) return nullptr;
+    const std::size_t key = keyOf_[*node];
+    const auto position = ValuePosition(key, name);
+    return position ? &hive_.keys[key].values[*position] : nullptr;
   }
 
   // The key's position; an absent key is added at the end and `added` set.
   std::size_t EnsureKey(std::string path, bool* added = nullptr) {
-    std::string folded = FoldAscii(path);
-    const auto [it, inserted] = keys_.try_emplace(folded, hive_.keys.size());
+    // A key makes its parents present.
+    std::size_t node = kRootNode;
+    ForEachPart(path, [&](std::string_view part) {
+      const auto [it, inserted] = nodes_.try_emplace({node, FoldAscii(part)}, keyOf_.size());
+      if (inserted) keyOf_.push_back(kNoKey);
+      node = it->second;
+      return true;
+    });
+    const bool inserted = keyOf_[node] == kNoKey;
     if (added) *added = inserted;
     if (inserted) {
+      keyOf_[node] = hive_.keys.size();
       hive_.keys.push_back({std::move(path), {}});
       names_.emplace_back();
-      // A key makes its parents present; theirs are in once one of them is.
-      while (present_.insert(folded).second) {
-        const std::size_t slash = folded.rfind('\\');
-        if (slash == std::string::npos) break;
-        folded.resize(slash);
-      }
     }
-    return it->second;
+    return keyOf_[node];
   }
 
   // Puts the value into the key, in place of one of the same name (whose name stays). False
@@ -260,11 +260,11 @@ class IndexedHive {
     auto& values = hive_.keys[key].values;
     const auto position = ValuePosition(key, value.name);
     if (!position) {
-      if (!names_[key].empty() || values.size() + 1 == kIndexedFrom) {
-        for (std::size_t i = names_[key].size(); i < values.size(); ++i) {
-          names_[key].emplace(FoldAscii(values[i].name), i);
-        }
-        names_[key].emplace(FoldAscii(value.name), values.size());
+      auto& names = names_[key];
+      if (names || values.size() + 1 == kIndexedFrom) {
+        if (!names) names = std::make_unique<NameIndex>();
+        for (std::size_t i = names->size(); i < values.size(); ++i) names->emplace(FoldAscii(values[i].name), i);
+        names->emplace(FoldAscii(value.name), values.size());
       }
       values.push_back(std::move(value));
       return true;
@@ -279,24 +279,62 @@ class IndexedHive {
  private:
   // Keys of a few values are searched in order; an index pays from this many on.
   static constexpr std::size_t kIndexedFrom = 16;
+  using NameIndex = std::unordered_map<std::string, std::size_t>;  // folded name
+
+  // Keys are nodes of a tree of folded path components, so that a deep path costs its length
+  // once rather than once for each of its parents.
+  struct Child {
+    std::size_t parent;
+    std::string name;
+    friend bool operator==(const Child&, const Child&) = default;
+  };
+  struct ChildHash {
+    std::size_t operator()(const Child& child) const {
+      return std::hash<std::string>{}(child.name) ^ (child.parent * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  static constexpr std::size_t kRootNode = 0;
+  static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+
+  // Calls `visit` with each component of "a\b\c" until it returns false.
+  template <typename Visit>
+  static void ForEachPart(std::string_view path, Visit visit) {
+    while (!path.empty()) {
+      const std::size_t slash = std::min(path.find('\\'), path.size());
+      if (!visit(path.substr(0, slash))) return;
+      path.remove_prefix(std::min(slash + 1, path.size()));
+    }
+  }
+
+  // The node of the path, if present.
+  std::optional<std::size_t> Node(std::string_view path) const {
+    std::optional<std::size_t> node = kRootNode;
+    ForEachPart(path, [&](std::string_view part) {
+      const auto child = nodes_.find({*node, FoldAscii(part)});
+      node = child == nodes_.end() ? std::nullopt : std::optional(child->second);
+      return node.has_value();
+    });
+    return node;
+  }
 
   std::optional<std::size_t> ValuePosition(std::size_t key, std::string_view name) const {
     const auto& values = hive_.keys[key].values;
-    if (names_[key].empty()) {
+    const auto& names = names_[key];
+    if (!names) {
       for (std::size_t i = 0; i < values.size(); ++i) {
         if (EqualFolded(values[i].name, name)) return i;
       }
       return std::nullopt;
     }
-    const auto it = names_[key].find(FoldAscii(name));
-    if (it == names_[key].end()) return std::nullopt;
+    const auto it = names->find(FoldAscii(name));
+    if (it == names->end()) return std::nullopt;
     return it->second;
   }
 
   Hive hive_;
-  std::unordered_map<std::string, std::size_t> keys_;                  // folded path
-  std::vector<std::unordered_map<std::string, std::size_t>> names_;    // folded name, from kIndexedFrom values
-  std::unordered_set<std::string> present_;                            // folded paths
+  std::unordered_map<Child, std::size_t, ChildHash> nodes_;  // each node below the root
+  std::vector<std::size_t> keyOf_{kNoKey};                    // by node: its key's position
+  std::vector<std::unique_ptr<NameIndex>> names_;            // by key, from kIndexedFrom values
 };
 
 // ---- parsing ----
@@ -306,21 +344,15 @@ class Parser {
   Parser(std::string_view text, RegRoot root) : root_(root) {
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
     if (!DecodeUtf8(text, nullptr)) throw HiveFormatError("The file is not UTF-8 text.");
-    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      lines_.push_back(TrimEnd(text.substr(start, end - start)));
-      start = end + 1;
-    }
+    text_ = text;
   }
 
   IndexedHive Parse() {
-    if (lines_.empty() || lines_[0] != kHeader) Fail(0, "the first line is not the header");
+    const auto header = NextLine();
+    if (!header || *header != kHeader) Fail(0, "the first line is not the header");
     std::optional<std::size_t> key;
-    for (line_ = 1; line_ < lines_.size(); ++line_) {
-      const std::string_view line = lines_[line_];
+    while (const auto next = NextLine()) {
+      const std::string_view line = *next;
       const std::size_t first = line.find_first_not_of(" \t");
       if (first == std::string_view::npos || line[first] == ';') continue;
       if (line.front() == '[') {
@@ -336,6 +368,16 @@ class Parser {
   }
 
  private:
+  // The next line without its end, and line_ its index; nothing after the last line.
+  std::optional<std::string_view> NextLine() {
+    if (next_ >= text_.size()) return std::nullopt;
+    const std::size_t end = std::min(text_.find('\n', next_), text_.size());
+    const std::string_view line = TrimEnd(text_.substr(next_, end - next_));
+    next_ = end + 1;
+    line_ = read_++;
+    return line;
+  }
+
   static std::string_view TrimEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
       line.remove_suffix(1);
@@ -411,8 +453,9 @@ class Parser {
       ++pos;
       if (pos == line.size()) Fail(line_, "a byte list ends with a comma");
       if (line.substr(pos) == "\\") {
-        if (++line_ >= lines_.size()) Fail(line_ - 1, "a continued line has no continuation");
-        line = lines_[line_];
+        const auto next = NextLine();
+        if (!next) Fail(line_, "a continued line has no continuation");
+        line = *next;
         pos = line.find_first_not_of(" \t");
         if (pos == std::string_view::npos || pos == 0) Fail(line_, "a continuation line is not indented");
       }
@@ -471,7 +514,9 @@ class Parser {
   }
 
   RegRoot root_;
-  std::vector<std::string_view> lines_;
+  std::string_view text_;
+  std::size_t next_ = 0;  // where the next line starts
+  std::size_t read_ = 0;  // lines read so far
   std::size_t line_ = 0;
   IndexedHive hive_;
 };
@@ -582,18 +627,20 @@ std::string_view RootName(RegRoot root) {
   return root == RegRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-std::string FormatHive(const Hive& hive, RegRoot root) {
+std::string FormatHive(const Hive& hive, RegRoot root, HiveLayout layout) {
+  const std::string_view gap = layout == HiveLayout::Spaced ? "\n" : "";
   std::string out;
   out.reserve(1 << 16);
   out += kHeader;
-  out += "\n\n";
+  out += '\n';
+  out += gap;
   for (const auto& key : hive.keys) {
     out += '[';
     out += RootName(root);
     if (!key.path.empty()) out += '\\' + key.path;
     out += "]\n";
     for (const auto& value : key.values) AppendValue(out, value);
-    out += '\n';
+    out += gap;
   }
   return out;
 }
@@ -737,12 +784,19 @@ std::optional<std::size_t> HiveFileRegistry::Apply(RegRoot root, const RegChange
   if (changed && !blamed) blamed = writes.size();
   if (!changed && snapshot.state == HiveState::Ok) return std::nullopt;
 
-  // From here on the parsed copy is ahead of the file until the file is replaced.
+  // From here on the parsed copy is ahead of the file until the file is replaced. A file the
+  // next start would refuse as too large is not written: near the cap the blank lines between
+  // keys are left out, and a change that still goes past it is refused.
+  std::string text = FormatHive(hive.hive(), root);
+  if (text.size() > kMaxHiveBytes) text = FormatHive(hive.hive(), root, HiveLayout::Compact);
+  if (text.size() > kMaxHiveBytes) {
+    snapshot.Forget(HiveState::Missing);
+    return failed();
+  }
   if (snapshot.state == HiveState::Corrupt && !SetAside(file)) {
     snapshot.Forget(HiveState::Corrupt);
     return failed();
   }
-  const std::string text = FormatHive(hive.hive(), root);
   try {
     WriteFileAtomically(file, [&text](FileSink& sink) { sink.write(text.data(), text.size()); });
   } catch (const FileError&) {

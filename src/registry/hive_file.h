@@ -11,7 +11,8 @@
 // Files are UTF-8. Every change is a read-modify-write under an inter-process lock and
 // replaces the file atomically; keys and values the change does not touch keep their order
 // and content. A file that cannot be parsed, or is larger than kMaxHiveBytes, reads as absent
-// and is kept aside under a new name before a change replaces it. Strings reach the program
+// and is kept aside under a new name before a change replaces it. Parsing takes time and memory
+// in proportion to the file's size, however deep its keys. Strings reach the program
 // as Windows-1250 text, where characters the code page lacks read as "?" and stay as they are
 // in the file, or as UTF-8 when asked for in that form. Changes are serialised by flock on
 // "<hive>.lock" beside the file, which stays in place.
@@ -62,8 +63,12 @@ class HiveFormatError : public std::runtime_error {
 // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
 std::string_view RootName(RegRoot root);
 
+// Spaced: a blank line after the header and after each key, as Windows exports them;
+// Compact: none.
+enum class HiveLayout { Spaced, Compact };
+
 // The text of a hive whose sections all lie under `root`.
-std::string FormatHive(const Hive& hive, RegRoot root);
+std::string FormatHive(const Hive& hive, RegRoot root, HiveLayout layout = HiveLayout::Spaced);
 
 // Parses what FormatHive writes, also with CR LF line ends, a UTF-8 byte-order mark, blank
 // lines and lines starting with ";". Throws HiveFormatError on anything else, on a section of
@@ -77,7 +82,7 @@ class HiveFileRegistry final : public RegistryBackend {
   // How long a change waits for another program's lock before it is refused.
   static constexpr std::chrono::milliseconds kLockTimeout{2000};
   // Larger files count as corrupt (read as absent, kept aside before a change replaces
-  // them), so that memory stays bounded.
+  // them), so that memory stays bounded. No change writes a larger one: it is refused.
   static constexpr std::size_t kMaxHiveBytes = 16u << 20;
 
   HiveFileRegistry(std::string userHivePath, std::string machineHivePath,

@@ -203,7 +203,9 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
   if (!autosave && !registry.KeyExists(kSettingsKey)) return;
   // One change for all values: a registry that cannot take it is waited for and reported once.
   RegistryUpdate update(registry);
-  if (!registry.OpenKey(kSettingsKey, true)) return;
+  // A key that cannot be opened for writing (a read-only file or folder) fails as a refused
+  // change does.
+  if (!registry.OpenKey(kSettingsKey, true)) throw ERegistryException("Failed to set data for 'SaveSettings'");
   registry.WriteBool("SaveSettings", autosave);
   if (!autosave) {
     update.Commit();

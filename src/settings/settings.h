@@ -119,7 +119,8 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& registry);
 // Writes the target into the key: everything with autosave on (creating the key), only
 // "SaveSettings" with autosave off and the key present, nothing otherwise. The values go
 // in one change of the registry, stored whole or not at all.
-// Throws ERegistryException ("Failed to set data for '%s'") when the change is refused.
+// Throws ERegistryException ("Failed to set data for '%s'") when the change is refused or the
+// key cannot be opened for writing.
 void StoreSettings(SettingsTarget& target, RegistryBackend& registry);
 
 // Applies the 16-byte placement value `name` of the open key to the window, fitted into the

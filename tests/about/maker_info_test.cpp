@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "about/maker_info.h"
+#include "lexarion/version.h"
 #include "registry/hive_file.h"
 #include "temp_folder.h"
 
@@ -324,6 +325,11 @@ TEST(MakerBoxLayoutTest, WidthsFollowTheWidestValue) {
     EXPECT_EQ(layout.boxHeight, 156);
     EXPECT_EQ(layout.heightGrowth, 172);
   }
+}
+
+TEST(MakerInfoTest, TheAboutBoxNamesTheReleaseThatVersionPrints) {
+  // "Lexarion 1.2" for every 1.2.x.
+  EXPECT_EQ("Lexarion " + std::string(kVersion.substr(0, kVersion.rfind('.'))), kValidater);
 }
 
 }  // namespace

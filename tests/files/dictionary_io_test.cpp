@@ -191,9 +191,9 @@ TEST_F(DictionaryIo, FailedSavesKeepOldFileAndState) {
     std::string messageStart;
   };
   const Row rows[] = {
-      {"line break in headword", "T", {{"a\rb", ""}}, path, "The headword \"a\rb\""},
-      {"accented headword shown as UTF-8", "T", {{"\xE8" "a\rj", ""}}, path, "The headword \"\xC4\x8D" "a\rj\""},
-      {"line break in title", "T\n2", {{"a", ""}}, path, "The title \"T\n2\""},
+      {"line break in headword", "T", {{"a\rb", ""}}, path, "The headword \"a\\rb\""},
+      {"accented headword shown as UTF-8", "T", {{"\xE8" "a\rj", ""}}, path, "The headword \"\xC4\x8D" "a\\rj\""},
+      {"line break in title", "T\n2", {{"a", ""}}, path, "The title \"T\\n2\""},
       {"title taken for the packed magic", "Xelm words", {{"a", ""}}, path, "The title \"Xelm words\" begins with"},
       {"missing folder", "T", {{"a", ""}}, Path("none/x.dic"), "Cannot create file \"" + Path("none/x.dic") + "\""},
   };

@@ -22,8 +22,26 @@ TEST(DisplayText, KeepsValidTextAndEscapesTheRest) {
       {"overlong form", "\xC0\xAF", "\\xC0\\xAF"},
       {"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
       {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"next line", "a\xC2\x85" "b", "a\\u0085b"},
+      {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
+      {"direction override", "abc\xE2\x80\xAE" "cid.exe", "abc\\u202Ecid.exe"},
+      {"other C1 control", "\xC2\x9B", "\\u009B"},
+      {"letters past the C1 range", "\xC2\xA0\xC3\xA9", "\xC2\xA0\xC3\xA9"},
   };
   for (const Row& row : rows) EXPECT_EQ(DisplayText(row.in), row.out) << row.name;
+}
+
+TEST(DisplayText, ALongTextKeepsItsStartAndItsEnd) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const std::string fits(kMaxDisplayedCharacters, 'a');
+  EXPECT_EQ(DisplayText(fits), fits);
+  const std::string path = "/" + std::string(100000, 'd') + "/name.dic";
+  EXPECT_EQ(DisplayText(path), "/" + std::string(99, 'd') + ellipsis + std::string(91, 'd') + "/name.dic");
+  // Escapes count as one character each and are never split.
+  const std::string controls(300, '\n');
+  std::string shown;
+  for (int i = 0; i < 100; ++i) shown += "\\n";
+  EXPECT_EQ(DisplayText(controls), shown + ellipsis + shown);
 }
 
 } // namespace

@@ -108,8 +108,8 @@ TEST(TextFormat, LineBreakInTitleOrHeadwordIsRefused) {
     std::string named;
   };
   const Row rows[] = {
-      {"A\rB", {}, "The title \"A\rB\""},
-      {"T", {{"ok", ""}, {"two\nlines", ""}}, "The headword \"two\nlines\""},
+      {"A\rB", {}, "The title \"A\\rB\""},
+      {"T", {{"ok", ""}, {"two\nlines", ""}}, "The headword \"two\\nlines\""},
   };
   for (const Row& row : rows) {
     try {

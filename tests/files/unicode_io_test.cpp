@@ -67,8 +67,12 @@ TEST_F(UnicodeIo, DetectionTable) {
 TEST_F(UnicodeIo, InvalidUtf8IsAReadErrorThatSaysWhere) {
   StringSink packed;
   WritePackedUnicodeDictionary(packed, "T", {{"a", "ok"}, {"b", "bad \xC3("}}, "");
-  StringSink badLanguage;
-  WritePackedUnicodeDictionary(badLanguage, "T", {{"a", ""}}, "x y");
+  const auto withLanguage = [](const std::string& language) {
+    StringSink sink;
+    WritePackedUnicodeDictionary(sink, "T", {{"a", ""}}, language);
+    return sink.bytes;
+  };
+  const std::string longLanguage = std::string(50000, 'a') + std::string(50000, 'z');
   struct Row {
     const char* name;
     std::string bytes;
@@ -79,7 +83,13 @@ TEST_F(UnicodeIo, InvalidUtf8IsAReadErrorThatSaysWhere) {
       {"text title", "\xEF\xBB\xBF\xE8" "aj\r\n\r\n@a\r\n", "its title is not valid UTF-8."},
       {"text headword", "\xEF\xBB\xBFT\r\n\r\n@a\r\n@\xED\xA0\x80\r\n", "entry 2 is not valid UTF-8."},
       {"overlong", "\xEF\xBB\xBFT\r\n\r\n@\xC0\xAF\r\n", "entry 1 is not valid UTF-8."},
-      {"language", badLanguage.bytes, "its language \"x y\" is not a language tag."},
+      {"language", withLanguage("x y"), "its language \"x y\" is not a language tag."},
+      {"language of twelve letters", withLanguage("abcdefghijkl"),
+       "its language \"abcdefghijkl\" is not a language tag."},
+      {"language with a line separator", withLanguage("cs\xE2\x80\xA8x"),
+       "its language \"cs\\u2028x\" is not a language tag."},
+      {"language of 100 KB", withLanguage(longLanguage),
+       "its language \"" + std::string(100, 'a') + "\xE2\x80\xA6" + std::string(100, 'z') + "\" is not a language tag."},
   };
   for (const Row& row : rows) {
     Put(Path("bad.dic"), row.bytes);

@@ -44,6 +44,24 @@ TEST(CollationOrder, SortIsStableForEqualEntries) {
 }
 
 TEST(CollationOrder, LanguageTags) {
+  struct Row {
+    const char* tag;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"", true},           {"cs", true},           {"en_US_POSIX", true},   {"de-u-co-phonebk", true},
+      {"abcdefgh", true},   {"ab-abcdefgh-1", true}, {"abcdefghijkl", false}, {"abcdefghi", false},
+      {"c", false},         {"1cs", false},          {"cs--CZ", false},       {"-cs", false},
+      {"cs_", false},       {"x y", false},          {"cs-abcdefghi", false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(IsLanguageTag(row.tag), row.valid) << row.tag;
+    // Every tag that passes opens a collator.
+    if (row.valid) {
+      EXPECT_NO_THROW(Collation::For(row.tag)) << row.tag;
+    }
+  }
+  EXPECT_FALSE(IsLanguageTag(std::string(64, 'a')));
   EXPECT_THROW(Collation::For("cs\"; rm"), std::invalid_argument);
   EXPECT_EQ(Collation::For("cs"), Collation::For("cs"));
   EXPECT_EQ(LanguageName("cs"), "Czech");

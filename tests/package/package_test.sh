@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with dpkg into a throwaway root and checks that the
-# programs run from there and the desktop files are in place and valid.
+# Builds the Debian package, checks it with lintian, installs it with dpkg into a throwaway
+# root and checks that the programs run from there and the desktop files are in place and valid.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -10,6 +10,7 @@ trap 'rm -rf "$root"' EXIT
 cmake --build "$build" --target package >/dev/null
 deb=$(ls -t "$build"/lexarion_*.deb | head -n 1)
 echo "package: $deb"
+lintian --fail-on error "$deb"
 
 mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
 touch "$root/var/lib/dpkg/status"
@@ -22,7 +23,8 @@ for f in usr/bin/lexarion usr/bin/lexarion-tool \
          usr/share/icons/hicolor/scalable/apps/lexarion.svg \
          usr/share/mime/packages/lexarion.xml \
          usr/share/metainfo/example.orvandel.Lexarion.metainfo.xml \
-         usr/share/man/man1/lexarion.1 usr/share/man/man1/lexarion-tool.1; do
+         usr/share/man/man1/lexarion.1.gz usr/share/man/man1/lexarion-tool.1.gz \
+         usr/share/doc/lexarion/copyright usr/share/doc/lexarion/changelog.gz; do
   [ -e "$root/$f" ] || { echo "missing from the package: $f" >&2; exit 1; }
 done
 
@@ -33,8 +35,20 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lexarion" --
 
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.orvandel.Lexarion.metainfo.xml"
 desktop-file-validate "$root/usr/share/applications/lexarion.desktop"
-# The file type: packed dictionaries by their magic, other .dic files by a weak glob.
+# The file type: packed dictionaries by their magic only; no name is claimed, so other
+# programs' .dic files keep their types.
 update-mime-database "$root/usr/share/mime"
-grep -qx '30:application/x-lexarion-dictionary:\*.dic' "$root/usr/share/mime/globs2"
 grep -q 'application/x-lexarion-dictionary' "$root/usr/share/mime/magic"
-man --warnings -l "$root/usr/share/man/man1/lexarion-tool.1" >/dev/null
+if grep -q 'x-lexarion' "$root/usr/share/mime/globs2"; then
+  echo "the file type claims names:" >&2; grep 'x-lexarion' "$root/usr/share/mime/globs2" >&2; exit 1
+fi
+for page in lexarion lexarion-tool; do
+  man --warnings -l "$root/usr/share/man/man1/$page.1.gz" >/dev/null
+done
+# The tool's page describes its commands in the order of its synopsis.
+MANWIDTH=200 man -l "$root/usr/share/man/man1/lexarion-tool.1.gz" 2>/dev/null | awk '
+  /^SYNOPSIS/ { part = "s" } /^DESCRIPTION/ { part = "d" } /^[A-Z]/ && !/^(SYNOPSIS|DESCRIPTION)/ { part = "" }
+  part == "s" && $1 == "lexarion-tool" && $2 ~ /^[a-z]/ { synopsis = synopsis " " $2; command[$2] = 1 }
+  part == "d" && /^       [a-z]/ && ($1 in command) { described = described " " $1 }
+  END { if (synopsis != described) { print "synopsis:" synopsis "\ndescribed:" described > "/dev/stderr"; exit 1 } }'
+zcat "$root/usr/share/man/man1/lexarion-tool.1.gz" | grep -q '^\.SH EXAMPLES' || { echo "no examples in the tool's page" >&2; exit 1; }

@@ -3,11 +3,13 @@
 
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,6 +144,69 @@ TEST_F(HiveFileTest, AnOversizedHiveIsNotReadIntoMemory) {
   EXPECT_FALSE(reg.KeyExists("K"));
   ASSERT_TRUE(reg.OpenKey("K", true));
   EXPECT_LT(fs::file_size(UserPath()), 100u);
+}
+
+// The most memory the process has held so far, in KiB.
+long PeakKiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST_F(HiveFileTest, ADeepKeyPathCostsMemoryInProportionToTheFile) {
+  // 100 KB of one key 50,000 levels deep; parents held once per level would take gigabytes.
+  std::string path = "a";
+  while (path.size() < (100 << 10)) path += "\\a";
+  WriteFile(UserPath(), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + path +
+                            "]\n\"s\"=\"deep\"\n");
+  const long before = PeakKiB();
+  TRegistry reg(hives_);
+  EXPECT_TRUE(reg.KeyExists(path.substr(0, 999)));
+  EXPECT_FALSE(reg.KeyExists(path + "\\b"));
+  ASSERT_TRUE(reg.OpenKey(path, false));
+  EXPECT_EQ(reg.ReadString("s"), "deep");
+  reg.WriteString("t", "x");
+  EXPECT_LT(PeakKiB() - before, 256 << 10);
+  EXPECT_EQ(ParseHive(ReadFile(UserPath()), RegRoot::CurrentUser).keys.at(0).values.size(), 2u);
+}
+
+// A hive of 1,000 keys of one long string each, `size` bytes long, written without blank lines.
+std::string KeysOfSize(std::size_t size) {
+  constexpr std::size_t kKeys = 1000;
+  std::string text = "Windows Registry Editor Version 5.00\n";
+  const std::size_t room = size / kKeys - 40;
+  char line[64];
+  for (std::size_t i = 0; i < kKeys; ++i) {
+    text.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "[HKEY_CURRENT_USER\\k%04zu]\n", i)));
+    text += "\"v\"=\"" + std::string(room, 'v') + "\"\n";
+  }
+  text.insert(text.size() - 2, size - text.size(), 'v');  // the last string takes up the rest
+  return text;
+}
+
+TEST_F(HiveFileTest, NoChangeWritesAHiveLargerThanTheCap) {
+  // Near the cap: the usual blank line after each key would take the file past it.
+  const std::string near = KeysOfSize(HiveFileRegistry::kMaxHiveBytes - 100);
+  ASSERT_EQ(near.size(), HiveFileRegistry::kMaxHiveBytes - 100);
+  WriteFile(UserPath(), near);
+  TRegistry reg(hives_);
+  ASSERT_TRUE(reg.OpenKey("K", true));
+  reg.WriteString("s", "x");
+  ASSERT_LE(fs::file_size(UserPath()), HiveFileRegistry::kMaxHiveBytes);
+  const std::string written = ReadFile(UserPath());
+  EXPECT_EQ(ParseHive(written, RegRoot::CurrentUser).keys.size(), 1001u);
+
+  // A change that would take even the compact file past the cap is refused and changes nothing.
+  std::string error;
+  try {
+    reg.WriteBinaryData("big", std::string(8192, 'b').data(), 8192);
+  } catch (const ERegistryException& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "Failed to set data for 'big'");
+  EXPECT_EQ(ReadFile(UserPath()), written);
+  EXPECT_EQ(reg.ReadString("s"), "x");
+  EXPECT_FALSE(reg.ValueExists("big"));
 }
 
 TEST_F(HiveFileTest, AFileOfAnotherRootCountsAsCorrupt) {

@@ -1,6 +1,11 @@
 // Loading and storing the options and placements, bound to plain structs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "registry/hive_file.h"
@@ -320,16 +325,27 @@ TEST_F(SettingsTest, ABadValueStopsTheLoadThere) {
   }
 }
 
-TEST_F(SettingsTest, AKeyThatOnlyReadsLoadsAndStoresNothing) {
+// What StoreSettings ends with: "" or its error.
+std::string StoreError(SettingsTarget& target, RegistryBackend& registry) {
+  try {
+    StoreSettings(target, registry);
+  } catch (const ERegistryException& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(SettingsTest, AKeyThatOnlyReadsLoadsNothingAndFailsTheStore) {
   StoreDesigned();
   Put("Splitter", DwordValue(5));
   registry.SetReadOnly(RegRoot::CurrentUser, true);
   LoadSettings(target, registry);
   EXPECT_EQ(target.splitter, 150);
-  EXPECT_NO_THROW(StoreSettings(target, registry));
+  EXPECT_EQ(StoreError(target, registry), "Failed to set data for 'SaveSettings'");
   target.checks[CheckItem::MAutosave] = false;
-  EXPECT_NO_THROW(StoreSettings(target, registry));
+  EXPECT_EQ(StoreError(target, registry), "Failed to set data for 'SaveSettings'");
   EXPECT_EQ(Stored("SaveSettings"), DwordValue(1));
+  EXPECT_EQ(Stored("Splitter"), DwordValue(5));
 }
 
 TEST_F(SettingsTest, ARefusedWriteLeavesStoreWithItsErrorAndStoresNothing) {
@@ -374,6 +390,52 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   StoreSettings(changed, hives);
   LoadSettings(loaded, hives);
   EXPECT_EQ(loaded.recent, changed.recent);
+}
+
+TEST(SettingsOnHiveFilesTest, AHiveThatCannotBeWrittenFailsTheStore) {
+  struct Row {
+    const char* name;
+    std::function<void(const std::string& hive)> block;  // makes the hive unwritable
+    const char* error;
+  };
+  const Row rows[] = {
+      {"nothing in the way", [](const std::string&) {}, ""},
+      {"a file where the folder belongs",
+       [](const std::string& hive) {
+         std::filesystem::remove_all(std::filesystem::path(hive).parent_path());
+         std::ofstream(std::filesystem::path(hive).parent_path()) << "not a folder";
+       },
+       "Failed to set data for 'SaveSettings'"},
+      {"a read-only file", [](const std::string& hive) { ::chmod(hive.c_str(), 0444); },
+       "Failed to set data for 'SaveSettings'"},
+      {"a read-only folder",
+       [](const std::string& hive) { ::chmod(std::filesystem::path(hive).parent_path().c_str(), 0555); },
+       "Failed to set data for 'SaveSettings'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder dir;
+    const std::string user = dir.Path("c/Orvandel/user.reg");
+    const std::string machine = dir.Path("x/Orvandel/machine.reg");
+    {
+      HiveFileRegistry hives(user, machine);
+      FakeTarget first;
+      ASSERT_EQ(StoreError(first, hives), "");
+    }
+    // Writable by all, then blocked.
+    dir.OpenToAll();
+    ::chmod(user.c_str(), 0666);
+    ::chmod(std::filesystem::path(user).parent_path().c_str(), 0777);
+    row.block(user);
+    // As an ordinary user: the superuser may write where others may not.
+    const std::string result = Unprivileged([&] {
+      HiveFileRegistry hives(user, machine);
+      FakeTarget target;
+      target.splitter = 99;
+      return StoreError(target, hives);
+    });
+    EXPECT_EQ(result, row.error);
+  }
 }
 
 TEST(RecentFilesTest, NewestFirstWithoutRepeatsAndAtMostSix) {

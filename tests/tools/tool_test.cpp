@@ -195,6 +195,33 @@ TEST_F(ToolTest, LoadFailuresExitOneWithTheMessage) {
   EXPECT_NE(missing.err.find("missing.dic"), std::string::npos) << missing.err;
 }
 
+TEST_F(ToolTest, CommandHelpPrintsThatCommandsUsageAlone) {
+  const std::vector<std::string> commands = {"info", "convert", "lookup", "search", "show", "export", "import"};
+  for (const std::string& command : commands) {
+    for (const char* flag : {"--help", "-h"}) {
+      const RunResult r = Run({command, flag});
+      EXPECT_EQ(r.status, kToolSuccess) << command;
+      EXPECT_EQ(r.err, "") << command;
+      const std::string& help = r.out;
+      EXPECT_TRUE(help.starts_with("usage: lexarion-tool " + command + " ")) << help;
+      EXPECT_NE(help.find("\n" + command + " "), std::string::npos) << "no description: " << help;
+      EXPECT_TRUE(help.ends_with("2 wrong usage.\n")) << help;
+      for (const std::string& other : commands) {
+        if (other != command) {
+          EXPECT_EQ(help.find("lexarion-tool " + other + " "), std::string::npos) << help;
+        }
+      }
+      // Every line is one of the full usage text's.
+      std::istringstream lines(help.substr(std::string("usage: ").size()));
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(ToolUsageText().find(line + "\n"), std::string::npos) << line;
+      }
+    }
+  }
+  // The whole synopsis of a command that takes two lines.
+  EXPECT_NE(Run({"import", "--help"}).out.find("[--on-duplicate keep|replace|append]"), std::string::npos);
+}
+
 TEST_F(ToolTest, WrongUsageExitsTwoWithUsageText) {
   const std::string file = Write("d.dic", kFruitText);
   struct Row {
