@@ -12,6 +12,7 @@
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "document/document.h"
 
 namespace lexarion {
 namespace {
@@ -80,52 +81,43 @@ void JoinRepeats(const Dictionary& dic, TWordList& words, ImportSummary& summary
   words.resize(kept);
 }
 
-// Both lists in the dictionary's order, `imported` with each headword once. Returns the merged
-// list, leaving `existing` untouched until nothing can fail any more. An imported headword
-// meets the entry FindWord would find: the first of the dictionary's entries with it.
-TWordList MergeSorted(const Dictionary& dic, TWordList& existing, TWordList& imported, DuplicatePolicy policy,
-                      ImportSummary& counts) {
+// `imported` in the dictionary's order with each headword once: the edit that merges it into
+// the dictionary, which stays untouched. An imported headword meets the entry FindWord would
+// find: the first of the dictionary's entries with it.
+EditList PlanMerge(const Dictionary& dic, TWordList& imported, DuplicatePolicy policy, ImportSummary& counts) {
+  const TWordList& existing = dic.Words;
   if (existing.size() + imported.size() >= UINT32_MAX) throw std::length_error("Too many entries to import.");
-  if (existing.empty()) {  // a new dictionary: everything is added, in place
-    counts.Added = imported.size();
-    return std::move(imported);
-  }
-  // First pass, dictionary untouched: which existing entry each imported word meets, if any,
-  // and whether it changes. A met entry's new description waits in the imported word.
-  enum class Outcome : unsigned char { New, Unchanged, Changed };
-  std::vector<Outcome> outcome(imported.size(), Outcome::New);
-  std::vector<std::uint32_t> place(imported.size());  // existing entries before each imported word
+  InsertEntries insert;
+  SetDescriptions describe;
   std::size_t i = 0;
+  std::size_t added = 0;  // imported entries placed before the current one
   for (std::size_t j = 0; j < imported.size(); ++j) {
     int c = -1;
     while (i < existing.size() && (c = CompareHeadwords(dic, existing[i].Word, imported[j].Word)) < 0) ++i;
-    place[j] = static_cast<std::uint32_t>(i);
     if (i < existing.size() && c == 0) {
       std::string description = existing[i].Description;
-      const bool changed = Combine(description, std::move(imported[j].Description), policy, counts);
-      imported[j].Description = std::move(description);
-      outcome[j] = changed ? Outcome::Changed : Outcome::Unchanged;
+      if (Combine(description, std::move(imported[j].Description), policy, counts)) {
+        describe.Positions.push_back(i + added);
+        describe.Texts.push_back(std::move(description));
+      }
       ++i;
-    } else {
-      ++counts.Added;
-    }
-  }
-
-  // Second pass: only moves into reserved room, which cannot fail halfway.
-  TWordList merged;
-  merged.reserve(existing.size() + counts.Added);
-  i = 0;
-  for (std::size_t j = 0; j < imported.size(); ++j) {
-    while (i < place[j]) merged.push_back(std::move(existing[i++]));
-    if (outcome[j] == Outcome::New) {
-      merged.push_back(std::move(imported[j]));
       continue;
     }
-    merged.push_back(std::move(existing[i++]));
-    if (outcome[j] == Outcome::Changed) merged.back().Description = std::move(imported[j].Description);
+    // A new entry: its place in the merged list, next to the block before when they touch.
+    const std::size_t place = i + added;
+    if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == place) {
+      ++insert.Ranges.back().Count;
+    } else {
+      insert.Ranges.push_back({place, 1});
+    }
+    insert.Entries.push_back(std::move(imported[j]));
+    ++added;
   }
-  while (i < existing.size()) merged.push_back(std::move(existing[i++]));
-  return merged;
+  counts.Added += added;
+  EditList plan;
+  if (!insert.Entries.empty()) plan.Steps.push_back({std::move(insert)});
+  if (!describe.Positions.empty()) plan.Steps.push_back({std::move(describe)});
+  return plan;
 }
 
 } // namespace
@@ -150,28 +142,60 @@ std::string ForeignFileMessage(std::string_view fileName) {
   return {};
 }
 
-void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary) {
+namespace {
+
+StepName ImportStepName(const ImportSummary& summary) {
+  return {StepName::Kind::Import, {}, summary.Added + summary.Replaced + summary.Appended};
+}
+
+// Runs `work` on a document over `dic`, which takes the outcome back; `dic` stays as it was
+// when `work` fails, and Modified is set when anything changed.
+template <typename Work>
+void OnDocument(Dictionary& dic, Work&& work) {
+  const bool modified = dic.Modified;
+  Document doc(std::move(dic));
+  try {
+    work(doc);
+  } catch (...) {
+    dic = doc.Release();
+    dic.Modified = modified;
+    throw;
+  }
+  const bool changed = doc.Modified();
+  dic = doc.Release();
+  dic.Modified = modified || changed;
+}
+
+} // namespace
+
+void MergeWords(Document& doc, TWordList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep) {
   ImportSummary counts;
-  JoinRepeats(dic, imported, counts);
-  TWordList merged = MergeSorted(dic, dic.Words, imported, policy, counts);
-  const TFirstIndex index = dic.DicCollation ? BuildFirstIndex(merged, *dic.DicCollation) : BuildFirstIndex(merged);
-  KeySamples samples = dic.DicCollation ? BuildKeySamples(merged, *dic.DicCollation) : KeySamples();
-  dic.Words = std::move(merged);
-  dic.FirstIndex = index;
-  dic.Samples = std::move(samples);
-  if (counts.Changed()) dic.Modified = true;
+  JoinRepeats(doc.Dic(), imported, counts);
+  EditList plan = PlanMerge(doc.Dic(), imported, policy, counts);
   summary.Joined += counts.Joined;
   summary.Added += counts.Added;
   summary.Replaced += counts.Replaced;
   summary.Appended += counts.Appended;
   summary.LeftAlone += counts.LeftAlone;
+  if (!plan.Steps.empty() || joinLastStep) doc.Apply({std::move(plan)}, ImportStepName(summary), joinLastStep);
 }
 
-ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source,
-                            std::uint64_t size, const ImportOptions& options) {
+void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary) {
+  OnDocument(dic, [&](Document& doc) { MergeWords(doc, std::move(imported), policy, summary, false); });
+}
+
+ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source, std::uint64_t size,
+                            const ImportOptions& options) {
+  ImportSummary summary;
+  OnDocument(dic, [&](Document& doc) { summary = ImportEntries(doc, format, source, size, options); });
+  return summary;
+}
+
+ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& source, std::uint64_t size,
+                            const ImportOptions& options) {
   ImportSummary summary;
   TWordList imported;
-  TextEncoding encoding = DictionaryEncoding(dic);
+  TextEncoding encoding = DictionaryEncoding(doc.Dic());
   bool offered = false;
   const auto refuse = [&](RefusedLine&& refused) {
     if (options.OnRefused) options.OnRefused(refused);
@@ -253,15 +277,17 @@ ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& so
   std::string().swap(chunk);
   std::string().swap(decoded);
   if (!summary.ConvertedToUnicode) {
-    MergeWords(dic, std::move(imported), options.Policy, summary);
+    MergeWords(doc, std::move(imported), options.Policy, summary, false);
     return summary;
   }
-  // Converted on a copy, so that a failing merge leaves the dictionary as it was.
-  Dictionary converted = dic;
-  ConvertToUnicode(converted);
-  MergeWords(converted, std::move(imported), options.Policy, summary);
-  converted.Modified = true;
-  dic = std::move(converted);
+  // The conversion and the merge are one step; a merge that fails takes the conversion back.
+  doc.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, ImportStepName(summary));
+  try {
+    MergeWords(doc, std::move(imported), options.Policy, summary, true);
+  } catch (...) {
+    doc.Forget();
+    throw;
+  }
   return summary;
 }
 

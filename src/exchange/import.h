@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/document.h"
 #include "exchange/entry.h"
 #include "exchange/entry_text.h"
 #include "exchange/progress.h"
@@ -71,7 +72,14 @@ std::string ForeignFileMessage(std::string_view fileName);
 ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source,
                             std::uint64_t size, const ImportOptions& options);
 
-// The merge alone: `imported` holds converted entries in input order. Same guarantees.
+// The same through a document: the import is one step of its history, named Import with the
+// number of entries added or changed (a conversion to Unicode included).
+ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& source, std::uint64_t size,
+                            const ImportOptions& options);
+
+// The merge alone: `imported` holds converted entries in input order. Same guarantees. Through
+// a document, `joinLastStep` makes it one step with the last one (a conversion before it).
 void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary);
+void MergeWords(Document& doc, TWordList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep);
 
 } // namespace lexarion

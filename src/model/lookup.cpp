@@ -133,9 +133,9 @@ std::size_t IndexStart(const TFirstIndex& firstIndex, int key, std::size_t n) {
 
 } // namespace
 
-void SortWords(TWordList& words) {
+std::vector<std::uint32_t> SortedOrder(const TWordList& words) {
   const std::size_t n = words.size();
-  if (n < 2) return;
+  if (n < 2) return {};
   if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
 
   std::vector<SortKey> keys(n);
@@ -150,20 +150,34 @@ void SortWords(TWordList& words) {
     return a.index < b.index;
   };
   // Files this program writes are already in order: then nothing moves.
-  if (std::is_sorted(keys.begin(), keys.end(), before)) return;
-  std::vector<std::uint32_t> from = SortedPositions(keys, before);
-  // The keys go before the entries move, to keep the peak memory low.
-  std::vector<SortKey>().swap(keys);
+  if (std::is_sorted(keys.begin(), keys.end(), before)) return {};
+  return SortedPositions(keys, before);
+}
+
+void SortWords(TWordList& words) {
+  // The keys are gone before the entries move, which keeps the peak memory low.
+  std::vector<std::uint32_t> from = SortedOrder(words);
+  if (!from.empty()) ApplyOrder(words, from);
+}
+
+void PermuteWords(TWordList& words, std::vector<std::uint32_t> from) {
+  // Anything but a permutation would lose entries, or never end a cycle.
+  const auto unfit = [] { return std::invalid_argument("The order does not fit the word list."); };
+  if (from.size() != words.size()) throw unfit();
+  std::vector<bool> taken(words.size());
+  for (const std::uint32_t f : from) {
+    if (f >= words.size() || taken[f]) throw unfit();
+    taken[f] = true;
+  }
   ApplyOrder(words, from);
 }
 
 namespace {
 
-// Sorts by collation keys; equal keys by the case-folded forms when `byFoldedForm`, then by the
-// original position. Returns, per sorted position, whether its key equals the one before.
-// Every key and folded form is made once, so runs of equal keys and long headwords cost no
-// more than their size.
-std::vector<bool> SortByKeys(TWordList& words, const Collation& order, bool byFoldedForm) {
+// The positions of the entries sorted by collation keys, equal keys by the case-folded forms,
+// then by the original position. Every key and folded form is made once, so runs of equal
+// keys and long headwords cost no more than their size.
+std::vector<std::uint32_t> OrderByKeys(const TWordList& words, const Collation& order) {
   const std::size_t n = words.size();
   if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
   std::string arena;
@@ -185,47 +199,41 @@ std::vector<bool> SortByKeys(TWordList& words, const Collation& order, bool byFo
     return c != 0 ? c < 0 : a.index < b.index;
   });
 
-  std::vector<bool> sameAsBefore(n);
-  for (std::size_t i = 1; i < n; ++i) sameAsBefore[i] = compareKeys(keys[i - 1], keys[i]) == 0;
-  if (byFoldedForm) {
-    // Each run of equal keys in the order of its folded forms, those made once per entry.
-    std::vector<std::pair<std::string, std::uint32_t>> run;
-    for (std::size_t first = 0; first < n;) {
-      std::size_t last = first + 1;
-      while (last < n && sameAsBefore[last]) ++last;
-      if (last - first > 1) {
-        run.clear();
-        for (std::size_t i = first; i < last; ++i) run.emplace_back(Utf8Fold(words[keys[i].index].Word), keys[i].index);
-        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = first; i < last; ++i) keys[i].index = run[i - first].second;
-      }
-      first = last;
+  // Each run of equal keys in the order of its folded forms, those made once per entry.
+  std::vector<std::pair<std::string, std::uint32_t>> run;
+  for (std::size_t first = 0; first < n;) {
+    std::size_t last = first + 1;
+    while (last < n && compareKeys(keys[last - 1], keys[last]) == 0) ++last;
+    if (last - first > 1) {
+      run.clear();
+      for (std::size_t i = first; i < last; ++i) run.emplace_back(Utf8Fold(words[keys[i].index].Word), keys[i].index);
+      std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t i = first; i < last; ++i) keys[i].index = run[i - first].second;
     }
+    first = last;
   }
   std::vector<std::uint32_t> from(n);
   for (std::size_t i = 0; i < n; ++i) from[i] = keys[i].index;
-  std::vector<UnicodeSortKey>().swap(keys);
-  std::string().swap(arena);
-  ApplyOrder(words, from);
-  return sameAsBefore;
+  return from;
 }
 
 } // namespace
 
-void SortWords(TWordList& words, const Collation& order) {
+std::vector<std::uint32_t> SortedOrder(const TWordList& words, const Collation& order) {
   const std::size_t n = words.size();
-  if (n < 2) return;
-  // Files this program writes are already in order: then no keys are made and nothing moves.
+  if (n < 2) return {};
+  // Files this program writes are already in order: then no keys are made.
   bool sorted = true;
   for (std::size_t i = 1; i < n && sorted; ++i) {
     sorted = CompareUnicodeEntries(order, words[i - 1].Word, words[i].Word) <= 0;
   }
-  if (sorted) return;
-  SortByKeys(words, order, true);
+  if (sorted) return {};
+  return OrderByKeys(words, order);
 }
 
-std::vector<bool> SortByCollation(TWordList& words, const Collation& order) {
-  return SortByKeys(words, order, false);
+void SortWords(TWordList& words, const Collation& order) {
+  std::vector<std::uint32_t> from = SortedOrder(words, order);
+  if (!from.empty()) ApplyOrder(words, from);
 }
 
 int CompareWordOrder(std::string_view a, std::string_view b) { return CompareEntries(a, b); }
@@ -422,6 +430,40 @@ void InsertWord(Dictionary& dic, int position, std::string word) {
     for (std::uint32_t& p : dic.Samples.Positions) p += p >= static_cast<std::uint32_t>(position) ? 1 : 0;
     dic.Samples.Entries = dic.Words.size();
   }
+}
+
+TWord RemoveWord(Dictionary& dic, std::size_t position) {
+  if (position >= dic.Words.size()) throw std::out_of_range("Removal position outside the word list.");
+  const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
+  const Collation* order = dic.DicCollation.get();
+  const auto lead = [order](std::string_view word) {
+    return order != nullptr ? order->SortKeyLead(word) : SimplifiedFirstByte(word);
+  };
+  const unsigned char removedLead = lead(dic.Words[position].Word);
+  TWord removed = std::move(dic.Words[position]);
+  dic.Words.erase(dic.Words.begin() + static_cast<std::ptrdiff_t>(position));
+  const auto at = static_cast<std::int32_t>(position);
+  for (std::int32_t& start : dic.FirstIndex) start -= start > at ? 1 : 0;
+  // The run of its lead byte loses its start when the entry was the run's only one.
+  if (dic.FirstIndex[removedLead] == at &&
+      (position == dic.Words.size() || lead(dic.Words[position].Word) != removedLead)) {
+    dic.FirstIndex[removedLead] = -1;
+  }
+  if (order != nullptr && samplesCurrent) {
+    // Any subset of the samples bounds a lookup correctly: the removed entry's goes.
+    KeySamples& samples = dic.Samples;
+    for (std::size_t i = 0; i < samples.Positions.size();) {
+      if (samples.Positions[i] == position) {
+        samples.Positions.erase(samples.Positions.begin() + static_cast<std::ptrdiff_t>(i));
+        samples.Prefixes.erase(samples.Prefixes.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      samples.Positions[i] -= samples.Positions[i] > position ? 1 : 0;
+      ++i;
+    }
+    samples.Entries = dic.Words.size();
+  }
+  return removed;
 }
 
 void SortDictionary(Dictionary& dic) {

@@ -43,11 +43,15 @@ void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord);
 void SortWords(TWordList& words, const Collation& order);
 int CompareWordOrder(std::string_view a, std::string_view b, const Collation& order);
 TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order);
-// Sorts by the collation alone, equal headwords keeping their order (stable). Returns, for each
-// position, whether its headword collates equal to the one before.
-std::vector<bool> SortByCollation(TWordList& words, const Collation& order);
 int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order);
 void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order);
+
+// The order SortWords would give, without moving anything: position i would take the entry
+// now at from[i]. Empty when the entries are in order already.
+std::vector<std::uint32_t> SortedOrder(const TWordList& words);
+std::vector<std::uint32_t> SortedOrder(const TWordList& words, const Collation& order);
+// Position i takes the entry now at from[i]; `from` must be a permutation of the positions.
+void PermuteWords(TWordList& words, std::vector<std::uint32_t> from);
 
 // Key samples of entries sorted in `order`: one every kKeySampleSpacing entries.
 inline constexpr std::size_t kKeySampleSpacing = 16;
@@ -66,5 +70,7 @@ int FindWord(const Dictionary& dic, std::string_view text);
 // Inserts a new entry with an empty description at `position` (from FindWord) and keeps the
 // index in step. Does not touch Modified. Requires a non-empty word.
 void InsertWord(Dictionary& dic, int position, std::string word);
+// Takes out the entry at `position` and keeps the index in step. Does not touch Modified.
+TWord RemoveWord(Dictionary& dic, std::size_t position);
 
 } // namespace lexarion

@@ -1,0 +1,34 @@
+// Random walks through the document's edits, undo and redo, chosen by the input's bytes: each
+// state is checked against the history's snapshots, and undo all and redo all against the
+// first and last. Bytes 0 and 1 choose the encoding and language of the start.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/collation.h"
+#include "model/lookup.h"
+#include "support/document_driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lexarion;
+  if (size < 2) return 0;
+  Dictionary start;
+  if (data[0] % 2 == 1) {
+    const char* languages[] = {"", "cs", "de"};
+    start.DicCollation = Collation::For(languages[data[1] % 3]);
+    start.Words = {{"č", "one"}, {"ß", ""}, {"ch", "x"}};
+  } else {
+    start.Words = {{"b", "one"}, {"\xE1", ""}, {"ch", "x"}};
+  }
+  SortDictionary(start);
+  std::size_t at = 2;
+  const auto next = [&]() -> unsigned { return at < size ? data[at++] : 0; };
+  try {
+    testing::DriveDocument(std::move(start), (size - 2) / 2 + 1, next);
+  } catch (const testing::DriverFailure& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    std::abort();
+  }
+  return 0;
+}

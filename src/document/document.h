@@ -1,0 +1,183 @@
+#pragma once
+// The document: the one owner of the dictionary and the one door through which it changes.
+// Every change is an edit value; applying it keeps Words, FirstIndex and Samples in step at
+// once, gives back the edit that undoes it, and tells the listeners what changed. The history
+// of those pairs is Undo and Redo; Modified follows the saved state through it.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "files/dictionary_io.h"
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+// Positions [First, First + Count) of the word list.
+struct EntryRange {
+  std::size_t First = 0;
+  std::size_t Count = 0;
+  friend bool operator==(const EntryRange&, const EntryRange&) = default;
+};
+
+// Blocks of entries that take these places in the list (ranges ascending, in the list as it
+// is after the edit); Entries holds them block after block.
+struct InsertEntries {
+  std::vector<EntryRange> Ranges;
+  TWordList Entries;
+};
+
+// The entries at these places go (ranges ascending and apart, in the list before the edit).
+struct RemoveEntries {
+  std::vector<EntryRange> Ranges;
+};
+
+// The entries at these positions (ascending) take these descriptions.
+struct SetDescriptions {
+  std::vector<std::size_t> Positions;
+  std::vector<std::string> Texts;
+};
+
+struct SetTitle {
+  std::string Title;
+};
+
+// The dictionary's encoding and order (Language for Unicode): entries sorted in it when From is
+// empty, otherwise position i takes the entry now at From[i]. Converts the texts when the
+// encoding changes.
+struct Reorder {
+  TextEncoding Encoding = TextEncoding::Windows1250;
+  std::string Language;
+  std::vector<std::uint32_t> From;
+};
+
+struct Edit;
+// Edits applied one after the other, as one.
+struct EditList {
+  std::vector<Edit> Steps;
+};
+
+struct Edit {
+  std::variant<InsertEntries, RemoveEntries, SetDescriptions, SetTitle, Reorder, EditList> Value;
+};
+
+// What a step of the history did, for the Undo and Redo items.
+struct StepName {
+  enum class Kind { Add, Delete, Description, Title, Import, Language, ConvertToUnicode, ConvertToWindows1250, Recovered };
+  Kind kind = Kind::Add;
+  std::string Headword;   // Add, Description: the entry's headword (dictionary bytes)
+  std::size_t Count = 0;  // Delete: words; Import: entries added or changed; Recovered: edits
+};
+
+// What changed, told before and after the change.
+struct DocumentChange {
+  enum class Kind {
+    Inserted,   // Ranges: the new entries' places after the change
+    Removed,    // Ranges: the entries' places before the change
+    Described,  // Ranges: entries whose descriptions changed
+    Reordered,  // every entry may have moved; encoding or order changed
+    Reset,      // a new dictionary (load, New)
+    Title,      // title, file name or format
+    Modified,   // Modified changed (told after only)
+  };
+  Kind kind = Kind::Reset;
+  std::vector<EntryRange> Ranges;
+};
+
+class DocumentListener {
+ public:
+  virtual ~DocumentListener() = default;
+  // Before the dictionary changes (views that must be told before, as Qt models are).
+  virtual void BeforeChange(const DocumentChange&) {}
+  virtual void AfterChange(const DocumentChange& change) = 0;
+};
+
+// The history keeps at most this many steps and this much of their text; the oldest go first.
+struct HistoryLimits {
+  std::size_t MaxSteps = 10000;
+  std::size_t MaxBytes = std::size_t{256} << 20;
+};
+
+class Document {
+ public:
+  explicit Document(Dictionary dic = {});
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const Dictionary& Dic() const { return dic_; }
+  bool Modified() const { return dic_.Modified; }
+
+  // A new dictionary (a load, New): the history starts over and this is the saved state.
+  void Reset(Dictionary dic);
+  // Applies `edit` as one step of the history, or with `joinLast` as part of the last step
+  // (which takes the new name). Any exception leaves everything as it was.
+  void Apply(Edit edit, StepName name, bool joinLast = false);
+  // Undoes the last step and forgets it (a command that failed halfway).
+  void Forget();
+  // Gives the dictionary away; the document is left empty, its history gone.
+  Dictionary Release();
+  // The description of one entry, as typed: edits of one entry in a row are one step, until
+  // CloseStep or any other edit.
+  void SetDescription(std::size_t position, std::string text);
+  // The next edit starts a step of its own (another entry is shown).
+  void CloseStep();
+
+  bool CanUndo() const { return done_ > 0; }
+  bool CanRedo() const { return done_ < steps_.size(); }
+  const StepName* UndoName() const { return CanUndo() ? &steps_[done_ - 1].name : nullptr; }
+  const StepName* RedoName() const { return CanRedo() ? &steps_[done_].name : nullptr; }
+  // Each returns the position of the entry the step touched first, when it is still there.
+  std::optional<std::size_t> Undo();
+  std::optional<std::size_t> Redo();
+  std::size_t Steps() const { return steps_.size(); }
+  std::size_t DoneSteps() const { return done_; }
+
+  // Saves as SaveDictionaryAs does; another encoding is a step of the history (undone again
+  // when the save fails). On success this is the saved state.
+  SaveResult Save(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
+  // The dictionary is what its file holds (after a save that did not go through Save).
+  void MarkSaved();
+
+  void SetLimits(HistoryLimits limits);
+  void AddListener(DocumentListener* listener);
+  void RemoveListener(DocumentListener* listener);
+
+ private:
+  // A step holds the edit that undoes it while it is done, the one that redoes it once undone.
+  struct Step {
+    Edit edit;
+    StepName name;
+    std::size_t bytes = 0;
+    bool open = false;  // a description step that later typing in the same entry joins
+  };
+
+  Edit ApplyEdit(Edit& edit);
+  Edit Insert(InsertEntries& edit);
+  Edit Remove(RemoveEntries& edit);
+  Edit Describe(SetDescriptions& edit);
+  Edit Retitle(SetTitle& edit);
+  Edit Order(Reorder& edit);
+  Edit ApplyList(EditList& edit);
+  void Push(Edit undo, StepName name, bool open);
+  void DropUndone();
+  void Trim();
+  void UpdateModified();
+  void Tell(const DocumentChange& change, bool before);
+
+  Dictionary dic_;
+  std::deque<Step> steps_;
+  std::size_t done_ = 0;              // steps applied; the rest can be redone
+  std::optional<std::size_t> saved_;  // done_ of the saved state; none when it is gone
+  std::size_t bytes_ = 0;
+  HistoryLimits limits_;
+  std::vector<DocumentListener*> listeners_;
+};
+
+// The entry an edit touches first, if any (for showing it after an undo or redo).
+std::optional<std::size_t> TouchedEntry(const Edit& edit, std::size_t entries);
+
+} // namespace lexarion

@@ -1,0 +1,201 @@
+#pragma once
+// Random walks through the document's edits, for the property test and the fuzzer: every edit
+// kind, undo, redo and saves, with the state after each step checked against snapshots of the
+// states the history passed through.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "model/collation.h"
+#include "model/lookup.h"
+
+namespace lexarion::testing {
+
+class DriverFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline void Require(bool ok, const std::string& what) {
+  if (!ok) throw DriverFailure(what);
+}
+
+struct Snapshot {
+  TWordList words;
+  std::string title;
+  TextEncoding encoding;
+  std::string language;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+inline Snapshot Take(const Dictionary& dic) {
+  return {dic.Words, dic.DicTitle, DictionaryEncoding(dic), DictionaryLanguage(dic)};
+}
+
+// The order is kept and the index works: every headword is found where it stands, and other
+// texts where a freshly built index puts them (an insertion keeps an index that works, not
+// always the one a rebuild makes).
+inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes) {
+  const Collation* order = dic.DicCollation.get();
+  Dictionary rebuilt;
+  rebuilt.DicCollation = dic.DicCollation;
+  rebuilt.Words = dic.Words;
+  RebuildIndex(rebuilt);
+  for (const std::string& probe : probes) Require(FindWord(dic, probe) == FindWord(rebuilt, probe), "the index works");
+  for (std::size_t i = 0; i < dic.Words.size(); ++i) {
+    if (i > 0) {
+      const int c = order ? CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word, *order)
+                          : CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word);
+      Require(c < 0, "ordered, each headword once");
+    }
+    Require(FindWord(dic, dic.Words[i].Word) == static_cast<int>(i), "each headword is found at its place");
+  }
+}
+
+// Runs `steps` random operations chosen by `next` (any numbers; the fuzzer's bytes) on a
+// document over `start`, checking it after each; then undoes everything and redoes it.
+inline void DriveDocument(Dictionary start, std::size_t steps, const std::function<unsigned()>& next) {
+  Document doc(std::move(start));
+  std::vector<Snapshot> at{Take(doc.Dic())};  // the state after each number of done steps
+  std::optional<std::size_t> saved = 0;
+  const auto pick = [&](std::size_t n) { return n == 0 ? 0 : next() % n; };
+  const std::vector<std::string> latin = {"a", "b", "c", "\xE1", "\xC1", "ch"};  // Windows-1250 bytes
+  const std::vector<std::string> unicode = {"a", "B", "č", "ch", "ß", "ss", "ſ", "Ж", "日"};
+  const auto word = [&] {
+    const auto& letters = DictionaryEncoding(doc.Dic()) == TextEncoding::Unicode ? unicode : latin;
+    std::string w;
+    for (std::size_t n = 1 + pick(3); n > 0; --n) w += letters[pick(letters.size())];
+    return w;
+  };
+  const auto check = [&](const char* what) {
+    CheckIndex(doc.Dic(), {word(), word(), word()});
+    Require(doc.DoneSteps() < at.size(), std::string(what) + ": a snapshot for every state");
+    Require(Take(doc.Dic()) == at[doc.DoneSteps()], std::string(what) + ": the state the history says");
+    Require(doc.Modified() == (saved != doc.DoneSteps()), std::string(what) + ": Modified follows the saved state");
+  };
+  // After an edit: a new step replaces what could be redone, or typing joined the last one.
+  const auto record = [&](std::size_t doneBefore) {
+    if (doc.DoneSteps() > doneBefore) {
+      at.resize(doc.DoneSteps());
+      if (saved && *saved >= doc.DoneSteps()) saved.reset();
+    }
+    at.resize(doc.DoneSteps() + 1);
+    at[doc.DoneSteps()] = Take(doc.Dic());
+  };
+  for (std::size_t s = 0; s < steps; ++s) {
+    const Dictionary& dic = doc.Dic();
+    const std::size_t n = dic.Words.size();
+    const std::size_t before = doc.DoneSteps();
+    switch (pick(11)) {
+      case 0: {  // add a word
+        const std::string w = word();
+        const int r = FindWord(dic, w);
+        if (r >= 0) break;
+        doc.Apply({InsertEntries{{{static_cast<std::size_t>(-r - 1), 1}}, {{w, ""}}}}, {StepName::Kind::Add, w, 1});
+        record(before);
+        break;
+      }
+      case 1: {  // delete some ranges
+        if (n == 0) break;
+        RemoveEntries remove;
+        for (std::size_t i = pick(n); i < n; i += 1 + pick(4)) {
+          const std::size_t count = 1 + pick(std::min<std::size_t>(3, n - i));
+          remove.Ranges.push_back({i, count});
+          i += count;
+        }
+        doc.Apply({std::move(remove)}, {StepName::Kind::Delete, {}, 0});
+        record(before);
+        break;
+      }
+      case 2:
+      case 3: {  // type into a description, often the same entry again
+        if (n == 0) break;
+        const std::size_t i = pick(2) ? pick(n) : 0;
+        doc.SetDescription(i, dic.Words[i].Description + word());
+        if (doc.DoneSteps() == before && saved == before) throw DriverFailure("typing joined the saved state");
+        record(before);
+        break;
+      }
+      case 4:
+        doc.Apply({SetTitle{word()}}, {StepName::Kind::Title, {}, 0});
+        record(before);
+        break;
+      case 5: {  // another encoding or language
+        const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
+        const char* languages[] = {"", "cs", "de"};
+        const bool toWindows = unicode && pick(3) == 0;
+        try {
+          doc.Apply({Reorder{toWindows ? TextEncoding::Windows1250 : TextEncoding::Unicode, languages[pick(3)], {}}},
+                    {StepName::Kind::Language, {}, 0});
+        } catch (const std::runtime_error&) {
+          Require(toWindows, "only Windows-1250 refuses");  // what it cannot hold stays Unicode
+          break;
+        }
+        record(before);
+        break;
+      }
+      case 6: {  // an import: new entries in blocks and descriptions of existing ones
+        TWordList fresh;
+        for (std::size_t k = 1 + pick(4); k > 0; --k) fresh.push_back({word(), word()});
+        Dictionary merged = dic;  // where the new words go, and which stay apart
+        InsertEntries insert;
+        SetDescriptions describe;
+        std::vector<std::size_t> changed;
+        for (TWord& w : fresh) {
+          const int r = FindWord(merged, w.Word);
+          if (r >= 0) continue;
+          InsertWord(merged, -r - 1, w.Word);
+          merged.Words[static_cast<std::size_t>(-r - 1)].Description = w.Description;
+        }
+        for (std::size_t i = 0; i < merged.Words.size(); ++i) {
+          const int old = FindWord(dic, merged.Words[i].Word);
+          if (old < 0 || dic.Words[static_cast<std::size_t>(old)].Word != merged.Words[i].Word) {
+            if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == i) {
+              ++insert.Ranges.back().Count;
+            } else {
+              insert.Ranges.push_back({i, 1});
+            }
+            insert.Entries.push_back(merged.Words[i]);
+          } else if (pick(3) == 0) {
+            describe.Positions.push_back(i);
+            describe.Texts.push_back("imported " + word());
+          }
+        }
+        EditList list;
+        if (!insert.Entries.empty()) list.Steps.push_back({std::move(insert)});
+        if (!describe.Positions.empty()) list.Steps.push_back({std::move(describe)});
+        doc.Apply({std::move(list)}, {StepName::Kind::Import, {}, 0});
+        record(before);
+        break;
+      }
+      case 7:
+        doc.Undo();
+        break;
+      case 8:
+        doc.Redo();
+        break;
+      case 9:
+        doc.CloseStep();
+        break;
+      case 10:
+        doc.MarkSaved();
+        saved = doc.DoneSteps();
+        break;
+    }
+    check("after a step");
+  }
+  const std::size_t last = doc.DoneSteps() + (at.size() - 1 - doc.DoneSteps());
+  while (doc.CanUndo()) doc.Undo();
+  check("undone");
+  Require(Take(doc.Dic()) == at.front(), "undo all gives the original");
+  while (doc.CanRedo()) doc.Redo();
+  check("redone");
+  Require(doc.DoneSteps() == last && Take(doc.Dic()) == at.back(), "redo all gives the last state");
+}
+
+} // namespace lexarion::testing
