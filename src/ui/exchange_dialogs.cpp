@@ -1,5 +1,6 @@
 #include "ui/exchange_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <new>
 
 #include "exchange/entry_text.h"
@@ -26,7 +28,7 @@ template <typename Work>
 bool WithProgress(const ExchangeContext& context, const QString& label, const QString& fileName, Work&& work) {
   try {
     const std::unique_ptr<ProgressView> view = context.dialogs.ShowProgress(label);
-    work([&view](std::uint64_t done, std::uint64_t total) { return view->Step(done, total); });
+    work([&view](std::uint64_t done, std::uint64_t total) { return view->Step(done, total); }, *view);
     return true;
   } catch (const ExchangeCancelled&) {
   } catch (const FileError& error) {
@@ -117,21 +119,28 @@ void ImportDialog::SetPolicy(DuplicatePolicy policy) {
   }
 }
 
-ProgressDialogView::ProgressDialogView(QWidget* parent, const QString& label)
-    : dialog_(std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000, parent)) {
+ProgressDialogView::ProgressDialogView(QWidget* parent, const QString& label, int showAfterMs)
+    : dialog_(std::make_unique<QProgressDialog>(label, QProgressDialog::tr("Cancel"), 0, 1000, parent)),
+      showAfterMs_(showAfterMs) {
   dialog_->setObjectName(QStringLiteral("ExchangeProgress"));
   dialog_->setWindowTitle(QStringLiteral("Lexarion"));
-  // Modal, so that setValue lets the Cancel button be pressed while the work goes on.
+  // Modal, so that only its Cancel button can be pressed while the work goes on.
   dialog_->setWindowModality(Qt::WindowModal);
-  dialog_->setMinimumDuration(kShowAfterMs);
+  // The dialog's own timer would show it from within any event loop, a question's included,
+  // and cover the question; when it appears is decided here instead.
+  dialog_->setMinimumDuration(std::numeric_limits<int>::max());
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
   dialog_->setValue(0);
+  running_.start();
 }
 
 ProgressDialogView::~ProgressDialogView() = default;
 
+qint64 ProgressDialogView::RunMs() const { return ranBefore_ + (paused_ ? 0 : running_.elapsed()); }
+
 bool ProgressDialogView::Step(std::uint64_t done, std::uint64_t total) {
+  const int before = dialog_->value();
   // An input of unknown size shows a busy bar.
   if (total == 0) {
     dialog_->setRange(0, 0);
@@ -139,7 +148,28 @@ bool ProgressDialogView::Step(std::uint64_t done, std::uint64_t total) {
   } else {
     dialog_->setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * 1000 / total));
   }
+  if (!appeared_ && !paused_ && RunMs() >= showAfterMs_) {
+    appeared_ = true;
+    dialog_->show();
+    dialog_->raise();
+    QCoreApplication::processEvents();
+  } else if (appeared_ && !paused_ && (dialog_->value() != before || total == 0)) {
+    // Often enough for Cancel to be pressed, and at most a thousand times a run.
+    QCoreApplication::processEvents();
+  }
   return !dialog_->wasCanceled();
+}
+
+void ProgressDialogView::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  if (paused) {
+    ranBefore_ += running_.elapsed();
+    if (appeared_) dialog_->hide();
+  } else {
+    running_.restart();
+    if (appeared_) dialog_->show();
+  }
+  paused_ = paused;
 }
 
 std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial) {
@@ -165,12 +195,13 @@ bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices&
 
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
-  const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress) {
+  const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
     InputFile input(NativeName(file->fileName));
     ImportOptions options;
     options.Policy = *policy;
     options.OnProgress = std::move(progress);
-    options.OfferUnicode = [&context](const std::string& character) {
+    options.OfferUnicode = [&context, &view](const std::string& character) {
+      const ProgressPause pause(view);
       return context.askUnicode(QString::fromStdString(character));
     };
     summary = ImportEntries(dic, ImportFormatFor(file->fileName, file->filterIndex), input, input.size(), options);
@@ -190,7 +221,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   const std::string target = NativeName(file->fileName);
   const QString name = QFileInfo(file->fileName).fileName();
   StarDictSummary written;
-  const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress) {
+  const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
     if (file->filterIndex == kStarDictFilter) {
       // Readers list the dictionary by this name: its title, or else its file's name.
       std::string bookName = ToExchangeText(dic.DicTitle, encoding);

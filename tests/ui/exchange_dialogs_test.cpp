@@ -2,14 +2,18 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -271,12 +275,94 @@ TEST(ImportDialog, ReturnsTheChosenPolicy) {
 }
 
 TEST(ProgressDialogView, CancelStopsTheRun) {
-  ProgressDialogView view(nullptr, QStringLiteral("Importing"));
-  EXPECT_EQ(view.Dialog()->minimumDuration(), ProgressDialogView::kShowAfterMs);
+  ProgressDialogView view(nullptr, QStringLiteral("Importing"), 0);
   EXPECT_TRUE(view.Step(10, 100));
+  EXPECT_TRUE(view.Dialog()->isVisible());
   EXPECT_EQ(view.Dialog()->value(), 100);
   view.Dialog()->cancel();
   EXPECT_FALSE(view.Step(20, 100));
+}
+
+TEST(ProgressDialogView, TimePausedDoesNotCountTowardsAppearing) {
+  constexpr int kAfter = 200;
+  ProgressDialogView view(nullptr, QStringLiteral("Importing"), kAfter);
+  view.SetPaused(true);
+  QTest::qWait(kAfter + 100);
+  view.Step(1, 100);
+  EXPECT_FALSE(view.Dialog()->isVisible()) << "paused";
+  view.SetPaused(false);
+  view.Step(2, 100);
+  EXPECT_FALSE(view.Dialog()->isVisible()) << "the paused time was counted";
+  QTest::qWait(kAfter + 50);
+  view.Step(3, 100);
+  EXPECT_TRUE(view.Dialog()->isVisible());
+  // A question while it shows: it gives way, then comes back.
+  view.SetPaused(true);
+  EXPECT_FALSE(view.Dialog()->isVisible());
+  view.SetPaused(false);
+  EXPECT_TRUE(view.Dialog()->isVisible());
+}
+
+// The first visible top-level window of type W, if any.
+template <typename W>
+W* VisibleWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<W*>(widget); window != nullptr && window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("fr.tsv"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("c\xC5\x93ur\theart\nmaison\thouse\n");  // Windows-1250 has no "\xC5\x93"
+  file.close();
+  // Real windows but the file dialog: the import dialog, the question, the progress, the summary.
+  ScriptedFileDialogs files;
+  files.imports.push_back(SaveChoice{path, kTsvFilter});
+  TFMain window;
+  window.SetFileDialogs(&files);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QElapsedTimer questionOpen;
+  bool covered = false;
+  bool focused = false;
+  QString summary;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = VisibleWindow<ImportDialog>()) {
+      QTest::keyClick(dialog, Qt::Key_Return);
+      return;
+    }
+    auto* box = VisibleWindow<QMessageBox>();
+    if (box == nullptr) return;
+    if (box->text().startsWith(QStringLiteral("Added:"))) {
+      summary = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+      return;
+    }
+    if (!questionOpen.isValid()) questionOpen.start();
+    const auto* progress = window.findChild<QProgressDialog*>(QStringLiteral("ExchangeProgress"));
+    if (progress != nullptr && progress->isVisible()) covered = true;
+    // Answered well after the progress would have appeared.
+    if (questionOpen.elapsed() < 3 * ProgressDialogView::kShowAfterMs) return;
+    focused = QApplication::activeModalWidget() == box && QApplication::activeWindow() == box;
+    QWidget* keys = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+    QTest::keyClick(keys, Qt::Key_Return);
+  });
+  answer.start(20);
+  window.MImport->trigger();
+  answer.stop();
+
+  EXPECT_TRUE(questionOpen.isValid()) << "the question was asked";
+  EXPECT_FALSE(covered);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(DictionaryEncoding(window.Dic()), TextEncoding::Unicode) << "the answer was yes";
+  EXPECT_TRUE(summary.startsWith(QStringLiteral("Added: 2\n"))) << summary.toStdString();
+  window.Dic().Modified = false;
 }
 
 } // namespace
