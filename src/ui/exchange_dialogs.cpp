@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -45,6 +46,16 @@ ImportFormat ImportFormatFor(const QString& fileName, int filterIndex) {
   if (filterIndex == kTsvFilter) return ImportFormat::Tsv;
   if (filterIndex == kCsvFilter) return ImportFormat::Csv;
   return fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportFormat::Csv : ImportFormat::Tsv;
+}
+
+int ExportFilterFor(const QString& fileName, int filterIndex) {
+  return ExportFilterOfSuffix(QFileInfo(fileName).suffix()).value_or(filterIndex);
+}
+
+QString ExportStartPath(const QString& dictionaryFile, const QString& lastExport, int filterIndex) {
+  if (dictionaryFile.isEmpty()) return lastExport;
+  const QFileInfo dictionary(dictionaryFile);
+  return dictionary.dir().filePath(dictionary.completeBaseName() + QLatin1Char('.') + ExportSuffix(filterIndex));
 }
 
 QString ImportSummaryText(const ImportSummary& summary) {
@@ -212,17 +223,21 @@ bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices&
 }
 
 void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {
-  const std::optional<SaveChoice> file = context.files.ExportFile(choices.exportFile, choices.exportFilter);
+  const QString start = ExportStartPath(QFile::decodeName(dic.DicFileName.c_str()), choices.exportFile,
+                                        choices.exportFilter);
+  const std::optional<SaveChoice> file = context.files.ExportFile(start, choices.exportFilter);
   if (!file) return;
+  // A typed extension names the format, whatever filter the dialog shows.
+  const int filter = ExportFilterFor(file->fileName, file->filterIndex);
   choices.exportFile = file->fileName;
-  choices.exportFilter = file->filterIndex;
+  choices.exportFilter = filter;
 
   const TextEncoding encoding = DictionaryEncoding(dic);
   const std::string target = NativeName(file->fileName);
   const QString name = QFileInfo(file->fileName).fileName();
   StarDictSummary written;
   const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
-    if (file->filterIndex == kStarDictFilter) {
+    if (filter == kStarDictFilter) {
       // Readers list the dictionary by this name: its title, or else its file's name.
       std::string bookName = ToExchangeText(dic.DicTitle, encoding);
       if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
@@ -230,7 +245,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
       written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
       return;
     }
-    const TextExportFormat format = file->filterIndex == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
+    const TextExportFormat format = filter == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
     WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Words, encoding, progress); });
   });
   const QString note = StarDictSummaryText(written);

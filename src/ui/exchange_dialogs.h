@@ -25,6 +25,13 @@ namespace lexarion {
 // The format of an import: the dialog's filter, or for "All files" the file's extension.
 ImportFormat ImportFormatFor(const QString& fileName, int filterIndex);
 
+// The export filter (format) of a file: the one its extension names, else the dialog's.
+int ExportFilterFor(const QString& fileName, int filterIndex);
+
+// Where the export dialog starts: in the dictionary's folder, named as the dictionary with the
+// extension of `filterIndex`; for a dictionary without a file, on the last export (if any).
+QString ExportStartPath(const QString& dictionaryFile, const QString& lastExport, int filterIndex);
+
 // The report after an import: the counts, up to ten refused lines with their numbers and
 // reasons, and the readers' warnings.
 QString ImportSummaryText(const ImportSummary& summary);

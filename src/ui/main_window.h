@@ -131,6 +131,9 @@ class TFMain final : public QMainWindow {
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
   const std::vector<std::string>& RecentFiles() const { return MRecent->Files(); }
   void SetRecentFiles(std::vector<std::string> files) { MRecent->SetFiles(std::move(files)); }
+  // The format Dictionary -> Export... offers first: the filter index of the last export.
+  int ExportFilter() const { return exchangeChoices_.exportFilter; }
+  void SetExportFilter(int filterIndex) { exchangeChoices_.exportFilter = filterIndex; }
   // The dictionary named on the command line, loaded at the first show.
   void SetCommandLineFile(std::optional<QString> fileName) { commandLineFile_ = std::move(fileName); }
 

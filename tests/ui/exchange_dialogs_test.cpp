@@ -245,6 +245,23 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
 }
 
+TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffersIt) {
+  window->Dic().DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString();
+  // "x.ifo" typed while the dialog shows TSV.
+  files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("x.ifo")), kTsvFilter});
+  window->MExport->trigger();
+  EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.tsv")));
+  EXPECT_TRUE(Get(dir.filePath(QStringLiteral("x.ifo"))).starts_with("StarDict's dict ifo file\n"));
+  EXPECT_EQ(Get(dir.filePath(QStringLiteral("x.dict"))), "a cata dog");
+  EXPECT_NE(Get(dir.filePath(QStringLiteral("x.idx"))), "(missing)");
+
+  files.exports.push_back(std::nullopt);
+  window->MExport->trigger();
+  EXPECT_EQ(files.exportFilters.back(), kStarDictFilter);
+  EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
+  EXPECT_EQ(window->ExportFilter(), kStarDictFilter);
+}
+
 TEST_F(ExchangeWindowTest, AFileThatCannotBeReadIsAnErrorAndChangesNothing) {
   files.imports.push_back(SaveChoice{dir.filePath(QStringLiteral("missing.tsv")), kTsvFilter});
   dialogs.policies.push_back(DuplicatePolicy::Keep);
@@ -260,6 +277,46 @@ TEST(ImportFormatFor, FollowsTheFilterThenTheExtension) {
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), kCsvFilter), ImportFormat::Csv);
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.CSV"), 3), ImportFormat::Csv);
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), 3), ImportFormat::Tsv);
+}
+
+TEST(ExportFilterFor, TheTypedExtensionWinsOverTheFilter) {
+  struct Row {
+    const char* name;
+    const char* file;
+    int filter;
+    int format;
+  };
+  const Row rows[] = {
+      {"StarDict typed, TSV shown", "/d/x.ifo", kTsvFilter, kStarDictFilter},
+      {"TSV in capitals", "/d/x.TSV", kStarDictFilter, kTsvFilter},
+      {"CSV typed", "/d/x.csv", kTsvFilter, kCsvFilter},
+      {"no extension", "/d/x", kCsvFilter, kCsvFilter},
+      {"an extension of no format", "/d/x.txt", kCsvFilter, kCsvFilter},
+      {"only the last extension counts", "/d/x.ifo.bak", kTsvFilter, kTsvFilter},
+      {"a folder's extension does not count", "/d/y.ifo/x", kCsvFilter, kCsvFilter},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ExportFilterFor(QString::fromLatin1(row.file), row.filter), row.format) << row.name;
+}
+
+TEST(ExportStartPath, InTheDictionarysFolderWithTheFormatsExtension) {
+  struct Row {
+    const char* name;
+    const char* dictionary;
+    const char* last;
+    int filter;
+    const char* start;
+  };
+  const Row rows[] = {
+      {"named as the dictionary", "/d/de-en.dic", "/elsewhere/a.tsv", kStarDictFilter, "/d/de-en.ifo"},
+      {"only the last extension goes", "/d/de.en.dic", "", kCsvFilter, "/d/de.en.csv"},
+      {"a new dictionary: the last export", "", "/elsewhere/a.tsv", kTsvFilter, "/elsewhere/a.tsv"},
+      {"a new dictionary, no export yet", "", "", kTsvFilter, ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ExportStartPath(QString::fromLatin1(row.dictionary), QString::fromLatin1(row.last), row.filter),
+              QString::fromLatin1(row.start))
+        << row.name;
+  }
 }
 
 TEST(ImportDialog, ReturnsTheChosenPolicy) {
