@@ -194,6 +194,10 @@ std::unique_ptr<ProgressView> QtExchangeDialogs::ShowProgress(const QString& lab
   return std::make_unique<ProgressDialogView>(parent_, label);
 }
 
+std::unique_ptr<ProgressView> QtExchangeDialogs::ShowLoadProgress(const QString& label) {
+  return std::make_unique<ProgressDialogView>(parent_, label, ProgressDialogView::kLoadShowAfterMs);
+}
+
 // ---- Commands
 
 bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {

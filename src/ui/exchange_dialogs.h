@@ -70,6 +70,8 @@ class ExchangeDialogs {
   virtual std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) = 0;
   // The progress of a run named by `label`, shown while the view lives.
   virtual std::unique_ptr<ProgressView> ShowProgress(const QString& label) = 0;
+  // The same for loading a dictionary, which shows only when it lasts longer.
+  virtual std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) = 0;
 };
 
 // The import dialog: keep, replace or append for headwords already there; OK or Cancel.
@@ -91,6 +93,7 @@ class ImportDialog final : public QDialog {
 class ProgressDialogView final : public ProgressView {
  public:
   static constexpr int kShowAfterMs = 300;
+  static constexpr int kLoadShowAfterMs = 500;
   ProgressDialogView(QWidget* parent, const QString& label, int showAfterMs = kShowAfterMs);
   ~ProgressDialogView() override;
   bool Step(std::uint64_t done, std::uint64_t total) override;
@@ -113,6 +116,7 @@ class QtExchangeDialogs final : public ExchangeDialogs {
   explicit QtExchangeDialogs(QWidget* parent) : parent_(parent) {}
   std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override;
   std::unique_ptr<ProgressView> ShowProgress(const QString& label) override;
+  std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override;
 
  private:
   QWidget* parent_;

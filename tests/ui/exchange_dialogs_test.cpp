@@ -46,6 +46,7 @@ class ScriptedExchangeDialogs final : public ExchangeDialogs {
     policies.pop_front();
     return policy;
   }
+  std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override { return ShowProgress(label); }
   std::unique_ptr<ProgressView> ShowProgress(const QString& label) override {
     labels << label;
     struct View final : ProgressView {
@@ -277,6 +278,86 @@ TEST(ImportFormatFor, FollowsTheFilterThenTheExtension) {
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), kCsvFilter), ImportFormat::Csv);
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.CSV"), 3), ImportFormat::Csv);
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), 3), ImportFormat::Tsv);
+}
+
+// A text dictionary written by another program: UTF-8 without a byte-order mark.
+const std::string kUtf8Text = "Slovn\xC3\xADk\r\n\r\n@\xC5\x99" "eka\r\nriver\r\n@\xC5\xBE" "ena\r\nwoman\r\n";
+
+TEST_F(ExchangeWindowTest, AUtf8TextWithoutAByteOrderMarkIsOfferedAsUnicode) {
+  const QString path = Put("cs.dic", kUtf8Text);
+  const QString question = QString::fromUtf8("\u201C" "cs.dic\u201D looks like UTF-8 text. Open it as a Unicode dictionary?");
+  // Yes: read again as Unicode text; the headwords are found as typed.
+  prompts.answers = {PromptAnswer::Yes};
+  window->OpenFile(path);
+  ASSERT_EQ(prompts.Texts(), QStringList{question});
+  EXPECT_EQ(prompts.asked[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
+  EXPECT_EQ(window->Dic().DicTitle, "Slovn\xC3\xADk");
+  EXPECT_GE(FindWord(window->Dic(), "\xC5\x99" "eka"), 0);
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
+  EXPECT_TRUE(window->windowTitle().contains(QString::fromUtf8("Slovn\xC3\xADk")));
+
+  // No: the bytes stay Windows-1250, exactly as they were.
+  prompts.asked.clear();
+  prompts.answers = {PromptAnswer::No};
+  window->OpenFile(path);
+  EXPECT_EQ(prompts.Texts(), QStringList{question});
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
+  EXPECT_EQ(window->Dic().DicTitle, "Slovn\xC3\xADk");
+  EXPECT_EQ(window->Dic().Words[0].Word, "\xC5\x99" "eka");
+}
+
+TEST_F(ExchangeWindowTest, FilesThatDoNotLookLikeUtf8LoadWithoutAQuestion) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"Windows-1250 text", "Slovn\xEDk\r\n\r\n@\xF8" "eka\r\nriver\r\n"},
+      {"ASCII text", "Words\r\n\r\n@river\r\nstream\r\n"},
+      {"Unicode text with its mark", "\xEF\xBB\xBF" + kUtf8Text},
+  };
+  for (const Row& row : rows) {
+    window->OpenFile(Put("in.dic", row.bytes));
+    EXPECT_TRUE(prompts.asked.empty()) << row.name;
+    EXPECT_EQ(window->Dic().Words.size(), row.bytes.starts_with("\xEF") ? 2u : 1u) << row.name;
+  }
+}
+
+TEST_F(ExchangeWindowTest, ALoadShowsItsProgressAndCancelLeavesANewDictionary) {
+  std::string text = "Words\r\n\r\n";
+  for (int i = 0; i < 50000; ++i) text += "@w" + std::to_string(i) + "\r\nsome description\r\n";
+  const QString path = Put("big.dic", text);
+  window->OpenFile(path);
+  EXPECT_EQ(dialogs.labels.back(), QStringLiteral("Loading \"big.dic\"..."));
+  EXPECT_GE(dialogs.steps, 2) << "the progress follows the bytes read";
+  EXPECT_EQ(window->Dic().Words.size(), 50000u);
+
+  dialogs.cancelAt = dialogs.steps + 2;
+  window->OpenFile(path);
+  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().DicFileName.empty());
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST(CommandLineFile, LoadsOnceTheWindowShows) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("words.dic"));
+  Dictionary saved;
+  saved.Words = {{"river", "stream"}};
+  ASSERT_TRUE(SaveDictionary(saved, QFile::encodeName(path).toStdString(), "Words", true).saved);
+  ScriptedPrompts prompts;
+  TFMain window;
+  window.SetPrompts(&prompts);
+  window.SetCommandLineFile(path);
+  window.show();
+  EXPECT_TRUE(window.Dic().Words.empty()) << "loaded before the window could show";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Dic().Words.size() == 1; }, 5000));
+  EXPECT_EQ(window.StatusText(1), QStringLiteral("words: 1"));
+  EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST(ExportFilterFor, TheTypedExtensionWinsOverTheFilter) {
