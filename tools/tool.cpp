@@ -66,6 +66,13 @@ std::optional<std::string> TextArgument(const std::string& arg, bool unicode, st
   return std::nullopt;
 }
 
+// How the running command reads dictionary files: --utf-8 reads a text file without a
+// byte-order mark as UTF-8.
+LoadOptions& RunLoadOptions() {
+  static LoadOptions options;
+  return options;
+}
+
 } // namespace
 
 std::string LanguageProblem(const std::string& language) {
@@ -84,10 +91,14 @@ void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::os
 }
 
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
-  const LoadResult result = LoadDictionary(dic, file);
+  const LoadResult result = LoadDictionary(dic, file, RunLoadOptions());
   switch (result.status) {
     case LoadStatus::Loaded:
       if (!result.warning.empty()) err << "warning: " << result.warning << '\n';
+      if (result.looksUtf8) {
+        err << "warning: \"" << DisplayText(file) << "\" looks like UTF-8 text without a byte-order mark and was "
+            << "read as Windows-1250; give --utf-8 to read it as a Unicode dictionary\n";
+      }
       if (warned != nullptr) *warned = !result.warning.empty();
       return true;
     case LoadStatus::OpenError:
@@ -96,6 +107,8 @@ bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* war
     case LoadStatus::UnknownFormat:
     case LoadStatus::ReadError:
       err << kPrefix << DisplayText(file) << ": " << result.message << '\n';
+      return false;
+    case LoadStatus::Cancelled:  // the tool's loads have no progress to cancel them
       return false;
   }
   return false;
@@ -184,7 +197,7 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (args.size() < 2) return UsageError(err, "lookup takes a FILE and at least one TEXT");
   // Every text is checked before the file is read: a bad text is wrong usage. Which texts are
   // bad depends on the file's encoding, told by its first bytes.
-  const bool unicode = FileEncoding(args[0]) == TextEncoding::Unicode;
+  const bool unicode = FileEncoding(args[0], RunLoadOptions()) == TextEncoding::Unicode;
   std::vector<std::string> keys;
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::optional<std::string> key = TextArgument(args[i], unicode, err);
@@ -220,7 +233,7 @@ int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (operands.size() != 2) return UsageError(err, "search takes a FILE and a TEXT");
   const std::optional<std::string> text =
-      TextArgument(operands[1], FileEncoding(operands[0]) == TextEncoding::Unicode, err);
+      TextArgument(operands[1], FileEncoding(operands[0], RunLoadOptions()) == TextEncoding::Unicode, err);
   if (!text) return kToolUsageError;
   Dictionary dic;
   if (!Load(dic, operands[0], err)) return kToolFileError;
@@ -266,6 +279,7 @@ std::string ToolUsageText() {
          "search prints the headwords whose entry holds TEXT (case and accents ignored as the\n"
          "order ignores them); --json prints an array of {\"headword\", \"line\"} instead.\n"
          "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
+         "--utf-8, given to any command, reads a text dictionary FILE without a byte-order mark as UTF-8.\n"
          "       lexarion-tool --version | --help | COMMAND --help\n"
          "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
 }
@@ -323,7 +337,18 @@ std::string CommandUsageText(std::string_view command) {
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return UsageError(err, "no command given");
   const std::string& command = args[0];
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  // --utf-8 is an option of every command that reads a dictionary: taken out here, before "--".
+  std::vector<std::string> rest;
+  RunLoadOptions() = LoadOptions{};
+  bool options = true;
+  for (auto arg = args.begin() + 1; arg != args.end(); ++arg) {
+    if (*arg == "--") options = false;
+    if (options && *arg == "--utf-8") {
+      RunLoadOptions().Utf8Text = true;
+    } else {
+      rest.push_back(*arg);
+    }
+  }
   if (IsCommand(command) && rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
     out << CommandUsageText(command);
     return kToolSuccess;

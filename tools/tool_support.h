@@ -14,8 +14,9 @@ inline constexpr std::string_view kToolPrefix = "lexarion-tool: ";
 // Reports wrong usage with the usage text; returns kToolUsageError.
 int UsageError(std::ostream& err, std::string_view problem);
 
-// Loads `file` as the program's Open does; reports a failure on `err`, and a warning as a
-// line of its own beginning with "warning:". `warned` tells whether there was one.
+// Loads `file` as the program's Open does (with the command's --utf-8); reports a failure on
+// `err`, and a warning as a line of its own beginning with "warning:". `warned` tells whether
+// the load gave no entries from a file that held more than its title.
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr);
 
 // Why `language` cannot be a --language value; empty when it can.

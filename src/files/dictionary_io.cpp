@@ -15,6 +15,7 @@
 #include "files/load_bound.h"
 #include "files/packed_format.h"
 #include "files/text_format.h"
+#include "files/utf8_watch.h"
 #include "model/codepage.h"
 #include "model/collation.h"
 #include "model/encoding.h"
@@ -93,6 +94,50 @@ class ReplaySource final : public ByteSource {
   ByteSource& rest_;
 };
 
+// Reports the bytes read to a load's progress callback, about every 256 KiB.
+class ProgressSource final : public ByteSource {
+ public:
+  class Cancelled {};
+  ProgressSource(ByteSource& source, const LoadOptions& options, std::uint64_t total)
+      : source_(source), options_(options), total_(total) {
+    Report();
+  }
+  std::size_t read(void* data, std::size_t size) override {
+    const std::size_t n = source_.read(data, size);
+    done_ += n;
+    if (done_ - reported_ >= kEvery) Report();
+    return n;
+  }
+
+ private:
+  static constexpr std::uint64_t kEvery = 256 * 1024;
+  void Report() {
+    reported_ = done_;
+    if (options_.OnProgress && !options_.OnProgress(done_, total_)) throw Cancelled();
+  }
+
+  ByteSource& source_;
+  const LoadOptions& options_;
+  std::uint64_t total_;
+  std::uint64_t done_ = 0;
+  std::uint64_t reported_ = 0;
+};
+
+// Shows the bytes that pass to a watch.
+class WatchedSource final : public ByteSource {
+ public:
+  WatchedSource(ByteSource& source, Utf8Watch& watch) : source_(source), watch_(watch) {}
+  std::size_t read(void* data, std::size_t size) override {
+    const std::size_t n = source_.read(data, size);
+    watch_.Feed(std::string_view(static_cast<const char*>(data), n));
+    return n;
+  }
+
+ private:
+  ByteSource& source_;
+  Utf8Watch& watch_;
+};
+
 std::size_t ReadUpTo(ByteSource& source, char* data, std::size_t size) {
   std::size_t got = 0;
   while (got < size) {
@@ -118,7 +163,7 @@ std::string Utf8Problem(const FileContent& content, const Collation* order) {
 
 } // namespace
 
-LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
+LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const LoadOptions& options) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
@@ -139,9 +184,12 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   KeySamples samples;
   bool packed = false;
   std::shared_ptr<const Collation> order;
-  const std::uint64_t bound = LoadMemoryBound(st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0);
+  Utf8Watch watch;
+  const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const std::uint64_t bound = LoadMemoryBound(size);
   try {
-    FdSource source(fd.get(), fileName);
+    FdSource file(fd.get(), fileName);
+    ProgressSource source(file, options, size);
     char header[kPackedHeaderSize];
     const std::size_t got = ReadUpTo(source, header, sizeof header);
     const std::string_view front(header, got);
@@ -155,9 +203,13 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
     } else if (front.starts_with(kUtf8ByteOrderMark)) {
       ReplaySource replay(front.substr(kUtf8ByteOrderMark.size()), source);
       content = ReadTextUnicodeDictionary(replay, bound);
+    } else if (options.Utf8Text) {
+      ReplaySource replay(front, source);
+      content = ReadTextUnicodeDictionary(replay, bound);
     } else {
       ReplaySource replay(front, source);
-      content = ReadTextDictionary(replay, bound);
+      WatchedSource watched(replay, watch);
+      content = ReadTextDictionary(watched, bound);
     }
     if (content.Encoding == TextEncoding::Unicode) {
       order = CheckOrder(content.Language);
@@ -181,12 +233,15 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
       SortWords(content.Words);
       index = BuildFirstIndex(content.Words);
     }
+  } catch (const ProgressSource::Cancelled&) {
+    return {LoadStatus::Cancelled, {}, {}};
   } catch (const std::exception&) {
     // Damaged data, a read failure or exhausted memory: the file cannot be taken in.
     return {LoadStatus::ReadError, std::string(kReadErrorMessage), {}};
   }
   LoadResult result;
   result.warning = NoEntriesWarning(fileName, content.NoEntries);
+  result.looksUtf8 = watch.LooksLikeUtf8();
   dic.Words = std::move(content.Words);
   dic.FirstIndex = index;
   dic.Samples = std::move(samples);
@@ -196,7 +251,7 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName) {
   return result;
 }
 
-TextEncoding FileEncoding(const std::string& fileName) {
+TextEncoding FileEncoding(const std::string& fileName, const LoadOptions& options) {
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return TextEncoding::Windows1250;
@@ -209,9 +264,9 @@ TextEncoding FileEncoding(const std::string& fileName) {
     return TextEncoding::Windows1250;
   }
   const std::string_view front(header, got);
-  const bool unicode = front.starts_with(kUtf8ByteOrderMark) ||
-                       (got == kPackedHeaderSize && front.starts_with(kPackedMagic) &&
-                        static_cast<unsigned char>(header[4]) == kPackedUnicodeVersion);
+  const bool packed = got == kPackedHeaderSize && front.starts_with(kPackedMagic);
+  const bool unicode = front.starts_with(kUtf8ByteOrderMark) || (!packed && options.Utf8Text) ||
+                       (packed && static_cast<unsigned char>(header[4]) == kPackedUnicodeVersion);
   return unicode ? TextEncoding::Unicode : TextEncoding::Windows1250;
 }
 

@@ -2,6 +2,8 @@
 // Loading and saving a dictionary: the only readers and writers of dictionary files.
 // Both report their outcome instead of throwing; the window program shows the message.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@ enum class LoadStatus {
   UnknownFormat,  // "Xelm" with a version other than 1; dic unchanged
   ReadError,      // damaged file; dic unchanged (the caller resets to a new dictionary)
   OpenError,      // the file could not be opened; dic unchanged
+  Cancelled,      // the progress callback cancelled; dic unchanged
 };
 
 struct LoadResult {
@@ -27,21 +30,31 @@ struct LoadResult {
   std::string message;  // empty when loaded; otherwise the text to show
   std::string warning;  // loaded, but worth a word: a text file that held more than its title
                         // gave no entries (UTF-8, names the file); empty otherwise
+  // Loaded as Windows-1250 text although the bytes are UTF-8 holding more than ASCII: perhaps a
+  // Unicode text that lacks its byte-order mark. Only the user can tell (LoadOptions::Utf8Text).
+  bool looksUtf8 = false;
+};
+
+struct LoadOptions {
+  // A text file without a byte-order mark is read as Unicode (UTF-8) text, not Windows-1250.
+  bool Utf8Text = false;
+  // Called now and then with the bytes read so far and the file's size; false cancels.
+  std::function<bool(std::uint64_t done, std::uint64_t total)> OnProgress;
 };
 
 // Detects the format from the first five bytes ("Xelm" + 1: packed Windows-1250; "Xelm" + 2:
 // packed Unicode; other "Xelm" versions: UnknownFormat; EF BB BF: Unicode text; anything else:
-// Windows-1250 text) and reads the whole file into a fresh list,
+// Windows-1250 text, or Unicode text with options.Utf8Text) and reads the whole file into a fresh list,
 // put in place only when the file was read completely. Only regular files are read. What a
 // load builds may take at most 16 times the file's size plus 1 MiB of memory (characters and
 // each entry's overhead, see load_bound.h); past that, and when a packed file's bits end
 // early, the load is a ReadError. So is a Unicode file whose text is not valid UTF-8; its
 // message says where. Messages are UTF-8 and quote the file name for display.
-LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName);
+LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const LoadOptions& options = {});
 
-// The encoding LoadDictionary would read a file in, from its first bytes alone; Windows-1250
-// for a file that cannot be read or is not a dictionary at all.
-TextEncoding FileEncoding(const std::string& fileName);
+// The encoding LoadDictionary would read a file in, from its first bytes alone (and
+// options.Utf8Text); Windows-1250 for a file that cannot be read or is not a dictionary at all.
+TextEncoding FileEncoding(const std::string& fileName, const LoadOptions& options = {});
 
 struct SaveResult {
   bool saved = false;

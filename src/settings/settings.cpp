@@ -161,6 +161,15 @@ void LoadRecentFiles(SettingsTarget& target, TRegistry& registry) {
   }
 }
 
+// Later values still, each on its own.
+void LoadExportFormat(SettingsTarget& target, TRegistry& registry) {
+  try {
+    const std::string format = registry.ReadString("ExportFormat", TextForm::Utf8);
+    if (!format.empty()) target.SetExportFormat(format);
+  } catch (const ERegistryException&) {
+  }
+}
+
 }  // namespace
 
 void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
@@ -195,6 +204,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
     // Loading stops at the first bad value; what was applied before it stays.
   }
   LoadRecentFiles(target, registry);
+  LoadExportFormat(target, registry);
 }
 
 void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
@@ -234,6 +244,12 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
     if (i < recent.size() || registry.ValueExists(name)) {
       registry.WriteString(name, i < recent.size() ? recent[i] : std::string(), TextForm::Utf8);
     }
+  }
+  // Like the recent files, kept only once it says something: until then the key holds what
+  // earlier versions wrote.
+  const std::string exportFormat = target.ExportFormat();
+  if (exportFormat != kDefaultExportFormat || registry.ValueExists("ExportFormat")) {
+    registry.WriteString("ExportFormat", exportFormat, TextForm::Utf8);
   }
   update.Commit();
 }

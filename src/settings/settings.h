@@ -103,7 +103,14 @@ class SettingsTarget {
   // Dictionary -> Recent files, newest first (UTF-8 paths).
   virtual std::vector<std::string> RecentFiles() const = 0;
   virtual void SetRecentFiles(std::vector<std::string> files) = 0;
+  // The format Dictionary -> Export... offers first, named by its extension ("tsv", "ifo"...).
+  virtual std::string ExportFormat() const = 0;
+  // Sets it; an extension of no export format is ignored.
+  virtual void SetExportFormat(const std::string& suffix) = 0;
 };
+
+// The export format offered when none is stored.
+inline constexpr const char* kDefaultExportFormat = "tsv";
 
 // How many recent files are kept, and the values they are kept in ("RecentFile1" newest).
 inline constexpr std::size_t kMaxRecentFiles = 6;

@@ -1,6 +1,8 @@
 #include "ui/exchange_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -8,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <new>
 
 #include "exchange/entry_text.h"
@@ -26,7 +29,7 @@ template <typename Work>
 bool WithProgress(const ExchangeContext& context, const QString& label, const QString& fileName, Work&& work) {
   try {
     const std::unique_ptr<ProgressView> view = context.dialogs.ShowProgress(label);
-    work([&view](std::uint64_t done, std::uint64_t total) { return view->Step(done, total); });
+    work([&view](std::uint64_t done, std::uint64_t total) { return view->Step(done, total); }, *view);
     return true;
   } catch (const ExchangeCancelled&) {
   } catch (const FileError& error) {
@@ -43,6 +46,16 @@ ImportFormat ImportFormatFor(const QString& fileName, int filterIndex) {
   if (filterIndex == kTsvFilter) return ImportFormat::Tsv;
   if (filterIndex == kCsvFilter) return ImportFormat::Csv;
   return fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportFormat::Csv : ImportFormat::Tsv;
+}
+
+int ExportFilterFor(const QString& fileName, int filterIndex) {
+  return ExportFilterOfSuffix(QFileInfo(fileName).suffix()).value_or(filterIndex);
+}
+
+QString ExportStartPath(const QString& dictionaryFile, const QString& lastExport, int filterIndex) {
+  if (dictionaryFile.isEmpty()) return lastExport;
+  const QFileInfo dictionary(dictionaryFile);
+  return dictionary.dir().filePath(dictionary.completeBaseName() + QLatin1Char('.') + ExportSuffix(filterIndex));
 }
 
 QString ImportSummaryText(const ImportSummary& summary) {
@@ -120,21 +133,28 @@ void ImportDialog::SetPolicy(DuplicatePolicy policy) {
   }
 }
 
-ProgressDialogView::ProgressDialogView(QWidget* parent, const QString& label)
-    : dialog_(std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 1000, parent)) {
+ProgressDialogView::ProgressDialogView(QWidget* parent, const QString& label, int showAfterMs)
+    : dialog_(std::make_unique<QProgressDialog>(label, QProgressDialog::tr("Cancel"), 0, 1000, parent)),
+      showAfterMs_(showAfterMs) {
   dialog_->setObjectName(QStringLiteral("ExchangeProgress"));
   dialog_->setWindowTitle(QStringLiteral("Lexarion"));
-  // Modal, so that setValue lets the Cancel button be pressed while the work goes on.
+  // Modal, so that only its Cancel button can be pressed while the work goes on.
   dialog_->setWindowModality(Qt::WindowModal);
-  dialog_->setMinimumDuration(kShowAfterMs);
+  // The dialog's own timer would show it from within any event loop, a question's included,
+  // and cover the question; when it appears is decided here instead.
+  dialog_->setMinimumDuration(std::numeric_limits<int>::max());
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
   dialog_->setValue(0);
+  running_.start();
 }
 
 ProgressDialogView::~ProgressDialogView() = default;
 
+qint64 ProgressDialogView::RunMs() const { return ranBefore_ + (paused_ ? 0 : running_.elapsed()); }
+
 bool ProgressDialogView::Step(std::uint64_t done, std::uint64_t total) {
+  const int before = dialog_->value();
   // An input of unknown size shows a busy bar.
   if (total == 0) {
     dialog_->setRange(0, 0);
@@ -142,7 +162,28 @@ bool ProgressDialogView::Step(std::uint64_t done, std::uint64_t total) {
   } else {
     dialog_->setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * 1000 / total));
   }
+  if (!appeared_ && !paused_ && RunMs() >= showAfterMs_) {
+    appeared_ = true;
+    dialog_->show();
+    dialog_->raise();
+    QCoreApplication::processEvents();
+  } else if (appeared_ && !paused_ && (dialog_->value() != before || total == 0)) {
+    // Often enough for Cancel to be pressed, and at most a thousand times a run.
+    QCoreApplication::processEvents();
+  }
   return !dialog_->wasCanceled();
+}
+
+void ProgressDialogView::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  if (paused) {
+    ranBefore_ += running_.elapsed();
+    if (appeared_) dialog_->hide();
+  } else {
+    running_.restart();
+    if (appeared_) dialog_->show();
+  }
+  paused_ = paused;
 }
 
 std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial) {
@@ -154,6 +195,10 @@ std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy init
 
 std::unique_ptr<ProgressView> QtExchangeDialogs::ShowProgress(const QString& label) {
   return std::make_unique<ProgressDialogView>(parent_, label);
+}
+
+std::unique_ptr<ProgressView> QtExchangeDialogs::ShowLoadProgress(const QString& label) {
+  return std::make_unique<ProgressDialogView>(parent_, label, ProgressDialogView::kLoadShowAfterMs);
 }
 
 // ---- Commands
@@ -172,12 +217,13 @@ bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices&
 
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
-  const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress) {
+  const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
     InputFile input(NativeName(file->fileName));
     ImportOptions options;
     options.Policy = *policy;
     options.OnProgress = std::move(progress);
-    options.OfferUnicode = [&context](const std::string& character) {
+    options.OfferUnicode = [&context, &view](const std::string& character) {
+      const ProgressPause pause(view);
       return context.askUnicode(QString::fromStdString(character));
     };
     summary = ImportEntries(dic, ImportFormatFor(file->fileName, file->filterIndex), input, input.size(), options);
@@ -188,17 +234,21 @@ bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices&
 }
 
 void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {
-  const std::optional<SaveChoice> file = context.files.ExportFile(choices.exportFile, choices.exportFilter);
+  const QString start = ExportStartPath(QFile::decodeName(dic.DicFileName.c_str()), choices.exportFile,
+                                        choices.exportFilter);
+  const std::optional<SaveChoice> file = context.files.ExportFile(start, choices.exportFilter);
   if (!file) return;
+  // A typed extension names the format, whatever filter the dialog shows.
+  const int filter = ExportFilterFor(file->fileName, file->filterIndex);
   choices.exportFile = file->fileName;
-  choices.exportFilter = file->filterIndex;
+  choices.exportFilter = filter;
 
   const TextEncoding encoding = DictionaryEncoding(dic);
   const std::string target = NativeName(file->fileName);
   const QString name = QFileInfo(file->fileName).fileName();
   StarDictSummary written;
-  const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress) {
-    if (file->filterIndex == kStarDictFilter) {
+  const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
+    if (filter == kStarDictFilter) {
       // Readers list the dictionary by this name: its title, or else its file's name.
       std::string bookName = ToExchangeText(dic.DicTitle, encoding);
       if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
@@ -206,7 +256,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
       written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
       return;
     }
-    const TextExportFormat format = file->filterIndex == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
+    const TextExportFormat format = filter == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
     WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Words, encoding, progress); });
   });
   const QString note = StarDictSummaryText(written);

@@ -3,6 +3,7 @@
 // commands behind the two menu items, which the main window only wires.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,13 @@ namespace lexarion {
 // The format of an import: the dialog's filter, or for "All files" the file's extension.
 ImportFormat ImportFormatFor(const QString& fileName, int filterIndex);
 
+// The export filter (format) of a file: the one its extension names, else the dialog's.
+int ExportFilterFor(const QString& fileName, int filterIndex);
+
+// Where the export dialog starts: in the dictionary's folder, named as the dictionary with the
+// extension of `filterIndex`; for a dictionary without a file, on the last export (if any).
+QString ExportStartPath(const QString& dictionaryFile, const QString& lastExport, int filterIndex);
+
 // The report after an import: the counts, up to ten refused lines with their numbers and
 // reasons, and the readers' warnings.
 QString ImportSummaryText(const ImportSummary& summary);
@@ -31,11 +39,26 @@ QString ImportSummaryText(const ImportSummary& summary);
 // The note after a StarDict export that left entries out; empty when none was.
 QString StarDictSummaryText(const StarDictSummary& summary);
 
-// The progress of one import or export; Step returns false once the user cancelled.
+// The progress of one import, export or load; Step returns false once the user cancelled.
 class ProgressView {
  public:
   virtual ~ProgressView() = default;
   virtual bool Step(std::uint64_t done, std::uint64_t total) = 0;
+  // While paused a question is open: the progress neither covers it nor counts the time
+  // towards appearing.
+  virtual void SetPaused(bool paused) { (void)paused; }
+};
+
+// Pauses a progress for as long as it lives.
+class ProgressPause {
+ public:
+  explicit ProgressPause(ProgressView& view) : view_(view) { view_.SetPaused(true); }
+  ~ProgressPause() { view_.SetPaused(false); }
+  ProgressPause(const ProgressPause&) = delete;
+  ProgressPause& operator=(const ProgressPause&) = delete;
+
+ private:
+  ProgressView& view_;
 };
 
 // The windows of import and export other than message boxes and file dialogs, behind an
@@ -47,6 +70,8 @@ class ExchangeDialogs {
   virtual std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) = 0;
   // The progress of a run named by `label`, shown while the view lives.
   virtual std::unique_ptr<ProgressView> ShowProgress(const QString& label) = 0;
+  // The same for loading a dictionary, which shows only when it lasts longer.
+  virtual std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) = 0;
 };
 
 // The import dialog: keep, replace or append for headwords already there; OK or Cancel.
@@ -63,17 +88,27 @@ class ImportDialog final : public QDialog {
   QRadioButton* append_ = nullptr;
 };
 
-// A progress dialog with a Cancel button that appears only when the run lasts.
+// A progress dialog with a Cancel button that appears only when the run lasts `showAfterMs`,
+// not counting the time it was paused. It appears at a Step; until then it processes no events.
 class ProgressDialogView final : public ProgressView {
  public:
   static constexpr int kShowAfterMs = 300;
-  ProgressDialogView(QWidget* parent, const QString& label);
+  static constexpr int kLoadShowAfterMs = 500;
+  ProgressDialogView(QWidget* parent, const QString& label, int showAfterMs = kShowAfterMs);
   ~ProgressDialogView() override;
   bool Step(std::uint64_t done, std::uint64_t total) override;
+  void SetPaused(bool paused) override;
   QProgressDialog* Dialog() const { return dialog_.get(); }
 
  private:
+  qint64 RunMs() const;
+
   std::unique_ptr<QProgressDialog> dialog_;
+  int showAfterMs_;
+  QElapsedTimer running_;  // since the start or the last resume
+  qint64 ranBefore_ = 0;   // ms run before the last pause
+  bool paused_ = false;
+  bool appeared_ = false;
 };
 
 class QtExchangeDialogs final : public ExchangeDialogs {
@@ -81,6 +116,7 @@ class QtExchangeDialogs final : public ExchangeDialogs {
   explicit QtExchangeDialogs(QWidget* parent) : parent_(parent) {}
   std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override;
   std::unique_ptr<ProgressView> ShowProgress(const QString& label) override;
+  std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override;
 
  private:
   QWidget* parent_;

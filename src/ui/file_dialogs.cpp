@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -12,9 +13,12 @@ const QStringList kSaveFilters = {QStringLiteral("Xelm file (*.dic)"), QStringLi
                                   QStringLiteral("Unicode Xelm text file (*.dic)")};
 const QStringList kImportFilters = {QStringLiteral("TSV files (*.tsv *.txt)"), QStringLiteral("CSV files (*.csv)"),
                                     QStringLiteral("All files (*)")};
-const QStringList kExportFilters = {QStringLiteral("TSV file (*.tsv)"), QStringLiteral("CSV file (*.csv)"),
-                                    QStringLiteral("StarDict dictionary (*.ifo)")};
-const QStringList kExportSuffixes = {QStringLiteral("tsv"), QStringLiteral("csv"), QStringLiteral("ifo")};
+
+QStringList ExportFilters() {
+  QStringList filters;
+  for (const ExportFormatRow& row : kExportFormats) filters << QCoreApplication::translate("FileDialogs", row.filter);
+  return filters;
+}
 
 // The filter's 1-based index, the first for one the list does not hold.
 int FilterIndex(const QStringList& filters, const QString& filter) {
@@ -23,6 +27,18 @@ int FilterIndex(const QStringList& filters, const QString& filter) {
 }
 
 } // namespace
+
+QString ExportSuffix(int filterIndex) {
+  const bool known = filterIndex >= 1 && filterIndex <= kExportFormatCount;
+  return QString::fromLatin1(kExportFormats[known ? filterIndex - 1 : kTsvFilter - 1].suffix);
+}
+
+std::optional<int> ExportFilterOfSuffix(const QString& suffix) {
+  for (int i = 0; i < kExportFormatCount; ++i) {
+    if (suffix.compare(QLatin1String(kExportFormats[i].suffix), Qt::CaseInsensitive) == 0) return i + 1;
+  }
+  return std::nullopt;
+}
 
 std::optional<QString> QtFileDialogs::OpenFile(const QString& initialFileName) {
   QFileDialog dialog(parent_, QStringLiteral("Open"));
@@ -66,18 +82,17 @@ std::optional<SaveChoice> QtFileDialogs::ExportFile(const QString& initialFileNa
   dialog.setObjectName(QStringLiteral("ExportFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(kExportFilters);
-  const auto suffixOf = [](const QString& filter) {
-    return kExportSuffixes.value(FilterIndex(kExportFilters, filter) - 1);
-  };
-  const QString filter = kExportFilters.value(filterIndex - 1, kExportFilters.constFirst());
+  const QStringList filters = ExportFilters();
+  dialog.setNameFilters(filters);
+  const auto suffixOf = [filters](const QString& filter) { return ExportSuffix(FilterIndex(filters, filter)); };
+  const QString filter = filters.value(filterIndex - 1, filters.constFirst());
   dialog.selectNameFilter(filter);
   dialog.setDefaultSuffix(suffixOf(filter));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, suffixOf](const QString& chosen) { dialog.setDefaultSuffix(suffixOf(chosen)); });
   if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(kExportFilters, dialog.selectedNameFilter())};
+  return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(filters, dialog.selectedNameFilter())};
 }
 
 } // namespace lexarion

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <iterator>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,24 @@ inline constexpr int kUnicodeTextFilter = 4;
 inline constexpr int kTsvFilter = 1;
 inline constexpr int kCsvFilter = 2;
 inline constexpr int kStarDictFilter = 3;
+
+// The export formats in the order of the export dialog's filters: row i is filter index i + 1.
+// A format is one row here and its writer in RunExport.
+struct ExportFormatRow {
+  const char* suffix;  // the extension that names the format, without the dot
+  const char* filter;  // the dialog's filter (an English source text)
+};
+inline constexpr ExportFormatRow kExportFormats[] = {
+    {"tsv", "TSV file (*.tsv)"},
+    {"csv", "CSV file (*.csv)"},
+    {"ifo", "StarDict dictionary (*.ifo)"},
+};
+inline constexpr int kExportFormatCount = static_cast<int>(std::size(kExportFormats));
+
+// The extension of an export filter; that of TSV for an index out of range.
+QString ExportSuffix(int filterIndex);
+// The export filter whose extension `suffix` is (any letter case), or nothing.
+std::optional<int> ExportFilterOfSuffix(const QString& suffix);
 
 // A file chosen in a dialog and the filter the dialog ended with.
 struct SaveChoice {

@@ -590,8 +590,18 @@ void TFMain::MNewClick() {
   NewDictionary();
 }
 
-void TFMain::LoadFile(const QString& fileName) {
-  const LoadResult result = LoadDictionary(dic_, NativeName(fileName));
+void TFMain::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
+
+void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
+  const QString name = QFileInfo(fileName).fileName();
+  LoadResult result;
+  {
+    const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \"%1\"...").arg(name));
+    LoadOptions options;
+    options.Utf8Text = utf8Text;
+    options.OnProgress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
+    result = LoadDictionary(dic_, NativeName(fileName), options);
+  }
   switch (result.status) {
     case LoadStatus::OpenError:
       throw CommandError(MessageToQt(result.message));
@@ -613,9 +623,18 @@ void TFMain::LoadFile(const QString& fileName) {
       // first show it is the empty new one), so the reset does not ask again.
       NewDictionary();
       break;
+    case LoadStatus::Cancelled:
+      NewDictionary();
+      break;
   }
   ShowWord(-1);
   ShowWordCount();
+  // Shown as Windows-1250 behind the question, which makes plain what a no keeps.
+  if (result.looksUtf8 &&
+      Ask(tr("\u201C%1\u201D looks like UTF-8 text. Open it as a Unicode dictionary?").arg(name),
+          PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes) {
+    LoadFile(fileName, true);
+  }
 }
 
 void TFMain::MOpenClick() {
@@ -807,7 +826,10 @@ void TFMain::FormShow() {
   FormResize();
   dic_.Modified = false;
   MNewClick();
-  if (commandLineFile_) LoadFile(*commandLineFile_);
+  // The window first: a long load shows its progress over it.
+  if (commandLineFile_) {
+    QTimer::singleShot(0, this, [this, file = *commandLineFile_] { Guarded([this, &file] { LoadFile(file); }); });
+  }
 }
 
 void TFMain::FormResize() { statusBar_->LayoutPanels(); }

@@ -131,7 +131,10 @@ class TFMain final : public QMainWindow {
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
   const std::vector<std::string>& RecentFiles() const { return MRecent->Files(); }
   void SetRecentFiles(std::vector<std::string> files) { MRecent->SetFiles(std::move(files)); }
-  // The dictionary named on the command line, loaded at the first show.
+  // The format Dictionary -> Export... offers first: the filter index of the last export.
+  int ExportFilter() const { return exchangeChoices_.exportFilter; }
+  void SetExportFilter(int filterIndex) { exchangeChoices_.exportFilter = filterIndex; }
+  // The dictionary named on the command line, loaded just after the first show.
   void SetCommandLineFile(std::optional<QString> fileName) { commandLineFile_ = std::move(fileName); }
 
   QString StatusText(int panel) const;
@@ -166,6 +169,8 @@ class TFMain final : public QMainWindow {
   void MImportClick();
   void MExportClick();
   bool AskSave();
+  // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
+  // that looks like UTF-8 is offered to be read so.
   void LoadFile(const QString& fileName);
   void FormCloseQuery(bool& canClose);
   // The close query for a log-off or shut-down. True lets the session end; the close that
@@ -216,6 +221,7 @@ class TFMain final : public QMainWindow {
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
   void NewDictionary();
+  void LoadFile(const QString& fileName, bool utf8Text);
   void SaveTo(const std::string& fileName, const std::string& title, bool packed);
   void SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
   void AfterReorder();

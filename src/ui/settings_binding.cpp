@@ -1,5 +1,7 @@
 #include "ui/settings_binding.h"
 
+#include "ui/file_dialogs.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
@@ -300,6 +302,12 @@ std::vector<ScreenArea> MainSettingsTarget::ScreenAreas() const {
 std::vector<std::string> MainSettingsTarget::RecentFiles() const { return main_.RecentFiles(); }
 
 void MainSettingsTarget::SetRecentFiles(std::vector<std::string> files) { main_.SetRecentFiles(std::move(files)); }
+
+std::string MainSettingsTarget::ExportFormat() const { return ExportSuffix(main_.ExportFilter()).toStdString(); }
+
+void MainSettingsTarget::SetExportFormat(const std::string& suffix) {
+  if (const auto filter = ExportFilterOfSuffix(QString::fromStdString(suffix))) main_.SetExportFilter(*filter);
+}
 
 void MainSettingsTarget::ShowInformation(const std::string& text) {
   main_.GetPrompts().Ask(main_.ApplicationTitle(), ToQt(text), PromptKind::Information, PromptButtons::Ok);

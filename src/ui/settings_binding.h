@@ -62,6 +62,8 @@ class MainSettingsTarget final : public SettingsTarget {
   void ShowInformation(const std::string& text) override;
   std::vector<std::string> RecentFiles() const override;
   void SetRecentFiles(std::vector<std::string> files) override;
+  std::string ExportFormat() const override;
+  void SetExportFormat(const std::string& suffix) override;
 
  private:
   TFMain& main_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "files/dictionary_io.h"
 #include "files/packed_format.h"
@@ -101,6 +103,84 @@ TEST_F(UnicodeIo, InvalidUtf8IsAReadErrorThatSaysWhere) {
     EXPECT_EQ(dic.Words, (TWordList{{"old", ""}})) << row.name;
     EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Windows1250) << row.name;
   }
+}
+
+TEST_F(UnicodeIo, TextThatLooksLikeUtf8StaysWindows1250UnlessAskedFor) {
+  StringSink unicodePacked;
+  WritePackedUnicodeDictionary(unicodePacked, "Mots", {{"cr\xC3\xA8me", "cream"}}, "fr");
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool looksUtf8;
+    TextEncoding asked;  // the encoding with Utf8Text
+  };
+  const Row rows[] = {
+      {"UTF-8 without a mark", "Slovn\xC3\xADk\r\n\r\n@\xC5\x99" "eka\r\nriver\r\n", true, TextEncoding::Unicode},
+      {"Windows-1250", "Slovn\xEDk\r\n\r\n@\xF8" "eka\r\nriver\r\n", false, TextEncoding::Unicode},
+      {"ASCII", "Words\r\n\r\n@river\r\nstream\r\n", false, TextEncoding::Unicode},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFT\r\n\r\n@\xC5\x99" "eka\r\n", false, TextEncoding::Unicode},
+      {"packed Unicode", unicodePacked.bytes, false, TextEncoding::Unicode},
+      {"packed Windows-1250 holding UTF-8 bytes", "", false, TextEncoding::Windows1250},
+  };
+  for (const Row& row : rows) {
+    std::string bytes = row.bytes;
+    if (bytes.empty()) {
+      StringSink packed;
+      WritePackedDictionary(packed, "T", {{"\xC5\x99" "eka", "river"}});
+      bytes = packed.bytes;
+    }
+    Put(Path("in.dic"), bytes);
+    Dictionary dic;
+    const LoadResult plain = LoadDictionary(dic, Path("in.dic"));
+    ASSERT_EQ(plain.status, LoadStatus::Loaded) << row.name;
+    EXPECT_EQ(plain.looksUtf8, row.looksUtf8) << row.name;
+    // Files the program saved load exactly as before.
+    if (row.looksUtf8) {
+      EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Windows1250) << row.name;
+    }
+
+    const LoadOptions utf8{.Utf8Text = true, .OnProgress = {}};
+    const LoadResult asked = LoadDictionary(dic, Path("in.dic"), utf8);
+    if (row.name == std::string("Windows-1250")) {
+      EXPECT_EQ(asked.status, LoadStatus::ReadError) << "not UTF-8, so it cannot be read so";
+      continue;
+    }
+    ASSERT_EQ(asked.status, LoadStatus::Loaded) << row.name;
+    EXPECT_FALSE(asked.looksUtf8) << row.name;
+    EXPECT_EQ(DictionaryEncoding(dic), row.asked) << row.name;
+    EXPECT_EQ(FileEncoding(Path("in.dic"), utf8), row.asked) << row.name;
+  }
+  // Read as Unicode, the UTF-8 text is found as typed.
+  Put(Path("in.dic"), rows[0].bytes);
+  Dictionary dic;
+  ASSERT_EQ(LoadDictionary(dic, Path("in.dic"), {.Utf8Text = true, .OnProgress = {}}).status, LoadStatus::Loaded);
+  EXPECT_EQ(dic.DicTitle, "Slovn\xC3\xADk");
+  EXPECT_EQ(FindWord(dic, "\xC5\x98" "EKA"), 0);
+}
+
+TEST_F(UnicodeIo, ALoadReportsTheBytesReadAndCanBeCancelled) {
+  std::string text = "Words\r\n\r\n";
+  for (int i = 0; i < 40000; ++i) text += "@w" + std::to_string(i) + "\r\ndescription\r\n";
+  Put(Path("big.dic"), text);
+  std::vector<std::uint64_t> done;
+  LoadOptions options;
+  options.OnProgress = [&](std::uint64_t bytes, std::uint64_t total) {
+    EXPECT_EQ(total, text.size());
+    done.push_back(bytes);
+    return true;
+  };
+  Dictionary dic;
+  ASSERT_EQ(LoadDictionary(dic, Path("big.dic"), options).status, LoadStatus::Loaded);
+  ASSERT_GE(done.size(), 2u);
+  EXPECT_EQ(done.front(), 0u);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+
+  // Cancelled midway: the dictionary is left as it was.
+  Dictionary kept;
+  kept.Words = {{"old", ""}};
+  options.OnProgress = [](std::uint64_t bytes, std::uint64_t) { return bytes == 0; };
+  EXPECT_EQ(LoadDictionary(kept, Path("big.dic"), options).status, LoadStatus::Cancelled);
+  EXPECT_EQ(kept.Words, (TWordList{{"old", ""}}));
 }
 
 TEST_F(UnicodeIo, BothFormsRoundTripWithTheLanguage) {

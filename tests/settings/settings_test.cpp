@@ -49,6 +49,8 @@ struct FakeTarget final : SettingsTarget {
   void ShowInformation(const std::string& text) override { messages.push_back(text); }
   std::vector<std::string> RecentFiles() const override { return recent; }
   void SetRecentFiles(std::vector<std::string> files) override { recent = std::move(files); }
+  std::string ExportFormat() const override { return exportFormat; }
+  void SetExportFormat(const std::string& suffix) override { exportFormat = suffix; }
 
   std::map<CheckItem, bool> checks = {
       {CheckItem::MAutosave, true},     {CheckItem::MOnTop, false},
@@ -66,6 +68,7 @@ struct FakeTarget final : SettingsTarget {
   std::vector<ScreenArea> screens{{0, 0, 1024, 768}};
   std::vector<std::string> messages;
   std::vector<std::string> recent;
+  std::string exportFormat = "tsv";
 };
 
 const char* const kKey = "Software\\Orvandel\\Lexarion";
@@ -370,6 +373,7 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   changed.splitter = 210;
   changed.checkedRefresh = 4;
   changed.recent = {"/home/u/b.dic", changed.openFile, "/a.dic"};
+  changed.exportFormat = "ifo";
   for (auto& [item, checked] : changed.checks) checked = !checked;
   changed.checks[CheckItem::MAutosave] = true;
   StoreSettings(changed, hives);
@@ -383,6 +387,7 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   EXPECT_EQ(loaded.splitter, 210);
   EXPECT_EQ(loaded.checkedRefresh, 4);
   EXPECT_EQ(loaded.recent, changed.recent);
+  EXPECT_EQ(loaded.exportFormat, "ifo");
   EXPECT_TRUE(loaded.messages.empty());
 
   // A shorter list later leaves no old entries behind.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -255,6 +256,48 @@ TEST_F(ToolTest, WrongUsageExitsTwoWithUsageText) {
     EXPECT_NE(r.err.find(ToolUsageText()), std::string::npos) << where;
   }
   EXPECT_FALSE(fs::exists(Path("o.dic")));
+}
+
+// A text dictionary another program wrote: UTF-8 without a byte-order mark.
+const std::string kUtf8WithoutMark = "Slovník\r\n\r\n@řeka\r\nriver\r\n@žena\r\nwoman\r\n";
+
+TEST_F(ToolTest, Utf8TextWithoutAMarkWarnsAndIsReadSoWithUtf8Flag) {
+  const std::string file = Write("cs.dic", kUtf8WithoutMark);
+  // Without --utf-8: read as Windows-1250, as always, with a warning that names the flag.
+  const RunResult plain = Run({"info", file});
+  EXPECT_EQ(plain.status, kToolSuccess);
+  EXPECT_EQ(plain.out, "format: text\ntitle: SlovnĂ­k\nentries: 2\n");
+  EXPECT_EQ(plain.err, "warning: \"" + file + "\" looks like UTF-8 text without a byte-order mark and was read as "
+                       "Windows-1250; give --utf-8 to read it as a Unicode dictionary\n");
+  EXPECT_TRUE(Run({"lookup", file, "řeka"}).out.starts_with("-"));
+
+  struct Row {
+    Args args;
+    std::optional<std::string> out;  // nothing: not compared
+  };
+  const Row rows[] = {
+      {{"info", "--utf-8", file}, "format: text-unicode\ntitle: Slovník\nentries: 2\n"},
+      {{"lookup", file, "ŘEKA", "žena", "--utf-8"}, "0\n1\n"},
+      {{"search", "--utf-8", file, "ZENA"}, "žena\n"},
+      {{"show", file, "řeka", "--utf-8"}, "řeka\nriver\n"},
+      {{"export", file, Path("out.tsv"), "--utf-8"}, ""},
+      {{"convert", file, Path("out.dic"), "--utf-8"}, ""},
+      {{"import", Write("in.tsv", "most\tbridge\n"), Path("merged.dic"), "--into", file, "--text", "--utf-8"},
+       std::nullopt},
+  };
+  for (const Row& row : rows) {
+    const RunResult r = Run(row.args);
+    EXPECT_EQ(r.status, kToolSuccess) << row.args[0] << ": " << r.err;
+    EXPECT_EQ(r.out, row.out.value_or(r.out)) << row.args[0];
+    EXPECT_EQ(r.err, "") << row.args[0];
+  }
+  EXPECT_EQ(Read(Path("out.tsv")), "řeka\triver\nžena\twoman\n");
+  EXPECT_EQ(Run({"info", Path("out.dic")}).out, "format: text-unicode\ntitle: Slovník\nentries: 2\n");
+  EXPECT_EQ(Run({"info", Path("merged.dic")}).out, "format: text-unicode\ntitle: Slovník\nentries: 3\n");
+  // After "--" it is a text like any other.
+  const RunResult text = Run({"show", file, "--", "--utf-8"});
+  EXPECT_EQ(text.status, kToolFileError);
+  EXPECT_TRUE(text.err.ends_with("not found: --utf-8\n")) << text.err;
 }
 
 TEST_F(ToolTest, LookupPrintsOneResultPerText) {

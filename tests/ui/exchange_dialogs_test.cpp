@@ -2,14 +2,18 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -42,6 +46,7 @@ class ScriptedExchangeDialogs final : public ExchangeDialogs {
     policies.pop_front();
     return policy;
   }
+  std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override { return ShowProgress(label); }
   std::unique_ptr<ProgressView> ShowProgress(const QString& label) override {
     labels << label;
     struct View final : ProgressView {
@@ -241,6 +246,23 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
 }
 
+TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffersIt) {
+  window->Dic().DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString();
+  // "x.ifo" typed while the dialog shows TSV.
+  files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("x.ifo")), kTsvFilter});
+  window->MExport->trigger();
+  EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.tsv")));
+  EXPECT_TRUE(Get(dir.filePath(QStringLiteral("x.ifo"))).starts_with("StarDict's dict ifo file\n"));
+  EXPECT_EQ(Get(dir.filePath(QStringLiteral("x.dict"))), "a cata dog");
+  EXPECT_NE(Get(dir.filePath(QStringLiteral("x.idx"))), "(missing)");
+
+  files.exports.push_back(std::nullopt);
+  window->MExport->trigger();
+  EXPECT_EQ(files.exportFilters.back(), kStarDictFilter);
+  EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
+  EXPECT_EQ(window->ExportFilter(), kStarDictFilter);
+}
+
 TEST_F(ExchangeWindowTest, AFileThatCannotBeReadIsAnErrorAndChangesNothing) {
   files.imports.push_back(SaveChoice{dir.filePath(QStringLiteral("missing.tsv")), kTsvFilter});
   dialogs.policies.push_back(DuplicatePolicy::Keep);
@@ -258,6 +280,126 @@ TEST(ImportFormatFor, FollowsTheFilterThenTheExtension) {
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), 3), ImportFormat::Tsv);
 }
 
+// A text dictionary written by another program: UTF-8 without a byte-order mark.
+const std::string kUtf8Text = "Slovn\xC3\xADk\r\n\r\n@\xC5\x99" "eka\r\nriver\r\n@\xC5\xBE" "ena\r\nwoman\r\n";
+
+TEST_F(ExchangeWindowTest, AUtf8TextWithoutAByteOrderMarkIsOfferedAsUnicode) {
+  const QString path = Put("cs.dic", kUtf8Text);
+  const QString question = QString::fromUtf8("\u201C" "cs.dic\u201D looks like UTF-8 text. Open it as a Unicode dictionary?");
+  // Yes: read again as Unicode text; the headwords are found as typed.
+  prompts.answers = {PromptAnswer::Yes};
+  window->OpenFile(path);
+  ASSERT_EQ(prompts.Texts(), QStringList{question});
+  EXPECT_EQ(prompts.asked[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
+  EXPECT_EQ(window->Dic().DicTitle, "Slovn\xC3\xADk");
+  EXPECT_GE(FindWord(window->Dic(), "\xC5\x99" "eka"), 0);
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
+  EXPECT_TRUE(window->windowTitle().contains(QString::fromUtf8("Slovn\xC3\xADk")));
+
+  // No: the bytes stay Windows-1250, exactly as they were.
+  prompts.asked.clear();
+  prompts.answers = {PromptAnswer::No};
+  window->OpenFile(path);
+  EXPECT_EQ(prompts.Texts(), QStringList{question});
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
+  EXPECT_EQ(window->Dic().DicTitle, "Slovn\xC3\xADk");
+  EXPECT_EQ(window->Dic().Words[0].Word, "\xC5\x99" "eka");
+}
+
+TEST_F(ExchangeWindowTest, FilesThatDoNotLookLikeUtf8LoadWithoutAQuestion) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"Windows-1250 text", "Slovn\xEDk\r\n\r\n@\xF8" "eka\r\nriver\r\n"},
+      {"ASCII text", "Words\r\n\r\n@river\r\nstream\r\n"},
+      {"Unicode text with its mark", "\xEF\xBB\xBF" + kUtf8Text},
+  };
+  for (const Row& row : rows) {
+    window->OpenFile(Put("in.dic", row.bytes));
+    EXPECT_TRUE(prompts.asked.empty()) << row.name;
+    EXPECT_EQ(window->Dic().Words.size(), row.bytes.starts_with("\xEF") ? 2u : 1u) << row.name;
+  }
+}
+
+TEST_F(ExchangeWindowTest, ALoadShowsItsProgressAndCancelLeavesANewDictionary) {
+  std::string text = "Words\r\n\r\n";
+  for (int i = 0; i < 50000; ++i) text += "@w" + std::to_string(i) + "\r\nsome description\r\n";
+  const QString path = Put("big.dic", text);
+  window->OpenFile(path);
+  EXPECT_EQ(dialogs.labels.back(), QStringLiteral("Loading \"big.dic\"..."));
+  EXPECT_GE(dialogs.steps, 2) << "the progress follows the bytes read";
+  EXPECT_EQ(window->Dic().Words.size(), 50000u);
+
+  dialogs.cancelAt = dialogs.steps + 2;
+  window->OpenFile(path);
+  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().DicFileName.empty());
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST(CommandLineFile, LoadsOnceTheWindowShows) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("words.dic"));
+  Dictionary saved;
+  saved.Words = {{"river", "stream"}};
+  ASSERT_TRUE(SaveDictionary(saved, QFile::encodeName(path).toStdString(), "Words", true).saved);
+  ScriptedPrompts prompts;
+  TFMain window;
+  window.SetPrompts(&prompts);
+  window.SetCommandLineFile(path);
+  window.show();
+  EXPECT_TRUE(window.Dic().Words.empty()) << "loaded before the window could show";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Dic().Words.size() == 1; }, 5000));
+  EXPECT_EQ(window.StatusText(1), QStringLiteral("words: 1"));
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST(ExportFilterFor, TheTypedExtensionWinsOverTheFilter) {
+  struct Row {
+    const char* name;
+    const char* file;
+    int filter;
+    int format;
+  };
+  const Row rows[] = {
+      {"StarDict typed, TSV shown", "/d/x.ifo", kTsvFilter, kStarDictFilter},
+      {"TSV in capitals", "/d/x.TSV", kStarDictFilter, kTsvFilter},
+      {"CSV typed", "/d/x.csv", kTsvFilter, kCsvFilter},
+      {"no extension", "/d/x", kCsvFilter, kCsvFilter},
+      {"an extension of no format", "/d/x.txt", kCsvFilter, kCsvFilter},
+      {"only the last extension counts", "/d/x.ifo.bak", kTsvFilter, kTsvFilter},
+      {"a folder's extension does not count", "/d/y.ifo/x", kCsvFilter, kCsvFilter},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ExportFilterFor(QString::fromLatin1(row.file), row.filter), row.format) << row.name;
+}
+
+TEST(ExportStartPath, InTheDictionarysFolderWithTheFormatsExtension) {
+  struct Row {
+    const char* name;
+    const char* dictionary;
+    const char* last;
+    int filter;
+    const char* start;
+  };
+  const Row rows[] = {
+      {"named as the dictionary", "/d/de-en.dic", "/elsewhere/a.tsv", kStarDictFilter, "/d/de-en.ifo"},
+      {"only the last extension goes", "/d/de.en.dic", "", kCsvFilter, "/d/de.en.csv"},
+      {"a new dictionary: the last export", "", "/elsewhere/a.tsv", kTsvFilter, "/elsewhere/a.tsv"},
+      {"a new dictionary, no export yet", "", "", kTsvFilter, ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ExportStartPath(QString::fromLatin1(row.dictionary), QString::fromLatin1(row.last), row.filter),
+              QString::fromLatin1(row.start))
+        << row.name;
+  }
+}
+
 TEST(ImportDialog, ReturnsTheChosenPolicy) {
   ImportDialog dialog;
   dialog.SetPolicy(DuplicatePolicy::Replace);
@@ -271,12 +413,94 @@ TEST(ImportDialog, ReturnsTheChosenPolicy) {
 }
 
 TEST(ProgressDialogView, CancelStopsTheRun) {
-  ProgressDialogView view(nullptr, QStringLiteral("Importing"));
-  EXPECT_EQ(view.Dialog()->minimumDuration(), ProgressDialogView::kShowAfterMs);
+  ProgressDialogView view(nullptr, QStringLiteral("Importing"), 0);
   EXPECT_TRUE(view.Step(10, 100));
+  EXPECT_TRUE(view.Dialog()->isVisible());
   EXPECT_EQ(view.Dialog()->value(), 100);
   view.Dialog()->cancel();
   EXPECT_FALSE(view.Step(20, 100));
+}
+
+TEST(ProgressDialogView, TimePausedDoesNotCountTowardsAppearing) {
+  constexpr int kAfter = 200;
+  ProgressDialogView view(nullptr, QStringLiteral("Importing"), kAfter);
+  view.SetPaused(true);
+  QTest::qWait(kAfter + 100);
+  view.Step(1, 100);
+  EXPECT_FALSE(view.Dialog()->isVisible()) << "paused";
+  view.SetPaused(false);
+  view.Step(2, 100);
+  EXPECT_FALSE(view.Dialog()->isVisible()) << "the paused time was counted";
+  QTest::qWait(kAfter + 50);
+  view.Step(3, 100);
+  EXPECT_TRUE(view.Dialog()->isVisible());
+  // A question while it shows: it gives way, then comes back.
+  view.SetPaused(true);
+  EXPECT_FALSE(view.Dialog()->isVisible());
+  view.SetPaused(false);
+  EXPECT_TRUE(view.Dialog()->isVisible());
+}
+
+// The first visible top-level window of type W, if any.
+template <typename W>
+W* VisibleWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<W*>(widget); window != nullptr && window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("fr.tsv"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("c\xC5\x93ur\theart\nmaison\thouse\n");  // Windows-1250 has no "\xC5\x93"
+  file.close();
+  // Real windows but the file dialog: the import dialog, the question, the progress, the summary.
+  ScriptedFileDialogs files;
+  files.imports.push_back(SaveChoice{path, kTsvFilter});
+  TFMain window;
+  window.SetFileDialogs(&files);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QElapsedTimer questionOpen;
+  bool covered = false;
+  bool focused = false;
+  QString summary;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = VisibleWindow<ImportDialog>()) {
+      QTest::keyClick(dialog, Qt::Key_Return);
+      return;
+    }
+    auto* box = VisibleWindow<QMessageBox>();
+    if (box == nullptr) return;
+    if (box->text().startsWith(QStringLiteral("Added:"))) {
+      summary = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+      return;
+    }
+    if (!questionOpen.isValid()) questionOpen.start();
+    const auto* progress = window.findChild<QProgressDialog*>(QStringLiteral("ExchangeProgress"));
+    if (progress != nullptr && progress->isVisible()) covered = true;
+    // Answered well after the progress would have appeared.
+    if (questionOpen.elapsed() < 3 * ProgressDialogView::kShowAfterMs) return;
+    focused = QApplication::activeModalWidget() == box && QApplication::activeWindow() == box;
+    QWidget* keys = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box;
+    QTest::keyClick(keys, Qt::Key_Return);
+  });
+  answer.start(20);
+  window.MImport->trigger();
+  answer.stop();
+
+  EXPECT_TRUE(questionOpen.isValid()) << "the question was asked";
+  EXPECT_FALSE(covered);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(DictionaryEncoding(window.Dic()), TextEncoding::Unicode) << "the answer was yes";
+  EXPECT_TRUE(summary.startsWith(QStringLiteral("Added: 2\n"))) << summary.toStdString();
+  window.Dic().Modified = false;
 }
 
 } // namespace

@@ -164,6 +164,21 @@ TEST_F(SettingsBindingTest, StoreWritesTheNineValuesOfTheDesignedOptions) {
   EXPECT_EQ(AsDword(Get("Confirmations")), 98u);
 }
 
+TEST_F(SettingsBindingTest, TheLastExportFormatIsKeptByItsExtension) {
+  ShowMain();
+  main_->SetExportFilter(kStarDictFilter);
+  windows_->StoreSettings();
+  EXPECT_EQ(Get("ExportFormat"), (RegValue{RegType::Sz, "ifo"}));
+
+  main_->SetExportFilter(kTsvFilter);
+  windows_->LoadSettings();
+  EXPECT_EQ(main_->ExportFilter(), kStarDictFilter);
+  // A format this version does not know leaves the choice as it is.
+  Put("ExportFormat", {RegType::Sz, "pdf"});
+  windows_->LoadSettings();
+  EXPECT_EQ(main_->ExportFilter(), kStarDictFilter);
+}
+
 TEST_F(SettingsBindingTest, PlacementsOfAWindowNeverShownAreWrittenBackUnchanged) {
   Put("SaveSettings", DwordValue(1));
   Put("Version", DwordValue(0x01010000));
