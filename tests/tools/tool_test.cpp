@@ -276,7 +276,7 @@ TEST_F(ToolTest, Utf8TextWithoutAMarkWarnsAndIsReadSoWithUtf8Flag) {
     std::optional<std::string> out;  // nothing: not compared
   };
   const Row rows[] = {
-      {{"info", "--utf-8", file}, "format: text-unicode\ntitle: Slovník\nentries: 2\n"},
+      {{"info", "--utf-8", file}, "format: text-unicode\ntitle: Slovník\nentries: 2\nlanguage: root\n"},
       {{"lookup", file, "ŘEKA", "žena", "--utf-8"}, "0\n1\n"},
       {{"search", "--utf-8", file, "ZENA"}, "žena\n"},
       {{"show", file, "řeka", "--utf-8"}, "řeka\nriver\n"},
@@ -292,8 +292,8 @@ TEST_F(ToolTest, Utf8TextWithoutAMarkWarnsAndIsReadSoWithUtf8Flag) {
     EXPECT_EQ(r.err, "") << row.args[0];
   }
   EXPECT_EQ(Read(Path("out.tsv")), "řeka\triver\nžena\twoman\n");
-  EXPECT_EQ(Run({"info", Path("out.dic")}).out, "format: text-unicode\ntitle: Slovník\nentries: 2\n");
-  EXPECT_EQ(Run({"info", Path("merged.dic")}).out, "format: text-unicode\ntitle: Slovník\nentries: 3\n");
+  EXPECT_EQ(Run({"info", Path("out.dic")}).out, "format: text-unicode\ntitle: Slovník\nentries: 2\nlanguage: root\n");
+  EXPECT_EQ(Run({"info", Path("merged.dic")}).out, "format: text-unicode\ntitle: Slovník\nentries: 3\nlanguage: root\n");
   // After "--" it is a text like any other.
   const RunResult text = Run({"show", file, "--", "--utf-8"});
   EXPECT_EQ(text.status, kToolFileError);
