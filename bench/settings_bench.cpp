@@ -44,7 +44,7 @@ struct Target final : SettingsTarget {
   void ShowInformation(const std::string&) override {}
   std::vector<std::string> RecentFiles() const override { return {"/home/u/words.dic"}; }
   void SetRecentFiles(std::vector<std::string>) override {}
-  std::string ExportFormat() const override { return ".tsv"; }
+  std::string ExportFormat() const override { return "tsv"; }
   void SetExportFormat(const std::string&) override {}
 
   std::map<CheckItem, bool> checks;

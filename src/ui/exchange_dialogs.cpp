@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -134,9 +135,14 @@ void ImportDialog::SetPolicy(DuplicatePolicy policy) {
 }
 
 ProgressDialogView::ProgressDialogView(QWidget* parent, const QString& label, int showAfterMs)
-    : dialog_(std::make_unique<QProgressDialog>(label, QProgressDialog::tr("Cancel"), 0, 1000, parent)),
+    : dialog_(std::make_unique<QProgressDialog>(QString(), QProgressDialog::tr("Cancel"), 0, 1000, parent)),
       showAfterMs_(showAfterMs) {
   dialog_->setObjectName(QStringLiteral("ExchangeProgress"));
+  // The label names a file, shown as it is.
+  auto* text = new QLabel(label);
+  text->setObjectName(QStringLiteral("ProgressLabel"));
+  text->setTextFormat(Qt::PlainText);
+  dialog_->setLabel(text);
   dialog_->setWindowTitle(QStringLiteral("Lexarion"));
   // Modal, so that only its Cancel button can be pressed while the work goes on.
   dialog_->setWindowModality(Qt::WindowModal);

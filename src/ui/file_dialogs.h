@@ -29,9 +29,9 @@ struct ExportFormatRow {
   const char* filter;  // the dialog's filter (an English source text)
 };
 inline constexpr ExportFormatRow kExportFormats[] = {
-    {"tsv", "TSV file (*.tsv)"},
-    {"csv", "CSV file (*.csv)"},
-    {"ifo", "StarDict dictionary (*.ifo)"},
+    {"tsv", QT_TRANSLATE_NOOP("FileDialogs", "TSV file (*.tsv)")},
+    {"csv", QT_TRANSLATE_NOOP("FileDialogs", "CSV file (*.csv)")},
+    {"ifo", QT_TRANSLATE_NOOP("FileDialogs", "StarDict dictionary (*.ifo)")},
 };
 inline constexpr int kExportFormatCount = static_cast<int>(std::size(kExportFormats));
 

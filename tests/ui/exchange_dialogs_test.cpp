@@ -413,9 +413,10 @@ TEST(ImportDialog, ReturnsTheChosenPolicy) {
 }
 
 TEST(ProgressDialogView, CancelStopsTheRun) {
-  ProgressDialogView view(nullptr, QStringLiteral("Importing"), 0);
+  ProgressDialogView view(nullptr, QStringLiteral("Importing \"<b>x</b>.tsv\"..."), 0);
   EXPECT_TRUE(view.Step(10, 100));
   EXPECT_TRUE(view.Dialog()->isVisible());
+  EXPECT_EQ(view.Dialog()->findChild<QLabel*>(QStringLiteral("ProgressLabel"))->textFormat(), Qt::PlainText);
   EXPECT_EQ(view.Dialog()->value(), 100);
   view.Dialog()->cancel();
   EXPECT_FALSE(view.Step(20, 100));

@@ -1491,7 +1491,7 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
       const QChar k = key(item->text());
       EXPECT_FALSE(k.isNull()) << item->text().toStdString();
       // Languages share first letters; pressing one again moves on to the next.
-      if (menu != window->MLanguage) {
+      if (menu != window->MLanguage && menu->parentWidget() != window->MLanguage) {
         EXPECT_FALSE(seen.contains(k)) << item->text().toStdString();
       }
       seen += k;

@@ -3,6 +3,7 @@
 add_executable(main_window_tests
   ${CMAKE_CURRENT_LIST_DIR}/main_window_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_menu_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_logic_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_fakes.h
