@@ -56,7 +56,7 @@ std::unique_ptr<TFMain> LoadedWindow() {
   QApplication::processEvents();
   window->SetRefresh(window->M00);
   window->MModifyPrompt->setChecked(false);
-  window->Dic() = LoadedDictionary();
+  window->Doc().Reset(LoadedDictionary());
   window->FillWordList();
   window->ShowWord(-1);
   window->ShowWordCount();
@@ -74,13 +74,15 @@ void Settle(TFMain& window) {
 // clear the panel, count, and show it.
 void BM_FillListAfterLoad(benchmark::State& state) {
   auto window = LoadedWindow();
-  Dictionary& dic = window->Dic();
+  const Dictionary& dic = window->Dic();
   for (auto _ : state) {
     state.PauseTiming();
-    dic.Words = SortedWords();
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
-    dic.DicFileName = "/tmp/generated.dic";
+    Dictionary loaded;
+    loaded.Words = SortedWords();
+    loaded.FirstIndex = BuildFirstIndex(loaded.Words);
+    loaded.DicFileName = "/tmp/generated.dic";
     state.ResumeTiming();
+    window->Doc().Reset(std::move(loaded));
     window->FillWordList();
     window->PublishDictionary();
     window->ShowWord(-1);
@@ -94,7 +96,7 @@ BENCHMARK(BM_FillListAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 // Enter on a new word near the front of the list (nearly every entry moves up).
 void BM_EnterAddsAWord(benchmark::State& state) {
   auto window = LoadedWindow();
-  window->Dic().Modified = true;
+  window->Doc().Apply({SetTitle{"modified"}}, {StepName::Kind::Title, {}, 0});
   QLineEdit* edit = window->ComboBox()->Edit();
   int n = 0;
   for (auto _ : state) {
@@ -136,10 +138,11 @@ void BM_FindScan(benchmark::State& state) {
   auto window = LoadedWindow();
   if (state.range(1) == 1) {
     // The Unicode dictionary of the same size, root order, as after its load.
-    Dictionary& dic = window->Dic();
+    Dictionary dic;
     dic.DicCollation = Collation::For("");
     dic.Words = GenerateUnicodeWords(kEntries);
     SortDictionary(dic);
+    window->Doc().Reset(std::move(dic));
     window->FillWordList();
   }
   window->MFindClick();

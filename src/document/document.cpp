@@ -110,6 +110,24 @@ std::size_t TextBytes(const Edit& edit) {
 
 } // namespace
 
+std::optional<std::size_t> PositionAfterInsertion(std::size_t position, const std::vector<EntryRange>& ranges) {
+  for (const EntryRange& r : ranges) {
+    if (r.First > position) break;
+    position += r.Count;
+  }
+  return position;
+}
+
+std::optional<std::size_t> PositionAfterRemoval(std::size_t position, const std::vector<EntryRange>& ranges) {
+  std::size_t before = 0;
+  for (const EntryRange& r : ranges) {
+    if (position < r.First) break;
+    if (position < r.First + r.Count) return std::nullopt;
+    before += r.Count;
+  }
+  return position - before;
+}
+
 std::optional<std::size_t> TouchedEntry(const Edit& edit, std::size_t entries) {
   return std::visit(
       [entries](const auto& e) -> std::optional<std::size_t> {
@@ -120,7 +138,8 @@ std::optional<std::size_t> TouchedEntry(const Edit& edit, std::size_t entries) {
         } else if constexpr (std::is_same_v<T, SetDescriptions>) {
           if (!e.Positions.empty()) at = e.Positions.front();
         } else if constexpr (std::is_same_v<T, EditList>) {
-          for (auto it = e.Steps.rbegin(); it != e.Steps.rend() && !at; ++it) at = TouchedEntry(*it, entries);
+          // The first step's places are those of the list as the list finds it.
+          for (auto it = e.Steps.begin(); it != e.Steps.end() && !at; ++it) at = TouchedEntry(*it, entries);
           return at;
         }
         // After a removal the entry that took the first place, or the last one.
@@ -391,7 +410,8 @@ void Document::SetDescription(std::size_t position, std::string text) {
   CloseStep();
   SetDescriptions edit{{position}, {std::move(text)}};
   Edit undo = Describe(edit);
-  Push(std::move(undo), {StepName::Kind::Description, dic_.Words[position].Word, 1}, true);
+  const std::string& word = dic_.Words[position].Word;
+  Push(std::move(undo), {StepName::Kind::Description, dic_.DicCollation ? word : Cp1250ToUtf8(word), 1}, true);
   UpdateModified();
 }
 

@@ -69,7 +69,7 @@ struct Edit {
 struct StepName {
   enum class Kind { Add, Delete, Description, Title, Import, Language, ConvertToUnicode, ConvertToWindows1250, Recovered };
   Kind kind = Kind::Add;
-  std::string Headword;   // Add, Description: the entry's headword (dictionary bytes)
+  std::string Headword;   // Add, Description: the entry's headword, UTF-8
   std::size_t Count = 0;  // Delete: words; Import: entries added or changed; Recovered: edits
 };
 
@@ -176,6 +176,11 @@ class Document {
   HistoryLimits limits_;
   std::vector<DocumentListener*> listeners_;
 };
+
+// Where the entry at `position` stands after entries went in at `ranges` (places after).
+std::optional<std::size_t> PositionAfterInsertion(std::size_t position, const std::vector<EntryRange>& ranges);
+// Where it stands after the entries of `ranges` (places before) went; none when it went too.
+std::optional<std::size_t> PositionAfterRemoval(std::size_t position, const std::vector<EntryRange>& ranges);
 
 // The entry an edit touches first, if any (for showing it after an undo or redo).
 std::optional<std::size_t> TouchedEntry(const Edit& edit, std::size_t entries);

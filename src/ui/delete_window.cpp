@@ -17,14 +17,6 @@
 
 namespace lexarion {
 
-namespace {
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-} // namespace
-
 std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges) {
   std::erase_if(ranges, [](const RowRange& r) { return r.last < r.first; });
   std::sort(ranges.begin(), ranges.end(),
@@ -40,77 +32,8 @@ std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges) {
   return merged;
 }
 
-std::size_t DeleteEntries(TWordList& words, const std::vector<RowRange>& ranges) {
-  // One pass with a write position: each kept entry moves at most once.
-  std::size_t k = 0;
-  auto range = ranges.begin();
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    while (range != ranges.end() && static_cast<std::size_t>(range->last) < i) ++range;
-    const bool selected = range != ranges.end() && static_cast<std::size_t>(range->first) <= i;
-    if (selected) continue;
-    if (i != k) words[k] = std::move(words[i]);
-    ++k;
-  }
-  const std::size_t removed = words.size() - k;
-  words.resize(k);
-  return removed;
-}
-
-EntryRun PrefixRun(const TWordList& words, std::string_view prefix) {
-  const std::string simple = SimplifyText(prefix);
-  const auto begin = std::partition_point(words.begin(), words.end(), [&](const TWord& w) {
-    return CompareSimple(w.Word, simple) < 0;
-  });
-  // Behind the run the simplified start orders after the prefix; the start alone is compared.
-  const auto end = std::partition_point(begin, words.end(), [&](const TWord& w) {
-    return CompareSimple(std::string_view(w.Word).substr(0, simple.size()), simple) <= 0;
-  });
-  return {static_cast<std::size_t>(begin - words.begin()), static_cast<std::size_t>(end - begin)};
-}
-
-EntryRun PrefixRun(const TWordList& words, std::string_view prefix, const Collation& order) {
-  const std::string key = order.SortKey(prefix);
-  const auto begin = std::partition_point(words.begin(), words.end(),
-                                          [&](const TWord& w) { return order.Compare(w.Word, prefix) < 0; });
-  const auto end = std::partition_point(begin, words.end(), [&](const TWord& w) {
-    return std::string_view(order.SortKey(w.Word)).substr(0, key.size()) <= key;
-  });
-  return {static_cast<std::size_t>(begin - words.begin()), static_cast<std::size_t>(end - begin)};
-}
-
-int FindPrefix(const TWordList& words, std::string_view prefix) {
-  if (prefix.empty()) return -1;
-  // Every headword that begins with the prefix (case ignored) also begins with it in the
-  // simplified form, and those stand together in simplified order.
-  const std::string simple = SimplifyText(prefix);
-  const std::string lower = LowerText(prefix);
-  auto it = std::partition_point(words.begin(), words.end(), [&](const TWord& w) {
-    return CompareSimple(w.Word, simple) < 0;
-  });
-  for (; it != words.end(); ++it) {
-    if (!StartsWith(SimplifyText(it->Word), simple)) break;
-    if (StartsWith(LowerText(it->Word), lower)) return static_cast<int>(it - words.begin());
-  }
-  return -1;
-}
-
-int FindPrefix(const TWordList& words, std::string_view prefix, const Collation& order) {
-  if (prefix.empty()) return -1;
-  // Headwords that begin with the prefix order at or after it, and their collation keys begin
-  // with its key, so the scan stops at the first headword whose key does not.
-  const std::string key = order.SortKey(prefix);
-  const std::string folded = Utf8Fold(prefix);
-  auto it = std::partition_point(words.begin(), words.end(),
-                                 [&](const TWord& w) { return order.Compare(w.Word, prefix) < 0; });
-  for (; it != words.end(); ++it) {
-    if (!order.SortKey(it->Word).starts_with(key)) break;
-    if (Utf8Fold(it->Word).starts_with(folded)) return static_cast<int>(it - words.begin());
-  }
-  return -1;
-}
-
-EntryListModel::EntryListModel(Dictionary& dic, QObject* parent)
-    : QAbstractListModel(parent), dic_(dic), words_(dic.Words) {}
+EntryListModel::EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent)
+    : QAbstractListModel(parent), dic_(dic), words_(dic.Words), remove_(std::move(remove)) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
@@ -148,29 +71,36 @@ int EntryListModel::RowOf(std::size_t entry) const {
 }
 
 std::size_t EntryListModel::RemoveRanges(const std::vector<RowRange>& ranges) {
-  if (ranges.empty()) return 0;
-  const auto offset = static_cast<std::ptrdiff_t>(first_);
-  if (ranges.size() > kMaxSignalledRanges) {
-    beginResetModel();
-    std::vector<RowRange> entries = ranges;
-    for (RowRange& r : entries) {
-      r.first += static_cast<int>(offset);
-      r.last += static_cast<int>(offset);
-    }
-    const std::size_t removed = DeleteEntries(words_, entries);
-    count_ -= std::min(count_, removed);
-    endResetModel();
-    return removed;
-  }
-  // Last range first, so the rows of the ranges still to go keep their numbers.
+  if (ranges.empty() || !remove_) return 0;
+  std::vector<EntryRange> entries;
   std::size_t removed = 0;
-  for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
-    beginRemoveRows(QModelIndex(), r->first, r->last);
-    words_.erase(words_.begin() + offset + r->first, words_.begin() + offset + r->last + 1);
-    const auto gone = static_cast<std::size_t>(r->last - r->first + 1);
-    count_ -= std::min(count_, gone);
+  for (const RowRange& r : ranges) {
+    entries.push_back({first_ + static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.last - r.first + 1)});
+    removed += entries.back().Count;
+  }
+  // One range is told as its rows; scattered ones as one reset, a single pass over the list.
+  const bool one = ranges.size() == 1;
+  if (one) {
+    beginRemoveRows(QModelIndex(), ranges.front().first, ranges.front().last);
+  } else {
+    beginResetModel();
+  }
+  try {
+    remove_(std::move(entries));
+  } catch (...) {
+    // Nothing went: the rows are told again as they are.
+    if (one) {
+      endRemoveRows();
+      beginResetModel();
+    }
+    endResetModel();
+    throw;
+  }
+  count_ -= std::min(count_, removed);
+  if (one) {
     endRemoveRows();
-    removed += gone;
+  } else {
+    endResetModel();
   }
   return removed;
 }
@@ -224,7 +154,7 @@ void DeleteListView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
+TFDelete::TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dic_(dic),
       hooks_(std::move(hooks)) {
@@ -232,7 +162,7 @@ TFDelete::TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
   setWindowTitle("Delete words");
   setSizeGripEnabled(false);
 
-  model_ = new EntryListModel(dic_, this);
+  model_ = new EntryListModel(dic_, hooks_.remove, this);
   Filter = new QLineEdit(this);
   Filter->setObjectName("Filter");
   Filter->setPlaceholderText("Filter");
@@ -318,10 +248,7 @@ void TFDelete::BDeleteClick() {
   ranges = NormalizeRanges(std::move(ranges));
   if (ranges.empty()) return;
   const int firstRemoved = ranges.front().first;
-  if (model_->RemoveRanges(ranges) > 0) {
-    wordsDeleted_ = 1;
-    emit EntriesRemoved();
-  }
+  if (model_->RemoveRanges(ranges) > 0) wordsDeleted_ = 1;
   ListBox->selectionModel()->clearSelection();
   const int rows = model_->rowCount();
   if (rows > 0) {
@@ -372,20 +299,6 @@ void TFDelete::Guarded(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     if (hooks_.reportError) hooks_.reportError(QString::fromStdString(error.what()));
   }
-}
-
-void TFDelete::done(int result) {
-  // The window closes whatever happens.
-  Guarded([this] { FormClose(); });
-  QDialog::done(result);
-}
-
-void TFDelete::FormClose() {
-  if (wordsDeleted_ == 0) return;
-  RebuildIndex(dic_);
-  if (hooks_.fillWordListAndClearPanel) hooks_.fillWordListAndClearPanel();
-  dic_.Modified = true;
-  if (hooks_.showWordCount) hooks_.showWordCount();
 }
 
 } // namespace lexarion

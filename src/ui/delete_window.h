@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/document.h"
 #include "model/dictionary.h"
+#include "model/prefix.h"
 
 class QLineEdit;
 class QPushButton;
@@ -29,27 +31,6 @@ struct RowRange {
 // Sorts the ranges and merges overlapping and adjacent ones; drops empty ranges.
 std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges);
 
-// Removes the entries in `ranges` (normalized, inside the list) in one pass; the others
-// keep their order. Returns how many were removed.
-std::size_t DeleteEntries(TWordList& words, const std::vector<RowRange>& ranges);
-
-// The entries whose headword begins with `prefix`, letter case and acute accents ignored as
-// the order ignores them: one run of the sorted list (count 0 when none does).
-struct EntryRun {
-  std::size_t first = 0;
-  std::size_t count = 0;
-  friend bool operator==(const EntryRun&, const EntryRun&) = default;
-};
-EntryRun PrefixRun(const TWordList& words, std::string_view prefix);
-// The same in a Unicode dictionary's order (primary strength); prefix is UTF-8.
-EntryRun PrefixRun(const TWordList& words, std::string_view prefix, const Collation& order);
-
-// Position of the first entry whose headword begins with `prefix`, letter case ignored;
-// -1 when none does or the prefix is empty. `words` must be in simplified order.
-int FindPrefix(const TWordList& words, std::string_view prefix);
-// The same in a Unicode dictionary's order; prefix is UTF-8 and matched ignoring case.
-int FindPrefix(const TWordList& words, std::string_view prefix, const Collation& order);
-
 // The entries as a list: row i shows the headword of entry i, or of entry first + i while a
 // filter narrows the list to one run. A view, not a copy, so a million entries show at once.
 class EntryListModel : public QAbstractListModel {
@@ -59,7 +40,9 @@ class EntryListModel : public QAbstractListModel {
   // each range, so that a scattered selection costs one pass.
   static constexpr std::size_t kMaxSignalledRanges = 16;
 
-  explicit EntryListModel(Dictionary& dic, QObject* parent = nullptr);
+  // Removes entries through the document, as one step.
+  using RemoveRangesHook = std::function<void(std::vector<EntryRange>)>;
+  EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -73,12 +56,13 @@ class EntryListModel : public QAbstractListModel {
   int RowOf(std::size_t entry) const;
   std::size_t EntryOf(int row) const { return first_ + static_cast<std::size_t>(row); }
 
-  // Removes the entries of `ranges` (normalized rows) from the entries and the rows.
+  // Removes the entries of `ranges` (normalized rows) through the hook, and their rows.
   std::size_t RemoveRanges(const std::vector<RowRange>& ranges);
 
  private:
   const Dictionary& dic_;  // for the encoding of its texts
-  TWordList& words_;
+  const TWordList& words_;
+  RemoveRangesHook remove_;
   bool narrowed_ = false;
   std::size_t first_ = 0;
   std::size_t count_ = 0;
@@ -120,15 +104,14 @@ inline constexpr char kDeleteQuestion[] = "Delete selected words?";
 struct DeleteWindowHooks {
   std::function<bool()> deletePromptChecked;             // "Delete word(s)" is checked
   std::function<bool(const QString& text)> confirm;      // warning box, OK and Cancel: true for OK
-  std::function<void()> fillWordListAndClearPanel;       // FillWordList, then ShowWord(-1)
-  std::function<void()> showWordCount;                   // count text in the status bar
+  EntryListModel::RemoveRangesHook remove;               // the entries go, through the document
   std::function<void(const QString& message)> reportError;  // the error box
 };
 
 class TFDelete : public QDialog {
   Q_OBJECT
  public:
-  TFDelete(Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner);
+  TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner);
 
   // Fills the list with every entry, the entry at `shown` (if any) selected, clears
   // WordsDeleted and shows the window (modal when `modal`; tests show it without a nested loop).
@@ -144,21 +127,15 @@ class TFDelete : public QDialog {
  public slots:
   void BDeleteClick();
 
- signals:
-  // Entries left the dictionary (the main window's list follows at the close).
-  void EntriesRemoved();
-
  protected:
-  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormClose();
   void FilterChange();
   void PlaceAtFirstShow();
   void Guarded(const std::function<void()>& handler);
 
-  Dictionary& dic_;
+  const Dictionary& dic_;
   DeleteWindowHooks hooks_;
   EntryListModel* model_ = nullptr;
   int wordsDeleted_ = 0;

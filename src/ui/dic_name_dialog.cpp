@@ -12,7 +12,7 @@
 
 namespace lexarion {
 
-TFDicName::TFDicName(Dictionary& dic, QWidget* parent)
+TFDicName::TFDicName(const Dictionary& dic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       dic_(dic),
@@ -44,6 +44,7 @@ TFDicName::TFDicName(Dictionary& dic, QWidget* parent)
 }
 
 void TFDicName::FormShow() {
+  title_.clear();
   dicEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
   dicEdit_->selectAll();
   dicEdit_->setFocus();
@@ -54,7 +55,7 @@ void TFDicName::BOkClick() {
   if (title.replaced && unicodeOffer_ && unicodeOffer_(title.firstReplaced)) {
     title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
   }
-  dic_.DicTitle = std::move(title.text);
+  title_ = std::move(title.text);
   if (title.replaced) emit CharacterReplaced(title.firstReplaced);
   accept();
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 #include "model/dictionary.h"
 
@@ -16,11 +17,15 @@ namespace lexarion {
 class TFDicName final : public QDialog {
   Q_OBJECT
  public:
-  TFDicName(Dictionary& dic, QWidget* parent);
+  TFDicName(const Dictionary& dic, QWidget* parent);
 
   QLineEdit* DicEdit() const { return dicEdit_; }
   QPushButton* BOk() const { return bOk_; }
   QPushButton* BCancel() const { return bCancel_; }
+
+  // The title chosen with OK, in the dictionary's encoding as it is then; the dialog never
+  // changes the dictionary itself.
+  const std::string& Title() const { return title_; }
 
   // Asked with the first character the title cannot hold in Windows-1250; true when the
   // dictionary became Unicode.
@@ -38,7 +43,8 @@ class TFDicName final : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  Dictionary& dic_;
+  const Dictionary& dic_;
+  std::string title_;
   QLabel* lDicName_;
   QLineEdit* dicEdit_;
   QPushButton* bOk_;

@@ -209,7 +209,7 @@ std::unique_ptr<ProgressView> QtExchangeDialogs::ShowLoadProgress(const QString&
 
 // ---- Commands
 
-bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {
+bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& choices) {
   const std::optional<SaveChoice> file = context.files.ImportFile(choices.importFile);
   if (!file) return false;
   choices.importFile = file->fileName;
@@ -232,7 +232,7 @@ bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices&
       const ProgressPause pause(view);
       return context.askUnicode(QString::fromStdString(character));
     };
-    summary = ImportEntries(dic, ImportFormatFor(file->fileName, file->filterIndex), input, input.size(), options);
+    summary = ImportEntries(doc, ImportFormatFor(file->fileName, file->filterIndex), input, input.size(), options);
   });
   if (!done) return false;
   context.ask(ImportSummaryText(summary), PromptKind::Information, PromptButtons::Ok);

@@ -145,7 +145,7 @@ struct ExchangeChoices {
 // Windows-1250 dictionary cannot hold the text) and shows the summary. True when the
 // dictionary changed, its entries or its encoding; a cancelled or failed import leaves it
 // exactly as it was.
-bool RunImport(Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices);
+bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& choices);
 
 // Asks for the file and format and writes every entry with progress; a cancelled or failed
 // export leaves the files that were there.

@@ -1,5 +1,6 @@
 #include "ui/main_logic.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -78,6 +79,42 @@ QString RecentItemText(int index, const QString& path) {
   QString shown = path;
   shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
   return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
+}
+
+namespace {
+
+// 1,204: counts read as in the English texts, whatever the locale.
+QString GroupedCount(std::size_t n) {
+  QString digits = QString::number(n);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
+  return digits;
+}
+
+} // namespace
+
+QString UndoItemText(const QString& verb, const StepName* step) {
+  if (step == nullptr) return verb;
+  const auto tr = [](const char* text) { return QCoreApplication::translate("TFMain", text); };
+  // A headword shows as it is, its "&" no access key.
+  QString headword = QString::fromStdString(step->Headword);
+  headword.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  QString what;
+  switch (step->kind) {
+    case StepName::Kind::Add: what = tr("Add \"%1\"").arg(headword); break;
+    case StepName::Kind::Delete:
+      what = step->Count == 1 ? tr("Delete 1 word") : tr("Delete %1 words").arg(GroupedCount(step->Count));
+      break;
+    case StepName::Kind::Description: what = tr("Description of \"%1\"").arg(headword); break;
+    case StepName::Kind::Title: what = tr("Title"); break;
+    case StepName::Kind::Import:
+      what = step->Count == 1 ? tr("Import (1 entry)") : tr("Import (%1 entries)").arg(GroupedCount(step->Count));
+      break;
+    case StepName::Kind::Language: what = tr("Language"); break;
+    case StepName::Kind::ConvertToUnicode: what = tr("Convert to Unicode"); break;
+    case StepName::Kind::ConvertToWindows1250: what = tr("Convert to Windows-1250"); break;
+    case StepName::Kind::Recovered: what = tr("Recovery (%1 changes)").arg(GroupedCount(step->Count)); break;
+  }
+  return verb + QLatin1Char(' ') + what;
 }
 
 } // namespace lexarion

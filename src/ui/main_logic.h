@@ -10,6 +10,7 @@ class QMimeData;
 #include <string>
 #include <string_view>
 
+#include "document/document.h"
 #include "model/dictionary.h"
 
 namespace lexarion {
@@ -53,5 +54,9 @@ std::optional<QString> DroppedDictionary(const QMimeData& data);
 
 // A Recent files item: "&1 path", the path's own ampersands kept as text.
 QString RecentItemText(int index, const QString& path);
+
+// Edit -> Undo or Redo as it reads for the step it would take back or do again: `verb` ("&Undo")
+// then what the step did, e.g. Undo Add "cat", Undo Delete 3 words, Undo Import (1,204 entries).
+QString UndoItemText(const QString& verb, const StepName* step);
 
 } // namespace lexarion

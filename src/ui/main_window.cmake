@@ -4,6 +4,8 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dic_name_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/dictionary_drops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dictionary_drops.h
+  ${CMAKE_CURRENT_LIST_DIR}/document_signals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_signals.h
   ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp

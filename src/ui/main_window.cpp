@@ -25,6 +25,7 @@
 #include "model/encoding.h"
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
+#include "ui/document_signals.h"
 #include "ui/main_logic.h"
 #include "ui/menu_bar_keys.h"
 #include "ui/program_icon.h"
@@ -79,10 +80,11 @@ TFMain::TFMain(QWidget* parent)
 }
 
 TFMain::~TFMain() {
-  // The views of the dictionary go before the dictionary does.
+  // The views of the dictionary, and what tells them of its changes, go before it does.
   delete search_;
   delete centralWidget();
   delete wordList_;
+  delete docSignals_;
 }
 
 void TFMain::BuildControls() {
@@ -109,8 +111,10 @@ void TFMain::BuildControls() {
   comboBox_->Edit()->setStatusTip(comboHint);
   comboBox_->List()->setStatusTip(comboHint);
   layout1->addWidget(comboBox_);
-  wordList_ = new WordListModel(dic_, this);
+  docSignals_ = new DocumentSignals(doc_, this);
+  wordList_ = new WordListModel(doc_.Dic(), this);
   wordList_->setObjectName(QStringLiteral("WordListModel"));
+  wordList_->Follow(docSignals_);
   comboBox_->SetModel(wordList_);
 
   panel2_ = new QWidget(splitter_);
@@ -132,6 +136,8 @@ void TFMain::BuildControls() {
   memo_->setObjectName(QStringLiteral("Memo"));
   memo_->setStatusTip(QStringLiteral("Word description (translation)"));
   memo_->setEnabled(false);
+  // Ctrl+Z is the document's undo everywhere: the editor keeps no history of its own.
+  memo_->setUndoRedoEnabled(false);
   // Tab moves on, as everywhere else in the window; descriptions hold no tab characters.
   memo_->setTabChangesFocus(true);
   layout2->addWidget(lWord_);
@@ -153,11 +159,18 @@ void TFMain::BuildControls() {
   layout->addWidget(statusBar_);
   setCentralWidget(central);
 
-  search_ = new SearchPanel(dic_, this);
+  search_ = new SearchPanel(doc_.Dic(), this);
   addDockWidget(Qt::BottomDockWidgetArea, search_);
   search_->hide();
-  connect(this, &TFMain::EntriesChanged, search_, &SearchPanel::DictionaryChanged);
-  connect(this, &TFMain::EntryEdited, search_, &SearchPanel::EntryEdited);
+  connect(docSignals_, &DocumentSignals::Changed, this, [this](const DocumentChange& change) {
+    if (change.kind == DocumentChange::Kind::Described) {
+      for (const EntryRange& r : change.Ranges) search_->EntryEdited(static_cast<int>(r.First));
+    } else if (change.kind != DocumentChange::Kind::Title && change.kind != DocumentChange::Kind::Modified) {
+      search_->DictionaryChanged();
+    }
+  });
+  connect(docSignals_, &DocumentSignals::Changed, this,
+          [this](const DocumentChange& change) { Guarded([this, &change] { DocumentChanged(change); }); });
   connect(search_, &SearchPanel::EntryPicked, this,
           [this](const QString& headword) { Guarded([this, &headword] { ShowTyped(headword); }); });
   connect(search_, &SearchPanel::Closed, this, [this] { comboBox_->Edit()->setFocus(Qt::OtherFocusReason); });
@@ -255,6 +268,15 @@ void TFMain::BuildMenus() {
   command(MImport, &TFMain::MImportClick);
   command(MExport, &TFMain::MExportClick);
 
+  QMenu* edit = menu("MEdit", tr("&Edit"), tr("Undoes and redoes changes"));
+  MUndo = AddItem(edit, "MUndo", tr("&Undo"), tr("Undoes the last change"));
+  MUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  MRedo = AddItem(edit, "MRedo", tr("&Redo"), tr("Redoes the last change undone"));
+  MRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  command(MUndo, &TFMain::MUndoClick);
+  command(MRedo, &TFMain::MRedoClick);
+  UpdateUndoItems();
+
   QMenu* options = menu("MOptions", QStringLiteral("&Options"), QStringLiteral("Preferences"));
   QMenu* confirmations = options->addMenu(QStringLiteral("&Confirmations"));
   confirmations->setObjectName(QStringLiteral("MConfirmations"));
@@ -332,12 +354,14 @@ void TFMain::BuildMenus() {
 }
 
 void TFMain::UpdateLanguageMenu() {
-  if (MLanguage != nullptr) MLanguage->ShowDictionary(DictionaryEncoding(dic_), DictionaryLanguage(dic_));
+  if (MLanguage != nullptr) MLanguage->ShowDictionary(DictionaryEncoding(Dic()), DictionaryLanguage(Dic()));
 }
 
 QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
 
-QList<QAction*> TFMain::WindowShortcutItems() const { return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MExit, MAbout}; }
+QList<QAction*> TFMain::WindowShortcutItems() const {
+  return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MExit, MAbout, MUndo, MRedo};
+}
 
 void TFMain::SetDicName(TFDicName* dialog) {
   if (dicName_ != nullptr) disconnect(dicName_, nullptr, this, nullptr);
@@ -345,7 +369,11 @@ void TFMain::SetDicName(TFDicName* dialog) {
   if (dicName_ != nullptr) {
     connect(dicName_, &TFDicName::CharacterReplaced, this,
             [this](const QString& character) { SetStatusText(0, ReplacedNote(character)); });
-    dicName_->SetUnicodeOffer([this](const QString& character) { return OfferUnicode(character); });
+    dicName_->SetUnicodeOffer([this](const QString& character) {
+      bool converted = false;
+      Guarded([&] { converted = OfferUnicode(character); });
+      return converted;
+    });
   }
 }
 
@@ -372,7 +400,7 @@ void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error,
 // ---- Publishing the dictionary state
 
 void TFMain::PublishDictionary() {
-  applicationTitle_ = CaptionText(dic_.DicFileName, dic_.DicTitle, DictionaryEncoding(dic_));
+  applicationTitle_ = CaptionText(Dic().DicFileName, Dic().DicTitle, DictionaryEncoding(Dic()));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
   UpdateLanguageMenu();
 }
@@ -382,15 +410,17 @@ void TFMain::FillWordList() {
   wordList_->Reset();
   comboBox_->SetText(QString());
   ShowNotFound(QString());
-  emit EntriesChanged();
+  search_->DictionaryChanged();
 }
 
-void TFMain::ShowWordCount() { SetStatusText(1, ToQt(WordCountText(dic_.Words.size()))); }
+void TFMain::ShowWordCount() { SetStatusText(1, ToQt(WordCountText(Dic().Words.size()))); }
 
 // ---- Browsing
 
 void TFMain::ShowWord(int index) {
-  if (index >= static_cast<int>(dic_.Words.size())) index = -1;
+  if (index >= static_cast<int>(Dic().Words.size())) index = -1;
+  // Typing in another entry is another step of the history.
+  if (index != shownIndex_) doc_.CloseStep();
   shownIndex_ = index;
   memo_->setEnabled(index >= 0);
   QScopedValueRollback loading(memoLoading_, true);
@@ -399,10 +429,10 @@ void TFMain::ShowWord(int index) {
     lWord_->clear();
     memo_->clear();
   } else {
-    const TWord& entry = dic_.Words[static_cast<std::size_t>(index)];
+    const TWord& entry = Dic().Words[static_cast<std::size_t>(index)];
     shownCaption_ = entry.Word;
-    lWord_->setText(ToQt(entry.Word, DictionaryEncoding(dic_)));
-    memo_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(dic_)));
+    lWord_->setText(ToQt(entry.Word, DictionaryEncoding(Dic())));
+    memo_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(Dic())));
     comboBox_->MarkItem(index);
   }
 }
@@ -433,8 +463,8 @@ void TFMain::ComboBoxChange() {
 std::string TFMain::EditText() { return ToDic(comboBox_->Text()); }
 
 std::string TFMain::ToDic(const QString& text) {
-  FromQtResult result = FromQt(text, DictionaryEncoding(dic_));
-  if (result.replaced && OfferUnicode(result.firstReplaced)) result = FromQt(text, DictionaryEncoding(dic_));
+  FromQtResult result = FromQt(text, DictionaryEncoding(Dic()));
+  if (result.replaced && OfferUnicode(result.firstReplaced)) result = FromQt(text, DictionaryEncoding(Dic()));
   if (result.replaced) SetStatusText(0, ReplacedNote(result.firstReplaced));
   return std::move(result.text);
 }
@@ -446,43 +476,97 @@ bool TFMain::AskUnicode(const QString& character) {
 }
 
 bool TFMain::OfferUnicode(const QString& character) {
-  if (unicodeDeclined_ || DictionaryEncoding(dic_) == TextEncoding::Unicode) return false;
+  if (unicodeDeclined_ || DictionaryEncoding(Dic()) == TextEncoding::Unicode) return false;
   if (!AskUnicode(character)) return false;
-  ConvertToUnicode(dic_);
-  dic_.Modified = true;
-  AfterReorder();
+  doc_.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, {StepName::Kind::ConvertToUnicode, {}, 0});
   return true;
 }
 
 void TFMain::SetLanguage(const std::string& language) {
-  if (DictionaryEncoding(dic_) != TextEncoding::Unicode || language == DictionaryLanguage(dic_)) {
+  if (DictionaryEncoding(Dic()) != TextEncoding::Unicode || language == DictionaryLanguage(Dic())) {
     UpdateLanguageMenu();
     return;
   }
-  ConvertToUnicode(dic_, language);
-  dic_.Modified = true;
-  AfterReorder();
+  doc_.Apply({Reorder{TextEncoding::Unicode, language, {}}}, {StepName::Kind::Language, {}, 0});
 }
 
 // The entries moved (a new order or encoding): the list is rebuilt around the shown entry,
 // and what is typed in the edit field and the editor stays as it is.
 void TFMain::AfterReorder() {
   comboBox_->ClearSelection();
-  wordList_->Reset();
-  emit EntriesChanged();
   int found = -1;
-  if (shownIndex_ >= 0 && DictionaryEncoding(dic_) == TextEncoding::Unicode) {
-    found = FindWord(dic_, lWord_->text().toStdString());
+  if (shownIndex_ >= 0) {
+    const FromQtResult shown = FromQt(lWord_->text(), DictionaryEncoding(Dic()));
+    if (!shown.replaced) found = FindWord(Dic(), shown.text);
   }
   if (found >= 0) {
     shownIndex_ = found;
-    shownCaption_ = dic_.Words[static_cast<std::size_t>(found)].Word;
+    shownCaption_ = Dic().Words[static_cast<std::size_t>(found)].Word;
     comboBox_->MarkItem(found);
   } else {
     ShowWord(-1);
   }
   PublishDictionary();
 }
+
+void TFMain::DocumentChanged(const DocumentChange& change) {
+  using Kind = DocumentChange::Kind;
+  switch (change.kind) {
+    case Kind::Inserted:
+    case Kind::Removed:
+      if (shownIndex_ >= 0) {
+        const std::optional<std::size_t> moved =
+            change.kind == Kind::Inserted ? PositionAfterInsertion(static_cast<std::size_t>(shownIndex_), change.Ranges)
+                                          : PositionAfterRemoval(static_cast<std::size_t>(shownIndex_), change.Ranges);
+        if (!moved) {
+          ShowWord(-1);
+        } else {
+          shownIndex_ = static_cast<int>(*moved);
+          comboBox_->MarkItem(shownIndex_);
+        }
+      }
+      ShowWordCount();
+      break;
+    case Kind::Described:
+      // An undo or redo changed the shown text; what is typed is there already.
+      for (const EntryRange& r : change.Ranges) {
+        if (!typing_ && static_cast<int>(r.First) == shownIndex_) RestoreMemo();
+      }
+      break;
+    case Kind::Reordered:
+      AfterReorder();
+      break;
+    case Kind::Reset:
+      comboBox_->ClearSelection();
+      ShowWord(-1);
+      ShowWordCount();
+      PublishDictionary();
+      break;
+    case Kind::Title:
+    case Kind::Modified:
+      PublishDictionary();
+      break;
+  }
+  UpdateUndoItems();
+}
+
+void TFMain::UpdateUndoItems() {
+  if (MUndo == nullptr) return;
+  MUndo->setEnabled(doc_.CanUndo());
+  MUndo->setText(UndoItemText(tr("&Undo"), doc_.UndoName()));
+  MRedo->setEnabled(doc_.CanRedo());
+  MRedo->setText(UndoItemText(tr("&Redo"), doc_.RedoName()));
+}
+
+void TFMain::ShowTouched(std::optional<std::size_t> entry) {
+  if (!entry || *entry >= Dic().Words.size()) return;
+  ShowWord(static_cast<int>(*entry));
+  comboBox_->SelectItem(static_cast<int>(*entry));
+}
+
+void TFMain::MUndoClick() { ShowTouched(doc_.Undo()); }
+
+void TFMain::MRedoClick() { ShowTouched(doc_.Redo()); }
 
 void TFMain::ShowNotFound(const QString& text) {
   // Only the note this window put there goes; a hint or another note stays.
@@ -494,11 +578,11 @@ void TFMain::ShowNotFound(const QString& text) {
 void TFMain::TimerTimer() {
   timer_->stop();
   const std::string text = EditText();
-  const int r = FindWord(dic_, text);
+  const int r = FindWord(Dic(), text);
   ShowNotFound(r >= 0 || text.empty() ? QString() : comboBox_->Text());
   if (r >= 0) {
     ShowWord(r);
-  } else if (const auto target = RefreshTarget(dic_.Words, r, shownCaption_)) {
+  } else if (const auto target = RefreshTarget(Dic().Words, r, shownCaption_)) {
     ShowWord(*target);
   }
 }
@@ -507,16 +591,18 @@ void TFMain::TimerTimer() {
 
 void TFMain::ComboBoxKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-  std::string text = EditText();
   // An empty headword is never added.
-  if (text.empty()) return;
-  const int r = FindWord(dic_, text);
-  if (r >= 0) {
-    ShowWord(r);
-    comboBox_->SelectItem(r);
-    return;
-  }
-  const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), dic_.Modified,
+  if (EditText().empty()) return;
+  const auto showFound = [this]() {
+    const int r = FindWord(Dic(), EditText());
+    if (r >= 0) {
+      ShowWord(r);
+      comboBox_->SelectItem(r);
+    }
+    return r;
+  };
+  if (showFound() >= 0) return;
+  const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), Dic().Modified,
                                     [this](AddQuestion question) {
                                       const QString text = question == AddQuestion::AddNewWord
                                                                ? QStringLiteral("Add new word?")
@@ -527,17 +613,16 @@ void TFMain::ComboBoxKeyDown(int key) {
                                       return Ask(text, kind, PromptButtons::OkCancel) == PromptAnswer::Ok;
                                     });
   if (!confirmed) return;
-  text = EditText();
+  // The text, and the dictionary, may have changed during the questions: looked up anew.
+  std::string text = EditText();
   if (text.empty()) return;
-  const int position = -r - 1;
-  wordList_->BeginInsert(position);
-  InsertWord(dic_, position, std::move(text));
-  wordList_->EndInsert();
+  const int r = showFound();
+  if (r >= 0) return;
+  const auto position = static_cast<std::size_t>(-r - 1);
+  StepName name{StepName::Kind::Add, ToQt(text, DictionaryEncoding(Dic())).toStdString(), 1};
+  doc_.Apply({InsertEntries{{{position, 1}}, {{std::move(text), std::string()}}}}, std::move(name));
   ShowNotFound(QString());
-  emit EntriesChanged();
-  ShowWord(position);
-  dic_.Modified = true;
-  ShowWordCount();
+  ShowWord(static_cast<int>(position));
   memo_->setFocus();
 }
 
@@ -546,8 +631,8 @@ void TFMain::RestoreMemo() {
   {
     QScopedValueRollback loading(memoLoading_, true);
     if (shownIndex_ >= 0) {
-      memo_->setPlainText(DescriptionToEditor(dic_.Words[static_cast<std::size_t>(shownIndex_)].Description,
-                                              DictionaryEncoding(dic_)));
+      memo_->setPlainText(DescriptionToEditor(Dic().Words[static_cast<std::size_t>(shownIndex_)].Description,
+                                              DictionaryEncoding(Dic())));
     } else {
       memo_->clear();
     }
@@ -558,30 +643,30 @@ void TFMain::RestoreMemo() {
 }
 
 void TFMain::MemoChange() {
-  if (!memoLoading_ && !dic_.Modified && MModifyPrompt->isChecked()) {
+  // Showing an entry writes nothing back: only what the user types changes it.
+  if (memoLoading_) return;
+  if (!Dic().Modified && MModifyPrompt->isChecked()) {
     if (Ask(QStringLiteral("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
         PromptAnswer::Ok) {
       RestoreMemo();
       return;
     }
   }
-  if (!memoLoading_) dic_.Modified = true;
-  if (shownIndex_ >= 0 && shownIndex_ < static_cast<int>(dic_.Words.size())) {
-    std::string text = ToDic(EditorRawToPlain(memo_->document()->toRawText()));
-    dic_.Words[static_cast<std::size_t>(shownIndex_)].Description = NormaliseDescription(text);
-    emit EntryEdited(shownIndex_);
-  }
+  if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Words.size())) return;
+  std::string text = NormaliseDescription(ToDic(EditorRawToPlain(memo_->document()->toRawText())));
+  if (shownIndex_ < 0) return;  // a conversion asked for by ToDic found no shown entry again
+  QScopedValueRollback typing(typing_, true);
+  doc_.SetDescription(static_cast<std::size_t>(shownIndex_), std::move(text));
 }
 
 // ---- Dictionary commands
 
 void TFMain::NewDictionary() {
-  ResetDictionary(dic_);
+  doc_.Reset(Dictionary());
   unicodeDeclined_ = false;
   FillWordList();
   PublishDictionary();
   ShowWord(-1);
-  dic_.Modified = false;
   ShowWordCount();
 }
 
@@ -595,17 +680,19 @@ void TFMain::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
 void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
   const QString name = QFileInfo(fileName).fileName();
   LoadResult result;
+  Dictionary loaded;
   {
     const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \"%1\"...").arg(name));
     LoadOptions options;
     options.Utf8Text = utf8Text;
     options.OnProgress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
-    result = LoadDictionary(dic_, NativeName(fileName), options);
+    result = LoadDictionary(loaded, NativeName(fileName), options);
   }
   switch (result.status) {
     case LoadStatus::OpenError:
       throw CommandError(MessageToQt(result.message));
     case LoadStatus::Loaded:
+      doc_.Reset(std::move(loaded));
       unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
@@ -640,36 +727,35 @@ void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
 void TFMain::MOpenClick() {
   if (!AskSave()) return;
   const std::optional<QString> fileName =
-      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(dic_.DicFileName.c_str()), openFileName_, false));
+      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().DicFileName.c_str()), openFileName_, false));
   if (!fileName) return;
   openFileName_ = *fileName;
   LoadFile(*fileName);
 }
 
 void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
-  SaveTo(fileName, title, packed, DictionaryEncoding(dic_));
+  SaveTo(fileName, title, packed, DictionaryEncoding(Dic()));
 }
 
 void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
-  const TextEncoding before = DictionaryEncoding(dic_);
-  const SaveResult result = SaveDictionaryAs(dic_, fileName, title, packed, encoding);
+  // A failed save changes nothing: the title and encoding asked for stay unapplied.
+  const SaveResult result = doc_.Save(fileName, title, packed, encoding);
   if (!result.saved) throw CommandError(MessageToQt(result.message));
-  if (encoding != before) AfterReorder();
   PublishDictionary();
   MRecent->Remember(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
   if (result.inexactHeadword) {
-    const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(dic_)).toStdString();
+    const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
     Ask(MessageToQt(InexactDescriptionMessage(headword)), PromptKind::Information, PromptButtons::Ok);
   }
 }
 
 void TFMain::MSaveClick() {
-  if (dic_.DicFileName.empty()) {
+  if (Dic().DicFileName.empty()) {
     MSaveAsClick();
     return;
   }
-  SaveTo(dic_.DicFileName, dic_.DicTitle, dic_.DicPacked);
+  SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
 }
 
 bool TFMain::ShowDicName() {
@@ -679,17 +765,23 @@ bool TFMain::ShowDicName() {
 
 void TFMain::MSaveAsClick() {
   saveAsDone_ = false;
-  const bool unicode = DictionaryEncoding(dic_) == TextEncoding::Unicode;
-  const int filter = unicode ? (dic_.DicPacked ? kUnicodePackedFilter : kUnicodeTextFilter)
-                             : (dic_.DicPacked ? kPackedFilter : kTextFilter);
+  const Dictionary& dic = Dic();
+  const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
+  const int filter = unicode ? (dic.DicPacked ? kUnicodePackedFilter : kUnicodeTextFilter)
+                             : (dic.DicPacked ? kPackedFilter : kTextFilter);
   const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(
-      DialogStartPath(QFile::decodeName(dic_.DicFileName.c_str()), openFileName_, true), filter);
+      DialogStartPath(QFile::decodeName(dic.DicFileName.c_str()), openFileName_, true), filter);
   if (!choice) return;
   openFileName_ = choice->fileName;
-  if (dic_.DicTitle.empty() && !ShowDicName()) return;
+  // An untitled dictionary is named for the save; the name is kept only when the save succeeds.
+  std::string title = dic.DicTitle;
+  if (title.empty()) {
+    if (!ShowDicName()) return;
+    title = dicName_->Title();
+  }
   saveAsDone_ = true;
   const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
-  SaveTo(NativeName(choice->fileName), dic_.DicTitle,
+  SaveTo(NativeName(choice->fileName), title,
          choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
          toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
 }
@@ -701,36 +793,25 @@ ExchangeContext TFMain::Exchange() {
           [this](const QString& character) { return AskUnicode(character); }};
 }
 
-void TFMain::MImportClick() {
-  // The shown entry by its text, which stays the same should the encoding change.
-  const QString shown = shownIndex_ >= 0 ? lWord_->text() : QString();
-  if (!RunImport(dic_, Exchange(), exchangeChoices_)) return;
-  comboBox_->ClearSelection();
-  wordList_->Reset();
-  emit EntriesChanged();
-  ShowWord(shown.isEmpty() ? -1 : FindWord(dic_, FromQt(shown, DictionaryEncoding(dic_)).text));
-  ShowWordCount();
-  PublishDictionary();
-}
+void TFMain::MImportClick() { RunImport(doc_, Exchange(), exchangeChoices_); }
 
-void TFMain::MExportClick() { RunExport(dic_, Exchange(), exchangeChoices_); }
+void TFMain::MExportClick() { RunExport(Dic(), Exchange(), exchangeChoices_); }
 
 void TFMain::MTitleClick() {
-  const std::string before = dic_.DicTitle;
-  if (!ShowDicName() || dic_.DicTitle == before) return;
-  // A new title is a change to save, and the caption shows it at once.
-  dic_.Modified = true;
-  PublishDictionary();
+  if (!ShowDicName()) return;
+  std::string title = dicName_->Title();
+  if (title == Dic().DicTitle) return;
+  doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
 }
 
 bool TFMain::AskSave() {
-  if (!dic_.Modified || !MSavePrompt->isChecked()) return true;
+  if (!Dic().Modified || !MSavePrompt->isChecked()) return true;
   switch (Ask(QStringLiteral("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Yes:
-      if (!dic_.DicFileName.empty()) {
-        SaveTo(dic_.DicFileName, dic_.DicTitle, dic_.DicPacked);
+      if (!Dic().DicFileName.empty()) {
+        SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
         return true;
       }
       MSaveAsClick();
@@ -782,17 +863,19 @@ void TFMain::OpenFile(const QString& fileName) {
 }
 
 void TFMain::DeleteListEntry(int row) {
-  if (row < 0 || row >= static_cast<int>(dic_.Words.size())) return;
+  if (row < 0 || row >= static_cast<int>(Dic().Words.size())) return;
   if (MDeletePrompt->isChecked() &&
       Ask(QString::fromLatin1(kDeleteQuestion), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     return;
   }
-  dic_.Words.erase(dic_.Words.begin() + row);
-  RebuildIndex(dic_);
-  FillWordList();
-  ShowWord(-1);
-  dic_.Modified = true;
-  ShowWordCount();
+  RemoveRanges({{static_cast<std::size_t>(row), 1}});
+}
+
+void TFMain::RemoveRanges(std::vector<EntryRange> ranges) {
+  std::size_t count = 0;
+  for (const EntryRange& r : ranges) count += r.Count;
+  if (count == 0) return;
+  doc_.Apply({RemoveEntries{std::move(ranges)}}, {StepName::Kind::Delete, {}, count});
 }
 
 // ---- Options
@@ -824,8 +907,7 @@ void TFMain::FormShow() {
   SetRefresh(M01);
   if (secondary_) secondary_->LoadSettings();
   FormResize();
-  dic_.Modified = false;
-  MNewClick();
+  NewDictionary();
   // The window first: a long load shows its progress over it.
   if (commandLineFile_) {
     QTimer::singleShot(0, this, [this, file = *commandLineFile_] { Guarded([this, &file] { LoadFile(file); }); });
@@ -857,7 +939,7 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
     for (const QAction* item : WindowShortcutItems()) {
-      if (item->shortcut() == pressed) {
+      if (item->shortcuts().contains(pressed)) {
         event->ignore();
         return true;
       }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/document.h"
 #include "model/dictionary.h"
 #include "ui/exchange_dialogs.h"
 #include "ui/file_dialogs.h"
@@ -27,6 +28,7 @@ class QTimer;
 
 namespace lexarion {
 
+class DocumentSignals;
 class StatusPanels;
 class SearchPanel;
 class LanguageMenu;
@@ -55,9 +57,10 @@ class TFMain final : public QMainWindow {
   explicit TFMain(QWidget* parent = nullptr);
   ~TFMain() override;
 
-  // The one dictionary of the program.
-  Dictionary& Dic() { return dic_; }
-  const Dictionary& Dic() const { return dic_; }
+  // The one dictionary of the program, changed only through its document.
+  const Dictionary& Dic() const { return doc_.Dic(); }
+  Document& Doc() { return doc_; }
+  DocumentSignals* DocSignals() const { return docSignals_; }
   int ShownIndex() const { return shownIndex_; }
   bool MemoLoading() const { return memoLoading_; }
   bool SaveAsDone() const { return saveAsDone_; }
@@ -84,6 +87,8 @@ class TFMain final : public QMainWindow {
   QAction* MDelete = nullptr;
   QAction* MExit = nullptr;
   QAction* MFind = nullptr;
+  QAction* MUndo = nullptr;
+  QAction* MRedo = nullptr;
   RecentFilesMenu* MRecent = nullptr;
   // The word list's right-click menu and its one item.
   QMenu* ListMenu = nullptr;
@@ -142,6 +147,7 @@ class TFMain final : public QMainWindow {
 
   // Publishing the dictionary state.
   void PublishDictionary();  // caption and application title from DicFileName and DicTitle
+  // Clears the edit field, its selection and the not-found note over the list as it is.
   void FillWordList();
   void ShowWordCount();
 
@@ -161,6 +167,9 @@ class TFMain final : public QMainWindow {
   void MSaveClick();
   void MSaveAsClick();
   void MTitleClick();
+  // Edit -> Undo and Redo: the step's entry is shown and selected afterwards.
+  void MUndoClick();
+  void MRedoClick();
   void SetLanguage(const std::string& language);
   // Asks once per dictionary whether a Windows-1250 dictionary that cannot hold `character`
   // becomes a Unicode one; true when it did.
@@ -186,6 +195,8 @@ class TFMain final : public QMainWindow {
   void ShowTyped(const QString& headword);
   // The word list's Delete: the entry in `row`, with the delete window's confirmation and upkeep.
   void DeleteListEntry(int row);
+  // Removes entries through the document as one step (the delete window and the list's menu).
+  void RemoveRanges(std::vector<EntryRange> ranges);
 
   // Options. Each applies the current check state of its item (Qt flips it before the click).
   void MOnTopClick();
@@ -203,12 +214,6 @@ class TFMain final : public QMainWindow {
   bool Guarded(Handler&& handler);
   void ShowError(const QString& message);
 
- signals:
-  // Entries were added, removed or replaced (a load, New, Enter, a deletion).
-  void EntriesChanged();
-  // The description of one entry changed in place.
-  void EntryEdited(int index);
-
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -225,6 +230,9 @@ class TFMain final : public QMainWindow {
   void SaveTo(const std::string& fileName, const std::string& title, bool packed);
   void SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
   void AfterReorder();
+  void DocumentChanged(const DocumentChange& change);
+  void UpdateUndoItems();
+  void ShowTouched(std::optional<std::size_t> entry);
   void UpdateLanguageMenu();
   std::string ToDic(const QString& text);
   bool ShowDicName();
@@ -236,9 +244,11 @@ class TFMain final : public QMainWindow {
   void ApplyWordWrap();
   void ShowNotFound(const QString& text);
 
-  Dictionary dic_;
+  Document doc_;
+  DocumentSignals* docSignals_ = nullptr;
   int shownIndex_ = -1;
   bool memoLoading_ = false;
+  bool typing_ = false;  // the editor's own text is going into the shown entry
   bool saveAsDone_ = false;
   bool shownOnce_ = false;
   bool closeQueryPassed_ = false;

@@ -20,20 +20,14 @@ SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, doub
     return main.GetPrompts().Ask(main.ApplicationTitle(), text, PromptKind::Warning,
                                  PromptButtons::OkCancel) == PromptAnswer::Ok;
   };
-  hooks.fillWordListAndClearPanel = [&main] {
-    main.FillWordList();
-    main.ShowWord(-1);
-  };
-  hooks.showWordCount = [&main] { main.ShowWordCount(); };
+  hooks.remove = [&main](std::vector<EntryRange> ranges) { main.RemoveRanges(std::move(ranges)); };
   hooks.reportError = [&main](const QString& message) { main.ShowError(message); };
   delete_ = new TFDelete(main.Dic(), std::move(hooks), &main);
   QObject::connect(delete_, &QDialog::finished, delete_, [this] {
-    // After a deletion the edit field and the panel are empty: nothing is left to refresh.
-    if (refreshPending_ && delete_->WordsDeleted() == 0) main_.Timer()->start();
+    // The typed text waits for its refresh until the window closes.
+    if (refreshPending_) main_.Timer()->start();
     refreshPending_ = false;
   });
-  // Positions the search panel holds mean nothing once entries are gone.
-  QObject::connect(delete_, &TFDelete::EntriesRemoved, &main, &TFMain::EntriesChanged);
   about_ = new TFAbout(registry, today, shortDate, &main);
   settings_ = std::make_unique<MainSettingsTarget>(main, *delete_);
   // A registry error while building the About window is told during start-up.

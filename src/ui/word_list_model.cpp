@@ -1,5 +1,8 @@
 #include "ui/word_list_model.h"
 
+#include <utility>
+
+#include "ui/document_signals.h"
 #include "ui/qt_text.h"
 
 namespace lexarion {
@@ -17,10 +20,7 @@ int WordListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant WordListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_ ||
-      static_cast<std::size_t>(index.row()) >= words_.size()) {
-    return {};
-  }
+  if (!index.isValid() || index.row() >= rows_ || static_cast<std::size_t>(index.row()) >= words_.size()) return {};
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     return ToQt(words_[static_cast<std::size_t>(index.row())].Word, DictionaryEncoding(dic_));
   }
@@ -33,11 +33,50 @@ void WordListModel::Reset() {
   endResetModel();
 }
 
-void WordListModel::BeginInsert(int row) { beginInsertRows({}, row, row); }
+void WordListModel::Follow(DocumentSignals* source) {
+  connect(source, &DocumentSignals::AboutToChange, this, &WordListModel::AboutToChange);
+  connect(source, &DocumentSignals::Changed, this, &WordListModel::Changed);
+}
 
-void WordListModel::EndInsert() {
-  ++rows_;
-  endInsertRows();
+void WordListModel::AboutToChange(const DocumentChange& change) {
+  using Kind = DocumentChange::Kind;
+  const auto last = [&change] {
+    return static_cast<int>(change.Ranges.front().First + change.Ranges.front().Count) - 1;
+  };
+  switch (change.kind) {
+    case Kind::Inserted:
+    case Kind::Removed:
+      if (change.Ranges.size() == 1) {
+        const int first = static_cast<int>(change.Ranges.front().First);
+        if (change.kind == Kind::Inserted) {
+          beginInsertRows({}, first, last());
+          pending_ = Pending::Insert;
+        } else {
+          beginRemoveRows({}, first, last());
+          pending_ = Pending::Remove;
+        }
+        return;
+      }
+      [[fallthrough]];  // scattered blocks: one pass over the list
+    case Kind::Reordered:
+    case Kind::Reset:
+      beginResetModel();
+      pending_ = Pending::Reset;
+      return;
+    default:
+      return;
+  }
+}
+
+void WordListModel::Changed(const DocumentChange&) {
+  const Pending pending = std::exchange(pending_, Pending::None);
+  if (pending == Pending::None) return;
+  rows_ = static_cast<int>(words_.size());
+  switch (pending) {
+    case Pending::Insert: endInsertRows(); break;
+    case Pending::Remove: endRemoveRows(); break;
+    default: endResetModel(); break;
+  }
 }
 
 } // namespace lexarion

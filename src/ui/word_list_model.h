@@ -7,6 +7,9 @@
 
 namespace lexarion {
 
+class DocumentSignals;
+struct DocumentChange;
+
 class WordListModel final : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -18,18 +21,19 @@ class WordListModel final : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  // Rebuilds the view from Words (after a load, New or deletions).
+  // Rebuilds the view from Words.
   void Reset();
-  // Brackets the insertion of one entry at `row` into Words.
-  void BeginInsert(int row);
-  void EndInsert();
+  // Follows the document's changes: rows inserted or removed as the entries are.
+  void Follow(DocumentSignals* source);
 
  private:
+  void AboutToChange(const DocumentChange& change);
+  void Changed(const DocumentChange& change);
+
   const Dictionary& dic_;  // for the encoding of its texts
   const TWordList& words_;
-  // The row count the views were last told; Words may shrink before the list is rebuilt
-  // (the delete window removes entries at once), so data() checks Words too.
-  int rows_ = 0;
+  int rows_ = 0;  // the row count the views were last told
+  enum class Pending { None, Insert, Remove, Reset } pending_ = Pending::None;
 };
 
 } // namespace lexarion

@@ -1,3 +1,4 @@
+#include "document/document.h"
 #include "ui/delete_window.h"
 
 #include <QAbstractItemModelTester>
@@ -39,42 +40,6 @@ TEST(NormalizeRanges, SortsMergesAndDropsEmpty) {
   EXPECT_TRUE(NormalizeRanges({}).empty());
 }
 
-TEST(DeleteEntries, KeepsTheOthersInOrder) {
-  struct Row {
-    const char* name;
-    std::vector<RowRange> ranges;
-    std::vector<std::string> left;
-  };
-  const std::vector<Row> rows = {
-      {"first, middle and last", {{0, 0}, {2, 2}, {4, 4}}, {"b", "d"}},
-      {"a block", {{1, 3}}, {"a", "e"}},
-      {"everything", {{0, 4}}, {}},
-      {"nothing", {}, {"a", "b", "c", "d", "e"}},
-  };
-  for (const Row& row : rows) {
-    TWordList words = MakeWords({"a", "b", "c", "d", "e"});
-    const std::size_t removed = DeleteEntries(words, row.ranges);
-    EXPECT_EQ(Heads(words), row.left) << row.name;
-    EXPECT_EQ(removed, 5 - row.left.size()) << row.name;
-    for (const TWord& w : words) EXPECT_EQ(w.Description, "d:" + w.Word) << row.name;
-  }
-}
-
-TEST(FindPrefix, IgnoresCaseButNotAccents) {
-  // "abc", "\xC1" "bel" (Abel with acute A), "b\xE1r" (bar with acute a), "Bear", "kiwi"
-  const TWordList words = MakeWords({"abc", "\xC1" "bel", "b\xE1r", "Bear", "kiwi"});
-  struct Row {
-    std::string prefix;
-    int row;
-  };
-  const std::vector<Row> rows = {
-      {"a", 0},         {"AB", 0},  {"\xE1", 1}, {"\xE1" "b", 1}, {"b", 2},
-      {"be", 3},        {"BEA", 3}, {"ki", 4},   {"kx", -1},      {"z", -1},
-      {"", -1},         {"0", -1},
-  };
-  for (const Row& row : rows) EXPECT_EQ(FindPrefix(words, row.prefix), row.row) << row.prefix;
-}
-
 // The window with counting hooks and an owner to centre on.
 class DeleteWindowTest : public testing::Test {
  protected:
@@ -87,20 +52,21 @@ class DeleteWindowTest : public testing::Test {
       questions_.push_back(text);
       return answerOk_;
     };
-    hooks.fillWordListAndClearPanel = [this] {
-      ++refreshes_;
-      modifiedAtRefresh_ = dic_.Modified;
+    hooks.remove = [this](std::vector<EntryRange> ranges) {
+      std::size_t count = 0;
+      for (const EntryRange& r : ranges) count += r.Count;
+      doc_.Apply({RemoveEntries{std::move(ranges)}}, {StepName::Kind::Delete, {}, count});
     };
-    hooks.showWordCount = [this] { counts_.push_back(dic_.Words.size()); };
-    window_ = new TFDelete(dic_, std::move(hooks), owner_.get());
+    window_ = new TFDelete(doc_.Dic(), std::move(hooks), owner_.get());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         window_->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
   }
 
   void Load(const std::vector<std::string>& heads) {
-    dic_.Words = MakeWords(heads);
-    dic_.FirstIndex = BuildFirstIndex(dic_.Words);
-    dic_.Modified = false;
+    Dictionary dic;
+    dic.Words = MakeWords(heads);
+    dic.FirstIndex = BuildFirstIndex(dic.Words);
+    doc_.Reset(std::move(dic));
   }
 
   void Select(const std::vector<int>& rows) {
@@ -117,16 +83,14 @@ class DeleteWindowTest : public testing::Test {
     return items;
   }
 
-  Dictionary dic_;
+  Document doc_;
+  const Dictionary& dic_ = doc_.Dic();
   std::unique_ptr<QWidget> owner_;
   TFDelete* window_ = nullptr;  // owned by owner_
   std::unique_ptr<QAbstractItemModelTester> tester_;
   bool promptOn_ = true;
   bool answerOk_ = true;
   std::vector<QString> questions_;
-  int refreshes_ = 0;
-  bool modifiedAtRefresh_ = false;
-  std::vector<std::size_t> counts_;
 };
 
 TEST_F(DeleteWindowTest, DesignedWindow) {
@@ -170,34 +134,35 @@ TEST_F(DeleteWindowTest, DeletesTheSelectionFromEntriesAndList) {
   }
 }
 
-TEST_F(DeleteWindowTest, DeletingEverythingRefreshesTheMainWindowAtClose) {
+TEST_F(DeleteWindowTest, DeletingEverythingIsOneStepDoneAtOnce) {
   Load({"a", "b", "c", "d", "e"});
   window_->Open(false);
   window_->ListBox->selectAll();
   window_->BDeleteClick();
   EXPECT_TRUE(dic_.Words.empty());
-  EXPECT_EQ(refreshes_, 0) << "the main window waits for the close";
-  EXPECT_FALSE(dic_.Modified);
-  window_->close();
-  EXPECT_EQ(refreshes_, 1);
-  EXPECT_FALSE(modifiedAtRefresh_) << "Modified is set after the list is refilled";
   EXPECT_TRUE(dic_.Modified);
-  EXPECT_EQ(counts_, std::vector<std::size_t>{0});
   EXPECT_EQ(dic_.FirstIndex, Dictionary::EmptyFirstIndex());
+  EXPECT_EQ(doc_.UndoName()->Count, 5u);
+  window_->close();
+  doc_.Undo();
+  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_FALSE(dic_.Modified);
 }
 
-TEST_F(DeleteWindowTest, TwoDeletionsInOneOpeningRefreshOnceWithTheFinalCount) {
+// Each deletion goes through the document at once: the index is in step while the window is open.
+TEST_F(DeleteWindowTest, TwoDeletionsInOneOpeningAreTwoStepsInStep) {
   Load({"apple", "banana", "cherry", "kiwi", "zebra"});
   window_->Open(false);
   Select({1});
   window_->BDeleteClick();
+  EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
+  EXPECT_EQ(FindWord(dic_, "cherry"), 1);
   Select({2});  // "kiwi" now
   window_->BDeleteClick();
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "cherry", "zebra"}));
-  window_->close();
-  EXPECT_EQ(refreshes_, 1);
-  EXPECT_EQ(counts_, std::vector<std::size_t>{3});
   EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
+  EXPECT_EQ(doc_.DoneSteps(), 2u);
+  window_->close();
   EXPECT_EQ(questions_.size(), 2u);
 }
 
@@ -220,7 +185,6 @@ TEST_F(DeleteWindowTest, PromptAnswersAndNothingSelected) {
   for (const Row& row : rows) {
     Load({"apple", "kiwi", "zebra"});
     questions_.clear();
-    refreshes_ = 0;
     promptOn_ = row.promptOn;
     answerOk_ = row.answerOk;
     window_->Open(false);
@@ -233,9 +197,7 @@ TEST_F(DeleteWindowTest, PromptAnswersAndNothingSelected) {
     EXPECT_EQ(dic_.Words.size(), row.left) << row.name;
     EXPECT_EQ(window_->Model()->rowCount(), static_cast<int>(row.left)) << row.name;
     window_->close();
-    const bool deleted = row.left != 3;
-    EXPECT_EQ(refreshes_, deleted ? 1 : 0) << row.name;
-    EXPECT_EQ(dic_.Modified, deleted) << row.name;
+    EXPECT_EQ(dic_.Modified, row.left != 3) << row.name;
   }
 }
 
@@ -245,13 +207,12 @@ TEST_F(DeleteWindowTest, ReopeningWithoutDeletingLeavesModifiedAlone) {
   Select({0});
   window_->BDeleteClick();
   window_->close();
-  dic_.Modified = false;
+  doc_.MarkSaved();
   window_->Open(false);
   EXPECT_EQ(ListItems(), (std::vector<std::string>{"kiwi", "zebra"}));
   EXPECT_EQ(window_->WordsDeleted(), 0);
   window_->close();
   EXPECT_FALSE(dic_.Modified);
-  EXPECT_EQ(refreshes_, 1);
 }
 
 TEST_F(DeleteWindowTest, EqualHeadwordsHaveOneItemEach) {
@@ -293,7 +254,6 @@ TEST_F(DeleteWindowTest, DeleteAndEscapeKeys) {
   EXPECT_TRUE(window_->isVisible());
   QTest::keyClick(window_->ListBox, Qt::Key_Escape);
   EXPECT_FALSE(window_->isVisible());
-  EXPECT_EQ(refreshes_, 1);
 }
 
 TEST_F(DeleteWindowTest, TypedLettersSelectByPrefix) {
@@ -358,22 +318,6 @@ TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
   fresh->close();
 }
 
-TEST(PrefixRunTest, OneRunOfTheSortedListCaseAndAccentsIgnored) {
-  // á is 0xE1, Á 0xC1, č 0xE8.
-  const TWordList words = MakeWords({"apple", "\xC1" "pr", "apricot", "b", "\xE8" "aj"});
-  struct Row {
-    const char* name;
-    std::string prefix;
-    EntryRun run;
-  };
-  const Row rows[] = {
-      {"a", "a", {0, 3}},        {"ap", "AP", {0, 3}},       {"apr", "\xE1" "pr", {1, 2}},
-      {"whole word", "b", {3, 1}}, {"none", "x", {4, 0}},    {"after all", "\xE8" "b", {5, 0}},
-      {"caron kept", "c", {4, 0}}, {"empty", "", {0, 5}},
-  };
-  for (const Row& row : rows) EXPECT_EQ(PrefixRun(words, row.prefix), row.run) << row.name;
-}
-
 TEST_F(DeleteWindowTest, OpensOnTheShownEntry) {
   Load({"apple", "kiwi", "zebra"});
   window_->Open(false, 1);
@@ -388,7 +332,6 @@ TEST_F(DeleteWindowTest, OpensOnTheShownEntry) {
 TEST_F(DeleteWindowTest, FilterNarrowsTheListAndEscapeCloses) {
   Load({"apple", "kiwi", "kiwifruit", "Kumquat", "zebra"});
   window_->Open(false);
-  QSignalSpy removed(window_, &TFDelete::EntriesRemoved);
   window_->Filter->setFocus();
   QTest::keyClicks(window_->Filter, "KI");
   EXPECT_EQ(ListItems(), (std::vector<std::string>{"kiwi", "kiwifruit"}));
@@ -398,7 +341,7 @@ TEST_F(DeleteWindowTest, FilterNarrowsTheListAndEscapeCloses) {
   window_->BDeleteClick();
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "kiwi", "Kumquat", "zebra"}));
   EXPECT_EQ(ListItems(), std::vector<std::string>{"kiwi"});
-  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(doc_.DoneSteps(), 1u);
   // Typing into the list finds only what the filter shows.
   QTest::keyClick(window_->Filter, Qt::Key_Down);
   EXPECT_EQ(window_->focusWidget(), window_->ListBox);

@@ -28,41 +28,18 @@
 #include "ui/qt_text.h"
 #include "ui/word_list_model.h"
 #include "ui_fakes.h"
+#include "window_state.h"
 
 namespace lexarion {
 namespace {
 
 using testing::ScriptedFileDialogs;
 using testing::ScriptedPrompts;
+using lexarion::testing::ChangeDictionary;
+using lexarion::testing::GiveDictionary;
+using lexarion::testing::MarkModified;
 
-// Answers the import dialog from a queue (none left: Cancel) and counts progress steps,
-// cancelling at the step `cancelAt` (1-based; 0 never).
-class ScriptedExchangeDialogs final : public ExchangeDialogs {
- public:
-  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override {
-    initials.push_back(initial);
-    if (policies.empty()) return std::nullopt;
-    const auto policy = policies.front();
-    policies.pop_front();
-    return policy;
-  }
-  std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override { return ShowProgress(label); }
-  std::unique_ptr<ProgressView> ShowProgress(const QString& label) override {
-    labels << label;
-    struct View final : ProgressView {
-      explicit View(ScriptedExchangeDialogs& owner) : owner(owner) {}
-      bool Step(std::uint64_t, std::uint64_t) override { return ++owner.steps != owner.cancelAt; }
-      ScriptedExchangeDialogs& owner;
-    };
-    return std::make_unique<View>(*this);
-  }
-
-  std::deque<std::optional<DuplicatePolicy>> policies;
-  std::vector<DuplicatePolicy> initials;
-  QStringList labels;
-  int steps = 0;
-  int cancelAt = 0;
-};
+using testing::ScriptedExchangeDialogs;
 
 class ExchangeWindowTest : public ::testing::Test {
  protected:
@@ -75,9 +52,9 @@ class ExchangeWindowTest : public ::testing::Test {
     window->SetExchangeDialogs(&dialogs);
     tester = std::make_unique<QAbstractItemModelTester>(window->WordList(),
                                                         QAbstractItemModelTester::FailureReportingMode::Warning);
-    Dictionary& dic = window->Dic();
+    Dictionary dic;
     dic.Words = {{"cat", "a cat"}, {"dog", "a dog"}};
-    SortDictionary(dic);
+    GiveDictionary(*window, std::move(dic));
     window->FillWordList();
     window->ShowWord(0);
     window->ShowWordCount();
@@ -208,8 +185,8 @@ TEST_F(ExchangeWindowTest, ACancelledImportLeavesTheDictionaryExactlyAsItWas) {
 }
 
 TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
-  window->Dic().DicTitle = "Animals";
-  window->Dic().Words.push_back({"zebra", ""});
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Animals"; });
+  ChangeDictionary(*window, [&](Dictionary& d) { d.Words.push_back({"zebra", ""}); });
   struct Case {
     const char* name;
     int filter;
@@ -240,14 +217,14 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   // Cancelled: the file that was there stays.
   dialogs.cancelAt = dialogs.steps + 1;
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("out.tsv")), kTsvFilter});
-  window->Dic().Words.push_back({"zzz", "new"});
+  ChangeDictionary(*window, [&](Dictionary& d) { d.Words.push_back({"zzz", "new"}); });
   window->MExport->trigger();
   EXPECT_EQ(Get(dir.filePath(QStringLiteral("out.tsv"))), cases[0].content);
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
 }
 
 TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffersIt) {
-  window->Dic().DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString();
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString(); });
   // "x.ifo" typed while the dialog shows TSV.
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("x.ifo")), kTsvFilter});
   window->MExport->trigger();
@@ -501,7 +478,7 @@ TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
   EXPECT_TRUE(focused);
   EXPECT_EQ(DictionaryEncoding(window.Dic()), TextEncoding::Unicode) << "the answer was yes";
   EXPECT_TRUE(summary.startsWith(QStringLiteral("Added: 2\n"))) << summary.toStdString();
-  window.Dic().Modified = false;
+  window.Doc().MarkSaved();
 }
 
 } // namespace

@@ -31,16 +31,20 @@
 #include "ui/status_panels.h"
 #include "ui/word_combo_box.h"
 #include "ui/word_list_model.h"
+#include "window_state.h"
 
 namespace lexarion {
 namespace {
 
 using testing_support::ScriptedPrompts;
+using lexarion::testing::ChangeDictionary;
+using lexarion::testing::GiveDictionary;
+using lexarion::testing::MarkModified;
 
 const std::string kKey = "Software\\Orvandel\\Lexarion";
 
 // The program as its entry builds it, on an in-memory registry and answered prompts.
-class ProgramTest : public testing::Test {
+class ProgramTest : public ::testing::Test {
  protected:
   void TearDown() override {
     windows_.reset();
@@ -173,7 +177,11 @@ TEST_F(ProgramTest, RefusedCloseStoresNothing) {
     prompts_.asked.clear();
     Start();
     main_->MExitPrompt->setChecked(row.exitPrompt);
-    main_->Dic().Modified = row.modified;
+    if (row.modified) {
+      MarkModified(*main_);
+    } else {
+      main_->Doc().MarkSaved();
+    }
     prompts_.answers.assign(row.answers.begin(), row.answers.end());
     EXPECT_FALSE(main_->close()) << row.name;
     EXPECT_TRUE(main_->isVisible()) << row.name;
@@ -214,7 +222,7 @@ TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
     main->show();
     QApplication::processEvents();
     main->MAutosave->setChecked(autosave);
-    main->Dic().Modified = true;
+    MarkModified(*main);
     prompts.answers = {PromptAnswer::No};  // "Save changes?": the dictionary's own prompt first
     main->MExit->trigger();
     EXPECT_FALSE(main->isVisible());
@@ -256,7 +264,9 @@ TEST_F(ProgramTest, KeysOpenTheAboutAndDeleteWindows) {
   EXPECT_EQ(seen, &windows_->FDelete());
 }
 
-TEST_F(ProgramTest, DeletionsRefreshTheMainWindowAtCloseAndAPendingRefreshIsDropped) {
+// The main window follows each deletion at once; a refresh pending when the window opened
+// waits for its close.
+TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
   const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
   Start(file);
   main_->SetRefresh(main_->M05);
@@ -270,26 +280,17 @@ TEST_F(ProgramTest, DeletionsRefreshTheMainWindowAtCloseAndAPendingRefreshIsDrop
   auto* selection = window.ListBox->selectionModel();
   for (int row : {0, 2, 4}) selection->select(window.Model()->index(row, 0), QItemSelectionModel::Select);
   window.BDeleteClick();
-  QTest::qWait(600);  // longer than the delay that was pending
-  EXPECT_EQ(main_->ShownIndex(), -1) << "no refresh ran while the window was open";
-  EXPECT_EQ(main_->StatusText(1), "words: 5") << "the main window waits for the close";
-
-  window.close();
   EXPECT_EQ(main_->WordList()->rowCount(), 2);
-  EXPECT_EQ(main_->ComboBox()->Text(), "");
-  EXPECT_EQ(main_->ShownIndex(), -1);
-  EXPECT_FALSE(main_->Memo()->isEnabled());
-  EXPECT_TRUE(main_->LWord()->text().isEmpty());
   EXPECT_EQ(main_->StatusText(1), "words: 2");
   EXPECT_TRUE(main_->Dic().Modified);
   EXPECT_EQ(main_->Dic().Words[0].Word, "banana");
   EXPECT_EQ(main_->Dic().Words[1].Word, "kiwi");
+  QTest::qWait(600);  // longer than the delay that was pending
+  EXPECT_EQ(main_->ShownIndex(), -1) << "no refresh ran while the window was open";
 
-  // Typing shows words again.
-  main_->SetRefresh(main_->M00);
-  QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
-  QApplication::processEvents();
-  EXPECT_EQ(main_->ShownIndex(), 1);
+  window.close();
+  QTRY_COMPARE(main_->ShownIndex(), 1);
+  EXPECT_EQ(main_->LWord()->text(), "kiwi");
 }
 
 TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {

@@ -22,6 +22,7 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
 
@@ -46,12 +47,17 @@
 #include "ui/word_combo_box.h"
 #include "ui/word_list_model.h"
 #include "ui_fakes.h"
+#include "window_state.h"
 
 namespace lexarion {
 namespace {
 
 using testing::ScriptedFileDialogs;
 using testing::ScriptedPrompts;
+using lexarion::testing::ChangeDictionary;
+using lexarion::testing::GiveDictionary;
+using lexarion::testing::MarkModified;
+using lexarion::testing::ScriptedExchangeDialogs;
 using Answer = PromptAnswer;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -84,16 +90,16 @@ class MainWindowTest : public ::testing::Test {
     memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
     lWord = window->findChild<QLabel*>(QStringLiteral("LWord"));
     ASSERT_TRUE(edit && list && memo && lWord);
+    // Every change reaches the word list as rows inserted, removed or reset: checked throughout.
+    listTester = std::make_unique<QAbstractItemModelTester>(window->WordList(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
   }
 
   // Puts entries in place as a completed load does.
   void SetWords(const Entries& entries, bool modified = false) {
-    Dictionary& dic = window->Dic();
-    dic.Words.clear();
+    Dictionary dic;
     for (const auto& [word, description] : entries) dic.Words.push_back({word, description});
-    SortWords(dic.Words);
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
-    dic.Modified = modified;
+    GiveDictionary(*window, std::move(dic), modified);
     window->FillWordList();
     window->ShowWord(-1);
     window->ShowWordCount();
@@ -168,6 +174,7 @@ class MainWindowTest : public ::testing::Test {
   ScriptedPrompts prompts;
   ScriptedFileDialogs dialogs;
   std::unique_ptr<TFMain> window;
+  std::unique_ptr<QAbstractItemModelTester> listTester;
   TFDicName* dicName = nullptr;
   QLineEdit* edit = nullptr;
   QAbstractItemView* list = nullptr;
@@ -413,16 +420,17 @@ TEST_F(MainWindowTest, BrowsingShowsTheMatchOrTheFollowingEntry) {
 TEST_F(MainWindowTest, AMatchReloadsItsDescriptionAFollowingEntryIsLeftAlone) {
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
-  window->Dic().Words[1].Description = "changed";
+  window->Doc().Apply({SetDescriptions{{1}, {"changed"}}}, {StepName::Kind::Description, "kiwi", 1});
   Type(QStringLiteral("kiwi"));
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("changed"));
 
   Type(QStringLiteral("zebra"));
-  window->Dic().Words[2].Description = "changed too";
+  window->Doc().Apply({SetDescriptions{{2}, {"changed too"}}}, {StepName::Kind::Description, "zebra", 1});
   Paste(QStringLiteral("kiwis"));
   ASSERT_EQ(edit->text(), QStringLiteral("kiwis"));
   EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
-  EXPECT_EQ(memo->toPlainText(), QStringLiteral("zebra"));
+  // The shown entry follows every change the document tells of, whatever is typed above it.
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("changed too"));
 }
 
 TEST_F(MainWindowTest, WithASingleEntryOnlyAMatchShowsIt) {
@@ -643,12 +651,12 @@ TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
   };
   window->MModifyPrompt->setChecked(false);
   window->MAddPrompt->setChecked(false);
-  Dictionary& dic = window->Dic();
+  Dictionary dic;
   dic.DicCollation = Collation::For("de");
   dic.Words = {{"Masse", "mass"}, {"Buße", "penance"}, {"ﬁx", "ligature"}};
-  SortDictionary(dic);
+  GiveDictionary(*window, std::move(dic));
   window->FillWordList();
-  std::size_t size = dic.Words.size();
+  std::size_t size = window->Dic().Words.size();
   for (const Row& row : rows) {
     Enter(QString::fromUtf8(row.typed));
     size += row.added ? 1 : 0;
@@ -712,10 +720,16 @@ TEST_F(MainWindowTest, DescriptionsAreStoredNormalised) {
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc"));
 }
 
-TEST_F(MainWindowTest, ShowingADescriptionStoresItNormalisedWithoutModifying) {
-  SetWords({{"apple", "red \r\r"}});
+// Merely looking at an entry never changes it, however its text differs from the editor's.
+TEST_F(MainWindowTest, ShowingADescriptionWritesNothing) {
+  SetWords({{"apple", "red \r\r"}, {"lime", "sour\n"}, {"pear", "a\r\nb"}});
   Type(QStringLiteral("apple"));
-  EXPECT_EQ(window->Dic().Words[0].Description, "red");
+  Type(QStringLiteral("lime"));
+  Type(QStringLiteral("pear"));
+  EXPECT_EQ(window->Dic().Words[0].Description, "red \r\r");
+  EXPECT_EQ(window->Dic().Words[1].Description, "sour\n");
+  EXPECT_EQ(window->Dic().Words[2].Description, "a\r\nb");
+  EXPECT_FALSE(window->Doc().CanUndo());
   EXPECT_FALSE(window->Dic().Modified);
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -813,7 +827,7 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit, true);
-    window->Dic().DicTitle.clear();
+    ChangeDictionary(*window, [](Dictionary& d) { d.DicTitle.clear(); });
     const QString path = dir.filePath(QString::fromLatin1(row.name) + ".dic");
     if (row.chooseFile) dialogs.saves = {SaveChoice{path, kPackedFilter}};
     titleShown.clear();
@@ -834,7 +848,7 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
 TEST_F(MainWindowTest, SaveAsPreselectsTheFormatAndMayConvert) {
   window->MModifyPrompt->setChecked(false);
   SetWords(kFruit, true);
-  window->Dic().DicTitle = "Fruit";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Fruit"; });
   const QString path = dir.filePath(QStringLiteral("fruit.dic"));
   dialogs.saves = {SaveChoice{path, kTextFilter}};
   window->MSaveAsClick();
@@ -873,7 +887,7 @@ TEST_F(MainWindowTest, SaveOnANewDictionaryIsSaveAs) {
 
 TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
   SetWords(kFruit, true);
-  window->Dic().DicTitle = "Notes [*]";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Notes [*]"; });
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("notes.dic")), kPackedFilter}};
   window->MSaveAsClick();
   EXPECT_EQ(window->ApplicationTitle(), QStringLiteral("Notes [*] - Lexarion"));
@@ -882,8 +896,8 @@ TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
 
 TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
   SetWords(kFruit);
-  window->Dic().DicFileName = "/d/fruit.dic";
-  window->Dic().DicTitle = "Old";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = "/d/fruit.dic"; });
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Old"; });
   AnswerTitleDialog(QStringLiteral("Old"));
   window->MTitleClick();
   EXPECT_FALSE(window->Dic().Modified);  // OK on the same title changes nothing
@@ -916,7 +930,8 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
 }
 
-TEST(TitleDialog, EnterStoresTheWholeTitleEscapeAndTheCloseBoxDoNot) {
+// The dialog only names a title; the dictionary takes it through its document, or a save.
+TEST(TitleDialog, EnterGivesTheWholeTitleEscapeAndTheCloseBoxDoNot) {
   Dictionary dic;
   dic.DicTitle = "T";
   TFDicName dialog(dic, nullptr);
@@ -928,18 +943,19 @@ TEST(TitleDialog, EnterStoresTheWholeTitleEscapeAndTheCloseBoxDoNot) {
   dialog.DicEdit()->setText(ToQt("\xC8" "esko"));
   dialog.close();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(dic.DicTitle, "T");
+  EXPECT_EQ(dialog.Title(), "");
   dialog.show();
   dialog.DicEdit()->setText(ToQt("\xC8" "esko"));
   QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dic.DicTitle, "\xC8" "esko");
+  EXPECT_EQ(dialog.Title(), "\xC8" "esko");
+  EXPECT_EQ(dic.DicTitle, "T");
 
   // A title of any length is kept whole.
   dialog.show();
   dialog.DicEdit()->setText(QString(40000, QLatin1Char('t')));
   QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
-  EXPECT_EQ(dic.DicTitle, std::string(40000, 't'));
+  EXPECT_EQ(dialog.Title(), std::string(40000, 't'));
 }
 
 TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
@@ -1036,7 +1052,7 @@ TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
   // A text save that cannot keep a line break names the first description it changed.
   window->MModifyPrompt->setChecked(false);
   SetWords({{"apple", "ok"}, {"\xE8" "aj", "tea\r"}}, true);
-  window->Dic().DicTitle = "T";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "T"; });
   prompts.asked.clear();
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("t.dic")), kTextFilter}};
   window->MSaveAsClick();
@@ -1051,7 +1067,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
   notAFolder.close();
   const QString path = notAFolder.fileName() + QStringLiteral("/words.dic");
   SetWords(kFruit, true);
-  window->Dic().DicTitle = "Fruit";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Fruit"; });
   prompts.answers = {Answer::Yes};
   dialogs.saves = {SaveChoice{path, kPackedFilter}};
   window->MNew->trigger();
@@ -1157,7 +1173,7 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
 
   // The next Save writes the Unicode form of the dictionary's format.
   const QString path = dir.filePath(QStringLiteral("mixed.dic"));
-  window->Dic().DicTitle = "Mots";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Mots"; });
   dialogs.saves = {SaveChoice{path, kUnicodeTextFilter}};
   window->MSaveClick();
   EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kUnicodePackedFilter});
@@ -1179,7 +1195,7 @@ TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
   EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u00F8")));
 
   // A new dictionary asks again.
-  window->Dic().Modified = false;
+  window->Doc().MarkSaved();
   window->MNewClick();
   prompts.asked.clear();
   Enter(QStringLiteral(u"\u00F8l"));
@@ -1189,7 +1205,7 @@ TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
 TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   window->MModifyPrompt->setChecked(false);
   SetWords({{"\xE8" "aj", "tea"}, {"hotel", ""}, {"chata", ""}});
-  window->Dic().DicTitle = "Slova";
+  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Slova"; });
   const QString path = dir.filePath(QStringLiteral("u.dic"));
   dialogs.saves = {SaveChoice{path, kUnicodePackedFilter}};
   window->MSaveAsClick();
@@ -1364,10 +1380,10 @@ TEST_F(FindPanelTest, ListsHeadwordAndMatchingLineWithTheMatchMarked) {
 }
 
 TEST_F(FindPanelTest, UnicodeDictionariesMatchByTheirLanguage) {
-  Dictionary& dic = window->Dic();
+  Dictionary dic;
   dic.DicCollation = Collation::For("cs");
   dic.Words = {{"\u010Daj", "tea, \u010Dern\u00FD \u010Daj"}, {"cukr", "sugar"}, {"\u65E5", "sun, \u010CAJ?"}};
-  SortDictionary(dic);
+  GiveDictionary(*window, std::move(dic));
   window->FillWordList();
   Find(QStringLiteral(u"\u010C"));
   Finish();
@@ -1384,17 +1400,17 @@ TEST_F(FindPanelTest, UnicodeDictionariesMatchByTheirLanguage) {
 
 // A new order moves the entries: the results follow them, not their old positions.
 TEST_F(FindPanelTest, ANewOrderStartsTheSearchOver) {
-  Dictionary& dic = window->Dic();
+  Dictionary dic;
   dic.DicCollation = Collation::For("");
   dic.Words = {{"chata", "cabin"}, {"hrad", "castle"}, {"izba", "room"}};
-  SortDictionary(dic);
+  GiveDictionary(*window, std::move(dic));
   window->FillWordList();
   Find(QStringLiteral("cabin"));
   Finish();
   ASSERT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"chata"});
   // In Czech "ch" follows "h".
   window->findChild<QAction*>(QStringLiteral("MLanguage_cs"))->trigger();
-  ASSERT_EQ(dic.Words[1].Word, "chata");
+  ASSERT_EQ(window->Dic().Words[1].Word, "chata");
   Finish();
   EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"chata"});
 }
@@ -1457,7 +1473,7 @@ TEST_F(FindPanelTest, EditsDuringAScanNeverLeaveWrongEntries) {
   };
   for (const Row& row : rows) {
     SetManyWords();
-    window->Dic().Modified = true;
+    MarkModified(*window);
     prompts.answers = {Answer::Ok};
     Find(QStringLiteral("dog"));
     panel->RunSlice();
@@ -1473,6 +1489,147 @@ TEST_F(FindPanelTest, EditsDuringAScanNeverLeaveWrongEntries) {
 
 // ---- Keyboard
 
+// Every kind of edit is undone and redone through the Edit menu and its shortcuts, each named
+// in the menu, the affected entry shown afterwards, and Modified back off at the saved state.
+TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
+  struct Row {
+    const char* name;
+    std::function<void()> edit;
+    QString undoText;
+    std::optional<QString> shownAfterUndo;  // the headword shown after the undo
+    bool unicode = false;                   // starts from a Unicode dictionary
+  };
+  const QString importPath = dir.filePath(QStringLiteral("in.tsv"));
+  {
+    QFile in(importPath);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("fig\tsweet\nkiwi\tgreen\n");
+  }
+  window->MModifyPrompt->setChecked(false);
+  window->MAddPrompt->setChecked(false);
+  window->MDeletePrompt->setChecked(false);
+  ScriptedExchangeDialogs exchange;
+  const std::vector<Row> rows = {
+      {"add", [&] { Enter(QStringLiteral("mango")); }, QStringLiteral("&Undo Add \"mango\""), QStringLiteral("zebra")},
+      {"typing in one entry is one step",
+       [&] {
+         Type(QStringLiteral("kiwi"));
+         memo->setFocus();
+         QTest::keyClicks(memo, " and sour");
+       },
+       QStringLiteral("&Undo Description of \"kiwi\""), QStringLiteral("kiwi")},
+      {"delete from the list's menu", [&] { window->DeleteListEntry(0); }, QStringLiteral("&Undo Delete 1 word"),
+       QStringLiteral("apple")},
+      {"title",
+       [&] {
+         AnswerTitleDialog(QStringLiteral("Fruit"));
+         window->MTitleClick();
+       },
+       QStringLiteral("&Undo Title"), std::nullopt},
+      {"convert to Unicode",
+       [&] {
+         prompts.answers = {Answer::Yes};
+         window->OfferUnicode(QStringLiteral(u"\u00F8"));
+       },
+       QStringLiteral("&Undo Convert to Unicode"), std::nullopt},
+      {"language", [&] { window->SetLanguage("cs"); }, QStringLiteral("&Undo Language"), std::nullopt, true},
+      {"import",
+       [&] {
+         dialogs.imports.push_back(SaveChoice{importPath, kTsvFilter});
+         exchange.policies.push_back(DuplicatePolicy::Replace);
+         prompts.answers = {Answer::Ok};
+         window->MImport->trigger();
+       },
+       QStringLiteral("&Undo Import (2 entries)"), QStringLiteral("kiwi")},
+  };
+  window->SetExchangeDialogs(&exchange);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetWords(kFruit);
+    if (row.unicode) ChangeDictionary(*window, [](Dictionary& d) { ConvertToUnicode(d); });
+    const TWordList before = window->Dic().Words;
+    EXPECT_FALSE(window->MUndo->isEnabled());
+    EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo"));
+    row.edit();
+    const TWordList after = window->Dic().Words;
+    const std::string titleAfter = window->Dic().DicTitle;
+    ASSERT_TRUE(window->MUndo->isEnabled());
+    EXPECT_EQ(window->MUndo->text(), row.undoText);
+    EXPECT_TRUE(window->Dic().Modified);
+
+    // Shortcuts reach an active window (a dialog may have taken that away).
+    QApplication::setActiveWindow(window.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Dic().Words, before);
+    EXPECT_EQ(window->Dic().DicTitle, "");
+    EXPECT_FALSE(window->Dic().Modified);
+    EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(before.size()));
+    if (row.shownAfterUndo) EXPECT_EQ(lWord->text(), *row.shownAfterUndo);
+    EXPECT_TRUE(window->MRedo->isEnabled());
+    EXPECT_EQ(window->MRedo->text(), QString(row.undoText).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+
+    // Redo from the editor with the other shortcut.
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->Dic().Words, after);
+    EXPECT_EQ(window->Dic().DicTitle, titleAfter);
+    EXPECT_TRUE(window->Dic().Modified);
+    EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(after.size()));
+    window->MUndo->trigger();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->Dic().Words, after);
+    prompts.answers.clear();
+  }
+}
+
+// Ctrl+Z in the editor is the document's undo, not the editor's own: the text typed since the
+// entry was shown goes as one step, and the editor shows it.
+TEST_F(MainWindowTest, UndoInTheEditorTakesBackTheEntrysTyping) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit);
+  Type(QStringLiteral("apple"));
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_End);
+  QTest::keyClicks(memo, "!!");
+  Type(QStringLiteral("kiwi"));
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_End);
+  QTest::keyClicks(memo, "??");
+  EXPECT_EQ(window->Dic().Words[1].Description, "kiwi fruit??");
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->Dic().Words[1].Description, "kiwi fruit");
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruit"));
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window->Dic().Words[0].Description, "jablko");
+  EXPECT_EQ(lWord->text(), QStringLiteral("apple"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("jablko"));
+  EXPECT_FALSE(window->Dic().Modified);
+}
+
+// A Save As that fails keeps nothing of what it was to write: the title typed for an untitled
+// dictionary is not taken, and closing still asks to save.
+TEST_F(MainWindowTest, AFailedSaveAsKeepsNeitherTitleNorClean) {
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit);
+  Enter(QStringLiteral("mango"));
+  QTemporaryFile notAFolder;
+  ASSERT_TRUE(notAFolder.open());
+  dialogs.saves = {SaveChoice{notAFolder.fileName() + QStringLiteral("/words.dic"), kPackedFilter}};
+  AnswerTitleDialog(QStringLiteral("Fruit"));
+  window->MSaveAs->trigger();
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
+  EXPECT_EQ(window->Dic().DicTitle, "");
+  EXPECT_TRUE(window->Dic().Modified);
+  prompts.asked.clear();
+  window->MExitPrompt->setChecked(false);
+  bool canClose = true;
+  window->FormCloseQuery(canClose);
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
+  EXPECT_FALSE(canClose);
+}
+
 TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
   const auto key = [](const QString& caption) {
     const qsizetype at = caption.indexOf(QLatin1Char('&'));
@@ -1482,7 +1639,7 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
   for (QAction* top : window->menuBar()->actions()) menus.push_back(top->menu());
   QString keys;
   for (QAction* top : window->menuBar()->actions()) keys += key(top->text());
-  EXPECT_EQ(keys, QStringLiteral("doh"));
+  EXPECT_EQ(keys, QStringLiteral("deoh"));
   for (std::size_t i = 0; i < menus.size(); ++i) {
     QMenu* menu = menus[i];
     QString seen;
@@ -1575,13 +1732,15 @@ TEST_F(MainWindowTest, ListDeleteRemovesTheClickedEntryAsTheDeleteWindowDoes) {
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "zebra"}));
   EXPECT_EQ(ListItems(), (QStringList{"apple", "zebra"}));
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
-  EXPECT_EQ(window->ShownIndex(), -1);
+  // The shown entry stays shown, one place up.
+  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
   EXPECT_TRUE(window->Dic().Modified);
   EXPECT_EQ(FindWord(window->Dic().Words, window->Dic().FirstIndex, "zebra"), 1);
 
   // In a Unicode dictionary the index follows its collation, as after the delete window.
   SetWords(kFruit);
-  ConvertToUnicode(window->Dic());
+  window->Doc().Apply({Reorder{TextEncoding::Unicode, "", {}}}, {StepName::Kind::ConvertToUnicode, {}, 0});
   prompts.answers = {Answer::Ok};
   window->DeleteListEntry(1);
   ASSERT_NE(window->Dic().DicCollation, nullptr);
@@ -1659,7 +1818,7 @@ TEST_F(MainWindowTest, RecentFilesKeepTheLastOpenedAndSavedAndGreyMissingOnes) {
   EXPECT_EQ((std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[2]->isEnabled()}),
             (std::vector<bool>{true, false, true}));
   // An item opens through the save prompt.
-  window->Dic().Modified = true;
+  MarkModified(*window);
   prompts.answers = {Answer::No};
   items[2]->trigger();
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});

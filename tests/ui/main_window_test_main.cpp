@@ -1,4 +1,5 @@
-// Runs the window tests on the offscreen platform.
+// Runs the window tests on the offscreen platform; a complaint of QAbstractItemModelTester
+// fails the test it arises in.
 
 #include <QApplication>
 
@@ -6,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "model_test_failures.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  lexarion::testing::InstallModelTesterFailures();
   return RUN_ALL_TESTS();
 }

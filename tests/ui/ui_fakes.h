@@ -1,10 +1,13 @@
 #pragma once
 // Scripted stand-ins for message boxes and file dialogs.
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "ui/exchange_dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/prompts.h"
 
@@ -85,6 +88,35 @@ class ScriptedFileDialogs final : public FileDialogs {
     queue.pop_front();
     return result;
   }
+};
+
+// Answers the import dialog from a queue (none left: Cancel) and counts progress steps,
+// cancelling at the step `cancelAt` (1-based; 0 never).
+class ScriptedExchangeDialogs final : public ExchangeDialogs {
+ public:
+  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override {
+    initials.push_back(initial);
+    if (policies.empty()) return std::nullopt;
+    const auto policy = policies.front();
+    policies.pop_front();
+    return policy;
+  }
+  std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override { return ShowProgress(label); }
+  std::unique_ptr<ProgressView> ShowProgress(const QString& label) override {
+    labels << label;
+    struct View final : ProgressView {
+      explicit View(ScriptedExchangeDialogs& owner) : owner(owner) {}
+      bool Step(std::uint64_t, std::uint64_t) override { return ++owner.steps != owner.cancelAt; }
+      ScriptedExchangeDialogs& owner;
+    };
+    return std::make_unique<View>(*this);
+  }
+
+  std::deque<std::optional<DuplicatePolicy>> policies;
+  std::vector<DuplicatePolicy> initials;
+  QStringList labels;
+  int steps = 0;
+  int cancelAt = 0;
 };
 
 } // namespace lexarion::testing
