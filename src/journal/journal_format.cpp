@@ -258,6 +258,16 @@ JournalContents ParseJournal(std::vector<char> bytes) {
   // Edits cost their record beyond the file's bytes; together within the load's bound.
   const std::uint64_t bound = LoadMemoryBound(all.size());
   const std::size_t maxEdits = static_cast<std::size_t>((bound - all.size()) / sizeof(JournalEdit));
+  // The edits the records announce, so that the list is made once at its size.
+  std::uint64_t announced = 0;
+  for (Reader heads(all.substr(all.size() - in.left())); !heads.empty() && announced < maxEdits;) {
+    const std::uint64_t length = heads.Fixed(4);
+    announced += heads.Fixed(4);
+    heads.Fixed(4);
+    heads.Take(length);
+    if (!heads.ok()) break;
+  }
+  c.Edits.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(announced, maxEdits)));
   TextEncoding encoding = c.Header.Encoding;
   bool broken = false;
   while (!in.empty()) {
