@@ -24,7 +24,7 @@ std::string Resolved(const std::string& path) {
 }
 
 int OpenLockFile(const std::string& lockPath) {
-  return ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  return AboveStandardStreams(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
 }
 
 // Whether `fd` is still the file the lock path names (an owner may have removed it).

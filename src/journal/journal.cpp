@@ -255,7 +255,7 @@ bool Journal::Create() {
   int lastErrno = ENOENT;
   for (const std::string& place : places) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-      const int fd = ::open(place.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      const int fd = AboveStandardStreams(::open(place.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
       if (fd < 0) {
         lastErrno = errno;
         // A journal left there that nobody took care of goes aside, never overwritten; one

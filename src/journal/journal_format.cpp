@@ -241,13 +241,13 @@ JournalContents ParseJournal(std::vector<char> bytes) {
   }
   Reader in(all.substr(kMagic.size()));
   const std::uint64_t version = in.Fixed(4);
-  const std::uint64_t headerLength = in.Fixed(4);
-  const std::uint64_t headerCrc = in.Fixed(4);
   if (in.ok() && version > kJournalVersion) {
     c.Header.Version = static_cast<std::uint32_t>(version);
     c.Problem = JournalProblem::NewerVersion;
     return c;
   }
+  const std::uint64_t headerLength = in.Fixed(4);
+  const std::uint64_t headerCrc = in.Fixed(4);
   const std::string_view fields = in.Take(headerLength);
   Reader header(fields);
   if (!in.ok() || version == 0 || headerLength > kMaxHeaderBytes || Crc32(fields) != headerCrc ||
@@ -320,6 +320,11 @@ std::optional<std::vector<char>> ReadBytes(const std::string& path, std::uint64_
 }
 
 } // namespace
+
+bool IsJournalFile(const std::string& path) {
+  const std::optional<std::vector<char>> start = ReadBytes(path, kMagic.size(), nullptr);
+  return start && std::string_view(start->data(), start->size()) == kMagic;
+}
 
 std::optional<JournalHeader> ReadJournalHeader(const std::string& path) {
   std::optional<std::vector<char>> bytes = ReadBytes(path, kMaxHeaderBytes + 64, nullptr);

@@ -93,6 +93,8 @@ struct JournalContents {
 // bound (16 x the size + 1 MiB).
 JournalContents ParseJournal(std::vector<char> bytes);
 JournalContents ReadJournal(const std::string& path);
+// Whether `path` starts as a journal does (of any version).
+bool IsJournalFile(const std::string& path);
 // The header alone (from the file's first bytes); nothing when it cannot be read.
 std::optional<JournalHeader> ReadJournalHeader(const std::string& path);
 

@@ -47,6 +47,13 @@ ByteLock LockByte(int fd, off_t byte) {
   return ByteLock::Unsupported;
 }
 
+int AboveStandardStreams(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  ::close(fd);
+  return moved;
+}
+
 std::string StateFolder(bool create) {
   std::string base;
   if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {

@@ -29,6 +29,10 @@ bool ProcessGone(const ProcessName& p);
 enum class ByteLock { Taken, Busy, Unsupported };
 ByteLock LockByte(int fd, off_t byte);
 
+// `fd` moved above the standard streams when it took the place of a closed one (so that
+// nothing meant for standard output ever lands in it); closes it and gives -1 on failure.
+int AboveStandardStreams(int fd);
+
 // The folder for what outlives a process: $XDG_STATE_HOME/lexarion (default
 // ~/.local/state/lexarion), created on demand; empty when there is no home.
 std::string StateFolder(bool create);

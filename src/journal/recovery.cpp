@@ -322,17 +322,27 @@ std::string RecoveryQuestion(const std::string& nameUtf8, const JournalContents&
   return text;
 }
 
-std::string UnreadMessage(const JournalContents& contents) {
+std::string JournalProblemText(const JournalContents& contents) {
   switch (contents.Problem) {
     case JournalProblem::None:
-      break;
+      return {};
+    case JournalProblem::NotJournal:
+      return "it is not a journal of unsaved changes";
     case JournalProblem::NewerVersion:
-      return "The unsaved changes were written by a newer Lexarion (journal version " +
-             std::to_string(contents.Header.Version) + ") and were kept aside.";
+      return "it was written by a newer Lexarion (journal version " + std::to_string(contents.Header.Version) + ")";
+    case JournalProblem::Damaged:
+      return "its header is damaged";
     case JournalProblem::TooLarge:
-      return "The unsaved changes are too large to read and were kept aside.";
-    default:
-      return "The unsaved changes could not be read and were kept aside.";
+      return "it is larger than " + std::to_string(kMaxJournalBytes >> 20) + " MiB";
+    case JournalProblem::CannotRead:
+      return "it cannot be read";
+  }
+  return {};
+}
+
+std::string UnreadMessage(const JournalContents& contents) {
+  if (contents.Problem != JournalProblem::None) {
+    return "The unsaved changes could not be read (" + JournalProblemText(contents) + ") and were kept aside.";
   }
   if (contents.UnreadBytes == 0) return {};
   if (contents.UnreadEdits == 0) return "Some changes could not be read and were kept aside.";

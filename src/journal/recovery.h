@@ -66,6 +66,9 @@ std::string JournalTimeText(std::int64_t ns);
 // "Unsaved changes to “NAME” from DATE TIME were found (N changes). Recover them?", with a
 // sentence saying when the file changed since.
 std::string RecoveryQuestion(const std::string& nameUtf8, const JournalContents& contents, BaseMatch base);
+// Why nothing of a journal can be read ("it was written by a newer Lexarion (journal version
+// 2)"); empty when its header was read.
+std::string JournalProblemText(const JournalContents& contents);
 // Empty when everything was read; otherwise "N changes could not be read and were kept aside."
 // or why the journal could not be read at all.
 std::string UnreadMessage(const JournalContents& contents);
