@@ -166,17 +166,19 @@ void Journal::Flush() {
     std::lock_guard<std::mutex> lock(fileMutex_);
     if (retry_.empty()) return;
   }
-  std::string record = count_ > 0 ? EncodeRecord(items_, count_) : std::string();
+  std::string items = std::move(items_);
   items_.clear();
+  const std::uint32_t count = count_;
   count_ = 0;
   lastDescribe_ = std::string::npos;
   if (writer_ == Writer::Caller) {
-    WriteOut(std::move(record));
+    WriteOut(count > 0 ? EncodeRecord(items, count) : std::string());
     return;
   }
   {
+    // Made into a record (a copy and a checksum) on the writer's thread, off the edit path.
     std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(std::move(record));
+    queue_.emplace_back(std::move(items), count);
     ++handed_;
   }
   wake_.notify_one();
@@ -196,11 +198,14 @@ void Journal::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (queue_.empty()) return;
-    std::string records;
-    for (const std::string& r : queue_) records += r;
+    auto batches = std::move(queue_);
     queue_.clear();
     const std::uint64_t upTo = handed_;
     lock.unlock();
+    std::string records;
+    for (const auto& [items, count] : batches) {
+      if (count > 0) records += EncodeRecord(items, count);
+    }
     WriteOut(std::move(records));
     lock.lock();
     written_ = upTo;

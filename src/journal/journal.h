@@ -108,7 +108,7 @@ class Journal final : public DocumentListener {
   std::mutex queueMutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::deque<std::string> queue_;
+  std::deque<std::pair<std::string, std::uint32_t>> queue_;  // items and their count, made records there
   std::uint64_t handed_ = 0;
   std::uint64_t written_ = 0;
   bool stop_ = false;
