@@ -14,6 +14,8 @@
 #include "files/display_text.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "journal/file_lock.h"
+#include "journal_commands.h"
 #include "tool.h"
 #include "tool_support.h"
 
@@ -255,6 +257,9 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   }
   if (!format) format = EndsWith(in, ".csv") ? "--csv" : "--tsv";
 
+  // Held from before EXISTING is read until OUT is saved: two imports into one file take turns.
+  std::unique_ptr<FileLock> held;
+  if (!ClaimTarget(target, err, held)) return kToolFileError;
   Dictionary dic;
   bool warned = false;
   if (into && !Load(dic, *into, err, &warned)) return kToolFileError;

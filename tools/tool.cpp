@@ -1,5 +1,6 @@
 #include "tool.h"
 #include "exchange_commands.h"
+#include "journal_commands.h"
 #include "tool_support.h"
 
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "files/dictionary_io.h"
 #include "files/display_text.h"
+#include "journal/file_lock.h"
 #include "lexarion/version.h"
 #include "model/codepage.h"
 #include "model/collation.h"
@@ -88,6 +90,24 @@ void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::os
     const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
     err << "warning: " << InexactDescriptionMessage(unicode ? headword : Cp1250ToUtf8(headword)) << '\n';
   }
+}
+
+bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string>& operands, bool* json,
+                   std::ostream& err) {
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && json != nullptr && arg == "--json") {
+      *json = true;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      UsageError(err, "unknown option '" + DisplayText(arg) + "'");
+      return false;
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  return true;
 }
 
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
@@ -176,6 +196,8 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
     if (encoding == TextEncoding::Windows1250) return UsageError(err, "--language orders a Unicode dictionary; give no --windows-1250");
   }
 
+  std::unique_ptr<FileLock> held;
+  if (!ClaimTarget(files[1], err, held)) return kToolFileError;
   Dictionary dic;
   bool warned = false;
   if (!Load(dic, files[0], err, &warned)) return kToolFileError;
@@ -219,18 +241,7 @@ int Lookup(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> operands;
   bool json = false;
-  bool options = true;
-  for (const std::string& arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg == "--json") {
-      json = true;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return UsageError(err, "unknown option '" + DisplayText(arg) + "'");
-    } else {
-      operands.push_back(arg);
-    }
-  }
+  if (!SplitOperands(args, operands, &json, err)) return kToolUsageError;
   if (operands.size() != 2) return UsageError(err, "search takes a FILE and a TEXT");
   const std::optional<std::string> text =
       TextArgument(operands[1], FileEncoding(operands[0], RunLoadOptions()) == TextEncoding::Unicode, err);
@@ -267,6 +278,8 @@ std::string ToolUsageText() {
          "       lexarion-tool import IN OUT [--tsv | --csv] [--into EXISTING] [--title T]\n"
          "                     [--on-duplicate keep|replace|append] [--unicode | --windows-1250] [--language TAG]\n"
          "                     [--text] [--skip-bad]\n"
+         "       lexarion-tool journal FILE [--json]\n"
+         "       lexarion-tool recover FILE [OUTPUT]\n"
          "info prints the format, title and number of entries of a dictionary file (and a Unicode one's language).\n"
          "convert writes INPUT to OUTPUT, in INPUT's format and encoding unless flags choose them.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
@@ -276,6 +289,10 @@ std::string ToolUsageText() {
          "import reads UTF-8 TSV or CSV (IN may be - for standard input) into a new dictionary, or\n"
          "merged into EXISTING, and saves it to OUT (packed unless --text); when a line is refused\n"
          "it writes nothing, unless --skip-bad.\n"
+         "journal lists the unsaved changes a Lexarion that ended without saving left for FILE\n"
+         "(FILE may be such a journal itself): its base, when it began, and each change.\n"
+         "recover applies those changes to FILE and saves it (or OUTPUT); changes that no longer apply\n"
+         "are listed.\n"
          "search prints the headwords whose entry holds TEXT (case and accents ignored as the\n"
          "order ignores them); --json prints an array of {\"headword\", \"line\"} instead.\n"
          "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
@@ -286,7 +303,8 @@ std::string ToolUsageText() {
 
 namespace {
 
-constexpr std::string_view kCommands[] = {"info", "convert", "lookup", "search", "show", "export", "import"};
+constexpr std::string_view kCommands[] = {"info",   "convert", "lookup",  "search", "show",
+                                          "export", "import",  "journal", "recover"};
 
 bool IsCommand(std::string_view word) {
   return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
@@ -360,6 +378,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "export") return ExportCommand(rest, out, err);
   if (command == "import") return ImportCommand(rest, out, err);
   if (command == "search") return Search(rest, out, err);
+  if (command == "journal") return JournalCommand(rest, out, err);
+  if (command == "recover") return RecoverCommand(rest, out, err);
   if ((command == "--help" || command == "-h") && rest.empty()) {
     out << ToolUsageText();
     return kToolSuccess;

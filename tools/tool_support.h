@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/dictionary.h"
 
@@ -13,6 +14,11 @@ inline constexpr std::string_view kToolPrefix = "lexarion-tool: ";
 
 // Reports wrong usage with the usage text; returns kToolUsageError.
 int UsageError(std::ostream& err, std::string_view problem);
+
+// Splits `args` into operands and, when `json` is given, the --json flag ("--" ends the
+// options); an unknown option is reported as wrong usage and gives false.
+bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string>& operands, bool* json,
+                   std::ostream& err);
 
 // Loads `file` as the program's Open does (with the command's --utf-8); reports a failure on
 // `err`, and a warning as a line of its own beginning with "warning:". `warned` tells whether

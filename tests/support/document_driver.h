@@ -57,6 +57,39 @@ inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& pr
   }
 }
 
+// The edits of an import of `fresh` into `dic`: the new headwords inserted in blocks at their
+// places, then the descriptions `describe` gives to entries that were there (nothing: left).
+inline EditList ImportList(const Dictionary& dic, const TWordList& fresh,
+                           const std::function<std::optional<std::string>()>& describe) {
+  Dictionary merged = dic;  // where the new words go, and which stay apart
+  for (const TWord& w : fresh) {
+    const int r = FindWord(merged, w.Word);
+    if (r >= 0) continue;
+    InsertWord(merged, -r - 1, w.Word);
+    merged.Words[static_cast<std::size_t>(-r - 1)].Description = w.Description;
+  }
+  InsertEntries insert;
+  SetDescriptions described;
+  for (std::size_t i = 0; i < merged.Words.size(); ++i) {
+    const int old = FindWord(dic, merged.Words[i].Word);
+    if (old < 0 || dic.Words[static_cast<std::size_t>(old)].Word != merged.Words[i].Word) {
+      if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == i) {
+        ++insert.Ranges.back().Count;
+      } else {
+        insert.Ranges.push_back({i, 1});
+      }
+      insert.Entries.push_back(merged.Words[i]);
+    } else if (std::optional<std::string> text = describe()) {
+      described.Positions.push_back(i);
+      described.Texts.push_back(std::move(*text));
+    }
+  }
+  EditList list;
+  if (!insert.Entries.empty()) list.Steps.push_back({std::move(insert)});
+  if (!described.Positions.empty()) list.Steps.push_back({std::move(described)});
+  return list;
+}
+
 // Runs `steps` random operations chosen by `next` (any numbers; the fuzzer's bytes) on a
 // document over `start`, checking it after each; then undoes everything and redoes it.
 inline void DriveDocument(Dictionary start, std::size_t steps, const std::function<unsigned()>& next) {
@@ -142,33 +175,10 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
       case 6: {  // an import: new entries in blocks and descriptions of existing ones
         TWordList fresh;
         for (std::size_t k = 1 + pick(4); k > 0; --k) fresh.push_back({word(), word()});
-        Dictionary merged = dic;  // where the new words go, and which stay apart
-        InsertEntries insert;
-        SetDescriptions describe;
-        std::vector<std::size_t> changed;
-        for (TWord& w : fresh) {
-          const int r = FindWord(merged, w.Word);
-          if (r >= 0) continue;
-          InsertWord(merged, -r - 1, w.Word);
-          merged.Words[static_cast<std::size_t>(-r - 1)].Description = w.Description;
-        }
-        for (std::size_t i = 0; i < merged.Words.size(); ++i) {
-          const int old = FindWord(dic, merged.Words[i].Word);
-          if (old < 0 || dic.Words[static_cast<std::size_t>(old)].Word != merged.Words[i].Word) {
-            if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == i) {
-              ++insert.Ranges.back().Count;
-            } else {
-              insert.Ranges.push_back({i, 1});
-            }
-            insert.Entries.push_back(merged.Words[i]);
-          } else if (pick(3) == 0) {
-            describe.Positions.push_back(i);
-            describe.Texts.push_back("imported " + word());
-          }
-        }
-        EditList list;
-        if (!insert.Entries.empty()) list.Steps.push_back({std::move(insert)});
-        if (!describe.Positions.empty()) list.Steps.push_back({std::move(describe)});
+        EditList list = ImportList(dic, fresh, [&]() -> std::optional<std::string> {
+          if (pick(3) != 0) return std::nullopt;
+          return "imported " + word();
+        });
         doc.Apply({std::move(list)}, {StepName::Kind::Import, {}, 0});
         record(before);
         break;

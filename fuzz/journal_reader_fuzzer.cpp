@@ -1,0 +1,83 @@
+// The journal reader on any bytes: it never reads past its input or its memory bound, gives
+// only edits that can be, reads back what it would write, and its edits replay into a
+// dictionary that keeps its order and index.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "document/document.h"
+#include "files/load_bound.h"
+#include "journal/journal_format.h"
+#include "journal/recovery.h"
+#include "model/collation.h"
+#include "model/lookup.h"
+#include "model/utf8.h"
+#include "support/document_driver.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+void Check(bool condition, const char* what) {
+  if (!condition) Fail(what);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lexarion;
+  const JournalContents c = ParseJournal(std::vector<char>(data, data + size));
+  Check(c.UnreadBytes <= size, "unread bytes within the input");
+  Check(size + c.Edits.capacity() * sizeof(JournalEdit) <= LoadMemoryBound(size), "memory within the load's bound");
+  if (c.Problem != JournalProblem::None) {
+    Check(c.Edits.empty(), "a journal that cannot be read gives no edits");
+    Check(!UnreadMessage(c).empty(), "and says so");
+    return 0;
+  }
+  Check(UnreadMessage(c).empty() == !c.Incomplete(), "unread parts are told");
+  std::string items;
+  for (const JournalEdit& e : c.Edits) {
+    const bool unicode = e.Encoding == TextEncoding::Unicode;
+    switch (e.kind) {
+      case JournalEdit::Kind::Order:
+        AppendOrderItem(items, e.Encoding, e.Headword);
+        continue;
+      case JournalEdit::Kind::Title:
+        AppendTitleItem(items, e.Headword);
+        break;
+      default:
+        Check(!e.Headword.empty(), "headwords are never empty");
+        AppendEntryItem(items, e.kind, e.Headword, e.Text);
+    }
+    Check(!unicode || (IsValidUtf8(e.Headword) && IsValidUtf8(e.Text)), "Unicode texts are UTF-8");
+  }
+  // Written again as one record, the edits read back the same.
+  const std::string again = EncodeHeader(c.Header) + (c.Edits.empty() ? std::string() : EncodeRecord(items, static_cast<std::uint32_t>(c.Edits.size())));
+  const JournalContents back = ParseJournal(std::vector<char>(again.begin(), again.end()));
+  Check(!back.Incomplete() && back.Edits.size() == c.Edits.size(), "what it reads it writes back");
+  for (std::size_t i = 0; i < c.Edits.size(); ++i) {
+    Check(back.Edits[i].kind == c.Edits[i].kind && back.Edits[i].Headword == c.Edits[i].Headword &&
+              back.Edits[i].Text == c.Edits[i].Text && back.Edits[i].Encoding == c.Edits[i].Encoding,
+          "the same edits");
+  }
+  // Replayed on a small dictionary of the header's encoding: a sound dictionary, one step.
+  Dictionary start;
+  if (c.Header.Encoding == TextEncoding::Unicode) start.DicCollation = Collation::For(c.Header.Language);
+  start.Words = {{"a", "x"}, {"b", ""}, {"ch", "y"}};
+  SortDictionary(start);
+  Document doc(std::move(start));
+  const ReplayResult result = ReplayJournal(doc, c);
+  Check(result.Applied + result.NotApplied.size() == c.Edits.size(), "every edit applied or listed");
+  Check(doc.Steps() <= 1, "one step at most");
+  try {
+    testing::CheckIndex(doc.Dic(), {"a", "b", "c"});
+  } catch (const testing::DriverFailure& failure) {
+    Fail(failure.what());
+  }
+  return 0;
+}

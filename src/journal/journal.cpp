@@ -1,0 +1,333 @@
+#include "journal/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "files/file_descriptor.h"
+#include "journal/journal_format.h"
+#include "journal/process.h"
+#include "journal/recovery.h"
+#include "model/collation.h"
+
+namespace lexarion {
+namespace {
+
+std::string Resolved(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (::realpath(path.c_str(), buffer) != nullptr) return buffer;
+  return path;
+}
+
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void SyncFolderOf(const std::string& path) {
+  const std::string dir = SplitPath(path).first;
+  const FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) (void)::fsync(fd.get());
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::uint64_t at) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+} // namespace
+
+JournalBase BaseOf(const Dictionary& dic, std::optional<FileIdentity> identity) {
+  return {dic.DicFileName, identity, DictionaryEncoding(dic), DictionaryLanguage(dic), dic.DicPacked};
+}
+
+std::string JournalPathFor(const std::string& file) {
+  const auto [dir, name] = SplitPath(Resolved(file));
+  return dir + "." + name + ".journal";
+}
+
+std::string StateJournalPathFor(const std::string& file) {
+  const std::string real = Resolved(file);
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(Crc32(real)));
+  return StateFolder(false) + "/file-" + hash + "-" + SplitPath(real).second.substr(0, 100) + ".journal";
+}
+
+Journal::Journal(Document& doc, JournalBase base, Writer writer) : doc_(doc), base_(std::move(base)), writer_(writer) {
+  doc_.AddListener(this);
+  if (writer_ == Writer::Thread) thread_ = std::thread([this] { Run(); });
+}
+
+Journal::~Journal() {
+  doc_.RemoveListener(this);
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(queueMutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Journal::Append() {
+  ++count_;
+  lastDescribe_ = std::string::npos;
+}
+
+void Journal::BeforeChange(const DocumentChange& change) {
+  if (change.kind != DocumentChange::Kind::Removed || stopped_) return;
+  // The headwords must be taken now: after the change they are gone.
+  const TWordList& words = doc_.Dic().Words;
+  removing_.clear();
+  for (const EntryRange& r : change.Ranges) {
+    for (std::size_t i = r.First; i < r.First + r.Count && i < words.size(); ++i) removing_.push_back(words[i].Word);
+  }
+}
+
+void Journal::AfterChange(const DocumentChange& change) {
+  if (change.kind == DocumentChange::Kind::Reset) {
+    Discard();
+    return;
+  }
+  if (stopped_) return;
+  const Dictionary& dic = doc_.Dic();
+  switch (change.kind) {
+    case DocumentChange::Kind::Inserted:
+      for (const EntryRange& r : change.Ranges) {
+        for (std::size_t i = r.First; i < r.First + r.Count; ++i) {
+          AppendEntryItem(items_, JournalEdit::Kind::Add, dic.Words[i].Word, dic.Words[i].Description);
+          Append();
+        }
+      }
+      break;
+    case DocumentChange::Kind::Removed:
+      for (const std::string& word : removing_) {
+        AppendEntryItem(items_, JournalEdit::Kind::Remove, word, {});
+        Append();
+      }
+      removing_.clear();
+      break;
+    case DocumentChange::Kind::Described: {
+      // Typing in one entry: each keystroke's text replaces the last one's in the record.
+      const bool one = change.Ranges.size() == 1;
+      const std::string& word = one ? dic.Words[change.Ranges.front().First].Word : std::string();
+      if (one && lastDescribe_ != std::string::npos && lastDescribed_ == word) {
+        items_.resize(lastDescribe_);
+        --count_;
+      }
+      const std::size_t at = items_.size();
+      for (const EntryRange& r : change.Ranges) {
+        AppendEntryItem(items_, JournalEdit::Kind::Describe, dic.Words[r.First].Word, dic.Words[r.First].Description);
+        Append();
+      }
+      if (one) {
+        lastDescribe_ = at;
+        lastDescribed_ = word;
+      }
+      break;
+    }
+    case DocumentChange::Kind::Reordered:
+      AppendOrderItem(items_, DictionaryEncoding(dic), DictionaryLanguage(dic));
+      Append();
+      break;
+    case DocumentChange::Kind::Title:
+      AppendTitleItem(items_, dic.DicTitle);
+      Append();
+      break;
+    default:
+      break;
+  }
+}
+
+void Journal::Flush() {
+  if (count_ == 0) {
+    // Nothing new; but records a failed write left are tried again.
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    if (retry_.empty()) return;
+  }
+  std::string items = std::move(items_);
+  items_.clear();
+  const std::uint32_t count = count_;
+  count_ = 0;
+  lastDescribe_ = std::string::npos;
+  if (writer_ == Writer::Caller) {
+    WriteOut(count > 0 ? EncodeRecord(items, count) : std::string());
+    return;
+  }
+  {
+    // Made into a record (a copy and a checksum) on the writer's thread, off the edit path.
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.emplace_back(std::move(items), count);
+    ++handed_;
+  }
+  wake_.notify_one();
+}
+
+bool Journal::Sync() {
+  if (writer_ == Writer::Thread) {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    done_.wait(lock, [this] { return written_ == handed_; });
+  }
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  return error_.empty();
+}
+
+void Journal::Run() {
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    auto batches = std::move(queue_);
+    queue_.clear();
+    const std::uint64_t upTo = handed_;
+    lock.unlock();
+    std::string records;
+    for (const auto& [items, count] : batches) {
+      if (count > 0) records += EncodeRecord(items, count);
+    }
+    WriteOut(std::move(records));
+    lock.lock();
+    written_ = upTo;
+    done_.notify_all();
+  }
+}
+
+bool Journal::WriteOut(std::string records) {
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  if (!retry_.empty()) records.insert(0, retry_);
+  retry_.clear();
+  if (records.empty()) return true;
+  if (fd_ < 0 && !Create()) {
+    retry_ = std::move(records);
+    return false;
+  }
+  if (!WriteAll(fd_, records, good_) || ::fdatasync(fd_) != 0) {
+    error_ = "Cannot write the journal \"" + path_ + "\": " + std::strerror(errno);
+    // Cut back to the whole records, so that later ones do not follow a torn one.
+    (void)::ftruncate(fd_, static_cast<off_t>(good_));
+    retry_ = std::move(records);
+    return false;
+  }
+  good_ += records.size();
+  error_.clear();
+  return true;
+}
+
+bool Journal::Create() {
+  static std::atomic<unsigned> untitled{0};
+  JournalHeader header;
+  header.BasePath = base_.Path.empty() ? std::string() : Resolved(base_.Path);
+  header.Base = base_.Identity;
+  header.Encoding = base_.Encoding;
+  header.Language = base_.Language;
+  header.Packed = base_.Packed;
+  header.Writer = ThisProcess();
+  header.StartedNs = NowNs();
+  const std::string bytes = EncodeHeader(header);
+
+  std::vector<std::string> places;
+  if (base_.Path.empty()) {
+    const std::string folder = StateFolder(true);
+    if (!folder.empty()) {
+      places.push_back(folder + "/untitled-" + std::to_string(header.Writer.Pid) + "-" +
+                       std::to_string(header.StartedNs / 1000000000) + "-" + std::to_string(untitled++) + ".journal");
+    }
+  } else {
+    places.push_back(JournalPathFor(base_.Path));
+    if (!StateFolder(true).empty()) places.push_back(StateJournalPathFor(base_.Path));
+  }
+  int lastErrno = ENOENT;
+  for (const std::string& place : places) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const int fd = AboveStandardStreams(::open(place.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+      if (fd < 0) {
+        lastErrno = errno;
+        // A journal left there that nobody took care of goes aside, never overwritten; one
+        // whose writer runs (the same file open twice) makes this one go elsewhere.
+        if (errno == EEXIST && attempt == 0 && !JournalWriterRuns(place) && !SetJournalAside(place).empty()) continue;
+        break;
+      }
+      (void)LockByte(fd, 0);
+      if (!WriteAll(fd, bytes, 0) || ::fdatasync(fd) != 0) {
+        lastErrno = errno;
+        ::close(fd);
+        ::unlink(place.c_str());
+        break;
+      }
+      SyncFolderOf(place);
+      fd_ = fd;
+      path_ = place;
+      good_ = bytes.size();
+      return true;
+    }
+  }
+  error_ = "Cannot create the journal \"" + (places.empty() ? std::string("(no state folder)") : places.front()) +
+           "\": " + std::strerror(lastErrno);
+  return false;
+}
+
+void Journal::CloseAndRemove() {
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  if (fd_ >= 0) {
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd_, &opened) == 0 && ::lstat(path_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+      ::unlink(path_.c_str());
+    }
+    ::close(fd_);
+  }
+  fd_ = -1;
+  path_.clear();
+  good_ = 0;
+  retry_.clear();
+  error_.clear();
+}
+
+void Journal::Restart(JournalBase base) {
+  Sync();
+  CloseAndRemove();
+  base_ = std::move(base);
+  items_.clear();
+  count_ = 0;
+  lastDescribe_ = std::string::npos;
+  stopped_ = false;
+}
+
+void Journal::Discard() {
+  Restart(base_);
+  stopped_ = true;
+}
+
+std::string Journal::LastError() const {
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  return error_;
+}
+
+std::string Journal::Path() const {
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  return path_;
+}
+
+} // namespace lexarion

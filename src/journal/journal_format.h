@@ -1,0 +1,101 @@
+#pragma once
+// The journal file: a header naming the base the edits apply to, then records, each a batch of
+// whole edits with its length and checksum. Written only by journal.cpp, read only here.
+//
+//   header  "LXJRNL\r\n", u32 version, u32 length, u32 CRC-32 of the fields, then the fields
+//   record  u32 length, u32 edits, u32 CRC-32 (of length, edits and items), then the items
+//   item    u8 kind, then texts as a LEB128 length and bytes (see JournalEdit)
+//
+// Numbers are little-endian. Texts are dictionary bytes in the encoding in force: the base's,
+// until an Order item changes it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "journal/file_identity.h"
+#include "journal/process.h"
+#include "model/dictionary.h"
+
+namespace lexarion {
+
+inline constexpr std::uint32_t kJournalVersion = 1;
+// A journal larger than this is not read (1 GiB).
+inline constexpr std::uint64_t kMaxJournalBytes = std::uint64_t{1} << 30;
+
+struct JournalHeader {
+  std::uint32_t Version = kJournalVersion;
+  std::string BasePath;              // the dictionary's file; empty for an untitled dictionary
+  std::optional<FileIdentity> Base;  // that file as loaded or last saved
+  TextEncoding Encoding = TextEncoding::Windows1250;
+  std::string Language;
+  bool Packed = true;
+  ProcessName Writer;
+  std::int64_t StartedNs = 0;  // when the journal began, nanoseconds since the epoch
+};
+
+// One edit, naming its entry by headword. Views into the JournalContents that holds it.
+struct JournalEdit {
+  enum class Kind : std::uint8_t {
+    Add = 1,       // Headword, Text: a new entry
+    Remove = 2,    // Headword: the entry with exactly these bytes goes
+    Describe = 3,  // Headword, Text: the entry's new description
+    Title = 4,     // Headword: the new title
+    Order = 5,     // Encoding, Headword: the new encoding and language
+  };
+  Kind kind = Kind::Add;
+  std::string_view Headword;
+  std::string_view Text;
+  TextEncoding Encoding = TextEncoding::Windows1250;  // of the texts; for Order the new one
+};
+
+// Appending to the items of a record.
+void AppendEntryItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text);
+void AppendTitleItem(std::string& items, std::string_view title);
+void AppendOrderItem(std::string& items, TextEncoding encoding, std::string_view language);
+
+std::string EncodeHeader(const JournalHeader& header);
+// A record of `count` edits whose items are `items`.
+std::string EncodeRecord(std::string_view items, std::uint32_t count);
+
+enum class JournalProblem {
+  None,
+  NotJournal,    // no journal header at all
+  NewerVersion,  // written by a newer Lexarion
+  Damaged,       // the header does not hold together
+  TooLarge,      // more than kMaxJournalBytes
+  CannotRead,    // the file cannot be opened or read
+};
+
+struct JournalContents {
+  JournalContents() = default;
+  JournalContents(JournalContents&&) = default;
+  JournalContents& operator=(JournalContents&&) = default;
+  JournalContents(const JournalContents&) = delete;  // the edits view into Bytes
+  JournalContents& operator=(const JournalContents&) = delete;
+
+  JournalProblem Problem = JournalProblem::None;
+  JournalHeader Header;
+  std::vector<JournalEdit> Edits;  // the edits of every whole record up to the first that is not
+  std::uint64_t UnreadBytes = 0;   // bytes from that record on: damaged, torn or cut off
+  std::uint64_t UnreadEdits = 0;   // edits those bytes announce, as far as they can be told
+  std::vector<char> Bytes;         // the file
+
+  // Whether anything could not be read (the reader reports it and keeps the file aside).
+  bool Incomplete() const { return Problem != JournalProblem::None || UnreadBytes > 0; }
+};
+
+// Reads a journal: the header, then record after record until one is torn, damaged or holds an
+// edit that cannot be (a text that is not the encoding's, an empty headword, a bad language); that
+// record and the rest are counted as unread, never half applied. Memory stays within the load's
+// bound (16 x the size + 1 MiB).
+JournalContents ParseJournal(std::vector<char> bytes);
+JournalContents ReadJournal(const std::string& path);
+// Whether `path` starts as a journal does (of any version).
+bool IsJournalFile(const std::string& path);
+// The header alone (from the file's first bytes); nothing when it cannot be read.
+std::optional<JournalHeader> ReadJournalHeader(const std::string& path);
+
+} // namespace lexarion
