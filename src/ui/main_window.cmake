@@ -10,6 +10,8 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exchange_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_session.h
   ${CMAKE_CURRENT_LIST_DIR}/language_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language_menu.h
   ${CMAKE_CURRENT_LIST_DIR}/main_logic.cpp
@@ -33,4 +35,4 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/word_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/word_list_model.h
 )
-target_link_libraries(lexarion_ui PUBLIC lexarion_exchange)
+target_link_libraries(lexarion_ui PUBLIC lexarion_exchange lexarion_journal)

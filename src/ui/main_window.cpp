@@ -26,6 +26,7 @@
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/document_signals.h"
+#include "ui/file_session.h"
 #include "ui/main_logic.h"
 #include "ui/menu_bar_keys.h"
 #include "ui/program_icon.h"
@@ -60,6 +61,14 @@ TFMain::TFMain(QWidget* parent)
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
+  FileSession::Hooks hooks;
+  hooks.ask = [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); };
+  hooks.choose = [this](const QString& text, PromptKind kind, const QStringList& buttons) {
+    return prompts_->Choose(applicationTitle_, text, kind, buttons);
+  };
+  hooks.note = [this](const QString& note) { SetStatusText(0, note); };
+  hooks.reload = [this](const std::string& path) { Guarded([this, &path] { ReloadFromDisk(path); }); };
+  session_ = new FileSession(doc_, std::move(hooks), this);
   ApplyWordWrap();
   resize(394, 312 + StatusPanels::kHeight + menuBar()->sizeHint().height());
 
@@ -81,6 +90,7 @@ TFMain::TFMain(QWidget* parent)
 
 TFMain::~TFMain() {
   // The views of the dictionary, and what tells them of its changes, go before it does.
+  delete session_;
   delete search_;
   delete centralWidget();
   delete wordList_;
@@ -661,13 +671,26 @@ void TFMain::MemoChange() {
 
 // ---- Dictionary commands
 
-void TFMain::NewDictionary() {
+void TFMain::NewDictionary(bool offerUntitled) {
   doc_.Reset(Dictionary());
   unicodeDeclined_ = false;
   FillWordList();
   PublishDictionary();
   ShowWord(-1);
   ShowWordCount();
+  session_->Opened({}, offerUntitled);
+}
+
+void TFMain::ReloadFromDisk(const std::string& path) {
+  const QString typed = comboBox_->Text();
+  const QString shown = shownIndex_ >= 0 ? lWord_->text() : QString();
+  LoadFile(QFile::decodeName(path.c_str()));
+  comboBox_->SetText(typed);
+  if (!shown.isEmpty()) {
+    const FromQtResult headword = FromQt(shown, DictionaryEncoding(Dic()));
+    const int r = headword.replaced ? -1 : FindWord(Dic(), headword.text);
+    if (r >= 0) ShowWord(r);
+  }
 }
 
 void TFMain::MNewClick() {
@@ -679,6 +702,7 @@ void TFMain::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
 
 void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
   const QString name = QFileInfo(fileName).fileName();
+  if (!session_->MayOpen(NativeName(fileName))) return;
   LoadResult result;
   Dictionary loaded;
   {
@@ -698,6 +722,7 @@ void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
       PublishDictionary();
       MRecent->Remember(fileName);
       if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
+      session_->Opened(NativeName(fileName));
       break;
     case LoadStatus::UnknownFormat:
       Ask(result.message.empty() ? ToQt(kUnknownFormatMessage) : MessageToQt(result.message),
@@ -733,14 +758,24 @@ void TFMain::MOpenClick() {
   LoadFile(*fileName);
 }
 
-void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
-  SaveTo(fileName, title, packed, DictionaryEncoding(Dic()));
+bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
+  return SaveTo(fileName, title, packed, DictionaryEncoding(Dic()));
 }
 
-void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
+bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
+  switch (session_->BeforeSave(fileName)) {
+    case FileSession::SaveDecision::Write:
+      break;
+    case FileSession::SaveDecision::SaveAs:
+      MSaveAsClick();
+      return saveAsDone_;
+    case FileSession::SaveDecision::Cancel:
+      return false;
+  }
   // A failed save changes nothing: the title and encoding asked for stay unapplied.
   const SaveResult result = doc_.Save(fileName, title, packed, encoding);
   if (!result.saved) throw CommandError(MessageToQt(result.message));
+  session_->Saved(fileName);
   PublishDictionary();
   MRecent->Remember(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
@@ -748,6 +783,7 @@ void TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
     Ask(MessageToQt(InexactDescriptionMessage(headword)), PromptKind::Information, PromptButtons::Ok);
   }
+  return true;
 }
 
 void TFMain::MSaveClick() {
@@ -779,9 +815,8 @@ void TFMain::MSaveAsClick() {
     if (!ShowDicName()) return;
     title = dicName_->Title();
   }
-  saveAsDone_ = true;
   const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
-  SaveTo(NativeName(choice->fileName), title,
+  saveAsDone_ = SaveTo(NativeName(choice->fileName), title,
          choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
          toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
 }
@@ -810,10 +845,7 @@ bool TFMain::AskSave() {
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Yes:
-      if (!Dic().DicFileName.empty()) {
-        SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
-        return true;
-      }
+      if (!Dic().DicFileName.empty()) return SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
       MSaveAsClick();
       return saveAsDone_;
     default:
@@ -907,7 +939,8 @@ void TFMain::FormShow() {
   SetRefresh(M01);
   if (secondary_) secondary_->LoadSettings();
   FormResize();
-  NewDictionary();
+  // A journal of an untitled dictionary is offered when no file is to be opened.
+  NewDictionary(!commandLineFile_.has_value());
   // The window first: a long load shows its progress over it.
   if (commandLineFile_) {
     QTimer::singleShot(0, this, [this, file = *commandLineFile_] { Guarded([this, &file] { LoadFile(file); }); });
@@ -965,6 +998,8 @@ void TFMain::closeEvent(QCloseEvent* event) {
   closeQueryPassed_ = false;
   // Settings that cannot be stored are told, but never keep the user from quitting.
   Guarded([this] { FormClose(); });
+  // A clean exit: the changes were saved or let go, so their journal goes with the lock.
+  session_->Close();
   event->accept();
 }
 

@@ -29,6 +29,7 @@ class QTimer;
 namespace lexarion {
 
 class DocumentSignals;
+class FileSession;
 class StatusPanels;
 class SearchPanel;
 class LanguageMenu;
@@ -61,6 +62,8 @@ class TFMain final : public QMainWindow {
   const Dictionary& Dic() const { return doc_.Dic(); }
   Document& Doc() { return doc_; }
   DocumentSignals* DocSignals() const { return docSignals_; }
+  // The open file's lock, journal of unsaved edits and watch for changes by other programs.
+  FileSession* Session() const { return session_; }
   int ShownIndex() const { return shownIndex_; }
   bool MemoLoading() const { return memoLoading_; }
   bool SaveAsDone() const { return saveAsDone_; }
@@ -225,10 +228,15 @@ class TFMain final : public QMainWindow {
   void BuildControls();
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
-  void NewDictionary();
+  // A new dictionary; `offerUntitled` offers the journal of an untitled one left by a crash.
+  void NewDictionary(bool offerUntitled = false);
+  // The file changed on disk and nothing is unsaved: loaded again, the typed text and the shown
+  // headword kept.
+  void ReloadFromDisk(const std::string& path);
   void LoadFile(const QString& fileName, bool utf8Text);
-  void SaveTo(const std::string& fileName, const std::string& title, bool packed);
-  void SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
+  // False when the save was not made (the user chose otherwise at the changed-on-disk question).
+  bool SaveTo(const std::string& fileName, const std::string& title, bool packed);
+  bool SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
   void AfterReorder();
   void DocumentChanged(const DocumentChange& change);
   void UpdateUndoItems();
@@ -246,6 +254,7 @@ class TFMain final : public QMainWindow {
 
   Document doc_;
   DocumentSignals* docSignals_ = nullptr;
+  FileSession* session_ = nullptr;
   int shownIndex_ = -1;
   bool memoLoading_ = false;
   bool typing_ = false;  // the editor's own text is going into the shown entry

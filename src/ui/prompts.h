@@ -3,6 +3,7 @@
 // a nested event loop. The program's implementation shows a QMessageBox.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,6 +19,10 @@ class Prompts {
   virtual ~Prompts() = default;
   virtual PromptAnswer Ask(const QString& title, const QString& text, PromptKind kind,
                            PromptButtons buttons) = 0;
+  // A question with buttons of its own (two or three, the last one Cancel): the index of the
+  // button pressed; closing the box is Cancel. By default asked as Ask would with Yes, No and
+  // Cancel (three) or OK and Cancel (two), in that order.
+  virtual int Choose(const QString& title, const QString& text, PromptKind kind, const QStringList& buttons);
 };
 
 class MessageBoxPrompts final : public Prompts {
@@ -25,6 +30,7 @@ class MessageBoxPrompts final : public Prompts {
   explicit MessageBoxPrompts(QWidget* parent) : parent_(parent) {}
   PromptAnswer Ask(const QString& title, const QString& text, PromptKind kind,
                    PromptButtons buttons) override;
+  int Choose(const QString& title, const QString& text, PromptKind kind, const QStringList& buttons) override;
 
  private:
   QWidget* parent_;

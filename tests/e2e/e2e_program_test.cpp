@@ -102,6 +102,7 @@ class ProgramEndToEnd : public testing::Test {
     env_.insert("DISPLAY", display_.Name());
     env_.insert("QT_QPA_PLATFORM", "xcb");
     env_.insert("XDG_CONFIG_HOME", work_.filePath("home"));
+    env_.insert("XDG_STATE_HOME", work_.filePath("state"));
     env_.insert("XDG_CONFIG_DIRS", work_.filePath("etc"));
     env_.insert("XDG_RUNTIME_DIR", work_.filePath("run"));
     env_.remove("WAYLAND_DISPLAY");
@@ -222,6 +223,7 @@ TEST_F(ProgramEndToEnd, AddWordSaveAndClose) {
 
   // The settings hive holds the nine values of the designed options.
   setenv("XDG_CONFIG_HOME", QFile::encodeName(work_.filePath("home")).constData(), 1);
+  setenv("XDG_STATE_HOME", QFile::encodeName(work_.filePath("state")).constData(), 1);
   setenv("XDG_CONFIG_DIRS", QFile::encodeName(work_.filePath("etc")).constData(), 1);
   auto backend = MakeDefaultRegistryBackend();
   TRegistry registry(*backend);

@@ -34,6 +34,9 @@
 
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
+#include "journal/file_identity.h"
+#include "journal/file_lock.h"
+#include "journal/journal.h"
 #include "model/lookup.h"
 #include "ui/dic_name_dialog.h"
 #include "ui/main_window.h"
@@ -1628,6 +1631,115 @@ TEST_F(MainWindowTest, AFailedSaveAsKeepsNeitherTitleNorClean) {
   window->FormCloseQuery(canClose);
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
   EXPECT_FALSE(canClose);
+}
+
+// Leaves what a Lexarion that crashed would leave: the journal of `edits` made to `path`.
+void LeaveJournal(const QString& path, const std::function<void(Document&)>& edits) {
+  Dictionary dic;
+  ASSERT_EQ(LoadDictionary(dic, Native(path)).status, LoadStatus::Loaded);
+  Document doc(std::move(dic));
+  Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(Native(path))), Journal::Writer::Caller);
+  edits(doc);
+  journal.Flush();
+  ASSERT_TRUE(journal.Sync());
+}  // gone without a word: the journal stays
+
+TEST_F(MainWindowTest, UnsavedChangesLeftByACrashAreOffered) {
+  struct Row {
+    const char* name;
+    Answer answer;
+    std::vector<std::string> words;
+  };
+  const Row rows[] = {
+      {"yes replays them as one step", Answer::Yes, {"apple", "kiwi", "mango", "zebra"}},
+      {"no keeps the file as it is", Answer::No, {"apple", "kiwi", "zebra"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+    LeaveJournal(path, [](Document& doc) {
+      doc.Apply({InsertEntries{{{2, 1}}, {{"mango", "sweet"}}}}, {StepName::Kind::Add, "mango", 1});
+      doc.SetDescription(0, "red or green");
+    });
+    prompts.asked.clear();
+    prompts.answers = {row.answer};
+    window->OpenFile(path);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral(u"Unsaved changes to \u201Cfruit.dic\u201D from ")))
+        << prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("(2 changes). Recover them?")));
+    EXPECT_EQ(Headwords(), row.words);
+    EXPECT_EQ(window->Dic().Modified, row.answer == Answer::Yes);
+    if (row.answer == Answer::Yes) {
+      EXPECT_EQ(window->Dic().Words[0].Description, "red or green");
+      EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Recovery (2 changes)"));
+      window->MUndo->trigger();
+      EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
+      EXPECT_FALSE(window->Dic().Modified);
+    }
+    // Answered, it is not offered again.
+    prompts.asked.clear();
+    window->Doc().MarkSaved();
+    window->OpenFile(path);
+    EXPECT_TRUE(prompts.asked.empty());
+  }
+}
+
+TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
+  window->MModifyPrompt->setChecked(false);
+  window->MAddPrompt->setChecked(false);
+  struct Row {
+    const char* name;
+    Answer answer;  // Yes: Overwrite, No: Save As..., Cancel
+    bool written;
+  };
+  const Row rows[] = {{"cancel", Answer::Cancel, false}, {"overwrite", Answer::Yes, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+    prompts.answers = {Answer::No};  // the save question, when the last row left changes
+    window->OpenFile(path);
+    Enter(QStringLiteral("mango"));
+    WriteFile(QStringLiteral("fruit.dic"), {{"pear", "from elsewhere"}}, "Other", true);
+    prompts.asked.clear();
+    prompts.answers = {row.answer};
+    window->MSave->trigger();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
+    EXPECT_EQ(ReadFile(path).Words.size(), row.written ? 4u : 1u);
+    EXPECT_EQ(window->Dic().Modified, !row.written);
+  }
+}
+
+TEST_F(MainWindowTest, AFileChangedOnDiskIsLoadedAgainWhenNothingIsUnsaved) {
+  const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+  window->OpenFile(path);
+  Type(QStringLiteral("kiwi"));
+  ASSERT_EQ(lWord->text(), QStringLiteral("kiwi"));
+  WriteFile(QStringLiteral("fruit.dic"), {{"apple", "new"}, {"fig", ""}, {"kiwi", "newer"}, {"lime", ""}}, "Fruit", true);
+  QTRY_COMPARE_WITH_TIMEOUT(window->Dic().Words.size(), 4u, 5000);
+  EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
+  EXPECT_EQ(lWord->text(), QStringLiteral("kiwi"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("newer"));
+  EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral("loaded again")));
+  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(MainWindowTest, AFileOpenInAnotherWindowAsksBeforeOpening) {
+  const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+  const LockClaim other = ClaimFile(Native(path));  // as another Lexarion holds it
+  ASSERT_TRUE(other.Lock);
+  prompts.answers = {Answer::Cancel};
+  window->OpenFile(path);
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral(u"\u201Cfruit.dic\u201D is open in another Lexarion window (process ")))
+      << prompts.asked[0].text.toStdString();
+  EXPECT_TRUE(window->Dic().Words.empty());
+  prompts.answers = {Answer::Ok};  // Open anyway
+  window->OpenFile(path);
+  EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
 }
 
 TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
