@@ -17,6 +17,7 @@ packages=(
   libmimalloc-dev
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
   libcsv-dev nlohmann-json3-dev sdcv lintian
+  zlib1g-dev dictzip dictd dict dict-freedict-eng-lat
 )
 
 as_root() {
