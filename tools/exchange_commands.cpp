@@ -205,7 +205,9 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   try {
     if (*format == "--stardict") {
       const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict});
-      warn(s.EmptyDescriptions, "their description is empty");
+      if (s.EmptyDescriptions > 0) {
+        err << kToolPrefix << "warning: " << s.EmptyDescriptions << " entries with an empty description left out\n";
+      }
       warn(s.BadHeadwords, "their headwords hold the character 0 or pass 255 bytes");
       return kToolSuccess;
     }

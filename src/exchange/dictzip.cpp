@@ -268,24 +268,29 @@ DictzipWriter::DictzipWriter(std::string shownName)
 
 DictzipWriter::~DictzipWriter() = default;
 
-void DictzipWriter::Compress(std::string_view chunk, bool last) {
+void DictzipWriter::Compress(std::string_view chunk) {
   if (lengths_.size() == kMaxChunks) {
     throw FileError("Cannot write file \"" + DisplayText(name_) + "\": dictzip holds at most " +
                     std::to_string(kMaxChunks * kDictzipChunk) + " bytes; write a plain .dict instead.");
   }
   crc_ = Crc(crc_, chunk);
   size_ += chunk.size();
+  lengths_.push_back(static_cast<std::uint16_t>(Deflate(chunk, Z_FULL_FLUSH)));
+}
+
+// Appends the deflate data of `bytes` with `flush`; returns its length.
+std::size_t DictzipWriter::Deflate(std::string_view bytes, int flush) {
   z_stream& z = deflater_->z;
   const std::size_t base = compressed_.size();
-  compressed_.resize(base + deflateBound(&z, static_cast<uLong>(chunk.size())) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-  z.avail_in = static_cast<uInt>(chunk.size());
+  compressed_.resize(base + deflateBound(&z, static_cast<uLong>(bytes.size())) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
   z.next_out = reinterpret_cast<Bytef*>(compressed_.data() + base);
   z.avail_out = static_cast<uInt>(compressed_.size() - base);
-  const int r = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-  if ((last && r != Z_STREAM_END) || (!last && r != Z_OK) || z.avail_in != 0) throw std::logic_error("deflate failed");
+  const int r = deflate(&z, flush);
+  if (r != (flush == Z_FINISH ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw std::logic_error("deflate failed");
   compressed_.resize(compressed_.size() - z.avail_out);
-  lengths_.push_back(static_cast<std::uint16_t>(compressed_.size() - base));
+  return compressed_.size() - base;
 }
 
 void DictzipWriter::Write(std::string_view bytes) {
@@ -295,15 +300,18 @@ void DictzipWriter::Write(std::string_view bytes) {
     bytes.remove_prefix(n);
     // A full chunk waits for more: the last one is compressed by Finish.
     if (pending_.size() == kDictzipChunk && !bytes.empty()) {
-      Compress(pending_, false);
+      Compress(pending_);
       pending_.clear();
     }
   }
 }
 
 void DictzipWriter::Finish(FileSink& sink) {
-  Compress(pending_, true);
+  Compress(pending_);
   pending_.clear();
+  // The stream's end follows the last chunk outside it: readers inflate chunk after chunk
+  // on one stream and expect none of them to end it.
+  Deflate({}, Z_FINISH);
   std::string header;
   header.push_back(static_cast<char>(kId1));
   header.push_back(static_cast<char>(kId2));

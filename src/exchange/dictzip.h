@@ -82,7 +82,8 @@ class DictzipWriter {
 
  private:
   struct Deflater;
-  void Compress(std::string_view chunk, bool last);
+  void Compress(std::string_view chunk);
+  std::size_t Deflate(std::string_view bytes, int flush);
 
   std::unique_ptr<Deflater> deflater_;
   std::string name_;

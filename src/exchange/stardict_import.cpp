@@ -303,6 +303,7 @@ StarDictFiles LoadStarDictFiles(const std::string& ifoPath) {
   StarDictFiles files;
   files.IfoName = ifoPath;
   files.Ifo = ReadWholeFile(ifoPath);
+  ParseIfo(files.Ifo, ifoPath);  // what is wrong with it comes before what is missing beside it
   files.IdxName = base + ".idx";
   if (!Exists(files.IdxName) && Exists(base + ".idx.gz")) files.IdxName = base + ".idx.gz";
   if (!Exists(files.IdxName)) Refuse(ifoPath, "its index " + Quoted(base + ".idx") + " (or .idx.gz) is missing");
