@@ -191,7 +191,8 @@ void DictzipReader::Read(std::uint64_t offset, std::uint64_t size, std::string& 
 
 std::string DictzipReader::ReadAll(const Progress& progress) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(size_));
+  // No more than deflate can give from the data there is (1032 to 1), whatever the trailer says.
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size_, (starts_.back() - starts_.front()) * 1032)));
   const std::size_t chunks = starts_.size() - 1;
   for (std::size_t i = 0; i < chunks; ++i) {
     if (i % 64 == 0) ReportProgress(progress, i, chunks);
