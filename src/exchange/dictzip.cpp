@@ -15,7 +15,7 @@ constexpr std::size_t kFixedHeader = 10, kTrailer = 8;
 // The extra field's length is 16 bits: its RA subfield (4 bytes of subfield header, version,
 // chunk length and count) leaves room for this many chunk lengths.
 constexpr std::size_t kMaxChunks = (0xFFFF - 4 - 6) / 2;
-constexpr int kLevel = 6;
+constexpr int kLevel = 1;
 
 unsigned Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 unsigned Le16(std::string_view s, std::size_t i) { return Byte(s, i) | Byte(s, i + 1) << 8; }
