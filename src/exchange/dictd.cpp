@@ -8,6 +8,7 @@
 
 #include "exchange/dictzip.h"
 #include "exchange/entry_text.h"
+#include "exchange/export.h"
 #include "exchange/stardict_import.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
@@ -302,6 +303,7 @@ DictdSummary ExportDictd(const std::string& target, std::string_view title, cons
   if (base.empty() || base.back() == '/') {
     throw FileError("Cannot save to \"" + DisplayText(target) + "\": the dictionary needs a file name.");
   }
+  RefuseSharedData(base, ".ifo", "StarDict");
   AtomicFileSet files({base + ".dict.dz", base + ".index"});
   DictdSummary summary;
   std::string keys;

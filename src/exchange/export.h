@@ -56,6 +56,11 @@ void WriteAnkiExport(FileSink& sink, std::string_view deck, const TWordList& wor
 // (n from 2) a character 0 and n follow. The same entry always gets the same GUID.
 std::string AnkiGuid(std::string_view deck, std::string_view headword, std::size_t repeat = 1);
 
+// StarDict and dictd both keep their texts in NAME.dict.dz: an export of one refuses a NAME
+// that the other's marker (`otherMarker`, ".index" or ".ifo") already has, rather than
+// overwrite or remove its texts. Throws FileError.
+void RefuseSharedData(const std::string& base, std::string_view otherMarker, std::string_view otherFormat);
+
 // The StarDict reader's order: ASCII case ignored, then plain byte order.
 int CompareStarDictWords(std::string_view a, std::string_view b);
 

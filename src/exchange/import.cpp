@@ -350,8 +350,7 @@ ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& 
   }
   return ImportRead(doc, options, [&](const ReadObserver& observer, ImportSummary& summary) {
     if (format == ImportFormat::Dictd) return ReadDictdFiles(path, observer, summary, options.OnProgress);
-    const StarDictFiles files = LoadStarDictFiles(path);
-    return ReadStarDict(files, options.SynonymsAsEntries, observer, summary, options.OnProgress);
+    return ReadStarDict(LoadStarDictFiles(path), options.SynonymsAsEntries, observer, summary, options.OnProgress);
   });
 }
 

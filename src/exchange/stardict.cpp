@@ -1,5 +1,7 @@
 #include "exchange/export.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -57,6 +59,15 @@ void Flush(FileSink& sink, std::string& buffer, bool always) {
 
 } // namespace
 
+void RefuseSharedData(const std::string& base, std::string_view otherMarker, std::string_view otherFormat) {
+  struct stat st {};
+  const std::string other = base + std::string(otherMarker);
+  if (::lstat(other.c_str(), &st) != 0) return;
+  throw FileError("Cannot save to \"" + DisplayText(base) + "\": \"" + DisplayText(other) + "\" is a " +
+                  std::string(otherFormat) + " dictionary whose texts are \"" + DisplayText(base) +
+                  ".dict.dz\" too; choose another name.");
+}
+
 int CompareStarDictWords(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -108,6 +119,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
   if (base.empty() || base.back() == '/') {
     throw FileError("Cannot save to \"" + DisplayText(target) + "\": the dictionary needs a file name.");
   }
+  RefuseSharedData(base, ".index", "dictd");
   StarDictSummary summary;
   std::string names;  // every written headword, UTF-8, one after another
   std::vector<IndexEntry> index;

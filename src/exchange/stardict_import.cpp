@@ -133,13 +133,14 @@ StarDictInfo ParseIfo(std::string_view text, const std::string& shownName) {
   return info;
 }
 
-std::string ReadStarDict(const StarDictFiles& files, bool synonymsAsEntries, const ReadObserver& observer,
+std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const ReadObserver& observer,
                          ImportSummary& counts, const Progress& progress) {
   const StarDictInfo info = ParseIfo(files.Ifo, files.IfoName);
   std::string idxStore;
   std::string_view idx = files.Idx;
   if (IsGzip(idx)) {
     idxStore = Gunzip(idx, files.IdxName, info.IdxFileSize);
+    std::string().swap(files.Idx);
     idx = idxStore;
   }
   if (idx.size() != info.IdxFileSize) {
@@ -159,6 +160,7 @@ std::string ReadStarDict(const StarDictFiles& files, bool synonymsAsEntries, con
   }
   std::string dictStore;
   const std::string_view dict = Uncompressed(files.Dict, files.DictName, dictStore, progress);
+  if (!dictStore.empty()) std::string().swap(files.Dict);
 
   const bool synonyms = files.Syn.has_value();
   std::vector<std::string_view> headwords;  // by place in the index, for the synonyms

@@ -42,7 +42,8 @@ struct StarDictFiles {
 // pieces of several kinds one after another on lines of their own. Entries whose text is not
 // UTF-8 are refused, numbered by their place in the index. Every offset and size is checked
 // against its file first: a lie throws FileError naming the entry. Returns the book name.
-std::string ReadStarDict(const StarDictFiles& files, bool synonymsAsEntries, const ReadObserver& observer,
+// The compressed files are let go once inflated.
+std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const ReadObserver& observer,
                          ImportSummary& counts, const Progress& progress = {});
 
 // The files of the dictionary whose .ifo is `ifoPath`: the .idx or else the .idx.gz, the

@@ -150,6 +150,23 @@ TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
   }
 }
 
+TEST_F(RoundTripTest, StarDictAndDictdNeverShareTheirTexts) {
+  std::filesystem::create_directories(Path("out"));
+  ExportStarDict(Path("out/x.ifo"), "T", {{"a", "b"}}, TextEncoding::Windows1250);
+  const std::string texts = Get(Path("out/x.dict.dz"));
+  EXPECT_THROW(ExportDictd(Path("out/x.index"), "T", {{"c", "d"}}, TextEncoding::Windows1250), FileError);
+  EXPECT_EQ(Get(Path("out/x.dict.dz")), texts);
+  ExportDictd(Path("out/y.index"), "T", {{"c", "d"}}, TextEncoding::Windows1250);
+  try {
+    ExportStarDict(Path("out/y.ifo"), "T", {{"a", "b"}}, TextEncoding::Windows1250, {}, {.PlainDict = true});
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a dictd dictionary whose texts are"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("out/y.dict")));
+  EXPECT_TRUE(std::filesystem::exists(Path("out/y.dict.dz")));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEncodings, RoundTripTest, ::testing::Values(TextEncoding::Windows1250, TextEncoding::Unicode));
 
 TEST(AnkiTest, HeaderQuotingAndStableGuids) {
