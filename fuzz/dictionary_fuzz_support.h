@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "exchange/import.h"
+#include "model/encoding.h"
 #include "model/lookup.h"
 #include "model/utf8.h"
 
@@ -60,7 +61,10 @@ inline void ImportChecked(const EntryReading& read) {
     return;
   }
   const Dictionary& d = doc.Dic();
-  Require(BuildFirstIndex(d.Words, *d.DicCollation) == d.FirstIndex, "the first-letter index is exact");
+  for (std::size_t i = 0; i < d.Words.size(); ++i) {
+    Require(i == 0 || CompareWordOrder(d.Words[i - 1].Word, d.Words[i].Word, *d.DicCollation) < 0, "ordered, each headword once");
+    Require(FindWord(d, d.Words[i].Word) == static_cast<int>(i), "every entry is found where it is");
+  }
 }
 
 } // namespace lexarion::fuzz
