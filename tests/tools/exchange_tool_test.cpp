@@ -220,6 +220,36 @@ TEST_F(ExchangeToolTest, LanguageOrdersTheImportOrTheConversion) {
   for (const Row& row : wrong) EXPECT_EQ(Run(row.args).status, kToolUsageError) << row.name;
 }
 
+TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
+  // dictd and StarDict out and back in (empty descriptions aside, which StarDict leaves out),
+  // the title taken from them; Anki by extension.
+  const TWordList words = Words(Path("d.dic"));
+  for (const char* target : {"out/d.index", "out/s.ifo"}) {
+    std::filesystem::create_directories(Path("out"));
+    ProgramResult r = Run({"export", Path("d.dic"), Path(target)});
+    ASSERT_EQ(r.status, kToolSuccess) << target << ": " << r.err;
+    r = Run({"import", Path(target), Path("back.dic"), "--windows-1250"});
+    ASSERT_EQ(r.status, kToolSuccess) << target << ": " << r.err;
+    EXPECT_NE(r.out.find("The dictionary is titled \"Animals\"."), std::string::npos) << r.out;
+    TWordList expected = words;
+    if (std::string(target).ends_with(".ifo")) std::erase_if(expected, [](const TWord& w) { return w.Description.empty(); });
+    EXPECT_EQ(Words(Path("back.dic")), expected) << target;
+  }
+  ASSERT_EQ(Run({"export", Path("d.dic"), Path("notes.txt")}).status, kToolSuccess);
+  EXPECT_TRUE(Get(Path("notes.txt")).starts_with("#separator:tab\n#html:false\n#notetype:Basic\n#deck:Animals\n"));
+  EXPECT_EQ(Run({"export", Path("d.dic"), Path("x"), "--to", "anki"}).status, kToolSuccess);
+  EXPECT_EQ(Get(Path("x")), Get(Path("notes.txt")));
+
+  const Args wrong[] = {
+      {"import", Path("in.tsv"), Path("o.dic"), "--synonyms"},
+      {"import", Path("in.tsv"), Path("o.dic"), "--from", "xml"},
+      {"import", "-", Path("o.dic"), "--from", "stardict"},
+      {"import", Path("in.tsv"), Path("o.dic"), "--csv", "--from", "dictd"},
+      {"export", Path("d.dic"), "-", "--to", "dictd"},
+  };
+  for (const Args& args : wrong) EXPECT_EQ(Run(args).status, kToolUsageError) << args.back();
+}
+
 TEST_F(ExchangeToolTest, ImportRefusesOtherProgramsFilesAndWarnsOfInexactText) {
   // A dictd index alone: read as a dictionary by its name, refused as text under any other
   // name; the parts of a dictionary other than the one opened are refused by their names.
