@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 
 #include "dictionary_generator.h"
 #include "exchange/csv.h"
+#include "exchange/dictd.h"
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "exchange/input_file.h"
@@ -296,10 +298,81 @@ void ExportText(benchmark::State& state, TextExportFormat format) {
 void BM_ExportTsv(benchmark::State& state) { ExportText(state, TextExportFormat::Tsv); }
 void BM_ExportCsv(benchmark::State& state) { ExportText(state, TextExportFormat::Csv); }
 
+// range(1): 1 the default .dict.dz, 0 a plain .dict.
 void BM_ExportStarDict(benchmark::State& state) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
   const std::string target = (Folder().path() / "export.ifo").string();
-  for (auto _ : state) ExportStarDict(target, p.title, p.sorted, TextEncoding::Windows1250);
+  for (auto _ : state) ExportStarDict(target, p.title, p.sorted, TextEncoding::Windows1250, {}, {state.range(1) == 0});
+  state.SetLabel(state.range(1) ? "dictzip" : "plain");
+}
+
+void BM_ExportDictd(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::string target = (Folder().path() / "export.index").string();
+  for (auto _ : state) ExportDictd(target, p.title, p.sorted, TextEncoding::Windows1250);
+  state.counters["index_MB"] = static_cast<double>(fs::file_size(Folder().path() / "export.index")) / 1e6;
+  state.counters["dz_MB"] = static_cast<double>(fs::file_size(Folder().path() / "export.dict.dz")) / 1e6;
+}
+
+void BM_ExportAnki(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const std::string file = (Folder().path() / "anki.txt").string();
+  for (auto _ : state) {
+    WriteFileAtomically(file, [&](FileSink& sink) { WriteAnkiExport(sink, p.title, p.sorted, TextEncoding::Windows1250); });
+  }
+}
+
+// The process's peak resident memory since the last reset, in bytes; the reset makes the
+// current size the peak (Linux: clear_refs 5).
+std::uint64_t PeakMemory(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+std::uint64_t CurrentMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// A StarDict dictionary with a .dict.dz into a new Unicode dictionary: reading the files,
+// inflating, converting and the merge. Counters: the memory it took at its peak, and that
+// as a multiple of the dictionary's uncompressed size (.ifo, .idx and .dict).
+void BM_ImportStarDict(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  const fs::path folder = Folder().path() / "stardict-in";
+  fs::create_directories(folder);
+  const std::string ifo = (folder / "in.ifo").string();
+  const std::size_t written = ExportStarDict(ifo, p.title, p.unsorted, TextEncoding::Windows1250).Written;
+  ExportStarDict((folder / "plain.ifo").string(), p.title, p.unsorted, TextEncoding::Windows1250, {}, {true});
+  const double uncompressed = static_cast<double>(fs::file_size(folder / "plain.dict") + fs::file_size(folder / "in.idx") +
+                                                  fs::file_size(folder / "in.ifo"));
+  double peak = 0;
+  std::size_t imported = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dic = std::make_unique<Dictionary>();
+    ConvertToUnicode(*dic);
+    const std::uint64_t before = CurrentMemory();
+    PeakMemory(true);
+    state.ResumeTiming();
+    const ImportSummary summary = ImportFile(*dic, ImportFormat::StarDict, ifo, {});
+    state.PauseTiming();
+    peak = std::max(peak, static_cast<double>(PeakMemory(false) - before));
+    imported = summary.Added + summary.Joined;
+    dic.reset();
+    state.ResumeTiming();
+  }
+  if (imported != written) state.SkipWithError("entries lost");
+  state.counters["uncompressed_MB"] = uncompressed / 1e6;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["peak_ratio"] = peak / uncompressed;
 }
 
 // A TSV file of the unsorted entries into a dictionary made by `fresh` (reading, converting,
@@ -381,7 +454,10 @@ BENCHMARK(BM_SaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_SortWords)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportStarDict)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportStarDict)->ArgsProduct({{10'000, 100'000, 1'000'000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportDictd)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportAnki)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportStarDict)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadCsvLongField)->ArgsProduct({{10}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportTsvUnicode)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();

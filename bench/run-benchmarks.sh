@@ -134,6 +134,7 @@ decoded=$(awk '/^decoded text:/ {print $3}' "$work/gen.txt")
 
 echo
 echo "== Whole-process timings of lexarion-tool (wall time, peak resident memory)"
+mkdir -p "$work/plain"
 # Peak memory is shown against $ref_size bytes of $ref_name (the decoded text unless set).
 ref_size=$decoded
 ref_name="decoded text"
@@ -158,6 +159,13 @@ measure "lookup (packed, 3 texts)" "$tool" lookup "$work/gen-1000000.dic" a ma z
 measure "export TSV (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen.tsv"
 measure "export CSV (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen.csv"
 measure "export StarDict (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen.ifo"
+measure "export StarDict, plain .dict" "$tool" export "$work/gen-1000000.dic" "$work/plain/gen.ifo" --plain-dict
+measure "export dictd (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen-dictd.index"
+measure "export Anki (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen-anki.txt"
+ref_size=$(($(stat -c %s "$work/plain/gen.dict") + $(stat -c %s "$work/gen.idx") + $(stat -c %s "$work/gen.ifo")))
+ref_name="StarDict uncompressed"
+measure "import StarDict (.dict.dz)" "$tool" import "$work/gen.ifo" "$work/imported.dic"
+measure "import dictd" "$tool" import "$work/gen-dictd.index" "$work/imported.dic"
 ref_size=$(stat -c %s "$work/gen.tsv")
 ref_name="TSV size"
 measure "import TSV -> packed" "$tool" import "$work/gen.tsv" "$work/imported.dic"

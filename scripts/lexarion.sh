@@ -16,7 +16,8 @@ packages=(
   xvfb xauth xdotool fonts-dejavu-core
   libmimalloc-dev
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
-  libcsv-dev nlohmann-json3-dev sdcv lintian zlib1g-dev
+  libcsv-dev nlohmann-json3-dev sdcv lintian
+  zlib1g-dev dictzip dictd dict dict-freedict-eng-lat
 )
 
 as_root() {

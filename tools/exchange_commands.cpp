@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "exchange/dictd.h"
 #include "exchange/entry_text.h"
 #include "exchange/export.h"
 #include "exchange/import.h"
@@ -164,11 +165,20 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--stardict"}, {});
+  std::vector<std::pair<std::string, std::string>> values;
+  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--stardict", "--plain-dict"}, {"--to"}, &values);
   if (parsed.problem) return UsageError(err, *parsed.problem);
   std::optional<std::string> problem;
   std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv", "--stardict"}, problem);
   if (problem) return UsageError(err, *problem);
+  for (const auto& [option, value] : values) {
+    static const std::vector<std::string_view> kFormats = {"tsv", "csv", "stardict", "dictd", "anki"};
+    if (std::find(kFormats.begin(), kFormats.end(), value) == kFormats.end()) {
+      return UsageError(err, "--to takes tsv, csv, stardict, dictd or anki, not '" + DisplayText(value) + "'");
+    }
+    if (format && *format != "--" + value) return UsageError(err, "give " + *format + " or --to " + value + ", not both");
+    format = "--" + value;
+  }
   if (parsed.positional.size() != 2) return UsageError(err, "export takes a FILE and an OUT");
   const std::string& file = parsed.positional[0];
   const std::string& target = parsed.positional[1];
@@ -176,32 +186,48 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (EndsWith(target, ".tsv")) format = "--tsv";
     if (EndsWith(target, ".csv")) format = "--csv";
     if (EndsWith(target, ".ifo")) format = "--stardict";
+    if (EndsWith(target, ".index")) format = "--dictd";
+    if (EndsWith(target, ".txt")) format = "--anki";
   }
-  if (!format) return UsageError(err, "cannot tell the format from '" + DisplayText(target) + "': give --tsv, --csv or --stardict");
-  if (target == "-" && *format == "--stardict") return UsageError(err, "a StarDict dictionary cannot go to standard output");
+  if (!format) {
+    return UsageError(err, "cannot tell the format from '" + DisplayText(target) + "': give --to tsv, csv, stardict, dictd or anki");
+  }
+  const bool dictionary = *format == "--stardict" || *format == "--dictd";
+  if (target == "-" && dictionary) return UsageError(err, "a " + format->substr(2) + " dictionary cannot go to standard output");
+  const bool plainDict = std::find(parsed.flags.begin(), parsed.flags.end(), "--plain-dict") != parsed.flags.end();
+  if (plainDict && *format != "--stardict") return UsageError(err, "--plain-dict is for StarDict exports");
 
   Dictionary dic;
   if (!Load(dic, file, err)) return kToolFileError;
   const TextEncoding encoding = DictionaryEncoding(dic);
+  const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
+  const auto warn = [&err](std::size_t count, std::string_view what) {
+    if (count > 0) err << kToolPrefix << "warning: " << count << " entries left out: " << what << '\n';
+  };
   try {
     if (*format == "--stardict") {
-      const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
-      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding);
+      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict});
       if (s.EmptyDescriptions > 0) {
         err << kToolPrefix << "warning: " << s.EmptyDescriptions << " entries with an empty description left out\n";
       }
-      if (s.BadHeadwords > 0) {
-        err << kToolPrefix << "warning: " << s.BadHeadwords
-            << " entries left out: their headwords hold the character 0 or pass 255 bytes\n";
-      }
+      warn(s.BadHeadwords, "their headwords hold the character 0 or pass 255 bytes");
       return kToolSuccess;
     }
-    const TextExportFormat text = *format == "--tsv" ? TextExportFormat::Tsv : TextExportFormat::Csv;
+    if (*format == "--dictd") {
+      const DictdSummary s = ExportDictd(target, title, dic.Words, encoding);
+      warn(s.BadHeadwords, "their headwords hold a line break");
+      warn(s.NoLetters, "their headwords have no letter or digit dictd could look up");
+      return kToolSuccess;
+    }
+    const auto write = [&](FileSink& sink) {
+      if (*format == "--anki") return WriteAnkiExport(sink, title, dic.Words, encoding);
+      WriteTextExport(sink, *format == "--tsv" ? TextExportFormat::Tsv : TextExportFormat::Csv, dic.Words, encoding);
+    };
     if (target == "-") {
       StreamSink sink(out);
-      WriteTextExport(sink, text, dic.Words, encoding);
+      write(sink);
     } else {
-      WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, text, dic.Words, encoding); });
+      WriteFileAtomically(target, write);
     }
   } catch (const FileError& e) {
     err << kToolPrefix << e.what() << '\n';
@@ -215,8 +241,9 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> values;
-  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--unicode", "--windows-1250", "--text", "--skip-bad"},
-                                  {"--into", "--on-duplicate", "--title", "--language"}, &values);
+  const ParsedArgs parsed =
+      Parse(args, {"--tsv", "--csv", "--unicode", "--windows-1250", "--text", "--skip-bad", "--synonyms"},
+            {"--into", "--on-duplicate", "--title", "--language", "--from"}, &values);
   if (parsed.problem) return UsageError(err, *parsed.problem);
   std::optional<std::string> problem;
   std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv"}, problem);
@@ -229,6 +256,14 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   std::optional<std::string> into, title, language;
   DuplicatePolicy policy = DuplicatePolicy::Keep;
   for (const auto& [option, value] : values) {
+    if (option == "--from") {
+      static const std::vector<std::string_view> kFormats = {"tsv", "csv", "stardict", "dictd"};
+      if (std::find(kFormats.begin(), kFormats.end(), value) == kFormats.end()) {
+        return UsageError(err, "--from takes tsv, csv, stardict or dictd, not '" + DisplayText(value) + "'");
+      }
+      if (format && *format != "--" + value) return UsageError(err, "give " + *format + " or --from " + value + ", not both");
+      format = "--" + value;
+    }
     if (option == "--into") into = value;
     if (option == "--title") title = value;
     if (option == "--language") language = value;
@@ -251,11 +286,22 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   }
   const std::string& in = parsed.positional[0];
   const std::string& target = parsed.positional[1];
-  if (const std::string foreign = ForeignFileMessage(in); !foreign.empty()) {
-    err << kToolPrefix << DisplayText(in) << ": " << foreign << '\n';
-    return kToolFileError;
+  if (!format) {
+    if (const std::string foreign = ForeignFileMessage(in); !foreign.empty()) {
+      err << kToolPrefix << DisplayText(in) << ": " << foreign << '\n';
+      return kToolFileError;
+    }
   }
-  if (!format) format = EndsWith(in, ".csv") ? "--csv" : "--tsv";
+  static const std::vector<std::pair<std::string_view, ImportFormat>> kFlags = {
+      {"--tsv", ImportFormat::Tsv}, {"--csv", ImportFormat::Csv}, {"--stardict", ImportFormat::StarDict},
+      {"--dictd", ImportFormat::Dictd}};
+  ImportFormat f = ImportFormatOfName(in);
+  for (const auto& [flag, value] : kFlags) {
+    if (format == flag) f = value;
+  }
+  const bool dictionary = f == ImportFormat::StarDict || f == ImportFormat::Dictd;
+  if (dictionary && in == "-") return UsageError(err, "a dictionary is read from its files, not from standard input");
+  if (has("--synonyms") && f != ImportFormat::StarDict) return UsageError(err, "--synonyms is for StarDict imports");
 
   // Held from before EXISTING is read until OUT is saved: two imports into one file take turns.
   std::unique_ptr<FileLock> held;
@@ -275,10 +321,8 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   ImportSummary summary;
   RefusalReport refusals(in);
   try {
-    InputFile input(in);
-    ImportOptions options{policy, {}, [&refusals](const RefusedLine& r) { refusals.Add(r); }, {}};
-    const ImportFormat f = *format == "--csv" ? ImportFormat::Csv : ImportFormat::Tsv;
-    summary = ImportEntries(dic, f, input, input.size(), options);
+    ImportOptions options{policy, {}, [&refusals](const RefusedLine& r) { refusals.Add(r); }, {}, has("--synonyms")};
+    summary = ImportFile(dic, f, in, options);
   } catch (const FileError& e) {
     refusals.WriteTo(err);
     err << kToolPrefix << e.what() << '\n';
@@ -303,6 +347,7 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   out << "added: " << summary.Added << "\nreplaced: " << summary.Replaced << "\nappended: " << summary.Appended
       << "\nleft alone: " << summary.LeftAlone << "\nrefused: " << summary.RefusedCount
       << "\njoined: " << summary.Joined << '\n';
+  for (const std::string& note : ImportNotes(summary)) out << note << '\n';
   // The file is saved: a summary that cannot be shown is no failure of the import.
   if (!out.flush()) {
     err << kToolPrefix << "warning: the summary could not be written to standard output; " << DisplayText(target)

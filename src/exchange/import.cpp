@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "exchange/csv.h"
+#include "exchange/dictd.h"
+#include "exchange/input_file.h"
+#include "exchange/stardict_import.h"
 #include "exchange/tsv.h"
 #include "exchange/utf16.h"
 #include "files/atomic_file.h"
@@ -122,21 +125,46 @@ EditList PlanMerge(const Dictionary& dic, TWordList& imported, DuplicatePolicy p
 
 } // namespace
 
+namespace {
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  return lower;
+}
+
+bool HasExtension(const std::string& lowerName, std::string_view extension) {
+  return lowerName.size() > extension.size() && lowerName.ends_with(extension);
+}
+
+} // namespace
+
+ImportFormat ImportFormatOfName(std::string_view fileName) {
+  const std::string lower = AsciiLower(fileName);
+  if (HasExtension(lower, ".ifo")) return ImportFormat::StarDict;
+  if (HasExtension(lower, ".index")) return ImportFormat::Dictd;
+  if (HasExtension(lower, ".csv")) return ImportFormat::Csv;
+  return ImportFormat::Tsv;
+}
+
 std::string ForeignFileMessage(std::string_view fileName) {
   struct Kind {
     std::string_view extension;
     std::string_view name;
+    std::string_view open;
   };
   static constexpr Kind kKinds[] = {
-      {".index", "a dictd index"}, {".ifo", "a StarDict file"}, {".idx", "a StarDict index"},
-      {".dict", "a dictionary data file of dictd or StarDict"}, {".dz", "a dictzip-compressed file"},
+      {".idx", "a StarDict index", "its .ifo file"},
+      {".idx.gz", "a compressed StarDict index", "its .ifo file"},
+      {".syn", "a StarDict synonym file", "its .ifo file"},
+      {".dict", "a dictionary data file of dictd or StarDict", "the .ifo (StarDict) or .index (dictd) file beside it"},
+      {".dz", "a dictzip-compressed file", "the .ifo (StarDict) or .index (dictd) file beside it"},
   };
-  std::string lower(fileName);
-  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+  const std::string lower = AsciiLower(fileName);
   for (const Kind& kind : kKinds) {
-    if (lower.size() > kind.extension.size() && lower.ends_with(kind.extension)) {
+    if (HasExtension(lower, kind.extension)) {
       return "The file is " + std::string(kind.name) + " (" + std::string(kind.extension) +
-             "), not tab- or comma-separated text: it cannot be imported as such.";
+             "), not a dictionary of its own: import " + std::string(kind.open) + " instead.";
     }
   }
   return {};
@@ -191,8 +219,7 @@ ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& so
   return summary;
 }
 
-ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& source, std::uint64_t size,
-                            const ImportOptions& options) {
+ImportSummary ImportRead(Document& doc, const ImportOptions& options, const EntryReading& read) {
   ImportSummary summary;
   TWordList imported;
   TextEncoding encoding = DictionaryEncoding(doc.Dic());
@@ -228,7 +255,7 @@ ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& sour
     if (!word || !description) return std::nullopt;
     return TWord{std::move(*word), std::move(*description)};
   };
-  ReadObserver observer{
+  const ReadObserver observer{
       [&](ExchangeEntry&& entry) {
         std::string reason;
         std::optional<TWord> word = convert(entry, reason);
@@ -238,57 +265,115 @@ ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& sour
       },
       refuse,
       [&summary](std::string&& warning) { summary.Warnings.push_back(std::move(warning)); }};
+  std::string title = read(observer, summary);
 
-  std::optional<TsvReader> tsv;
-  std::optional<CsvReader> csv;
-  if (format == ImportFormat::Tsv) {
-    tsv.emplace(observer);
-  } else {
-    csv.emplace(observer);
-  }
-  // A small input of known size needs no big buffer (one byte more sees its end).
-  std::string chunk(size > 0 && size < kChunkSize ? size + 1 : kChunkSize, '\0');
-  std::optional<Utf16Decoder> utf16;
-  std::string decoded;
-  std::uint64_t done = 0;
-  while (true) {
-    ReportProgress(options.OnProgress, done, size);
-    const std::size_t n = source.read(chunk.data(), chunk.size());
-    if (n == 0) break;
-    std::string_view bytes(chunk.data(), n);
-    if (done == 0) {
-      if (const std::optional<Utf16Order> order = DetectUtf16(bytes)) utf16.emplace(*order);
+  // A title the encoding cannot hold is no reason to refuse the entries.
+  std::optional<std::string> titleBytes;
+  if (!title.empty() && doc.Dic().DicTitle.empty()) {
+    std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::string reason;
+    titleBytes = ToDictionaryText(title, encoding, reason);
+    if (titleBytes) {
+      summary.TitleTaken = title;
+    } else {
+      summary.Warnings.push_back("the title \"" + title + "\" was not taken: " + reason);
     }
-    done += n;
-    if (utf16) {
-      decoded.clear();
-      utf16->Feed(bytes, decoded);
-      bytes = decoded;
-    }
-    tsv ? tsv->Feed(bytes) : csv->Feed(bytes);
   }
-  if (utf16) {
-    decoded.clear();
-    utf16->Finish(decoded);
-    tsv ? tsv->Feed(decoded) : csv->Feed(decoded);
-  }
-  tsv ? tsv->Finish() : csv->Finish();
-  if (tsv && tsv->LooksLikeDictdIndex()) throw FileError(kDictdIndexMessage);
-  std::string().swap(chunk);
-  std::string().swap(decoded);
-  if (!summary.ConvertedToUnicode) {
-    MergeWords(doc, std::move(imported), options.Policy, summary, false);
-    return summary;
-  }
-  // The conversion and the merge are one step; a merge that fails takes the conversion back.
-  doc.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, ImportStepName(summary));
+  // The conversion, the title and the merge are one step; a failure takes back what went before.
+  bool stepped = false;
   try {
-    MergeWords(doc, std::move(imported), options.Policy, summary, true);
+    if (summary.ConvertedToUnicode) {
+      doc.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, ImportStepName(summary));
+      stepped = true;
+    }
+    if (titleBytes) {
+      doc.Apply({SetTitle{std::move(*titleBytes)}}, ImportStepName(summary), stepped);
+      stepped = true;
+    }
+    MergeWords(doc, std::move(imported), options.Policy, summary, stepped);
   } catch (...) {
-    doc.Forget();
+    if (stepped) doc.Forget();
     throw;
   }
   return summary;
+}
+
+ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& source, std::uint64_t size,
+                            const ImportOptions& options) {
+  if (format != ImportFormat::Tsv && format != ImportFormat::Csv) {
+    throw std::invalid_argument("ImportEntries reads TSV or CSV; dictionaries go through ImportFile");
+  }
+  return ImportRead(doc, options, [&](const ReadObserver& observer, ImportSummary&) {
+    std::optional<TsvReader> tsv;
+    std::optional<CsvReader> csv;
+    if (format == ImportFormat::Tsv) {
+      tsv.emplace(observer);
+    } else {
+      csv.emplace(observer);
+    }
+    // A small input of known size needs no big buffer (one byte more sees its end).
+    std::string chunk(size > 0 && size < kChunkSize ? size + 1 : kChunkSize, '\0');
+    std::optional<Utf16Decoder> utf16;
+    std::string decoded;
+    std::uint64_t done = 0;
+    while (true) {
+      ReportProgress(options.OnProgress, done, size);
+      const std::size_t n = source.read(chunk.data(), chunk.size());
+      if (n == 0) break;
+      std::string_view bytes(chunk.data(), n);
+      if (done == 0) {
+        if (const std::optional<Utf16Order> order = DetectUtf16(bytes)) utf16.emplace(*order);
+      }
+      done += n;
+      if (utf16) {
+        decoded.clear();
+        utf16->Feed(bytes, decoded);
+        bytes = decoded;
+      }
+      tsv ? tsv->Feed(bytes) : csv->Feed(bytes);
+    }
+    if (utf16) {
+      decoded.clear();
+      utf16->Finish(decoded);
+      tsv ? tsv->Feed(decoded) : csv->Feed(decoded);
+    }
+    tsv ? tsv->Finish() : csv->Finish();
+    if (tsv && tsv->LooksLikeDictdIndex()) throw FileError(kDictdIndexMessage);
+    return std::string();
+  });
+}
+
+ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& path, const ImportOptions& options) {
+  if (format == ImportFormat::Tsv || format == ImportFormat::Csv) {
+    InputFile input(path);
+    return ImportEntries(doc, format, input, input.size(), options);
+  }
+  return ImportRead(doc, options, [&](const ReadObserver& observer, ImportSummary& summary) {
+    if (format == ImportFormat::Dictd) return ReadDictdFiles(path, observer, summary, options.OnProgress);
+    return ReadStarDict(LoadStarDictFiles(path), options.SynonymsAsEntries, observer, summary, options.OnProgress);
+  });
+}
+
+ImportSummary ImportFile(Dictionary& dic, ImportFormat format, const std::string& path, const ImportOptions& options) {
+  ImportSummary summary;
+  OnDocument(dic, [&](Document& doc) { summary = ImportFile(doc, format, path, options); });
+  return summary;
+}
+
+std::vector<std::string> ImportNotes(const ImportSummary& summary) {
+  std::vector<std::string> notes;
+  const auto note = [&notes](std::size_t count, const std::string& text) {
+    if (count > 0) notes.push_back(std::to_string(count) + " " + text);
+  };
+  note(summary.MarkupToText, "entries had their markup (HTML, XDXF or Pango) turned into plain text.");
+  note(summary.NonTextLeftOut, "pieces that are not text (sounds, pictures, resources) were left out.");
+  note(summary.EntriesLeftOut, "entries with no text at all were left out.");
+  if (summary.Synonyms > 0) {
+    note(summary.Synonyms, "synonyms were read from the .syn file" + std::string(summary.SynonymsAdded ? ", each an entry pointing to its headword." : " and left out (import them as entries of their own to keep them)."));
+  }
+  note(summary.DatabaseEntries, "00-database entries describe the dictionary and are not entries.");
+  if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + summary.TitleTaken + "\".");
+  return notes;
 }
 
 } // namespace lexarion

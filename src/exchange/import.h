@@ -17,7 +17,8 @@
 
 namespace lexarion {
 
-enum class ImportFormat { Tsv, Csv };
+// StarDict and dictd dictionaries are files read by name (ImportFile), not streams.
+enum class ImportFormat { Tsv, Csv, StarDict, Dictd };
 
 // What happens to an imported headword the dictionary already has. Lines of one input with the
 // same headword are always joined first, their descriptions in input order.
@@ -39,6 +40,14 @@ struct ImportSummary {
   std::size_t RefusedCount = 0;
   std::vector<std::string> Warnings;
   bool ConvertedToUnicode = false;  // the dictionary became a Unicode one to hold the input
+  // What other programs' dictionaries hold beyond plain entries, counted (StarDict, dictd).
+  std::size_t MarkupToText = 0;     // texts whose markup (HTML, XDXF, Pango) was turned into plain text
+  std::size_t NonTextLeftOut = 0;   // pieces that are not text (sounds, pictures, resources), left out
+  std::size_t EntriesLeftOut = 0;   // entries with no text at all, left out
+  std::size_t Synonyms = 0;         // synonyms read
+  bool SynonymsAdded = false;       // ... and handed over as entries (SynonymsAsEntries)
+  std::size_t DatabaseEntries = 0;  // dictd's 00-database-* entries, which are not entries
+  std::string TitleTaken;           // the input's title (UTF-8), given to a dictionary that had none
 
   bool Changed() const { return Added + Replaced + Appended > 0; }
 };
@@ -51,17 +60,31 @@ struct ImportOptions {
   // hold. True makes the dictionary a Unicode one (the root order) once the whole input is
   // read, so that nothing is refused for its characters; false refuses those lines.
   std::function<bool(const std::string& character)> OfferUnicode;
+  // StarDict: each synonym becomes an entry whose description is "→ HEADWORD".
+  bool SynonymsAsEntries = false;
 };
+
+// The sentences after the counts that tell what an import of another program's dictionary
+// left out or changed (markup, pieces that are not text, synonyms, database entries, the
+// title); empty for a plain import.
+std::vector<std::string> ImportNotes(const ImportSummary& summary);
+
+// The description a synonym becomes: "→ " and the headword it stands for.
+inline constexpr std::string_view kSynonymArrow = "\xE2\x86\x92 ";
 
 inline constexpr const char* kDictdIndexMessage =
     "The input looks like a dictd index (a headword, then its offset and length in base 64 on each line), not "
     "tab-separated text: nothing was imported.";
 
-// Other programs' dictionary files that must never be read as TSV or CSV, told by their name
-// (.index, .ifo, .idx, .dict, .dz): the message saying so, or empty for any other name.
+// The format an input's name tells: .ifo StarDict, .index dictd, .csv CSV, anything else TSV.
+ImportFormat ImportFormatOfName(std::string_view fileName);
+
+// Other programs' dictionary files that cannot be imported themselves, told by their name
+// (.idx, .dict, .dz, .syn: the parts of a StarDict or dictd dictionary other than the one that
+// is opened): the message saying so, or empty for any other name.
 std::string ForeignFileMessage(std::string_view fileName);
 
-// Reads every entry of `source` (`size` bytes, 0 when unknown) and merges them into `dic`: a
+// Reads every entry of `source` (`size` bytes, 0 when unknown; `format` Tsv or Csv) and merges them into `dic`: a
 // headword repeated in the input is joined into its first line, a new headword goes to its
 // place, and one FindWord matches is handled by the policy. Lines
 // that cannot be read or converted to the dictionary's encoding are refused and counted.
@@ -76,6 +99,22 @@ ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& so
 // number of entries added or changed (a conversion to Unicode included).
 ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& source, std::uint64_t size,
                             const ImportOptions& options);
+
+// Imports the file `path` in `format`: TSV and CSV as ImportEntries reads them, a StarDict
+// dictionary by its .ifo, a dictd one by its .index (with the files beside it). Other
+// dictionaries' entries are UTF-8 and go through the same conversion, merge and summary; their
+// title becomes the dictionary's when it has none, in the same step. Damaged or lying files
+// raise FileError naming the entry, before anything changes.
+ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& path, const ImportOptions& options);
+ImportSummary ImportFile(Dictionary& dic, ImportFormat format, const std::string& path, const ImportOptions& options);
+
+// What an import reads: hands every entry and refusal to the observer, counts what it leaves
+// out in the summary, and returns the input's title (UTF-8, empty for none).
+using EntryReading = std::function<std::string(const ReadObserver& observer, ImportSummary& summary)>;
+
+// The path every import takes: entries converted to the dictionary's encoding (offering
+// Unicode once), refusals counted, the title taken when there is none, then merged as one step.
+ImportSummary ImportRead(Document& doc, const ImportOptions& options, const EntryReading& read);
 
 // The merge alone: `imported` holds converted entries in input order. Same guarantees. Through
 // a document, `joinLastStep` makes it one step with the last one (a conversion before it).

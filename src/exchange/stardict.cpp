@@ -1,9 +1,15 @@
 #include "exchange/export.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
+#include "exchange/dictzip.h"
+#include "exchange/import.h"
 #include "files/display_text.h"
 
 namespace lexarion {
@@ -53,6 +59,15 @@ void Flush(FileSink& sink, std::string& buffer, bool always) {
 
 } // namespace
 
+void RefuseSharedData(const std::string& base, std::string_view otherMarker, std::string_view otherFormat) {
+  struct stat st {};
+  const std::string other = base + std::string(otherMarker);
+  if (::lstat(other.c_str(), &st) != 0) return;
+  throw FileError("Cannot save to \"" + DisplayText(base) + "\": \"" + DisplayText(other) + "\" is a " +
+                  std::string(otherFormat) + " dictionary whose texts are \"" + DisplayText(base) +
+                  ".dict.dz\" too; choose another name.");
+}
+
 int CompareStarDictWords(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -65,29 +80,76 @@ int CompareStarDictWords(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+namespace {
+
+// Entries whose whole description is "→ HEADWORD" of another entry that is no such entry
+// itself: by position, the headword they point to (dictionary bytes). Only Unicode
+// dictionaries can hold the arrow.
+std::vector<std::pair<std::size_t, std::string_view>> SynonymEntries(const TWordList& words, TextEncoding encoding) {
+  std::vector<std::pair<std::size_t, std::string_view>> found;
+  if (encoding != TextEncoding::Unicode) return found;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view d = words[i].Description;
+    if (!d.starts_with(kSynonymArrow)) continue;
+    const std::string_view target = d.substr(kSynonymArrow.size());
+    if (target.empty() || target.find_first_of("\r\n") != std::string_view::npos || target == words[i].Word) continue;
+    found.emplace_back(i, target);
+  }
+  if (found.empty()) return found;
+  std::unordered_set<std::string_view> headwords;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (next < found.size() && found[next].first == i) {
+      ++next;
+      continue;
+    }
+    if (!words[i].Description.empty()) headwords.insert(words[i].Word);
+  }
+  std::erase_if(found, [&headwords](const auto& s) { return !headwords.contains(s.second); });
+  return found;
+}
+
+} // namespace
+
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
                                const TWordList& words, TextEncoding encoding,
-                               const Progress& progress) {
+                               const Progress& progress, const StarDictOptions& options) {
   const std::string base = BaseName(target);
   // "dir/.ifo" or "" would make hidden files with no name of their own.
   if (base.empty() || base.back() == '/') {
     throw FileError("Cannot save to \"" + DisplayText(target) + "\": the dictionary needs a file name.");
   }
+  RefuseSharedData(base, ".index", "dictd");
   StarDictSummary summary;
   std::string names;  // every written headword, UTF-8, one after another
   std::vector<IndexEntry> index;
   const std::uint64_t total = words.size();
+  const auto synonymEntries = SynonymEntries(words, encoding);
+  std::string synNames;
+  std::vector<std::pair<IndexEntry, std::string_view>> synonyms;  // (name in synNames, target)
 
+  const std::string dictName = base + (options.PlainDict ? ".dict" : ".dict.dz");
+  const std::string otherDict = base + (options.PlainDict ? ".dict.dz" : ".dict");
+  const std::string synName = base + ".syn";
   // The .ifo last: readers start from it.
-  AtomicFileSet files({base + ".dict", base + ".idx", base + ".ifo"});
-  files.Write(base + ".dict", [&](FileSink& sink) {
+  std::vector<std::string> parts{dictName, base + ".idx"};
+  if (!synonymEntries.empty()) parts.push_back(synName);
+  parts.push_back(base + ".ifo");
+  std::vector<std::string> stale{otherDict};
+  if (synonymEntries.empty()) stale.push_back(synName);
+  AtomicFileSet files(parts, stale);
+  files.Write(dictName, [&](FileSink& sink) {
+    std::optional<DictzipWriter> dz;
+    if (!options.PlainDict) dz.emplace(dictName);
     std::string buffer;
     std::uint64_t offset = 0;
     std::string name, data;
+    std::size_t nextSynonym = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (i % kProgressStep == 0) ReportProgress(progress, i, 2 * total);
       const TWord& w = words[i];
-      if (w.Description.empty()) {
+      const bool synonym = nextSynonym < synonymEntries.size() && synonymEntries[nextSynonym].first == i;
+      if (!synonym && w.Description.empty()) {
         ++summary.EmptyDescriptions;
         continue;
       }
@@ -95,21 +157,40 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
       AppendExchangeText(name, w.Word, encoding);
       if (name.size() > kMaxHeadword || name.find('\0') != std::string::npos) {
         ++summary.BadHeadwords;
+        nextSynonym += synonym;
+        continue;
+      }
+      if (synonym) {
+        if (synNames.size() + name.size() > UINT32_MAX) {
+          throw FileError("Cannot write file \"" + DisplayText(synName) + "\": StarDict synonyms hold at most 4 GiB");
+        }
+        synonyms.push_back({{LowerPrefix(name), static_cast<std::uint32_t>(synNames.size()),
+                             static_cast<std::uint32_t>(name.size()), 0, 0},
+                            synonymEntries[nextSynonym++].second});
+        synNames += name;
         continue;
       }
       data.clear();
       AppendExchangeText(data, w.Description, encoding);
       if (offset + data.size() > UINT32_MAX || names.size() + name.size() > UINT32_MAX) {
-        throw FileError("Cannot write file \"" + DisplayText(base + ".dict") + "\": StarDict dictionaries hold at most 4 GiB");
+        throw FileError("Cannot write file \"" + DisplayText(dictName) + "\": StarDict dictionaries hold at most 4 GiB");
       }
       index.push_back({LowerPrefix(name), static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()),
                        static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(data.size())});
       names += name;
-      buffer += data;
       offset += data.size();
-      Flush(sink, buffer, false);
+      if (dz) {
+        dz->Write(data);
+      } else {
+        buffer += data;
+        Flush(sink, buffer, false);
+      }
     }
-    Flush(sink, buffer, true);
+    if (dz) {
+      dz->Finish(sink);
+    } else {
+      Flush(sink, buffer, true);
+    }
   });
   summary.Written = index.size();
 
@@ -139,11 +220,47 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
     Flush(sink, buffer, true);
   });
 
+  if (!synonymEntries.empty()) {
+    // Each synonym names its headword's place in the sorted index.
+    std::string targetName;
+    for (auto& [entry, targetWord] : synonyms) {
+      targetName.clear();
+      AppendExchangeText(targetName, targetWord, encoding);
+      const auto at = std::lower_bound(index.begin(), index.end(), targetName, [&name](const IndexEntry& e, const std::string& t) {
+        const std::uint64_t p = LowerPrefix(t);
+        if (e.prefix != p) return e.prefix < p;
+        return CompareStarDictWords(name(e), t) < 0;
+      });
+      entry.dataOffset = static_cast<std::uint32_t>(at - index.begin());
+      // A headword left out itself (too long) leaves its synonyms nothing to stand for.
+      if (at == index.end() || name(*at) != targetName) entry.dataSize = 1;
+    }
+    summary.BadHeadwords += std::erase_if(synonyms, [](const auto& s) { return s.first.dataSize == 1; });
+    const auto synonym = [&synNames](const IndexEntry& e) {
+      return std::string_view(synNames).substr(e.nameOffset, e.nameSize);
+    };
+    std::sort(synonyms.begin(), synonyms.end(), [&synonym](const auto& a, const auto& b) {
+      if (a.first.prefix != b.first.prefix) return a.first.prefix < b.first.prefix;
+      return CompareStarDictWords(synonym(a.first), synonym(b.first)) < 0;
+    });
+    files.Write(synName, [&](FileSink& sink) {
+      std::string buffer;
+      for (const auto& s : synonyms) {
+        buffer += synonym(s.first);
+        buffer.push_back('\0');
+        PutBigEndian32(buffer, s.first.dataOffset);
+        Flush(sink, buffer, false);
+      }
+      Flush(sink, buffer, true);
+    });
+  }
+  summary.Synonyms = synonyms.size();
+
   std::string title(bookName);
   std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" +
-                          std::to_string(index.size()) + "\nidxfilesize=" + std::to_string(idxSize) +
-                          "\nbookname=" + title + "\nsametypesequence=m\n";
+  std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(index.size()) +
+                    "\nidxfilesize=" + std::to_string(idxSize) + "\nbookname=" + title + "\nsametypesequence=m\n";
+  if (!synonymEntries.empty()) ifo += "synwordcount=" + std::to_string(synonyms.size()) + "\n";
   files.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
   files.Commit();
   ReportProgress(progress, 2 * total, 2 * total);

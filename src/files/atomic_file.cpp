@@ -398,9 +398,12 @@ void WriteFileAtomically(const std::string& path, const std::function<void(FileS
 struct AtomicFileSet::Impl {
   std::vector<Target> targets;
   std::vector<std::optional<TempFile>> staged;  // by target
+  std::vector<std::string> stale;
 };
 
-AtomicFileSet::AtomicFileSet(const std::vector<std::string>& paths) : impl_(std::make_unique<Impl>()) {
+AtomicFileSet::AtomicFileSet(const std::vector<std::string>& paths, const std::vector<std::string>& stale)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->stale = stale;
   for (const std::string& path : paths) {
     Target t = CheckTarget(path);
     for (const Target& other : impl_->targets) {
@@ -438,6 +441,9 @@ void AtomicFileSet::Commit() {
   const CommitInProgress holdingSignals;
   if (targets.size() > 1) {
     if (::unlink(marker.file.c_str()) != 0 && errno != ENOENT) Fail("Cannot create file", marker.shown, errno);
+    for (const std::string& path : impl_->stale) {
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("Cannot remove file", path, errno);
+    }
     SyncFolderOf(marker);
     for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
       try {

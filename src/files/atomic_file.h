@@ -42,7 +42,9 @@ class AtomicFileSet {
  public:
   // Checks every target as WriteFileAtomically does, and that no two name the same file,
   // before anything is written.
-  explicit AtomicFileSet(const std::vector<std::string>& paths);
+  // `stale` names files of an older set that this one does without (another form of a part):
+  // Commit removes them while the marker is out.
+  explicit AtomicFileSet(const std::vector<std::string>& paths, const std::vector<std::string>& stale = {});
   ~AtomicFileSet();  // removes whatever is staged and not committed
   AtomicFileSet(const AtomicFileSet&) = delete;
   AtomicFileSet& operator=(const AtomicFileSet&) = delete;

@@ -63,7 +63,7 @@ class StarDictTest : public testing::TempDirTest {
 TEST_F(StarDictTest, WritesSortedIndexAndLeavesOutEmptyDescriptions) {
   const TWordList words = {{"B", "2"}, {"apple", "one\rtwo\r\nthree"}, {"Apple", "company"},
                            {"b", "3"}, {"empty", ""}, {"\xE8" "aj", "tea"}};
-  const StarDictSummary s = ExportStarDict(Target(), "My\rwords", words, TextEncoding::Windows1250);
+  const StarDictSummary s = ExportStarDict(Target(), "My\rwords", words, TextEncoding::Windows1250, {}, {.PlainDict = true});
   EXPECT_EQ(s.Written, 5u);
   EXPECT_EQ(s.EmptyDescriptions, 1u);
   EXPECT_EQ(Get(Path("dict/mine.dict")), "2one\ntwo\nthreecompany3tea");
@@ -126,14 +126,14 @@ TEST_F(StarDictTest, ACancelledExportLeavesTheOldFiles) {
   const std::string target = Target();
   ExportStarDict(target, "Old", {{"old", "word"}}, TextEncoding::Windows1250);
   const std::string ifo = Get(Path("dict/mine.ifo")), idx = Get(Path("dict/mine.idx")),
-                    dict = Get(Path("dict/mine.dict"));
+                    dict = Get(Path("dict/mine.dict.dz"));
   for (const int allowed : {0, 1}) {  // before and after the .dict is written
     const Progress stop = [allowed, calls = 0](std::uint64_t, std::uint64_t) mutable { return calls++ < allowed; };
     EXPECT_THROW(ExportStarDict(target, "New", {{"new", "words"}, {"more", "x"}}, TextEncoding::Windows1250, stop),
                  ExchangeCancelled);
     EXPECT_EQ(Get(Path("dict/mine.ifo")), ifo);
     EXPECT_EQ(Get(Path("dict/mine.idx")), idx);
-    EXPECT_EQ(Get(Path("dict/mine.dict")), dict);
+    EXPECT_EQ(Get(Path("dict/mine.dict.dz")), dict);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("dict")), {}), 3);
   }
   EXPECT_EQ(Sdcv({"old"}).at(0).at(0).second, "word");
@@ -168,14 +168,14 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
       {"symbolic links written through",
        [&](const std::string& b) {
          std::filesystem::create_directories(Path("real"));
-         for (const char* ext : {".ifo", ".idx", ".dict"}) {
+         for (const char* ext : {".ifo", ".idx", ".dict.dz"}) {
            std::filesystem::rename(b + ext, Path("real/r") + ext);
            ASSERT_EQ(::symlink((Path("real/r") + ext).c_str(), (b + ext).c_str()), 0);
          }
        },
        "",
        [&](const std::string& b) {
-         for (const char* ext : {".ifo", ".idx", ".dict"}) {
+         for (const char* ext : {".ifo", ".idx", ".dict.dz"}) {
            EXPECT_TRUE(S_ISLNK(mode(b + ext))) << ext;
            EXPECT_EQ(Get(Path("real/r") + ext), Get(b + ext)) << ext;
          }
@@ -185,20 +185,20 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
        [&](const std::string&) { EXPECT_FALSE(std::filesystem::exists(Path("elsewhere"))); }},
       {"mode 0600 kept",
        [&](const std::string& b) {
-         for (const char* ext : {".ifo", ".idx", ".dict"}) ASSERT_EQ(::chmod((b + ext).c_str(), 0600), 0);
+         for (const char* ext : {".ifo", ".idx", ".dict.dz"}) ASSERT_EQ(::chmod((b + ext).c_str(), 0600), 0);
        },
        "",
        [&](const std::string& b) {
-         for (const char* ext : {".ifo", ".idx", ".dict"}) EXPECT_EQ(mode(b + ext) & 07777, 0600u) << ext;
+         for (const char* ext : {".ifo", ".idx", ".dict.dz"}) EXPECT_EQ(mode(b + ext) & 07777, 0600u) << ext;
        }},
-      {"a pipe at .dict", [&](const std::string& b) { ::unlink((b + ".dict").c_str()); ASSERT_EQ(::mkfifo((b + ".dict").c_str(), 0600), 0); },
-       "Cannot save to \"" + base + ".dict\": it is a pipe, not a regular file.",
-       [&](const std::string& b) { EXPECT_TRUE(S_ISFIFO(mode(b + ".dict"))); }},
+      {"a pipe at .dict.dz", [&](const std::string& b) { ::unlink((b + ".dict.dz").c_str()); ASSERT_EQ(::mkfifo((b + ".dict.dz").c_str(), 0600), 0); },
+       "Cannot save to \"" + base + ".dict.dz\": it is a pipe, not a regular file.",
+       [&](const std::string& b) { EXPECT_TRUE(S_ISFIFO(mode(b + ".dict.dz"))); }},
       {"a folder at .ifo", [&](const std::string& b) { ::unlink((b + ".ifo").c_str()); ASSERT_EQ(::mkdir((b + ".ifo").c_str(), 0700), 0); },
        "Cannot save to \"" + base + ".ifo\": it is a folder, not a regular file.",
        [&](const std::string& b) { EXPECT_TRUE(S_ISDIR(mode(b + ".ifo"))); }},
-      {".dict and .idx one file", [&](const std::string& b) { ::unlink((b + ".dict").c_str()); ASSERT_EQ(::symlink("mine.idx", (b + ".dict").c_str()), 0); },
-       "Cannot save to \"" + base + ".idx\": it is the same file as \"" + base + ".dict\".", {}},
+      {".dict and .idx one file", [&](const std::string& b) { ::unlink((b + ".dict.dz").c_str()); ASSERT_EQ(::symlink("mine.idx", (b + ".dict.dz").c_str()), 0); },
+       "Cannot save to \"" + base + ".idx\": it is the same file as \"" + base + ".dict.dz\".", {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -208,7 +208,7 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
     row.make(base);
     const auto before = [&] {
       std::map<std::string, std::string> files;
-      for (const char* ext : {".ifo", ".idx", ".dict"}) {
+      for (const char* ext : {".ifo", ".idx", ".dict.dz"}) {
         if (S_ISREG(mode(base + ext)) || S_ISLNK(mode(base + ext))) files[ext] = Get(base + ext);
       }
       return files;
@@ -227,7 +227,7 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
     }
     if (row.check) row.check(base);
     // The reader leaves its own cache, .idx.oft.
-    EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict", "mine.idx.new", "mine.ifo.new", "mine.idx.oft"}),
+    EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict.dz", "mine.idx.new", "mine.ifo.new", "mine.idx.oft"}),
               std::vector<std::string>());
   }
 }
@@ -235,7 +235,7 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
 TEST_F(StarDictTest, AReadOnlyFileIsNotReplaced) {
   const std::string base = Target().substr(0, Target().size() - 4);
   ExportStarDict(base, "Old", {{"old", "word"}}, TextEncoding::Windows1250);
-  for (const char* ext : {".ifo", ".idx", ".dict"}) ASSERT_EQ(::chmod((base + ext).c_str(), 0666), 0);
+  for (const char* ext : {".ifo", ".idx", ".dict.dz"}) ASSERT_EQ(::chmod((base + ext).c_str(), 0666), 0);
   ASSERT_EQ(::chmod((base + ".idx").c_str(), 0444), 0);
   for (const std::string& dir : {dir_.string(), Path("dict")}) ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
   const std::string ifo = Get(base + ".ifo");
@@ -249,7 +249,7 @@ TEST_F(StarDictTest, AReadOnlyFileIsNotReplaced) {
   });
   EXPECT_EQ(message, "Cannot create file \"" + base + ".idx\". Permission denied");
   EXPECT_EQ(Get(base + ".ifo"), ifo);
-  EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict"}), std::vector<std::string>());
+  EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict.dz"}), std::vector<std::string>());
 }
 
 TEST_F(StarDictTest, ANameIsNeeded) {
@@ -281,7 +281,7 @@ class StarDictRaceTest : public StarDictTest {
       ExportStarDict(Path("ref/mine"), v.title, v.words, TextEncoding::Windows1250);
       v.ifo = Get(Path("ref/mine.ifo"));
       v.idx = Get(Path("ref/mine.idx"));
-      v.dict = Get(Path("ref/mine.dict"));
+      v.dict = Get(Path("ref/mine.dict.dz"));
       std::filesystem::remove_all(Path("ref"));
     }
     target_ = Target();
@@ -300,7 +300,7 @@ class StarDictRaceTest : public StarDictTest {
     if (fd < 0) return "none";
     struct stat opened {};
     ::fstat(fd, &opened);
-    const std::string ifo = Get(base + ".ifo"), idx = Get(base + ".idx"), dict = Get(base + ".dict");
+    const std::string ifo = Get(base + ".ifo"), idx = Get(base + ".idx"), dict = Get(base + ".dict.dz");
     struct stat now {};
     const bool same = ::stat((base + ".ifo").c_str(), &now) == 0 && now.st_ino == opened.st_ino;
     ::close(fd);  // held open till here: its inode cannot come back as another file's
@@ -347,7 +347,7 @@ TEST_F(StarDictRaceTest, TwoExportsOntoOneNameNeverMix) {
   EXPECT_EQ(seen["mixed"], 0);
   const std::string last = Snapshot();
   EXPECT_TRUE(last == "A" || last == "B") << last;
-  EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict"}), std::vector<std::string>());
+  EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict.dz"}), std::vector<std::string>());
 }
 
 TEST_F(StarDictRaceTest, AnInterruptedExportLeavesOneWholeSet) {
@@ -376,7 +376,7 @@ TEST_F(StarDictRaceTest, AnInterruptedExportLeavesOneWholeSet) {
     ++ends[WTERMSIG(status)];
     const std::string now = Snapshot();
     ASSERT_TRUE(now == "A" || now == "B") << "round " << round << ": " << now;
-    ASSERT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict"}), std::vector<std::string>()) << round;
+    ASSERT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict.dz"}), std::vector<std::string>()) << round;
   }
   EXPECT_GT(ends[SIGINT], 0);
   EXPECT_GT(ends[SIGTERM], 0);

@@ -91,18 +91,25 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
     EXPECT_EQ(row.file.empty() ? r.out : Get(row.file), row.expected) << row.args[2];
   }
 
-  // StarDict: by extension, or a base name with the flag; the old files are replaced.
-  for (const Args& args : {Args{"export", Path("d.dic"), Path("s.ifo")}, Args{"export", Path("d.dic"), Path("s"), "--stardict"}}) {
+  // StarDict: by extension, or a base name with the flag; the old files are replaced, the
+  // .dict of one form by the other.
+  for (const Args& args : {Args{"export", Path("d.dic"), Path("s.ifo"), "--plain-dict"},
+                           Args{"export", Path("d.dic"), Path("s"), "--to", "stardict"}}) {
     const ProgramResult r = Run(args);
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
     EXPECT_NE(r.err.find("1 entries with an empty description left out"), std::string::npos) << r.err;
     EXPECT_NE(Get(Path("s.ifo")).find("\nwordcount=3\n"), std::string::npos);
     EXPECT_NE(Get(Path("s.ifo")).find("\nbookname=Animals\n"), std::string::npos);
-    EXPECT_EQ(Get(Path("s.dict")).size(), std::string("a doga cat\nfeline" "tea").size());
+    const bool plain = args.back() == "--plain-dict";
+    EXPECT_EQ(std::filesystem::exists(Path("s.dict")), plain);
+    EXPECT_EQ(std::filesystem::exists(Path("s.dict.dz")), !plain);
+    if (plain) EXPECT_EQ(Get(Path("s.dict")).size(), std::string("a doga cat\nfeline" "tea").size());
   }
 
   for (const Args& args : {Args{"export", Path("d.dic"), Path("o.doc")}, Args{"export", Path("d.dic"), "-"},
-                           Args{"export", Path("d.dic"), "-", "--stardict"}, Args{"export", Path("d.dic"), Path("o.tsv"), "--tsv", "--csv"}}) {
+                           Args{"export", Path("d.dic"), "-", "--stardict"}, Args{"export", Path("d.dic"), Path("o.tsv"), "--tsv", "--csv"},
+                           Args{"export", Path("d.dic"), Path("o.tsv"), "--to", "xml"},
+                           Args{"export", Path("d.dic"), Path("o.index"), "--plain-dict"}}) {
     EXPECT_EQ(Run(args).status, kToolUsageError) << args[2];
   }
   EXPECT_EQ(Run({"export", Path("d.dic"), Path("no/folder/o.tsv")}).status, kToolFileError);
@@ -213,14 +220,53 @@ TEST_F(ExchangeToolTest, LanguageOrdersTheImportOrTheConversion) {
   for (const Row& row : wrong) EXPECT_EQ(Run(row.args).status, kToolUsageError) << row.name;
 }
 
+TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
+  // dictd and StarDict out and back in (empty descriptions aside, which StarDict leaves out),
+  // the title taken from them; Anki by extension.
+  const TWordList words = Words(Path("d.dic"));
+  for (const char* target : {"out/d.index", "out/s.ifo"}) {
+    std::filesystem::create_directories(Path("out"));
+    ProgramResult r = Run({"export", Path("d.dic"), Path(target)});
+    ASSERT_EQ(r.status, kToolSuccess) << target << ": " << r.err;
+    r = Run({"import", Path(target), Path("back.dic"), "--windows-1250"});
+    ASSERT_EQ(r.status, kToolSuccess) << target << ": " << r.err;
+    EXPECT_NE(r.out.find("The dictionary is titled \"Animals\"."), std::string::npos) << r.out;
+    TWordList expected = words;
+    if (std::string(target).ends_with(".ifo")) std::erase_if(expected, [](const TWord& w) { return w.Description.empty(); });
+    EXPECT_EQ(Words(Path("back.dic")), expected) << target;
+  }
+  ASSERT_EQ(Run({"export", Path("d.dic"), Path("notes.txt")}).status, kToolSuccess);
+  EXPECT_TRUE(Get(Path("notes.txt")).starts_with("#separator:tab\n#html:false\n#notetype:Basic\n#deck:Animals\n"));
+  EXPECT_EQ(Run({"export", Path("d.dic"), Path("x"), "--to", "anki"}).status, kToolSuccess);
+  EXPECT_EQ(Get(Path("x")), Get(Path("notes.txt")));
+
+  const Args wrong[] = {
+      {"import", Path("in.tsv"), Path("o.dic"), "--synonyms"},
+      {"import", Path("in.tsv"), Path("o.dic"), "--from", "xml"},
+      {"import", "-", Path("o.dic"), "--from", "stardict"},
+      {"import", Path("in.tsv"), Path("o.dic"), "--csv", "--from", "dictd"},
+      {"export", Path("d.dic"), "-", "--to", "dictd"},
+  };
+  for (const Args& args : wrong) EXPECT_EQ(Run(args).status, kToolUsageError) << args.back();
+}
+
 TEST_F(ExchangeToolTest, ImportRefusesOtherProgramsFilesAndWarnsOfInexactText) {
-  // A dictd index is refused by its name, and by its content under any other name.
+  // A dictd index alone: read as a dictionary by its name, refused as text under any other
+  // name; the parts of a dictionary other than the one opened are refused by their names.
   const std::string index = "apple\tTo\tBk\nbanana\tBT\tx\n";
-  for (const char* name : {"d.index", "d.IFO", "d.idx", "d.dict", "d.dict.dz", "d.txt"}) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"d.index", "(or .dict) cannot be read"},
+      {"d.IFO", "it is not a StarDict .ifo file"},
+      {"d.idx", "not a dictionary of its own: import its .ifo file instead"},
+      {"d.dict", "not a dictionary of its own"},
+      {"d.dict.dz", "not a dictionary of its own"},
+      {"d.txt", "separated text"},
+  };
+  for (const auto& [name, message] : rows) {
     Put(Path(name), index);
     const ProgramResult r = Run({"import", Path(name), Path("o.dic")});
     EXPECT_EQ(r.status, kToolFileError) << name;
-    EXPECT_NE(r.err.find("separated text"), std::string::npos) << name << ": " << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << name << ": " << r.err;
     EXPECT_FALSE(std::filesystem::exists(Path("o.dic"))) << name;
   }
   // The text format drops a line break that ends a description: the import says so.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/dictzip.h"
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
@@ -210,7 +211,8 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   const std::string ifo = Get(dir.filePath(QStringLiteral("animals.ifo")));
   EXPECT_NE(ifo.find("\nbookname=Animals\n"), std::string::npos) << ifo;
   EXPECT_NE(ifo.find("\nwordcount=2\n"), std::string::npos) << ifo;
-  EXPECT_EQ(Get(dir.filePath(QStringLiteral("animals.dict"))), "a cata dog");
+  const std::string dz = Get(dir.filePath(QStringLiteral("animals.dict.dz")));
+  EXPECT_EQ(DictzipReader(dz, "animals.dict.dz").ReadAll(), "a cata dog");
   ASSERT_EQ(prompts.asked.size(), 1u);  // the entry left out is told
   EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("1 entries with an empty description were left out")));
 
