@@ -8,6 +8,7 @@
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "model/text.h"
 
 namespace lexarion {
 namespace {
@@ -182,6 +183,7 @@ void Document::Reset(Dictionary dic) {
   dic_.Modified = false;
   Tell(change, false);
   if (wasModified) Tell({DocumentChange::Kind::Modified, {}}, false);
+  Tell({DocumentChange::Kind::History, {}}, false);
 }
 
 Edit Document::Insert(InsertEntries& edit) {
@@ -197,7 +199,16 @@ Edit Document::Insert(InsertEntries& edit) {
     // One entry (a word added): its index upkeep costs no walk of the list.
     const auto position = static_cast<int>(edit.Ranges.front().First);
     InsertWord(dic_, position, std::move(edit.Entries.front().Word));
-    dic_.Words[static_cast<std::size_t>(position)].Description = std::move(edit.Entries.front().Description);
+    TWord& added = dic_.Words[static_cast<std::size_t>(position)];
+    added.Description = std::move(edit.Entries.front().Description);
+    // InsertWord's upkeep leaves a new letter's run unmarked and, in Windows-1250, the runs of
+    // the high bytes where they were; the document keeps the index exact.
+    const unsigned char lead =
+        dic_.DicCollation ? dic_.DicCollation->SortKeyLead(added.Word) : SimplifiedFirstByte(added.Word);
+    if (lead != 0 && dic_.FirstIndex[lead] < 0) dic_.FirstIndex[lead] = position;
+    if (!dic_.DicCollation) {
+      for (int b = std::max(lead + 1, 0x7B); b < 256; ++b) dic_.FirstIndex[b] += dic_.FirstIndex[b] >= 0 ? 1 : 0;
+    }
   } else {
     dic_.Words.reserve(dic_.Words.size() + total);
     ExpandInto(dic_.Words, edit.Ranges, edit.Entries);
@@ -315,9 +326,11 @@ Edit Document::ApplyEdit(Edit& edit) {
 
 void Document::UpdateModified() {
   const bool modified = !saved_ || *saved_ != done_;
-  if (modified == dic_.Modified) return;
-  dic_.Modified = modified;
-  Tell({DocumentChange::Kind::Modified, {}}, false);
+  if (modified != dic_.Modified) {
+    dic_.Modified = modified;
+    Tell({DocumentChange::Kind::Modified, {}}, false);
+  }
+  Tell({DocumentChange::Kind::History, {}}, false);
 }
 
 void Document::DropUndone() {
@@ -381,6 +394,7 @@ void Document::Forget() {
   if (!CanUndo()) return;
   Undo();
   DropUndone();
+  Tell({DocumentChange::Kind::History, {}}, false);
 }
 
 Dictionary Document::Release() {

@@ -83,6 +83,7 @@ struct DocumentChange {
     Reset,      // a new dictionary (load, New)
     Title,      // title, file name or format
     Modified,   // Modified changed (told after only)
+    History,    // what Undo and Redo would do changed (told after only, once per command)
   };
   Kind kind = Kind::Reset;
   std::vector<EntryRange> Ranges;
@@ -165,7 +166,7 @@ class Document {
   void Push(Edit undo, StepName name, bool open);
   void DropUndone();
   void Trim();
-  void UpdateModified();
+  void UpdateModified();  // and tells of the history
   void Tell(const DocumentChange& change, bool before);
 
   Dictionary dic_;

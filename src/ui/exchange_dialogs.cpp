@@ -14,6 +14,7 @@
 #include <limits>
 #include <new>
 
+#include "exchange/dictd.h"
 #include "exchange/entry_text.h"
 #include "exchange/input_file.h"
 #include "files/atomic_file.h"
@@ -44,9 +45,13 @@ bool WithProgress(const ExchangeContext& context, const QString& label, const QS
 } // namespace
 
 ImportFormat ImportFormatFor(const QString& fileName, int filterIndex) {
-  if (filterIndex == kTsvFilter) return ImportFormat::Tsv;
-  if (filterIndex == kCsvFilter) return ImportFormat::Csv;
-  return fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? ImportFormat::Csv : ImportFormat::Tsv;
+  switch (filterIndex) {
+    case kTsvFilter: return ImportFormat::Tsv;
+    case kCsvFilter: return ImportFormat::Csv;
+    case kStarDictFilter: return ImportFormat::StarDict;
+    case kDictdFilter: return ImportFormat::Dictd;
+    default: return ImportFormatOfName(NativeName(fileName));
+  }
 }
 
 int ExportFilterFor(const QString& fileName, int filterIndex) {
@@ -77,6 +82,7 @@ QString ImportSummaryText(const ImportSummary& summary) {
   if (summary.RefusedCount > summary.Refused.size()) {
     text += QStringLiteral("\n(%1 more not listed)").arg(summary.RefusedCount - summary.Refused.size());
   }
+  for (const std::string& line : ImportNotes(summary)) text += QStringLiteral("\n") + MessageToQt(line);
   for (const std::string& warning : summary.Warnings) text += QStringLiteral("\n\nWarning: ") + MessageToQt(warning);
   return text;
 }
@@ -223,8 +229,8 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
 
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
+  const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
   const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
-    InputFile input(NativeName(file->fileName));
     ImportOptions options;
     options.Policy = *policy;
     options.OnProgress = std::move(progress);
@@ -232,7 +238,12 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
       const ProgressPause pause(view);
       return context.askUnicode(QString::fromStdString(character));
     };
-    summary = ImportEntries(doc, ImportFormatFor(file->fileName, file->filterIndex), input, input.size(), options);
+    if (format == ImportFormat::StarDict || format == ImportFormat::Dictd) {
+      summary = ImportFile(doc, format, NativeName(file->fileName), options);
+      return;
+    }
+    InputFile input(NativeName(file->fileName));
+    summary = ImportEntries(doc, format, input, input.size(), options);
   });
   if (!done) return false;
   context.ask(ImportSummaryText(summary), PromptKind::Information, PromptButtons::Ok);
@@ -253,19 +264,34 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   const std::string target = NativeName(file->fileName);
   const QString name = QFileInfo(file->fileName).fileName();
   StarDictSummary written;
+  DictdSummary dictd;
+  // Readers list the dictionary by this name: its title, or else its file's name.
+  std::string bookName = ToExchangeText(dic.DicTitle, encoding);
+  if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
+  if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
   const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
-    if (filter == kStarDictFilter) {
-      // Readers list the dictionary by this name: its title, or else its file's name.
-      std::string bookName = ToExchangeText(dic.DicTitle, encoding);
-      if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
-      if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
-      written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
-      return;
+    switch (filter) {
+      case kStarDictFilter:
+        written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
+        return;
+      case kDictdFilter:
+        dictd = ExportDictd(target, bookName, dic.Words, encoding, progress);
+        return;
+      case kAnkiFilter:
+        WriteFileAtomically(target, [&](FileSink& sink) { WriteAnkiExport(sink, bookName, dic.Words, encoding, progress); });
+        return;
+      default:
+        break;
     }
     const TextExportFormat format = filter == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
     WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Words, encoding, progress); });
   });
-  const QString note = StarDictSummaryText(written);
+  QString note = StarDictSummaryText(written);
+  const std::size_t leftOut = dictd.BadHeadwords + dictd.NoLetters;
+  if (leftOut > 0) {
+    note += QStringLiteral("%1 entries were left out: dictd cannot look up a headword with a line break or "
+                           "without a letter or digit.").arg(leftOut);
+  }
   if (done && !note.isEmpty()) context.ask(note, PromptKind::Information, PromptButtons::Ok);
 }
 

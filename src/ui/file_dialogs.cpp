@@ -12,6 +12,7 @@ const QStringList kSaveFilters = {QStringLiteral("Xelm file (*.dic)"), QStringLi
                                   QStringLiteral("Unicode Xelm file (*.dic)"),
                                   QStringLiteral("Unicode Xelm text file (*.dic)")};
 const QStringList kImportFilters = {QStringLiteral("TSV files (*.tsv *.txt)"), QStringLiteral("CSV files (*.csv)"),
+                                    QStringLiteral("StarDict (*.ifo)"), QStringLiteral("dictd (*.index)"),
                                     QStringLiteral("All files (*)")};
 
 QStringList ExportFilters() {

@@ -17,10 +17,13 @@ inline constexpr int kTextFilter = 2;
 inline constexpr int kUnicodePackedFilter = 3;
 inline constexpr int kUnicodeTextFilter = 4;
 
-// Filter indexes of the import and export dialogs; StarDict is for export only.
+// Filter indexes of the import and export dialogs (Anki only exports; the import dialog ends
+// with "All files").
 inline constexpr int kTsvFilter = 1;
 inline constexpr int kCsvFilter = 2;
 inline constexpr int kStarDictFilter = 3;
+inline constexpr int kDictdFilter = 4;
+inline constexpr int kAnkiFilter = 5;
 
 // The export formats in the order of the export dialog's filters: row i is filter index i + 1.
 // A format is one row here and its writer in RunExport.
@@ -32,6 +35,8 @@ inline constexpr ExportFormatRow kExportFormats[] = {
     {"tsv", QT_TRANSLATE_NOOP("FileDialogs", "TSV file (*.tsv)")},
     {"csv", QT_TRANSLATE_NOOP("FileDialogs", "CSV file (*.csv)")},
     {"ifo", QT_TRANSLATE_NOOP("FileDialogs", "StarDict dictionary (*.ifo)")},
+    {"index", QT_TRANSLATE_NOOP("FileDialogs", "dictd (*.index)")},
+    {"txt", QT_TRANSLATE_NOOP("FileDialogs", "Anki (*.txt)")},
 };
 inline constexpr int kExportFormatCount = static_cast<int>(std::size(kExportFormats));
 

@@ -175,7 +175,8 @@ void TFMain::BuildControls() {
   connect(docSignals_, &DocumentSignals::Changed, this, [this](const DocumentChange& change) {
     if (change.kind == DocumentChange::Kind::Described) {
       for (const EntryRange& r : change.Ranges) search_->EntryEdited(static_cast<int>(r.First));
-    } else if (change.kind != DocumentChange::Kind::Title && change.kind != DocumentChange::Kind::Modified) {
+    } else if (change.kind != DocumentChange::Kind::Title && change.kind != DocumentChange::Kind::Modified &&
+               change.kind != DocumentChange::Kind::History) {
       search_->DictionaryChanged();
     }
   });
@@ -555,6 +556,8 @@ void TFMain::DocumentChanged(const DocumentChange& change) {
     case Kind::Title:
     case Kind::Modified:
       PublishDictionary();
+      break;
+    case Kind::History:
       break;
   }
   UpdateUndoItems();

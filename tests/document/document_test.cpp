@@ -130,7 +130,7 @@ TEST(Document, ListenersAreToldWhatChanged) {
     void BeforeChange(const DocumentChange& c) override { heard.push_back("before " + Name(c)); }
     void AfterChange(const DocumentChange& c) override { heard.push_back(Name(c)); }
     static std::string Name(const DocumentChange& c) {
-      static const char* names[] = {"inserted", "removed", "described", "reordered", "reset", "title", "modified"};
+      static const char* names[] = {"inserted", "removed", "described", "reordered", "reset", "title", "modified", "history"};
       std::string s = names[static_cast<int>(c.kind)];
       for (const EntryRange& r : c.Ranges) s += " " + std::to_string(r.First) + "+" + std::to_string(r.Count);
       return s;
@@ -144,9 +144,10 @@ TEST(Document, ListenersAreToldWhatChanged) {
   doc.Apply({RemoveEntries{{{0, 1}, {2, 1}}}}, {StepName::Kind::Delete, {}, 2});
   doc.Undo();
   EXPECT_EQ(recorder.heard,
-            (std::vector<std::string>{"before inserted 1+1", "inserted 1+1", "modified", "before described 0+1",
-                                      "described 0+1", "before removed 0+1 2+1", "removed 0+1 2+1",
-                                      "before inserted 0+1 2+1", "inserted 0+1 2+1"}));
+            (std::vector<std::string>{"before inserted 1+1", "inserted 1+1", "modified", "history",
+                                      "before described 0+1", "described 0+1", "history", "before removed 0+1 2+1",
+                                      "removed 0+1 2+1", "history", "before inserted 0+1 2+1", "inserted 0+1 2+1",
+                                      "history"}));
   doc.RemoveListener(&recorder);
 }
 

@@ -37,15 +37,16 @@ inline Snapshot Take(const Dictionary& dic) {
   return {dic.Words, dic.DicTitle, DictionaryEncoding(dic), DictionaryLanguage(dic)};
 }
 
-// The order is kept and the index works: every headword is found where it stands, and other
-// texts where a freshly built index puts them (an insertion keeps an index that works, not
-// always the one a rebuild makes).
+// The order is kept and the index exact: every headword is found where it stands, and other
+// texts where a freshly built index puts them (through key samples that single insertions and
+// removals keep working rather than rebuilt).
 inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes) {
   const Collation* order = dic.DicCollation.get();
   Dictionary rebuilt;
   rebuilt.DicCollation = dic.DicCollation;
   rebuilt.Words = dic.Words;
   RebuildIndex(rebuilt);
+  Require(rebuilt.FirstIndex == dic.FirstIndex, "the first-letter index is exact");
   for (const std::string& probe : probes) Require(FindWord(dic, probe) == FindWord(rebuilt, probe), "the index works");
   for (std::size_t i = 0; i < dic.Words.size(); ++i) {
     if (i > 0) {

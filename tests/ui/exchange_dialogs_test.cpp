@@ -225,6 +225,38 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
 }
 
+// The lookup programs' formats both ways through the window: exported as dictd, StarDict and
+// Anki, and the dictd and StarDict dictionaries imported into a new one.
+TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
+  ChangeDictionary(*window, [](Dictionary& d) { d.DicTitle = "Animals"; });
+  // dictd and StarDict both keep their texts in NAME.dict.dz: two names.
+  for (const char* name : {"animals-dictd.index", "animals-stardict.ifo", "animals.txt"}) {
+    files.exports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), kTsvFilter});
+    window->MExport->trigger();
+  }
+  EXPECT_TRUE(prompts.asked.empty()) << prompts.Texts().join(QLatin1Char('|')).toStdString();
+  const std::string anki = Get(dir.filePath(QStringLiteral("animals.txt")));
+  EXPECT_TRUE(anki.starts_with("#separator:tab\n")) << anki;
+  EXPECT_NE(anki.find("#deck:Animals\n"), std::string::npos) << anki;
+  EXPECT_NE(anki.find("\tcat\ta cat\n"), std::string::npos) << anki;
+
+  for (const auto& [name, filter] :
+       {std::pair{"animals-dictd.index", kDictdFilter}, std::pair{"animals-stardict.ifo", kStarDictFilter}}) {
+    window->Doc().MarkSaved();
+    window->MNew->trigger();
+    files.imports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), filter});
+    dialogs.policies.push_back(DuplicatePolicy::Keep);
+    prompts.asked.clear();
+    prompts.answers = {PromptAnswer::Ok};
+    window->MImport->trigger();
+    ASSERT_EQ(prompts.asked.size(), 1u) << name;
+    EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("Added: 2\n"))) << prompts.asked[0].text.toStdString();
+    EXPECT_EQ(window->Dic().Words, (TWordList{{"cat", "a cat"}, {"dog", "a dog"}})) << name;
+    EXPECT_EQ(window->Dic().DicTitle, "Animals") << name;
+    EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
+  }
+}
+
 TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffersIt) {
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString(); });
   // "x.ifo" typed while the dialog shows TSV.
@@ -232,7 +264,7 @@ TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffe
   window->MExport->trigger();
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.tsv")));
   EXPECT_TRUE(Get(dir.filePath(QStringLiteral("x.ifo"))).starts_with("StarDict's dict ifo file\n"));
-  EXPECT_EQ(Get(dir.filePath(QStringLiteral("x.dict"))), "a cata dog");
+  EXPECT_NE(Get(dir.filePath(QStringLiteral("x.dict.dz"))), "(missing)");
   EXPECT_NE(Get(dir.filePath(QStringLiteral("x.idx"))), "(missing)");
 
   files.exports.push_back(std::nullopt);
@@ -253,10 +285,15 @@ TEST_F(ExchangeWindowTest, AFileThatCannotBeReadIsAnErrorAndChangesNothing) {
 }
 
 TEST(ImportFormatFor, FollowsTheFilterThenTheExtension) {
+  constexpr int kAllFiles = 5;
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.csv"), kTsvFilter), ImportFormat::Tsv);
   EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), kCsvFilter), ImportFormat::Csv);
-  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.CSV"), 3), ImportFormat::Csv);
-  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), 3), ImportFormat::Tsv);
+  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), kStarDictFilter), ImportFormat::StarDict);
+  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), kDictdFilter), ImportFormat::Dictd);
+  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.CSV"), kAllFiles), ImportFormat::Csv);
+  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.txt"), kAllFiles), ImportFormat::Tsv);
+  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.ifo"), kAllFiles), ImportFormat::StarDict);
+  EXPECT_EQ(ImportFormatFor(QStringLiteral("a.index"), kAllFiles), ImportFormat::Dictd);
 }
 
 // A text dictionary written by another program: UTF-8 without a byte-order mark.
@@ -351,7 +388,9 @@ TEST(ExportFilterFor, TheTypedExtensionWinsOverTheFilter) {
       {"TSV in capitals", "/d/x.TSV", kStarDictFilter, kTsvFilter},
       {"CSV typed", "/d/x.csv", kTsvFilter, kCsvFilter},
       {"no extension", "/d/x", kCsvFilter, kCsvFilter},
-      {"an extension of no format", "/d/x.txt", kCsvFilter, kCsvFilter},
+      {"an extension of no format", "/d/x.text", kCsvFilter, kCsvFilter},
+      {"dictd typed", "/d/x.index", kTsvFilter, kDictdFilter},
+      {"Anki typed", "/d/x.txt", kCsvFilter, kAnkiFilter},
       {"only the last extension counts", "/d/x.ifo.bak", kTsvFilter, kTsvFilter},
       {"a folder's extension does not count", "/d/y.ifo/x", kCsvFilter, kCsvFilter},
   };

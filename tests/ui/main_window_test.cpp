@@ -1568,7 +1568,9 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     EXPECT_EQ(window->Dic().DicTitle, "");
     EXPECT_FALSE(window->Dic().Modified);
     EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(before.size()));
-    if (row.shownAfterUndo) EXPECT_EQ(lWord->text(), *row.shownAfterUndo);
+    if (row.shownAfterUndo) {
+      EXPECT_EQ(lWord->text(), *row.shownAfterUndo);
+    }
     EXPECT_TRUE(window->MRedo->isEnabled());
     EXPECT_EQ(window->MRedo->text(), QString(row.undoText).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
 
