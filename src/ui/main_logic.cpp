@@ -130,7 +130,8 @@ QString UndoItemText(const QString& verb, const StepName* step) {
                  .arg(GroupedCount(step->Count));
       break;
   }
-  return verb + QLatin1Char(' ') + what;
+  // Some languages set the step off from the verb with a colon.
+  return QCoreApplication::translate("lexarion::TFMain", "%1 %2", "Undo or Redo, then the step").arg(verb, what);
 }
 
 } // namespace lexarion
