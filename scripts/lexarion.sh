@@ -17,6 +17,7 @@ packages=(
   libmimalloc-dev
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
   libcsv-dev nlohmann-json3-dev sdcv lintian
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 as_root() {
