@@ -53,6 +53,5 @@ TEST(Dictionary, SetAndReset) {
   EXPECT_FALSE(dic.Modified);
 }
 
-
 } // namespace
 } // namespace lexarion
