@@ -18,6 +18,7 @@ packages=(
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
   libcsv-dev nlohmann-json3-dev sdcv lintian
   zlib1g-dev dictzip dictd dict dict-freedict-eng-lat
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 
 as_root() {

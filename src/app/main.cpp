@@ -18,6 +18,7 @@
 #include "ui/main_window.h"
 #include "ui/program_icon.h"
 #include "ui/secondary_windows.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Lexarion"));
   QGuiApplication::setDesktopFileName(QStringLiteral("lexarion"));
   QApplication::setWindowIcon(lexarion::ProgramIcon());
+  // The windows speak the desktop's language when they have a translation for it.
+  const lexarion::Translations translations(lexarion::UiLanguage(lexarion::ReadLanguageEnvironment()));
   const std::unique_ptr<lexarion::RegistryBackend> registry = lexarion::MakeDefaultRegistryBackend();
 
   lexarion::TFMain FMain;

@@ -48,8 +48,4 @@ std::string DictionaryCaption(std::string_view fileName, std::string_view title)
   return caption;
 }
 
-std::string WordCountText(std::size_t count) {
-  return "words: " + std::to_string(count);
-}
-
 } // namespace lexarion

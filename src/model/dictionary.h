@@ -77,7 +77,4 @@ std::string FileNamePart(std::string_view path);
 // "Lexarion" without a file; "Title - Lexarion"; otherwise "file.dic - Lexarion".
 std::string DictionaryCaption(std::string_view fileName, std::string_view title);
 
-// Status bar count text: "words: N".
-std::string WordCountText(std::size_t count);
-
 } // namespace lexarion

@@ -1,5 +1,6 @@
 #include "ui/about_window.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -39,6 +40,26 @@ QColor RoleColor(ColorRole role, const QPalette& palette) {
   return Qt::black;
 }
 
+// The box's fixed texts come from the core in English; shown in the user's language. Stored
+// values (the maker's name, addresses, dates) are shown as they are.
+const char* const kBoxCaptions[] = {
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "Author"),
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "homepage:"),
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "e-mail (personal):"),
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "e-mail (work):"),
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "validation:"),
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "updated by:"),
+};
+
+QString BoxCaption(const std::string& text) {
+  for (const char* caption : kBoxCaptions) {
+    if (text == caption) return QCoreApplication::translate("lexarion::TFAbout", caption);
+  }
+  return ToQt(text);
+}
+
+QString LabelText(const InfoLabel& info) { return info.valueColumn ? ToQt(info.text) : BoxCaption(info.text); }
+
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
@@ -65,7 +86,7 @@ TFAbout::TFAbout(RegistryBackend& registry, double today, ShortDateFormatter sho
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("FAbout");
-  setWindowTitle("About");
+  setWindowTitle(tr("About"));
   setFont(DesignFont(font()));
   setWindowIcon(lexarion::ProgramIcon());
 
@@ -83,12 +104,12 @@ TFAbout::TFAbout(RegistryBackend& registry, double today, ShortDateFormatter sho
   LProgram->move(64, 16);
   LProgram->adjustSize();
 
-  LRelease = PlainLabel(kReleaseText, this);
+  LRelease = PlainLabel(tr(kReleaseText), this);
   LRelease->setObjectName("LRelease");
   LRelease->move(64, 56);
   LRelease->adjustSize();
 
-  BOk = new QPushButton("OK", this);
+  BOk = new QPushButton(tr("OK"), this);
   BOk->setObjectName("BOk");
   BOk->setGeometry(kOkLeft, 88, kOkWidth, 25);
   BOk->setDefault(true);
@@ -116,7 +137,7 @@ void TFAbout::FormCreate(RegistryBackend& registry, double today,
 }
 
 void TFAbout::AddMakerBox() {
-  MakerBox = new QGroupBox(ToQt(kMakerBoxCaption), this);
+  MakerBox = new QGroupBox(BoxCaption(kMakerBoxCaption), this);
   MakerBox->setObjectName("MakerBox");
 
   // Captions wider than their designed column push the value column right, so that no
@@ -124,7 +145,7 @@ void TFAbout::AddMakerBox() {
   int captionWidth = kCaptionLabelWidth;
   for (const InfoLabel& info : content_.labels) {
     if (!info.valueColumn) {
-      captionWidth = std::max(captionWidth, MakerBox->fontMetrics().horizontalAdvance(ToQt(info.text)) + 1);
+      captionWidth = std::max(captionWidth, MakerBox->fontMetrics().horizontalAdvance(LabelText(info)) + 1);
     }
   }
   const int shift = captionWidth - kCaptionLabelWidth;
@@ -132,7 +153,7 @@ void TFAbout::AddMakerBox() {
   std::vector<int> widths;
   const int lineHeight = MakerBox->fontMetrics().height();
   for (const InfoLabel& info : content_.labels) {
-    QLabel* label = PlainLabel(ToQt(info.text), MakerBox);
+    QLabel* label = PlainLabel(LabelText(info), MakerBox);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, RoleColor(info.color, palette));
     label->setPalette(palette);

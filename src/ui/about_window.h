@@ -17,7 +17,8 @@ class QPushButton;
 
 namespace lexarion {
 
-inline constexpr const char* kReleaseText = "June 2001 & May/August 2002 & Nov 2003";
+inline constexpr const char* kReleaseText =
+    QT_TRANSLATE_NOOP("lexarion::TFAbout", "June 2001 & May/August 2002 & Nov 2003");
 // Designed client size before the box is added.
 inline constexpr int kAboutClientWidth = 283;
 inline constexpr int kAboutClientHeight = 128;

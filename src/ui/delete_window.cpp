@@ -1,5 +1,6 @@
 #include "ui/delete_window.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,8 @@ std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges) {
   }
   return merged;
 }
+
+QString DeleteQuestion() { return QCoreApplication::translate("lexarion::TFDelete", "Delete selected words?"); }
 
 EntryListModel::EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent)
     : QAbstractListModel(parent), dic_(dic), words_(dic.Words), remove_(std::move(remove)) {}
@@ -159,14 +162,14 @@ TFDelete::TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owne
       dic_(dic),
       hooks_(std::move(hooks)) {
   setObjectName("FDelete");
-  setWindowTitle("Delete words");
+  setWindowTitle(tr("Delete words"));
   setSizeGripEnabled(false);
 
   model_ = new EntryListModel(dic_, hooks_.remove, this);
   Filter = new QLineEdit(this);
   Filter->setObjectName("Filter");
-  Filter->setPlaceholderText("Filter");
-  Filter->setStatusTip("Lists only the words that begin with this text");
+  Filter->setPlaceholderText(tr("Filter"));
+  Filter->setStatusTip(tr("Lists only the words that begin with this text"));
   Filter->installEventFilter(this);
   ListBox = new DeleteListView(dic_, *model_, this);
   ListBox->setObjectName("ListBox");
@@ -175,7 +178,7 @@ TFDelete::TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owne
   ListBox->setUniformItemSizes(true);
   ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  BDelete = new QPushButton("Delete", this);
+  BDelete = new QPushButton(tr("Delete"), this);
   BDelete->setObjectName("BDelete");
   BDelete->setAutoDefault(false);
   BDelete->setDefault(false);
@@ -239,7 +242,7 @@ void TFDelete::PlaceAtFirstShow() {
 
 void TFDelete::BDeleteClick() {
   if (hooks_.deletePromptChecked && hooks_.deletePromptChecked()) {
-    if (!hooks_.confirm || !hooks_.confirm(QString::fromLatin1(kDeleteQuestion))) return;
+    if (!hooks_.confirm || !hooks_.confirm(DeleteQuestion())) return;
   }
   std::vector<RowRange> ranges;
   for (const QItemSelectionRange& r : ListBox->selectionModel()->selection()) {

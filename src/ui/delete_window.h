@@ -98,7 +98,7 @@ class DeleteListView : public QListView {
 };
 
 // The question before words are deleted, here and from the word list's menu.
-inline constexpr char kDeleteQuestion[] = "Delete selected words?";
+QString DeleteQuestion();
 
 // What the window needs of the main window.
 struct DeleteWindowHooks {

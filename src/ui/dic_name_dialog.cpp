@@ -16,12 +16,12 @@ TFDicName::TFDicName(const Dictionary& dic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       dic_(dic),
-      lDicName_(new QLabel(QStringLiteral("Name of the dictionary:"), this)),
+      lDicName_(new QLabel(tr("Name of the dictionary:"), this)),
       dicEdit_(new QLineEdit(this)),
-      bOk_(new QPushButton(QStringLiteral("OK"), this)),
-      bCancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      bOk_(new QPushButton(tr("OK"), this)),
+      bCancel_(new QPushButton(tr("Cancel"), this)) {
   setObjectName(QStringLiteral("FDicName"));
-  setWindowTitle(QStringLiteral("Save as..."));
+  setWindowTitle(tr("Save as..."));
   setModal(true);
   lDicName_->setObjectName(QStringLiteral("LDicName"));
   dicEdit_->setObjectName(QStringLiteral("DicEdit"));

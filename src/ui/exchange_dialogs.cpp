@@ -37,7 +37,8 @@ bool WithProgress(const ExchangeContext& context, const QString& label, const QS
   } catch (const FileError& error) {
     context.ask(MessageToQt(error.what()), PromptKind::Error, PromptButtons::Ok);
   } catch (const std::bad_alloc&) {
-    context.ask(QStringLiteral("Not enough memory for \"%1\".").arg(fileName), PromptKind::Error, PromptButtons::Ok);
+    context.ask(QCoreApplication::translate("lexarion::TFMain", "Not enough memory for \"%1\".").arg(fileName),
+                PromptKind::Error, PromptButtons::Ok);
   }
   return false;
 }
@@ -65,37 +66,56 @@ QString ExportStartPath(const QString& dictionaryFile, const QString& lastExport
 }
 
 QString ImportSummaryText(const ImportSummary& summary) {
-  QString text = QStringLiteral("Added: %1\nReplaced: %2\nAppended: %3\nLeft alone: %4\nRefused: %5")
+  QString text = QCoreApplication::translate("lexarion::TFMain",
+                                             "Added: %1\nReplaced: %2\nAppended: %3\nLeft alone: %4\nRefused: %5")
                      .arg(summary.Added)
                      .arg(summary.Replaced)
                      .arg(summary.Appended)
                      .arg(summary.LeftAlone)
                      .arg(summary.RefusedCount);
   if (summary.Joined > 0) {
-    text += QStringLiteral("\n\n%1 lines were joined to an earlier line with the same headword.").arg(summary.Joined);
+    text += QStringLiteral("\n\n") +
+            QCoreApplication::translate("lexarion::TFMain",
+                                        "%1 lines were joined to an earlier line with the same headword.", nullptr,
+                                        PluralCount(summary.Joined))
+                .arg(summary.Joined);
   }
-  if (summary.ConvertedToUnicode) text += QStringLiteral("\n\nThe dictionary is now a Unicode one.");
-  if (!summary.Refused.empty()) text += QStringLiteral("\n\nRefused lines:");
+  if (summary.ConvertedToUnicode) {
+    text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::TFMain", "The dictionary is now a Unicode one.");
+  }
+  if (!summary.Refused.empty()) text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::TFMain", "Refused lines:");
   for (const RefusedLine& refused : summary.Refused) {
-    text += QStringLiteral("\nline %1: %2").arg(refused.Line).arg(MessageToQt(refused.Reason));
+    text += QLatin1Char('\n') +
+            QCoreApplication::translate("lexarion::TFMain", "line %1: %2").arg(refused.Line).arg(MessageToQt(refused.Reason));
   }
   if (summary.RefusedCount > summary.Refused.size()) {
-    text += QStringLiteral("\n(%1 more not listed)").arg(summary.RefusedCount - summary.Refused.size());
+    const std::size_t more = summary.RefusedCount - summary.Refused.size();
+    text += QLatin1Char('\n') +
+            QCoreApplication::translate("lexarion::TFMain", "(%1 more not listed)", nullptr, PluralCount(more)).arg(more);
   }
+  // What the lookup programs' formats left out, counted (English, from the import itself).
   for (const std::string& line : ImportNotes(summary)) text += QStringLiteral("\n") + MessageToQt(line);
-  for (const std::string& warning : summary.Warnings) text += QStringLiteral("\n\nWarning: ") + MessageToQt(warning);
+  for (const std::string& warning : summary.Warnings) {
+    text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::TFMain", "Warning: %1").arg(MessageToQt(warning));
+  }
   return text;
 }
 
 QString StarDictSummaryText(const StarDictSummary& summary) {
   QString text;
   if (summary.EmptyDescriptions > 0) {
-    text += QStringLiteral("%1 entries with an empty description were left out: StarDict readers cannot show them.")
+    text += QCoreApplication::translate(
+                "lexarion::TFMain",
+                "%1 entries with an empty description were left out: StarDict readers cannot show them.", nullptr,
+                PluralCount(summary.EmptyDescriptions))
                 .arg(summary.EmptyDescriptions);
   }
   if (summary.BadHeadwords > 0) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += QStringLiteral("%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.")
+    text += QCoreApplication::translate(
+                "lexarion::TFMain",
+                "%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.", nullptr,
+                PluralCount(summary.BadHeadwords))
                 .arg(summary.BadHeadwords);
   }
   return text;
@@ -105,13 +125,13 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
 
 ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ImportDialog"));
-  setWindowTitle(QStringLiteral("Import"));
-  auto* group = new QGroupBox(QStringLiteral("Headwords the dictionary already has"), this);
-  keep_ = new QRadioButton(QStringLiteral("&Keep the existing description"), group);
+  setWindowTitle(tr("Import"));
+  auto* group = new QGroupBox(tr("Headwords the dictionary already has"), this);
+  keep_ = new QRadioButton(tr("&Keep the existing description"), group);
   keep_->setObjectName(QStringLiteral("Keep"));
-  replace_ = new QRadioButton(QStringLiteral("&Replace it with the imported one"), group);
+  replace_ = new QRadioButton(tr("&Replace it with the imported one"), group);
   replace_->setObjectName(QStringLiteral("Replace"));
-  append_ = new QRadioButton(QStringLiteral("&Append the imported one on a new line"), group);
+  append_ = new QRadioButton(tr("&Append the imported one on a new line"), group);
   append_->setObjectName(QStringLiteral("Append"));
   auto* choices = new QVBoxLayout(group);
   for (QRadioButton* button : {keep_, replace_, append_}) choices->addWidget(button);
@@ -230,7 +250,7 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
   const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
-  const bool done = WithProgress(context, QStringLiteral("Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
+  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
     ImportOptions options;
     options.Policy = *policy;
     options.OnProgress = std::move(progress);
@@ -269,7 +289,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   std::string bookName = ToExchangeText(dic.DicTitle, encoding);
   if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
   if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
-  const bool done = WithProgress(context, QStringLiteral("Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
+  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
     switch (filter) {
       case kStarDictFilter:
         written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
@@ -289,8 +309,10 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   QString note = StarDictSummaryText(written);
   const std::size_t leftOut = dictd.BadHeadwords + dictd.NoLetters;
   if (leftOut > 0) {
-    note += QStringLiteral("%1 entries were left out: dictd cannot look up a headword with a line break or "
-                           "without a letter or digit.").arg(leftOut);
+    note += QCoreApplication::translate("lexarion::TFMain",
+                                        "%1 entries were left out: dictd cannot look up a headword with a line break "
+                                        "or without a letter or digit.", nullptr, PluralCount(leftOut))
+                .arg(leftOut);
   }
   if (done && !note.isEmpty()) context.ask(note, PromptKind::Information, PromptButtons::Ok);
 }

@@ -7,13 +7,26 @@
 namespace lexarion {
 namespace {
 
-const QStringList kOpenFilters = {QStringLiteral("Xelm files (*.dic)"), QStringLiteral("All files (*.*)")};
-const QStringList kSaveFilters = {QStringLiteral("Xelm file (*.dic)"), QStringLiteral("Xelm text file (*.dic)"),
-                                  QStringLiteral("Unicode Xelm file (*.dic)"),
-                                  QStringLiteral("Unicode Xelm text file (*.dic)")};
-const QStringList kImportFilters = {QStringLiteral("TSV files (*.tsv *.txt)"), QStringLiteral("CSV files (*.csv)"),
-                                    QStringLiteral("StarDict (*.ifo)"), QStringLiteral("dictd (*.index)"),
-                                    QStringLiteral("All files (*)")};
+// Built when a dialog opens, in the language of the moment.
+QStringList OpenFilters() {
+  return {QCoreApplication::translate("FileDialogs", "Xelm files (*.dic)"),
+          QCoreApplication::translate("FileDialogs", "All files (*.*)")};
+}
+
+QStringList SaveFilters() {
+  return {QCoreApplication::translate("FileDialogs", "Xelm file (*.dic)"),
+          QCoreApplication::translate("FileDialogs", "Xelm text file (*.dic)"),
+          QCoreApplication::translate("FileDialogs", "Unicode Xelm file (*.dic)"),
+          QCoreApplication::translate("FileDialogs", "Unicode Xelm text file (*.dic)")};
+}
+
+QStringList ImportFilters() {
+  return {QCoreApplication::translate("FileDialogs", "TSV files (*.tsv *.txt)"),
+          QCoreApplication::translate("FileDialogs", "CSV files (*.csv)"),
+          QCoreApplication::translate("FileDialogs", "StarDict (*.ifo)"),
+          QCoreApplication::translate("FileDialogs", "dictd (*.index)"),
+          QCoreApplication::translate("FileDialogs", "All files (*)")};
+}
 
 QStringList ExportFilters() {
   QStringList filters;
@@ -42,44 +55,46 @@ std::optional<int> ExportFilterOfSuffix(const QString& suffix) {
 }
 
 std::optional<QString> QtFileDialogs::OpenFile(const QString& initialFileName) {
-  QFileDialog dialog(parent_, QStringLiteral("Open"));
+  QFileDialog dialog(parent_, QCoreApplication::translate("FileDialogs", "Open"));
   dialog.setObjectName(QStringLiteral("OpenDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(QStringLiteral("dic"));
-  dialog.setNameFilters(kOpenFilters);
+  dialog.setNameFilters(OpenFilters());
   if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
 
 std::optional<SaveChoice> QtFileDialogs::SaveFile(const QString& initialFileName, int filterIndex) {
-  QFileDialog dialog(parent_, QStringLiteral("Save As"));
+  QFileDialog dialog(parent_, QCoreApplication::translate("FileDialogs", "Save As"));
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("dic"));
-  dialog.setNameFilters(kSaveFilters);
-  dialog.selectNameFilter(kSaveFilters.value(filterIndex - 1, kSaveFilters.constFirst()));
+  const QStringList filters = SaveFilters();
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(filterIndex - 1, filters.constFirst()));
   if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const auto index = kSaveFilters.indexOf(dialog.selectedNameFilter());
+  const auto index = filters.indexOf(dialog.selectedNameFilter());
   return SaveChoice{dialog.selectedFiles().constFirst(), index < 0 ? kPackedFilter : static_cast<int>(index) + 1};
 }
 
 std::optional<SaveChoice> QtFileDialogs::ImportFile(const QString& initialFileName) {
-  QFileDialog dialog(parent_, QStringLiteral("Import"));
+  QFileDialog dialog(parent_, QCoreApplication::translate("FileDialogs", "Import"));
   dialog.setObjectName(QStringLiteral("ImportFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(kImportFilters);
+  const QStringList filters = ImportFilters();
+  dialog.setNameFilters(filters);
   if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(kImportFilters, dialog.selectedNameFilter())};
+  return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(filters, dialog.selectedNameFilter())};
 }
 
 std::optional<SaveChoice> QtFileDialogs::ExportFile(const QString& initialFileName, int filterIndex) {
-  QFileDialog dialog(parent_, QStringLiteral("Export"));
+  QFileDialog dialog(parent_, QCoreApplication::translate("FileDialogs", "Export"));
   dialog.setObjectName(QStringLiteral("ExportFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

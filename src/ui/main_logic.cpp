@@ -57,7 +57,9 @@ bool ConfirmAdd(bool addPrompt, bool modifyPrompt, bool modified,
 }
 
 QString NotFoundNote(const QString& text) {
-  return QStringLiteral("\u201C%1\u201D is not in the dictionary \u2014 press Enter to add it").arg(text);
+  return QCoreApplication::translate("lexarion::TFMain",
+                                     "\u201C%1\u201D is not in the dictionary \u2014 press Enter to add it")
+      .arg(text);
 }
 
 QString DialogStartPath(const QString& currentFile, const QString& lastUsed, bool forSave) {
@@ -83,10 +85,11 @@ QString RecentItemText(int index, const QString& path) {
 
 namespace {
 
-// 1,204: counts read as in the English texts, whatever the locale.
+// 1,204 in English; the separator is the language's.
 QString GroupedCount(std::size_t n) {
+  const QString separator = QCoreApplication::translate("lexarion::TFMain", ",", "thousands separator");
   QString digits = QString::number(n);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, separator);
   return digits;
 }
 
@@ -94,27 +97,41 @@ QString GroupedCount(std::size_t n) {
 
 QString UndoItemText(const QString& verb, const StepName* step) {
   if (step == nullptr) return verb;
-  const auto tr = [](const char* text) { return QCoreApplication::translate("TFMain", text); };
   // A headword shows as it is, its "&" no access key.
   QString headword = QString::fromStdString(step->Headword);
   headword.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  const int n = PluralCount(step->Count);
   QString what;
   switch (step->kind) {
-    case StepName::Kind::Add: what = tr("Add \"%1\"").arg(headword); break;
+    case StepName::Kind::Add: what = QCoreApplication::translate("lexarion::TFMain", "Add \"%1\"").arg(headword); break;
     case StepName::Kind::Delete:
-      what = step->Count == 1 ? tr("Delete 1 word") : tr("Delete %1 words").arg(GroupedCount(step->Count));
+      what = step->Count == 1 ? QCoreApplication::translate("lexarion::TFMain", "Delete 1 word")
+                              : QCoreApplication::translate("lexarion::TFMain", "Delete %1 words", nullptr, n)
+                                    .arg(GroupedCount(step->Count));
       break;
-    case StepName::Kind::Description: what = tr("Description of \"%1\"").arg(headword); break;
-    case StepName::Kind::Title: what = tr("Title"); break;
+    case StepName::Kind::Description:
+      what = QCoreApplication::translate("lexarion::TFMain", "Description of \"%1\"").arg(headword);
+      break;
+    case StepName::Kind::Title: what = QCoreApplication::translate("lexarion::TFMain", "Title"); break;
     case StepName::Kind::Import:
-      what = step->Count == 1 ? tr("Import (1 entry)") : tr("Import (%1 entries)").arg(GroupedCount(step->Count));
+      what = step->Count == 1 ? QCoreApplication::translate("lexarion::TFMain", "Import (1 entry)")
+                              : QCoreApplication::translate("lexarion::TFMain", "Import (%1 entries)", nullptr, n)
+                                    .arg(GroupedCount(step->Count));
       break;
-    case StepName::Kind::Language: what = tr("Language"); break;
-    case StepName::Kind::ConvertToUnicode: what = tr("Convert to Unicode"); break;
-    case StepName::Kind::ConvertToWindows1250: what = tr("Convert to Windows-1250"); break;
-    case StepName::Kind::Recovered: what = tr("Recovery (%1 changes)").arg(GroupedCount(step->Count)); break;
+    case StepName::Kind::Language: what = QCoreApplication::translate("lexarion::TFMain", "Language"); break;
+    case StepName::Kind::ConvertToUnicode:
+      what = QCoreApplication::translate("lexarion::TFMain", "Convert to Unicode");
+      break;
+    case StepName::Kind::ConvertToWindows1250:
+      what = QCoreApplication::translate("lexarion::TFMain", "Convert to Windows-1250");
+      break;
+    case StepName::Kind::Recovered:
+      what = QCoreApplication::translate("lexarion::TFMain", "Recovery (%1 changes)", nullptr, n)
+                 .arg(GroupedCount(step->Count));
+      break;
   }
-  return verb + QLatin1Char(' ') + what;
+  // Some languages set the step off from the verb with a colon.
+  return QCoreApplication::translate("lexarion::TFMain", "%1 %2", "Undo or Redo, then the step").arg(verb, what);
 }
 
 } // namespace lexarion

@@ -116,7 +116,7 @@ void TFMain::BuildControls() {
   layout1->setContentsMargins(0, 0, 0, 0);
   comboBox_ = new WordComboBox(panel1_);
   comboBox_->setObjectName(QStringLiteral("ComboBox"));
-  const QString comboHint = QStringLiteral("List of words (press Enter to add new word)");
+  const QString comboHint = tr("List of words (press Enter to add new word)");
   comboBox_->setStatusTip(comboHint);
   comboBox_->Edit()->setStatusTip(comboHint);
   comboBox_->List()->setStatusTip(comboHint);
@@ -136,7 +136,7 @@ void TFMain::BuildControls() {
   lWord_ = new QLabel(QStringLiteral("~"), panel2_);
   lWord_->setObjectName(QStringLiteral("LWord"));
   lWord_->setTextFormat(Qt::PlainText);
-  lWord_->setStatusTip(QStringLiteral("Current word"));
+  lWord_->setStatusTip(tr("Current word"));
   lWord_->setContentsMargins(4, 4, 4, 3);
   lWord_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   QFont bold = lWord_->font();
@@ -144,7 +144,7 @@ void TFMain::BuildControls() {
   lWord_->setFont(bold);
   memo_ = new QPlainTextEdit(panel2_);
   memo_->setObjectName(QStringLiteral("Memo"));
-  memo_->setStatusTip(QStringLiteral("Word description (translation)"));
+  memo_->setStatusTip(tr("Word description (translation)"));
   memo_->setEnabled(false);
   // Ctrl+Z is the document's undo everywhere: the editor keeps no history of its own.
   memo_->setUndoRedoEnabled(false);
@@ -158,12 +158,12 @@ void TFMain::BuildControls() {
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({150, 239});
-  splitter_->handle(1)->setStatusTip(QStringLiteral("Splitter"));
+  splitter_->handle(1)->setStatusTip(tr("Splitter"));
 
   statusBar_ = new StatusPanels(central);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
-  statusBar_->setStatusTip(QStringLiteral("Status bar"));
-  statusBar_->SetPanelText(1, QStringLiteral("words: ?"));
+  statusBar_->setStatusTip(tr("Status bar"));
+  statusBar_->SetPanelText(1, tr("words: ?"));
 
   layout->addWidget(splitter_, 1);
   layout->addWidget(statusBar_);
@@ -192,7 +192,7 @@ void TFMain::BuildControls() {
 
   ListMenu = new QMenu(this);
   ListMenu->setObjectName(QStringLiteral("ListMenu"));
-  MListDelete = AddItem(ListMenu, "MListDelete", QStringLiteral("&Delete"), QStringLiteral("Deletes this word"));
+  MListDelete = AddItem(ListMenu, "MListDelete", tr("&Delete"), tr("Deletes this word"));
   comboBox_->List()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(comboBox_->List(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = comboBox_->List()->indexAt(at);
@@ -237,36 +237,36 @@ void TFMain::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { Check(item); }); });
   };
 
-  QMenu* dictionary = menu("MDictionary", QStringLiteral("&Dictionary"), QStringLiteral("Dictionary file commands"));
-  MNew = AddItem(dictionary, "MNew", QStringLiteral("&New"), QStringLiteral("Deletes all words"));
+  QMenu* dictionary = menu("MDictionary", tr("&Dictionary"), tr("Dictionary file commands"));
+  MNew = AddItem(dictionary, "MNew", tr("&New"), tr("Deletes all words"));
   MNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  MOpen = AddItem(dictionary, "MOpen", QStringLiteral("&Open..."), QStringLiteral("Loads dictionary from a file"));
+  MOpen = AddItem(dictionary, "MOpen", tr("&Open..."), tr("Loads dictionary from a file"));
   MOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   MRecent = new RecentFilesMenu(this);
   dictionary->addMenu(MRecent);
   connect(MRecent, &RecentFilesMenu::FileChosen, this,
           [this](const QString& file) { Guarded([this, &file] { OpenFile(file); }); });
-  MSave = AddItem(dictionary, "MSave", QStringLiteral("&Save"), QStringLiteral("Saves dictionary to the file"));
+  MSave = AddItem(dictionary, "MSave", tr("&Save"), tr("Saves dictionary to the file"));
   MSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  MSaveAs = AddItem(dictionary, "MSaveAs", QStringLiteral("Save &as..."), QStringLiteral("Saves dictionary to a file"));
+  MSaveAs = AddItem(dictionary, "MSaveAs", tr("Save &as..."), tr("Saves dictionary to a file"));
   MSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  MImport = AddItem(dictionary, "MImport", QStringLiteral("&Import..."),
-                    QStringLiteral("Adds the words of a TSV or CSV file to the dictionary"));
-  MExport = AddItem(dictionary, "MExport", QStringLiteral("&Export..."),
-                    QStringLiteral("Writes the dictionary as a TSV, CSV or StarDict file"));
+  MImport = AddItem(dictionary, "MImport", tr("&Import..."),
+                    tr("Adds the words of a TSV or CSV file to the dictionary"));
+  MExport = AddItem(dictionary, "MExport", tr("&Export..."),
+                    tr("Writes the dictionary as a TSV, CSV or StarDict file"));
   separator(dictionary, "MDictionary_1");
-  MTitle = AddItem(dictionary, "MTitle", QStringLiteral("Set &title..."), QString());
+  MTitle = AddItem(dictionary, "MTitle", tr("Set &title..."), QString());
   MLanguage = new LanguageMenu(this);
   dictionary->addMenu(MLanguage);
   connect(MLanguage, &LanguageMenu::LanguageChosen, this,
           [this](const QString& tag) { Guarded([this, &tag] { SetLanguage(tag.toStdString()); }); });
   UpdateLanguageMenu();
-  MDelete = AddItem(dictionary, "MDelete", QStringLiteral("&Delete words..."), QStringLiteral("Deletes one or more words"));
+  MDelete = AddItem(dictionary, "MDelete", tr("&Delete words..."), tr("Deletes one or more words"));
   MDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  MFind = AddItem(dictionary, "MFind", QStringLiteral("&Find..."), QStringLiteral("Finds a text in words and descriptions"));
+  MFind = AddItem(dictionary, "MFind", tr("&Find..."), tr("Finds a text in words and descriptions"));
   MFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   separator(dictionary, "MDictionary_2");
-  MExit = AddItem(dictionary, "MExit", QStringLiteral("E&xit"), QStringLiteral("Exits the program"));
+  MExit = AddItem(dictionary, "MExit", tr("E&xit"), tr("Exits the program"));
   MExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   command(MNew, &TFMain::MNewClick);
   command(MOpen, &TFMain::MOpenClick);
@@ -288,28 +288,28 @@ void TFMain::BuildMenus() {
   command(MRedo, &TFMain::MRedoClick);
   UpdateUndoItems();
 
-  QMenu* options = menu("MOptions", QStringLiteral("&Options"), QStringLiteral("Preferences"));
-  QMenu* confirmations = options->addMenu(QStringLiteral("&Confirmations"));
+  QMenu* options = menu("MOptions", tr("&Options"), tr("Preferences"));
+  QMenu* confirmations = options->addMenu(tr("&Confirmations"));
   confirmations->setObjectName(QStringLiteral("MConfirmations"));
   confirmations->menuAction()->setObjectName(QStringLiteral("MConfirmations"));
-  confirmations->menuAction()->setStatusTip(QStringLiteral("Confirmation and warning settings"));
-  MAddPrompt = AddItem(confirmations, "MAddPrompt", QStringLiteral("&Add new word"),
-                       QStringLiteral("Asks to add new word when Enter was pressed"));
-  MModifyPrompt = AddItem(confirmations, "MModifyPrompt", QStringLiteral("&First modification"),
-                          QStringLiteral("Asks to make the first modification to the dictionary"));
-  MDeletePrompt = AddItem(confirmations, "MDeletePrompt", QStringLiteral("&Delete word(s)"),
-                          QStringLiteral("Asks to delete selected words"));
-  MSavePrompt = AddItem(confirmations, "MSavePrompt", QStringLiteral("&Save changes"),
-                        QStringLiteral("Asks to save the modified dictionary"));
-  MExitPrompt = AddItem(confirmations, "MExitPrompt", QStringLiteral("&Exit program"),
-                        QStringLiteral("Asks to exit the program"));
+  confirmations->menuAction()->setStatusTip(tr("Confirmation and warning settings"));
+  MAddPrompt = AddItem(confirmations, "MAddPrompt", tr("&Add new word"),
+                       tr("Asks to add new word when Enter was pressed"));
+  MModifyPrompt = AddItem(confirmations, "MModifyPrompt", tr("&First modification"),
+                          tr("Asks to make the first modification to the dictionary"));
+  MDeletePrompt = AddItem(confirmations, "MDeletePrompt", tr("&Delete word(s)"),
+                          tr("Asks to delete selected words"));
+  MSavePrompt = AddItem(confirmations, "MSavePrompt", tr("&Save changes"),
+                        tr("Asks to save the modified dictionary"));
+  MExitPrompt = AddItem(confirmations, "MExitPrompt", tr("&Exit program"),
+                        tr("Asks to exit the program"));
   checkItem(MAddPrompt, false);
   checkItem(MModifyPrompt, true);
   checkItem(MDeletePrompt, true);
   checkItem(MSavePrompt, true);
   checkItem(MExitPrompt, false);
 
-  QMenu* interval = options->addMenu(QStringLiteral("&Refreshing interval"));
+  QMenu* interval = options->addMenu(tr("&Refreshing interval"));
   interval->setObjectName(QStringLiteral("MInterval"));
   interval->menuAction()->setObjectName(QStringLiteral("MInterval"));
   refreshGroup_ = new QActionGroup(this);
@@ -323,25 +323,25 @@ void TFMain::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { SetRefresh(item); }); });
     return item;
   };
-  M00 = refresh("M00", QStringLiteral("Refresh &immediately"),
-                QStringLiteral("Refreshes the description panel immediately (after 0 sec)"), 0);
-  M01 = refresh("M01", QStringLiteral("Refresh after 0.&1 sec"),
-                QStringLiteral("Refreshes the description panel after 0.1 (1/10) sec"), 100);
-  M02 = refresh("M02", QStringLiteral("Refresh after 0.&2 sec"),
-                QStringLiteral("Refreshes the description panel after 0.2 (1/5) sec"), 200);
-  M05 = refresh("M05", QStringLiteral("Refresh after 0.&5 sec"),
-                QStringLiteral("Refreshes the description panel after 0.5 (1/2) sec"), 500);
-  M10 = refresh("M10", QStringLiteral("Refresh after 1 &sec"),
-                QStringLiteral("Refreshes the description panel after 1 sec"), 1000);
+  M00 = refresh("M00", tr("Refresh &immediately"),
+                tr("Refreshes the description panel immediately (after 0 sec)"), 0);
+  M01 = refresh("M01", tr("Refresh after 0.&1 sec"),
+                tr("Refreshes the description panel after 0.1 (1/10) sec"), 100);
+  M02 = refresh("M02", tr("Refresh after 0.&2 sec"),
+                tr("Refreshes the description panel after 0.2 (1/5) sec"), 200);
+  M05 = refresh("M05", tr("Refresh after 0.&5 sec"),
+                tr("Refreshes the description panel after 0.5 (1/2) sec"), 500);
+  M10 = refresh("M10", tr("Refresh after 1 &sec"),
+                tr("Refreshes the description panel after 1 sec"), 1000);
 
   separator(options, "MOptions_");
-  MOnTop = AddItem(options, "MOnTop", QStringLiteral("Always on &top"),
-                   QStringLiteral("Makes the panel visible even if inactive"));
-  MStatusBar = AddItem(options, "MStatusBar", QStringLiteral("Show status &bar"),
-                       QStringLiteral("Shows status bar at the bottom of the form"));
-  MWordWrap = AddItem(options, "MWordWrap", QStringLiteral("&Word wrap"),
-                      QStringLiteral("Wraps the lines that are longer than the window"));
-  MAutosave = AddItem(options, "MAutosave", QStringLiteral("Autosave s&ettings"), QStringLiteral("Saves settings on exit"));
+  MOnTop = AddItem(options, "MOnTop", tr("Always on &top"),
+                   tr("Makes the panel visible even if inactive"));
+  MStatusBar = AddItem(options, "MStatusBar", tr("Show status &bar"),
+                       tr("Shows status bar at the bottom of the form"));
+  MWordWrap = AddItem(options, "MWordWrap", tr("&Word wrap"),
+                      tr("Wraps the lines that are longer than the window"));
+  MAutosave = AddItem(options, "MAutosave", tr("Autosave s&ettings"), tr("Saves settings on exit"));
   for (auto [item, checked] : {std::pair{MOnTop, false}, std::pair{MStatusBar, true}, std::pair{MWordWrap, true}}) {
     item->setCheckable(true);
     item->setChecked(checked);
@@ -351,8 +351,8 @@ void TFMain::BuildMenus() {
   command(MWordWrap, &TFMain::MWordWrapClick);
   checkItem(MAutosave, true);
 
-  QMenu* help = menu("MHelp", QStringLiteral("&Help"), QStringLiteral("Help"));
-  MAbout = AddItem(help, "MAbout", QStringLiteral("&About"), QStringLiteral("About this program"));
+  QMenu* help = menu("MHelp", tr("&Help"), tr("Help"));
+  MAbout = AddItem(help, "MAbout", tr("&About"), tr("About this program"));
   MAbout->setShortcut(QKeySequence(Qt::Key_F1));
   command(MAbout, &TFMain::MAboutClick);
 
@@ -424,7 +424,7 @@ void TFMain::FillWordList() {
   search_->DictionaryChanged();
 }
 
-void TFMain::ShowWordCount() { SetStatusText(1, ToQt(WordCountText(Dic().Words.size()))); }
+void TFMain::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Words.size())); }
 
 // ---- Browsing
 
@@ -618,8 +618,8 @@ void TFMain::ComboBoxKeyDown(int key) {
   const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), Dic().Modified,
                                     [this](AddQuestion question) {
                                       const QString text = question == AddQuestion::AddNewWord
-                                                               ? QStringLiteral("Add new word?")
-                                                               : QStringLiteral("Modify dictionary?");
+                                                               ? tr("Add new word?")
+                                                               : tr("Modify dictionary?");
                                       const PromptKind kind = question == AddQuestion::AddNewWord
                                                                   ? PromptKind::Confirmation
                                                                   : PromptKind::Warning;
@@ -659,7 +659,7 @@ void TFMain::MemoChange() {
   // Showing an entry writes nothing back: only what the user types changes it.
   if (memoLoading_) return;
   if (!Dic().Modified && MModifyPrompt->isChecked()) {
-    if (Ask(QStringLiteral("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
+    if (Ask(tr("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
         PromptAnswer::Ok) {
       RestoreMemo();
       return;
@@ -717,7 +717,7 @@ void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
   }
   switch (result.status) {
     case LoadStatus::OpenError:
-      throw CommandError(MessageToQt(result.message));
+      throw CommandError(CoreMessageToQt(result.message));
     case LoadStatus::Loaded:
       doc_.Reset(std::move(loaded));
       unicodeDeclined_ = false;
@@ -728,11 +728,11 @@ void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
       session_->Opened(NativeName(fileName));
       break;
     case LoadStatus::UnknownFormat:
-      Ask(result.message.empty() ? ToQt(kUnknownFormatMessage) : MessageToQt(result.message),
+      Ask(CoreMessageToQt(result.message.empty() ? kUnknownFormatMessage : result.message),
           PromptKind::None, PromptButtons::Ok);
       break;
     case LoadStatus::ReadError:
-      Ask(result.message.empty() ? ToQt(kReadErrorMessage) : MessageToQt(result.message),
+      Ask(CoreMessageToQt(result.message.empty() ? kReadErrorMessage : result.message),
           PromptKind::Error, PromptButtons::Ok);
       // The load left the dictionary as it was; Open has already asked to save it (at the
       // first show it is the empty new one), so the reset does not ask again.
@@ -777,14 +777,14 @@ bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
   }
   // A failed save changes nothing: the title and encoding asked for stay unapplied.
   const SaveResult result = doc_.Save(fileName, title, packed, encoding);
-  if (!result.saved) throw CommandError(MessageToQt(result.message));
+  if (!result.saved) throw CommandError(CoreMessageToQt(result.message));
   session_->Saved(fileName);
   PublishDictionary();
   MRecent->Remember(QFile::decodeName(fileName.c_str()));
-  if (result.atReplaced) Ask(ToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
+  if (result.atReplaced) Ask(CoreMessageToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
   if (result.inexactHeadword) {
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
-    Ask(MessageToQt(InexactDescriptionMessage(headword)), PromptKind::Information, PromptButtons::Ok);
+    Ask(InexactDescriptionNote(headword), PromptKind::Information, PromptButtons::Ok);
   }
   return true;
 }
@@ -798,7 +798,7 @@ void TFMain::MSaveClick() {
 }
 
 bool TFMain::ShowDicName() {
-  if (dicName_ == nullptr) throw CommandError(QStringLiteral("The title dialog is missing."));
+  if (dicName_ == nullptr) throw CommandError(tr("The title dialog is missing."));
   return dicName_->exec() == QDialog::Accepted;
 }
 
@@ -844,7 +844,7 @@ void TFMain::MTitleClick() {
 
 bool TFMain::AskSave() {
   if (!Dic().Modified || !MSavePrompt->isChecked()) return true;
-  switch (Ask(QStringLiteral("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
+  switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Yes:
@@ -858,7 +858,7 @@ bool TFMain::AskSave() {
 
 void TFMain::FormCloseQuery(bool& canClose) {
   if (MExitPrompt->isChecked() &&
-      Ask(QStringLiteral("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
+      Ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     canClose = false;
     return;
   }
@@ -900,7 +900,7 @@ void TFMain::OpenFile(const QString& fileName) {
 void TFMain::DeleteListEntry(int row) {
   if (row < 0 || row >= static_cast<int>(Dic().Words.size())) return;
   if (MDeletePrompt->isChecked() &&
-      Ask(QString::fromLatin1(kDeleteQuestion), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
+      Ask(DeleteQuestion(), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     return;
   }
   RemoveRanges({{static_cast<std::size_t>(row), 1}});

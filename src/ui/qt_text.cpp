@@ -1,7 +1,13 @@
 #include "ui/qt_text.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <climits>
+
+#include "files/dictionary_io.h"
+#include "files/display_text.h"
 #include "model/codepage.h"
 #include "model/utf8.h"
 
@@ -62,13 +68,15 @@ QString QuotedCharacter(const QString& character) {
 } // namespace
 
 QString UnicodeQuestion(const QString& character) {
-  return QStringLiteral("This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? "
-                        "Older versions cannot open Unicode dictionaries.")
+  return QCoreApplication::translate("lexarion::TFMain",
+                                     "This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? "
+                                     "Older versions cannot open Unicode dictionaries.")
       .arg(QuotedCharacter(character));
 }
 
 QString ReplacedNote(const QString& character) {
-  return QStringLiteral("%1 cannot be held in Windows-1250 and was stored as \"?\"").arg(QuotedCharacter(character));
+  return QCoreApplication::translate("lexarion::TFMain", "%1 cannot be held in Windows-1250 and was stored as \"?\"")
+      .arg(QuotedCharacter(character));
 }
 
 QString LiteralWindowTitle(QString title) {
@@ -79,6 +87,27 @@ QString MessageToQt(std::string_view message) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
   return decoder.hasError() ? ToQt(message) : text;
+}
+
+int PluralCount(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
+
+QString CoreMessageToQt(std::string_view message) {
+  if (message == kUnknownFormatMessage) return QCoreApplication::translate("lexarion::TFMain", "Unknown Xelm format");
+  if (message == kReadErrorMessage) return QCoreApplication::translate("lexarion::TFMain", "An error occured.");
+  if (message == kAtReplacedMessage) {
+    return QCoreApplication::translate("lexarion::TFMain",
+                                       "The @ characters at the beginning of lines had to replace with %");
+  }
+  return MessageToQt(message);
+}
+
+QString InexactDescriptionNote(std::string_view headwordUtf8) {
+  return QCoreApplication::translate(
+             "lexarion::TFMain",
+             "The text format cannot keep every line break of the descriptions: line feeds are saved as line "
+             "breaks and a line break at the end of a description is dropped. The first description changed "
+             "is that of \"%1\".")
+      .arg(MessageToQt(DisplayText(headwordUtf8)));
 }
 
 } // namespace lexarion

@@ -40,4 +40,14 @@ QString LiteralWindowTitle(QString title);
 // reason): UTF-8 when it is valid UTF-8, otherwise Windows-1250.
 QString MessageToQt(std::string_view message);
 
+// A count as the number that picks a translation's plural form.
+int PluralCount(std::size_t n);
+
+// A fixed message of the core (unknown format, damaged file, "@" replaced) in the user's
+// language; any other message as MessageToQt gives it.
+QString CoreMessageToQt(std::string_view message);
+
+// The note after a text save that changed line breaks, naming the first headword (UTF-8).
+QString InexactDescriptionNote(std::string_view headwordUtf8);
+
 } // namespace lexarion

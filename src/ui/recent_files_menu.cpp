@@ -9,10 +9,10 @@
 
 namespace lexarion {
 
-RecentFilesMenu::RecentFilesMenu(QWidget* parent) : QMenu(QStringLiteral("&Recent files"), parent) {
+RecentFilesMenu::RecentFilesMenu(QWidget* parent) : QMenu(tr("&Recent files"), parent) {
   setObjectName(QStringLiteral("MRecent"));
   menuAction()->setObjectName(QStringLiteral("MRecent"));
-  menuAction()->setStatusTip(QStringLiteral("Opens a dictionary used lately"));
+  menuAction()->setStatusTip(tr("Opens a dictionary used lately"));
   connect(this, &QMenu::aboutToShow, this, &RecentFilesMenu::Fill);
   Fill();
 }

@@ -1,5 +1,6 @@
 #include "ui/search_panel.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,8 +22,15 @@ namespace lexarion {
 
 QString SearchCountText(std::size_t found, bool finished, bool haveText) {
   if (!haveText) return {};
-  const QString count = found == 1 ? QStringLiteral("1 entry found") : QStringLiteral("%1 entries found").arg(found);
-  return finished ? count : count + QStringLiteral(" so far\u2026");
+  if (found == 1) {
+    return finished ? QCoreApplication::translate("lexarion::SearchPanel", "1 entry found")
+                    : QCoreApplication::translate("lexarion::SearchPanel", "1 entry found so far\u2026");
+  }
+  // The count picks the plural form of languages that have several.
+  const int n = PluralCount(found);
+  return (finished ? QCoreApplication::translate("lexarion::SearchPanel", "%1 entries found", nullptr, n)
+                   : QCoreApplication::translate("lexarion::SearchPanel", "%1 entries found so far\u2026", nullptr, n))
+      .arg(found);
 }
 
 // ---- SearchResultModel
@@ -76,8 +84,8 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
 
 QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section == kHeadwordColumn) return QStringLiteral("Word");
-  if (section == kLineColumn) return QStringLiteral("Description");
+  if (section == kHeadwordColumn) return QCoreApplication::translate("lexarion::SearchPanel", "Word");
+  if (section == kLineColumn) return QCoreApplication::translate("lexarion::SearchPanel", "Description");
   return {};
 }
 
@@ -155,7 +163,7 @@ void HighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 // ---- SearchPanel
 
-SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(QStringLiteral("Find"), parent), dic_(dic) {
+SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(tr("Find"), parent), dic_(dic) {
   setObjectName(QStringLiteral("SearchPanel"));
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   auto* body = new QWidget(this);
@@ -165,8 +173,8 @@ SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(Q
 
   edit_ = new QLineEdit(body);
   edit_->setObjectName(QStringLiteral("SearchEdit"));
-  edit_->setPlaceholderText(QStringLiteral("Text to find in words and descriptions"));
-  edit_->setStatusTip(QStringLiteral("Finds the text in words and descriptions (Enter shows the entry, Esc closes)"));
+  edit_->setPlaceholderText(tr("Text to find in words and descriptions"));
+  edit_->setStatusTip(tr("Finds the text in words and descriptions (Enter shows the entry, Esc closes)"));
   count_ = new QLabel(body);
   count_->setObjectName(QStringLiteral("SearchCount"));
   count_->setTextFormat(Qt::PlainText);
@@ -190,7 +198,7 @@ SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(Q
   results_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   results_->horizontalHeader()->setStretchLastSection(true);
   results_->horizontalHeader()->resizeSection(SearchResultModel::kHeadwordColumn, 120);
-  results_->setStatusTip(QStringLiteral("Found entries (Enter or a click shows the entry)"));
+  results_->setStatusTip(tr("Found entries (Enter or a click shows the entry)"));
 
   layout->addWidget(edit_);
   layout->addWidget(count_);

@@ -53,10 +53,5 @@ TEST(Dictionary, SetAndReset) {
   EXPECT_FALSE(dic.Modified);
 }
 
-TEST(WordCountText, Decimal) {
-  EXPECT_EQ(WordCountText(0), "words: 0");
-  EXPECT_EQ(WordCountText(1234567), "words: 1234567");
-}
-
 } // namespace
 } // namespace lexarion
