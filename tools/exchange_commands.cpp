@@ -15,6 +15,7 @@
 #include "model/encoding.h"
 #include "model/lookup.h"
 #include "tool.h"
+#include "tool_pdf.h"
 #include "tool_support.h"
 
 namespace lexarion {
@@ -162,10 +163,20 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--stardict"}, {});
+  const std::vector<std::string_view> formats = {"--tsv", "--csv", "--stardict", "--pdf"};
+  std::vector<std::pair<std::string, std::string>> values;
+  ParsedArgs parsed = Parse(args, formats, {"--to"}, &values);
   if (parsed.problem) return UsageError(err, *parsed.problem);
+  // --to FORMAT is the flag --FORMAT.
+  for (const auto& [option, value] : values) {
+    const std::string flag = "--" + value;
+    if (std::find(formats.begin(), formats.end(), flag) == formats.end()) {
+      return UsageError(err, "--to takes tsv, csv, stardict or pdf, not '" + DisplayText(value) + "'");
+    }
+    parsed.flags.push_back(flag);
+  }
   std::optional<std::string> problem;
-  std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv", "--stardict"}, problem);
+  std::optional<std::string> format = OneOf(parsed, formats, problem);
   if (problem) return UsageError(err, *problem);
   if (parsed.positional.size() != 2) return UsageError(err, "export takes a FILE and an OUT");
   const std::string& file = parsed.positional[0];
@@ -174,12 +185,18 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (EndsWith(target, ".tsv")) format = "--tsv";
     if (EndsWith(target, ".csv")) format = "--csv";
     if (EndsWith(target, ".ifo")) format = "--stardict";
+    if (EndsWith(target, ".pdf")) format = "--pdf";
   }
-  if (!format) return UsageError(err, "cannot tell the format from '" + DisplayText(target) + "': give --tsv, --csv or --stardict");
-  if (target == "-" && *format == "--stardict") return UsageError(err, "a StarDict dictionary cannot go to standard output");
+  if (!format) {
+    return UsageError(err, "cannot tell the format from '" + DisplayText(target) + "': give --tsv, --csv, --stardict or --pdf");
+  }
+  if (target == "-" && (*format == "--stardict" || *format == "--pdf")) {
+    return UsageError(err, (*format == "--pdf" ? "a PDF" : "a StarDict dictionary") + std::string(" cannot go to standard output"));
+  }
 
   Dictionary dic;
   if (!Load(dic, file, err)) return kToolFileError;
+  if (*format == "--pdf") return ExportPdf(dic, target, err);
   const TextEncoding encoding = DictionaryEncoding(dic);
   try {
     if (*format == "--stardict") {

@@ -36,7 +36,8 @@ QColor RoleColor(ColorRole role, const QPalette& palette) {
     case ColorRole::Black:
       break;
   }
-  return Qt::black;
+  // The palette's text colour: black in a light theme, and readable in a dark one.
+  return palette.color(QPalette::Active, QPalette::WindowText);
 }
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {

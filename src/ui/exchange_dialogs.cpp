@@ -43,6 +43,11 @@ bool WithProgress(const ExchangeContext& context, const QString& label, const QS
 
 } // namespace
 
+bool RunWithProgress(const ExchangeContext& context, const QString& label, const QString& fileName,
+                     const std::function<void(Progress, ProgressView&)>& work) {
+  return WithProgress(context, label, fileName, work);
+}
+
 ImportFormat ImportFormatFor(const QString& fileName, int filterIndex) {
   if (filterIndex == kTsvFilter) return ImportFormat::Tsv;
   if (filterIndex == kCsvFilter) return ImportFormat::Csv;
