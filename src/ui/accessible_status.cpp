@@ -23,6 +23,11 @@ class StatusBarAccessible final : public QAccessibleWidget {
   }
 };
 
+std::function<void(const QAccessibleEvent&)>& Listener() {
+  static std::function<void(const QAccessibleEvent&)> listener;
+  return listener;
+}
+
 QAccessibleInterface* StatusFactory(const QString&, QObject* object) {
   if (auto* bar = qobject_cast<StatusPanels*>(object)) return new StatusBarAccessible(bar);
   return nullptr;
@@ -39,9 +44,12 @@ void InstallStatusAccessibility() {
 }
 
 void AnnounceStatus(StatusPanels* bar) {
-  if (!QAccessible::isActive()) return;
+  if (!QAccessible::isActive() && !Listener()) return;
   QAccessibleEvent event(bar, QAccessible::NameChanged);
+  if (Listener()) Listener()(event);
   QAccessible::updateAccessibility(&event);
 }
+
+void SetStatusListener(std::function<void(const QAccessibleEvent&)> listener) { Listener() = std::move(listener); }
 
 } // namespace lexarion

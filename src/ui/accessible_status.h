@@ -3,7 +3,9 @@
 // count), and notes worth hearing announced as a change of that name. Hints shown while the
 // mouse moves are not announced.
 
-class QWidget;
+#include <functional>
+
+class QAccessibleEvent;
 
 namespace lexarion {
 
@@ -14,5 +16,9 @@ void InstallStatusAccessibility();
 
 // Tells assistive technology that the note of `bar` changed.
 void AnnounceStatus(StatusPanels* bar);
+
+// Hears every announcement as well (tests; Qt passes them on only while a screen reader
+// listens). An empty one stops.
+void SetStatusListener(std::function<void(const QAccessibleEvent&)> listener);
 
 } // namespace lexarion

@@ -580,12 +580,14 @@ void TFMain::MUndoClick() { ShowTouched(doc_.Undo()); }
 void TFMain::MRedoClick() { ShowTouched(doc_.Redo()); }
 
 void TFMain::ShowNotFound(const QString& text) {
+  const QString shown = StatusText(0);
   // Only the note this window put there goes; a hint or another note stays.
-  if (!notFoundNote_.isEmpty() && StatusText(0) == notFoundNote_) SetStatusText(0, QString());
+  if (!notFoundNote_.isEmpty() && shown == notFoundNote_) SetStatusText(0, QString());
   notFoundNote_ = text.isEmpty() ? QString() : NotFoundNote(text);
   if (!notFoundNote_.isEmpty()) {
     SetStatusText(0, notFoundNote_);
-    AnnounceStatus(statusBar_);
+    // A screen reader hears a new note once.
+    if (shown != notFoundNote_) AnnounceStatus(statusBar_);
   }
 }
 
