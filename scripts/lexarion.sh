@@ -16,7 +16,7 @@ packages=(
   xvfb xauth xdotool fonts-dejavu-core
   libmimalloc-dev
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
-  libcsv-dev nlohmann-json3-dev sdcv lintian
+  libcsv-dev nlohmann-json3-dev sdcv lintian poppler-utils
   zlib1g-dev dictzip dictd dict dict-freedict-eng-lat
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )

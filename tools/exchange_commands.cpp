@@ -18,6 +18,7 @@
 #include "journal/file_lock.h"
 #include "journal_commands.h"
 #include "tool.h"
+#include "tool_pdf.h"
 #include "tool_support.h"
 
 namespace lexarion {
@@ -166,15 +167,16 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 
 int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> values;
-  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--stardict", "--plain-dict"}, {"--to"}, &values);
+  const ParsedArgs parsed = Parse(args, {"--tsv", "--csv", "--stardict", "--pdf", "--plain-dict"}, {"--to"}, &values);
   if (parsed.problem) return UsageError(err, *parsed.problem);
   std::optional<std::string> problem;
-  std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv", "--stardict"}, problem);
+  std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv", "--stardict", "--pdf"}, problem);
   if (problem) return UsageError(err, *problem);
+  // --to FORMAT is the flag --FORMAT.
   for (const auto& [option, value] : values) {
-    static const std::vector<std::string_view> kFormats = {"tsv", "csv", "stardict", "dictd", "anki"};
+    static const std::vector<std::string_view> kFormats = {"tsv", "csv", "stardict", "dictd", "anki", "pdf"};
     if (std::find(kFormats.begin(), kFormats.end(), value) == kFormats.end()) {
-      return UsageError(err, "--to takes tsv, csv, stardict, dictd or anki, not '" + DisplayText(value) + "'");
+      return UsageError(err, "--to takes tsv, csv, stardict, dictd, anki or pdf, not '" + DisplayText(value) + "'");
     }
     if (format && *format != "--" + value) return UsageError(err, "give " + *format + " or --to " + value + ", not both");
     format = "--" + value;
@@ -188,17 +190,23 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (EndsWith(target, ".ifo")) format = "--stardict";
     if (EndsWith(target, ".index")) format = "--dictd";
     if (EndsWith(target, ".txt")) format = "--anki";
+    if (EndsWith(target, ".pdf")) format = "--pdf";
   }
   if (!format) {
-    return UsageError(err, "cannot tell the format from '" + DisplayText(target) + "': give --to tsv, csv, stardict, dictd or anki");
+    return UsageError(err, "cannot tell the format from '" + DisplayText(target) +
+                               "': give --to tsv, csv, stardict, dictd, anki or pdf");
   }
   const bool dictionary = *format == "--stardict" || *format == "--dictd";
-  if (target == "-" && dictionary) return UsageError(err, "a " + format->substr(2) + " dictionary cannot go to standard output");
+  if (target == "-" && (dictionary || *format == "--pdf")) {
+    return UsageError(err, (dictionary ? "a " + format->substr(2) + " dictionary" : std::string("a PDF")) +
+                               " cannot go to standard output");
+  }
   const bool plainDict = std::find(parsed.flags.begin(), parsed.flags.end(), "--plain-dict") != parsed.flags.end();
   if (plainDict && *format != "--stardict") return UsageError(err, "--plain-dict is for StarDict exports");
 
   Dictionary dic;
   if (!Load(dic, file, err)) return kToolFileError;
+  if (*format == "--pdf") return ExportPdf(dic, target, err);
   const TextEncoding encoding = DictionaryEncoding(dic);
   const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
   const auto warn = [&err](std::size_t count, std::string_view what) {

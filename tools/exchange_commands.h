@@ -10,7 +10,7 @@ namespace lexarion {
 // show FILE TEXT... [--json]
 int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// export FILE OUT [--tsv | --csv | --stardict | --to FORMAT] [--plain-dict]
+// export FILE OUT [--tsv | --csv | --stardict | --pdf | --to FORMAT] [--plain-dict]
 int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // import IN OUT [options]; the summary goes to `out`, refused lines to `err`.

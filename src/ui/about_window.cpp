@@ -37,7 +37,8 @@ QColor RoleColor(ColorRole role, const QPalette& palette) {
     case ColorRole::Black:
       break;
   }
-  return Qt::black;
+  // The palette's text colour: black in a light theme, and readable in a dark one.
+  return palette.color(QPalette::Active, QPalette::WindowText);
 }
 
 // The box's fixed texts come from the core in English; shown in the user's language. Stored

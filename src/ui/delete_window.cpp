@@ -14,6 +14,7 @@
 #include "model/collation.h"
 #include "model/lookup.h"
 #include "model/text.h"
+#include "ui/accessible_names.h"
 #include "ui/qt_text.h"
 
 namespace lexarion {
@@ -196,6 +197,7 @@ TFDelete::TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owne
   connect(ListBox, &DeleteListView::escapePressed, this, &QDialog::close);
   connect(Filter, &QLineEdit::textEdited, this, [this] { Guarded([this] { FilterChange(); }); });
 
+  NameDeleteWindowControls(*this);
   resize(170, 391);
 }
 

@@ -45,6 +45,11 @@ bool WithProgress(const ExchangeContext& context, const QString& label, const QS
 
 } // namespace
 
+bool RunWithProgress(const ExchangeContext& context, const QString& label, const QString& fileName,
+                     const std::function<void(Progress, ProgressView&)>& work) {
+  return WithProgress(context, label, fileName, work);
+}
+
 ImportFormat ImportFormatFor(const QString& fileName, int filterIndex) {
   switch (filterIndex) {
     case kTsvFilter: return ImportFormat::Tsv;

@@ -141,6 +141,11 @@ struct ExchangeChoices {
   int exportFilter = kTsvFilter;
 };
 
+// Runs `work` with a progress named `label`; false when it was cancelled or failed. A file
+// error, or too little memory for `fileName`, is shown.
+bool RunWithProgress(const ExchangeContext& context, const QString& label, const QString& fileName,
+                     const std::function<void(Progress, ProgressView&)>& work);
+
 // Asks for the file and the policy, imports with progress (offering Unicode first when a
 // Windows-1250 dictionary cannot hold the text) and shows the summary. True when the
 // dictionary changed, its entries or its encoding; a cancelled or failed import leaves it

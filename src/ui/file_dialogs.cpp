@@ -111,4 +111,16 @@ std::optional<SaveChoice> QtFileDialogs::ExportFile(const QString& initialFileNa
   return SaveChoice{dialog.selectedFiles().constFirst(), FilterIndex(filters, dialog.selectedNameFilter())};
 }
 
+std::optional<QString> QtFileDialogs::PdfFile(const QString& initialFileName) {
+  QFileDialog dialog(parent_, QCoreApplication::translate("FileDialogs", "Save as PDF"));
+  dialog.setObjectName(QStringLiteral("PdfFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QCoreApplication::translate("FileDialogs", "PDF file (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (!initialFileName.isEmpty()) dialog.selectFile(initialFileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
 } // namespace lexarion

@@ -64,6 +64,9 @@ class FileDialogs {
   // The file to export to; the chosen filter's extension is added to a name typed without one
   // and overwriting an existing file is confirmed first.
   virtual std::optional<SaveChoice> ExportFile(const QString& initialFileName, int filterIndex) = 0;
+  // The PDF file to write; ".pdf" is added to a name typed without an extension and
+  // overwriting an existing file is confirmed first.
+  virtual std::optional<QString> PdfFile(const QString& initialFileName) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
@@ -73,6 +76,7 @@ class QtFileDialogs final : public FileDialogs {
   std::optional<SaveChoice> SaveFile(const QString& initialFileName, int filterIndex) override;
   std::optional<SaveChoice> ImportFile(const QString& initialFileName) override;
   std::optional<SaveChoice> ExportFile(const QString& initialFileName, int filterIndex) override;
+  std::optional<QString> PdfFile(const QString& initialFileName) override;
 
  private:
   QWidget* parent_;

@@ -27,6 +27,8 @@
 #include "ui/dic_name_dialog.h"
 #include "ui/document_signals.h"
 #include "ui/file_session.h"
+#include "ui/accessible_names.h"
+#include "ui/accessible_status.h"
 #include "ui/main_logic.h"
 #include "ui/menu_bar_keys.h"
 #include "ui/program_icon.h"
@@ -52,9 +54,11 @@ TFMain::TFMain(QWidget* parent)
       ownPrompts_(std::make_unique<MessageBoxPrompts>(this)),
       ownFileDialogs_(std::make_unique<QtFileDialogs>(this)),
       ownExchangeDialogs_(std::make_unique<QtExchangeDialogs>(this)),
+      ownPrinterSetup_(std::make_unique<PrintDialogSetup>(this)),
       prompts_(ownPrompts_.get()),
       fileDialogs_(ownFileDialogs_.get()),
-      exchangeDialogs_(ownExchangeDialogs_.get()) {
+      exchangeDialogs_(ownExchangeDialogs_.get()),
+      printerSetup_(ownPrinterSetup_.get()) {
   setObjectName(QStringLiteral("FMain"));
   applicationTitle_ = QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size());
   setWindowTitle(applicationTitle_);
@@ -69,6 +73,7 @@ TFMain::TFMain(QWidget* parent)
   hooks.note = [this](const QString& note) { SetStatusText(0, note); };
   hooks.reload = [this](const std::string& path) { Guarded([this, &path] { ReloadFromDisk(path); }); };
   session_ = new FileSession(doc_, std::move(hooks), this);
+  NameMainWindowControls(*this);
   ApplyWordWrap();
   resize(394, 312 + StatusPanels::kHeight + menuBar()->sizeHint().height());
 
@@ -254,6 +259,10 @@ void TFMain::BuildMenus() {
                     tr("Adds the words of a TSV or CSV file to the dictionary"));
   MExport = AddItem(dictionary, "MExport", tr("&Export..."),
                     tr("Writes the dictionary as a TSV, CSV or StarDict file"));
+  MExportPdf = AddItem(dictionary, "MExportPdf", tr("Sa&ve as PDF..."),
+                       tr("Writes the dictionary, or the entries found, as a PDF file ready to print"));
+  MPrint = AddItem(dictionary, "MPrint", tr("&Print..."), tr("Prints the dictionary, or the entries found"));
+  MPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   separator(dictionary, "MDictionary_1");
   MTitle = AddItem(dictionary, "MTitle", tr("Set &title..."), QString());
   MLanguage = new LanguageMenu(this);
@@ -278,6 +287,8 @@ void TFMain::BuildMenus() {
   command(MFind, &TFMain::MFindClick);
   command(MImport, &TFMain::MImportClick);
   command(MExport, &TFMain::MExportClick);
+  command(MExportPdf, &TFMain::MExportPdfClick);
+  command(MPrint, &TFMain::MPrintClick);
 
   QMenu* edit = menu("MEdit", tr("&Edit"), tr("Undoes and redoes changes"));
   MUndo = AddItem(edit, "MUndo", tr("&Undo"), tr("Undoes the last change"));
@@ -371,7 +382,7 @@ void TFMain::UpdateLanguageMenu() {
 QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
 
 QList<QAction*> TFMain::WindowShortcutItems() const {
-  return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MExit, MAbout, MUndo, MRedo};
+  return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MPrint, MExit, MAbout, MUndo, MRedo};
 }
 
 void TFMain::SetDicName(TFDicName* dialog) {
@@ -582,10 +593,15 @@ void TFMain::MUndoClick() { ShowTouched(doc_.Undo()); }
 void TFMain::MRedoClick() { ShowTouched(doc_.Redo()); }
 
 void TFMain::ShowNotFound(const QString& text) {
+  const QString shown = StatusText(0);
   // Only the note this window put there goes; a hint or another note stays.
-  if (!notFoundNote_.isEmpty() && StatusText(0) == notFoundNote_) SetStatusText(0, QString());
+  if (!notFoundNote_.isEmpty() && shown == notFoundNote_) SetStatusText(0, QString());
   notFoundNote_ = text.isEmpty() ? QString() : NotFoundNote(text);
-  if (!notFoundNote_.isEmpty()) SetStatusText(0, notFoundNote_);
+  if (!notFoundNote_.isEmpty()) {
+    SetStatusText(0, notFoundNote_);
+    // A screen reader hears a new note once.
+    if (shown != notFoundNote_) AnnounceStatus(statusBar_);
+  }
 }
 
 void TFMain::TimerTimer() {
@@ -834,6 +850,10 @@ ExchangeContext TFMain::Exchange() {
 void TFMain::MImportClick() { RunImport(doc_, Exchange(), exchangeChoices_); }
 
 void TFMain::MExportClick() { RunExport(Dic(), Exchange(), exchangeChoices_); }
+
+void TFMain::MPrintClick() { RunPrint(Dic(), SelectionToPrint(*search_), Exchange(), *printerSetup_); }
+
+void TFMain::MExportPdfClick() { RunPdfExport(Dic(), SelectionToPrint(*search_), Exchange(), pdfFile_); }
 
 void TFMain::MTitleClick() {
   if (!ShowDicName()) return;

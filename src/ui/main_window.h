@@ -15,6 +15,7 @@
 #include "model/dictionary.h"
 #include "ui/exchange_dialogs.h"
 #include "ui/file_dialogs.h"
+#include "ui/print_commands.h"
 #include "ui/prompts.h"
 #include "ui/recent_files_menu.h"
 
@@ -98,6 +99,8 @@ class TFMain final : public QMainWindow {
   QAction* MListDelete = nullptr;
   QAction* MImport = nullptr;
   QAction* MExport = nullptr;
+  QAction* MExportPdf = nullptr;
+  QAction* MPrint = nullptr;
   QAction* MAddPrompt = nullptr;
   QAction* MModifyPrompt = nullptr;
   QAction* MDeletePrompt = nullptr;
@@ -127,6 +130,8 @@ class TFMain final : public QMainWindow {
   void SetFileDialogs(FileDialogs* dialogs);
   // The import dialog and the progress of imports and exports; not owned when set.
   void SetExchangeDialogs(ExchangeDialogs* dialogs);
+  // The print dialog; not owned when set.
+  void SetPrinterSetup(PrinterSetup* setup) { printerSetup_ = setup ? setup : ownPrinterSetup_.get(); }
   // The title dialog, owned by its Qt parent. Its notes of replaced characters go to status panel 0.
   void SetDicName(TFDicName* dialog);
   // The delete and About windows and the settings; not owned.
@@ -180,6 +185,10 @@ class TFMain final : public QMainWindow {
   // Dictionary -> Import... and Export...
   void MImportClick();
   void MExportClick();
+  // Dictionary -> Print... and Save as PDF...: the entries Find found while its panel is open,
+  // else the whole dictionary.
+  void MPrintClick();
+  void MExportPdfClick();
   bool AskSave();
   // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
   // that looks like UTF-8 is offered to be read so.
@@ -286,9 +295,12 @@ class TFMain final : public QMainWindow {
   std::unique_ptr<Prompts> ownPrompts_;
   std::unique_ptr<FileDialogs> ownFileDialogs_;
   std::unique_ptr<ExchangeDialogs> ownExchangeDialogs_;
+  std::unique_ptr<PrinterSetup> ownPrinterSetup_;
   Prompts* prompts_ = nullptr;
   FileDialogs* fileDialogs_ = nullptr;
   ExchangeDialogs* exchangeDialogs_ = nullptr;
+  PrinterSetup* printerSetup_ = nullptr;
+  QString pdfFile_;  // the last PDF written
 };
 
 template <typename Handler>

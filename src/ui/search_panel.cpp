@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "ui/accessible_names.h"
+#include "ui/palette_colours.h"
 #include "ui/qt_text.h"
 
 namespace lexarion {
@@ -143,7 +145,6 @@ void HighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const bool selected = (opt.state & QStyle::State_Selected) != 0;
   painter->save();
   painter->setClipRect(area);
-  painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
   QFont bold = opt.font;
   bold.setBold(true);
   const QString parts[] = {text.left(span.x()), text.mid(span.x(), span.y()), text.mid(span.x() + span.y())};
@@ -153,7 +154,13 @@ void HighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(font);
     const int width = QFontMetrics(font).horizontalAdvance(parts[i]);
     const QRect box(x, area.top(), width, area.height());
-    if (i == 1 && !selected) painter->fillRect(box, QColor(255, 226, 120));
+    if (i == 1 && !selected) {
+      const TextColours match = MatchColours(opt.palette);
+      painter->fillRect(box, match.background);
+      painter->setPen(match.text);
+    } else {
+      painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
     painter->drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, parts[i]);
     x += width;
     if (x > area.right()) break;
@@ -215,6 +222,7 @@ SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(t
   connect(results_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { PickRow(index.row()); });
   edit_->installEventFilter(this);
   results_->installEventFilter(this);
+  NameSearchPanelControls(*this);
   ShowCount();
 }
 

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "ui/accessible_status.h"
+
 namespace lexarion {
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
+  InstallStatusAccessibility();
   for (int i = 0; i < 2; ++i) {
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

@@ -12,6 +12,7 @@
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
 #include "files/temp_dir.h"
+#include "support/pdf_text.h"
 #include "support/run_program.h"
 #include "tool.h"
 
@@ -114,6 +115,38 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
   }
   EXPECT_EQ(Run({"export", Path("d.dic"), Path("no/folder/o.tsv")}).status, kToolFileError);
 }
+
+#ifdef LEXARION_TOOL_PDF
+TEST_F(ExchangeToolTest, ExportWritesAPdfWithoutADisplay) {
+  // Whatever platform the environment names, the tool needs no display.
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string var = *e;
+    if (!var.starts_with("DISPLAY=") && !var.starts_with("WAYLAND_DISPLAY=") && !var.starts_with("QT_QPA_PLATFORM=")) {
+      env.push_back(var);
+    }
+  }
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  for (const Args& args : {Args{"export", Path("d.dic"), Path("a.pdf")}, Args{"export", "--to", "pdf", Path("d.dic"), Path("b.out")},
+                           Args{"export", "--pdf", Path("d.dic"), Path("c.bin")}}) {
+    Args all{LEXARION_TOOL_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    const ProgramResult r = RunProgram(all, dir_.string(), "", &env);
+    EXPECT_EQ(r.status, kToolSuccess) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string text = PdfText(args.back());
+    EXPECT_TRUE(LinesInOrder(text, Args{"Animals", "cat", "a cat", "feline", "Dog", "a dog", "empty", "\xC4\x8D" "aj", "tea"}))
+        << args.back() << ":\n" << text;
+  }
+  for (const Args& args : {Args{"export", Path("d.dic"), "-", "--pdf"}, Args{"export", Path("d.dic"), Path("o"), "--to", "xml"},
+                           Args{"export", Path("d.dic"), Path("o"), "--to", "pdf", "--tsv"}, Args{"export", Path("d.dic"), Path("o"), "--to"}}) {
+    EXPECT_EQ(Run(args).status, kToolUsageError) << args.back();
+  }
+  const ProgramResult r = Run({"export", Path("d.dic"), Path("no/folder/o.pdf")});
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_TRUE(r.err.starts_with("lexarion-tool: ")) << r.err;
+}
+#endif
 
 TEST_F(ExchangeToolTest, ExportThenImportGivesTheSameEntries) {
   Dictionary unicode;

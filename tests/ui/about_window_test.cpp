@@ -1,5 +1,6 @@
 #include "ui/about_window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,7 +17,9 @@
 #include <optional>
 #include <string>
 
+#include "dark_palette.h"
 #include "secondary_fixtures.h"
+#include "ui/palette_colours.h"
 
 namespace lexarion {
 namespace {
@@ -145,6 +148,19 @@ TEST_F(AboutWindowTest, ColoursFollowTheRoles) {
   };
   for (const auto& [label, colour] : expected) {
     EXPECT_EQ(about->InfoLabels.at(label)->palette().color(QPalette::WindowText), colour) << label;
+  }
+}
+
+TEST_F(AboutWindowTest, PlainTextReadsInADarkTheme) {
+  const QPalette before = QApplication::palette();
+  const QPalette dark = testing_support::FusionDarkPalette();
+  QApplication::setPalette(dark);
+  auto about = Create();
+  QApplication::setPalette(before);
+  for (const int label : {0, 1, 3, 5}) {
+    const QColor text = about->InfoLabels.at(label)->palette().color(QPalette::WindowText);
+    EXPECT_EQ(text, dark.color(QPalette::WindowText)) << label;
+    EXPECT_GE(ContrastRatio(text, dark.color(QPalette::Window)), kReadableContrast) << label;
   }
 }
 

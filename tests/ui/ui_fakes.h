@@ -69,6 +69,10 @@ class ScriptedFileDialogs final : public FileDialogs {
     exportFilters.push_back(filterIndex);
     return Next(exports);
   }
+  std::optional<QString> PdfFile(const QString& initialFileName) override {
+    pdfInitial.push_back(initialFileName);
+    return Next(pdfs);
+  }
 
   std::deque<std::optional<QString>> opens;
   std::deque<std::optional<SaveChoice>> saves;
@@ -80,9 +84,12 @@ class ScriptedFileDialogs final : public FileDialogs {
   QStringList importInitial;
   QStringList exportInitial;
   std::vector<int> exportFilters;
+  std::deque<std::optional<QString>> pdfs;
+  QStringList pdfInitial;
 
  private:
-  static std::optional<SaveChoice> Next(std::deque<std::optional<SaveChoice>>& queue) {
+  template <typename T>
+  static std::optional<T> Next(std::deque<std::optional<T>>& queue) {
     if (queue.empty()) return std::nullopt;
     auto result = queue.front();
     queue.pop_front();

@@ -1,0 +1,49 @@
+#include "ui/accessible_names.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "ui/delete_window.h"
+#include "ui/main_window.h"
+#include "ui/search_panel.h"
+#include "ui/status_panels.h"
+#include "ui/word_combo_box.h"
+
+namespace lexarion {
+namespace {
+
+void Describe(QWidget* control, const QString& name, const QString& description) {
+  if (!name.isEmpty()) control->setAccessibleName(name);
+  control->setAccessibleDescription(description);
+}
+
+} // namespace
+
+void NameMainWindowControls(TFMain& window) {
+  Describe(window.ComboBox()->Edit(), TFMain::tr("Word"),
+           TFMain::tr("Type a word to show its description; Enter adds a word the dictionary does not have"));
+  Describe(window.ComboBox()->List(), TFMain::tr("Words"), TFMain::tr("The words of the dictionary; choosing one shows its description"));
+  // The label's name is the word it shows.
+  Describe(window.LWord(), QString(), TFMain::tr("The word whose description is shown"));
+  Describe(window.Memo(), TFMain::tr("Description"), TFMain::tr("The description (translation) of the shown word"));
+  // The status bar's name is its note, or the word count.
+  Describe(window.StatusBar(), QString(), TFMain::tr("Notes and the number of words"));
+}
+
+void NameSearchPanelControls(SearchPanel& panel) {
+  Describe(panel.Edit(), SearchPanel::tr("Find"), SearchPanel::tr("Text to find in words and descriptions; Enter shows the entry, Esc closes"));
+  Describe(panel.Results(), SearchPanel::tr("Found entries"),
+           SearchPanel::tr("Entries whose word or description holds the text; Enter or a click shows the entry"));
+  Describe(panel.Count(), QString(), SearchPanel::tr("How many entries were found"));
+}
+
+void NameDeleteWindowControls(TFDelete& window) {
+  Describe(window.Filter, TFDelete::tr("Filter"), TFDelete::tr("Lists only the words that begin with this text"));
+  Describe(window.ListBox, TFDelete::tr("Words to delete"), TFDelete::tr("Select the words to delete, then press Delete"));
+  Describe(window.BDelete, QString(), TFDelete::tr("Deletes the selected words"));
+}
+
+} // namespace lexarion

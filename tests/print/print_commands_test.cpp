@@ -1,0 +1,140 @@
+// Dictionary -> Print... and Save as PDF... in the main window, with the print dialog, the file
+// dialog and the progress answered by the test, the output read back as a PDF.
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/pdf_text.h"
+#include "ui/main_window.h"
+#include "ui/print_commands.h"
+#include "ui/search_panel.h"
+#include "ui_fakes.h"
+#include "window_state.h"
+
+namespace lexarion {
+namespace {
+
+using testing::ScriptedExchangeDialogs;
+using testing::ScriptedFileDialogs;
+using testing::ScriptedPrompts;
+
+// The print dialog answered: the printer made to print into a PDF file, or cancelled.
+class PdfPrinterSetup final : public PrinterSetup {
+ public:
+  bool Choose(QPrinter& printer) override {
+    ++asked;
+    if (file.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+  }
+  QString file;
+  int asked = 0;
+};
+
+class PrintCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TFMain>();
+    window->SetPrompts(&prompts);
+    window->SetFileDialogs(&files);
+    window->SetExchangeDialogs(&dialogs);
+    window->SetPrinterSetup(&printer);
+    Dictionary dic;
+    dic.Words = {{"cat", "a cat\rfeline"}, {"dog", "a dog"}, {"hen", "a bird"}, {"catfish", "a fish"}};
+    dic.DicTitle = "Animals";
+    dic.DicFileName = dir.filePath(QStringLiteral("animals.dic")).toStdString();
+    testing::GiveDictionary(*window, std::move(dic));
+    window->FillWordList();
+  }
+
+  QString File(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  std::string Text(const QString& pdf) const { return PdfText(pdf.toStdString()); }
+
+  void Find(const QString& text) {
+    window->MFind->trigger();
+    window->Search()->Edit()->setText(text);
+  }
+
+  QTemporaryDir dir;
+  ScriptedPrompts prompts;
+  ScriptedFileDialogs files;
+  ScriptedExchangeDialogs dialogs;
+  PdfPrinterSetup printer;
+  std::unique_ptr<TFMain> window;
+};
+
+TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
+  files.pdfs.push_back(File("out.pdf"));
+  window->MExportPdf->trigger();
+  EXPECT_EQ(files.pdfInitial, QStringList{File("animals.pdf")});
+  EXPECT_TRUE(LinesInOrder(Text(File("out.pdf")), std::vector<std::string>{"Animals", "cat", "a cat", "feline", "catfish",
+                                                                            "a fish", "dog", "a dog", "hen", "a bird"}))
+      << Text(File("out.pdf"));
+  EXPECT_EQ(dialogs.labels, QStringList{QStringLiteral("Exporting \"out.pdf\"...")});
+  EXPECT_TRUE(prompts.asked.empty());
+
+  // Without a file of its own, the dictionary's PDF goes where the last one went.
+  testing::ChangeDictionary(*window, [](Dictionary& dic) { dic.DicFileName.clear(); });
+  window->MExportPdf->trigger();
+  EXPECT_EQ(files.pdfInitial.last(), File("out.pdf"));
+}
+
+TEST_F(PrintCommandsTest, CancelledPdfLeavesNoFile) {
+  window->MExportPdf->trigger();  // the file dialog cancelled
+  files.pdfs.push_back(File("out.pdf"));
+  dialogs.cancelAt = 1;
+  window->MExportPdf->trigger();
+  EXPECT_FALSE(QFile::exists(File("out.pdf")));
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(PrintCommandsTest, PrintTakesWhatFindFoundWhileItsPanelIsOpen) {
+  Find(QStringLiteral("cat"));
+  printer.file = File("found.pdf");
+  window->MPrint->trigger();
+  EXPECT_EQ(printer.asked, 1);
+  const std::string found = Text(File("found.pdf"));
+  EXPECT_TRUE(LinesInOrder(found, std::vector<std::string>{"Animals", "Entries holding \xE2\x80\x9C" "cat\xE2\x80\x9D: 2",
+                                                            "cat", "a cat", "feline", "catfish", "a fish"}))
+      << found;
+  EXPECT_EQ(found.find("dog"), std::string::npos) << found;
+
+  // Closed, the panel no longer chooses: the whole dictionary is printed.
+  window->Search()->hide();
+  printer.file = File("all.pdf");
+  window->MPrint->trigger();
+  EXPECT_NE(Text(File("all.pdf")).find("a dog"), std::string::npos);
+}
+
+TEST_F(PrintCommandsTest, NothingFoundAsksForNoPrinter) {
+  Find(QStringLiteral("zebra"));
+  printer.file = File("none.pdf");
+  window->MPrint->trigger();
+  EXPECT_EQ(printer.asked, 0);
+  EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Find found no entries: there is nothing to print.")});
+  EXPECT_FALSE(QFile::exists(File("none.pdf")));
+}
+
+TEST_F(PrintCommandsTest, CtrlPOpensThePrintDialogFromTheEditor) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  window->Memo()->setEnabled(true);
+  window->Memo()->setFocus();
+  QTest::keyClick(window->Memo(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printer.asked, 1);
+}
+
+} // namespace
+} // namespace lexarion
