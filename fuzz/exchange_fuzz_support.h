@@ -12,6 +12,7 @@
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "exchange/tsv.h"
+#include "files/atomic_file.h"
 #include "files/bit_buffer.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
@@ -52,7 +53,13 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
 
   Dictionary dic;
   MemorySource source(bytes);
-  ImportEntries(dic, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
+  try {
+    ImportEntries(dic, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
+  } catch (const FileError& refused) {
+    // Only an input that is a dictd index is refused whole, and then nothing is imported.
+    Require(std::string_view(refused.what()) == kDictdIndexMessage && dic.Words.empty(), "a whole refusal is a dictd index");
+    return 0;
+  }
   Require(BuildFirstIndex(dic.Words) == dic.FirstIndex, "the first-letter index is exact");
   for (std::size_t i = 1; i < dic.Words.size(); ++i) {
     Require(CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word) < 0, "ordered, each headword once");

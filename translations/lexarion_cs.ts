@@ -67,6 +67,49 @@
         <source>StarDict dictionary (*.ifo)</source>
         <translation>Slovník StarDict (*.ifo)</translation>
     </message>
+    <message>
+        <source>StarDict (*.ifo)</source>
+        <translation>StarDict (*.ifo)</translation>
+    </message>
+    <message>
+        <source>dictd (*.index)</source>
+        <translation>dictd (*.index)</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Uložit jako PDF</translation>
+    </message>
+    <message>
+        <source>PDF file (*.pdf)</source>
+        <translation>Soubor PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Anki (*.txt)</source>
+        <translation>Anki (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCommands</name>
+    <message>
+        <source>Entries holding “%1”: %2</source>
+        <translation>Hesla obsahující „%1“: %2</translation>
+    </message>
+    <message>
+        <source>Find found no entries: there is nothing to print.</source>
+        <translation>Hledání nenašlo žádná hesla: není co tisknout.</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Tiskárnu se nepodařilo spustit.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Tisk...</translation>
+    </message>
+    <message>
+        <source>Exporting &quot;%1&quot;...</source>
+        <translation>Exportuje se „%1“...</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -88,6 +131,53 @@
     <message>
         <source>Cancel</source>
         <translation>Zrušit</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::FileSession</name>
+    <message>
+        <source>Open anyway</source>
+        <translation>Přesto otevřít</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Bez názvu</translation>
+    </message>
+    <message>
+        <source>These changes could not be applied:</source>
+        <translation>Tyto změny nebylo možné použít:</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened.</source>
+        <translation>Soubor „%1“ byl od otevření změněn jiným programem.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Přepsat</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Uložit jako...</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be written down for recovery: %1</source>
+        <translation>Neuložené změny nelze zaznamenat pro obnovení: %1</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer on disk; Save writes it again.</source>
+        <translation>Soubor „%1“ už na disku není; Uložit jej zapíše znovu.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program and has been loaded again.</source>
+        <translation>Soubor „%1“ změnil jiný program a byl znovu načten.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
+        <translation>Soubor „%1“ změnil jiný program; Uložit se před přepsáním zeptá.</translation>
     </message>
 </context>
 <context>
@@ -189,6 +279,22 @@
         <source>Found entries (Enter or a click shows the entry)</source>
         <translation>Nalezená hesla (Enter nebo kliknutí zobrazí heslo)</translation>
     </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Text hledaný ve slovech a popisech; Enter zobrazí heslo, Esc zavře</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Nalezená hesla</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Hesla, jejichž slovo nebo popis obsahuje text; Enter nebo kliknutí zobrazí heslo</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Kolik hesel bylo nalezeno</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::TFAbout</name>
@@ -250,6 +356,18 @@
     <message>
         <source>Delete</source>
         <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Slova ke smazání</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Vyberte slova ke smazání a stiskněte Smazat</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Smaže vybraná slova</translation>
     </message>
 </context>
 <context>
@@ -762,6 +880,62 @@ Odmítnuto: %5</translation>
         <source>%1 %2</source>
         <comment>Undo or Redo, then the step</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>
+            <numerusform>%1 heslo bylo vynecháno: dictd neumí vyhledat heslo se zalomením řádku nebo bez písmene či číslice.</numerusform>
+            <numerusform>%1 hesla byla vynechána: dictd neumí vyhledat heslo se zalomením řádku nebo bez písmene či číslice.</numerusform>
+            <numerusform>%1 hesel bylo vynecháno: dictd neumí vyhledat heslo se zalomením řádku nebo bez písmene či číslice.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Uložit jako PD&amp;F...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Zapíše slovník nebo nalezená hesla jako soubor PDF připravený k tisku</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tisknout...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Vytiskne slovník nebo nalezená hesla</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Slovo</translation>
+    </message>
+    <message>
+        <source>Type a word to show its description; Enter adds a word the dictionary does not have</source>
+        <translation>Napište slovo a zobrazí se jeho popis; Enter přidá slovo, které slovník nemá</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Slova</translation>
+    </message>
+    <message>
+        <source>The words of the dictionary; choosing one shows its description</source>
+        <translation>Slova slovníku; výběrem slova se zobrazí jeho popis</translation>
+    </message>
+    <message>
+        <source>The word whose description is shown</source>
+        <translation>Slovo, jehož popis je zobrazen</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>The description (translation) of the shown word</source>
+        <translation>Popis (překlad) zobrazeného slova</translation>
+    </message>
+    <message>
+        <source>Notes and the number of words</source>
+        <translation>Poznámky a počet slov</translation>
     </message>
 </context>
 </TS>

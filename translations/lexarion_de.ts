@@ -67,6 +67,49 @@
         <source>StarDict dictionary (*.ifo)</source>
         <translation>StarDict-Wörterbuch (*.ifo)</translation>
     </message>
+    <message>
+        <source>StarDict (*.ifo)</source>
+        <translation>StarDict (*.ifo)</translation>
+    </message>
+    <message>
+        <source>dictd (*.index)</source>
+        <translation>dictd (*.index)</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Als PDF speichern</translation>
+    </message>
+    <message>
+        <source>PDF file (*.pdf)</source>
+        <translation>PDF-Datei (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Anki (*.txt)</source>
+        <translation>Anki (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCommands</name>
+    <message>
+        <source>Entries holding “%1”: %2</source>
+        <translation>Einträge mit „%1“: %2</translation>
+    </message>
+    <message>
+        <source>Find found no entries: there is nothing to print.</source>
+        <translation>Die Suche hat keine Einträge gefunden: Es gibt nichts zu drucken.</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Der Drucker konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Exporting &quot;%1&quot;...</source>
+        <translation>„%1“ wird exportiert...</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -88,6 +131,53 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::FileSession</name>
+    <message>
+        <source>Open anyway</source>
+        <translation>Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>These changes could not be applied:</source>
+        <translation>Diese Änderungen konnten nicht übernommen werden:</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened.</source>
+        <translation>„%1“ wurde seit dem Öffnen von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be written down for recovery: %1</source>
+        <translation>Ungespeicherte Änderungen können nicht zur Wiederherstellung festgehalten werden: %1</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer on disk; Save writes it again.</source>
+        <translation>„%1“ ist nicht mehr auf dem Datenträger; Speichern schreibt es neu.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program and has been loaded again.</source>
+        <translation>„%1“ wurde von einem anderen Programm geändert und neu geladen.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
+        <translation>„%1“ wurde von einem anderen Programm geändert; Speichern fragt vor dem Überschreiben.</translation>
     </message>
 </context>
 <context>
@@ -187,6 +277,22 @@
         <source>Found entries (Enter or a click shows the entry)</source>
         <translation>Gefundene Einträge (Eingabe oder Klick zeigt den Eintrag)</translation>
     </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Text, der in Wörtern und Beschreibungen gesucht wird; Eingabe zeigt den Eintrag, Esc schließt</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Gefundene Einträge</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Einträge, deren Wort oder Beschreibung den Text enthält; Eingabe oder ein Klick zeigt den Eintrag</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Wie viele Einträge gefunden wurden</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::TFAbout</name>
@@ -248,6 +354,18 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Zu löschende Wörter</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Wählen Sie die zu löschenden Wörter und drücken Sie Löschen</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Löscht die ausgewählten Wörter</translation>
     </message>
 </context>
 <context>
@@ -753,6 +871,61 @@ Abgelehnt: %5</translation>
         <source>%1 %2</source>
         <comment>Undo or Redo, then the step</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>
+            <numerusform>%1 Eintrag wurde ausgelassen: dictd kann kein Stichwort mit Zeilenumbruch oder ohne Buchstabe oder Ziffer nachschlagen.</numerusform>
+            <numerusform>%1 Einträge wurden ausgelassen: dictd kann kein Stichwort mit Zeilenumbruch oder ohne Buchstabe oder Ziffer nachschlagen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>&amp;Als PDF speichern...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Schreibt das Wörterbuch oder die gefundenen Einträge als druckfertige PDF-Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Druckt das Wörterbuch oder die gefundenen Einträge</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Wort</translation>
+    </message>
+    <message>
+        <source>Type a word to show its description; Enter adds a word the dictionary does not have</source>
+        <translation>Geben Sie ein Wort ein, um seine Beschreibung zu sehen; Eingabe fügt ein Wort hinzu, das das Wörterbuch nicht hat</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Wörter</translation>
+    </message>
+    <message>
+        <source>The words of the dictionary; choosing one shows its description</source>
+        <translation>Die Wörter des Wörterbuchs; die Auswahl eines Wortes zeigt seine Beschreibung</translation>
+    </message>
+    <message>
+        <source>The word whose description is shown</source>
+        <translation>Das Wort, dessen Beschreibung angezeigt wird</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>The description (translation) of the shown word</source>
+        <translation>Die Beschreibung (Übersetzung) des angezeigten Wortes</translation>
+    </message>
+    <message>
+        <source>Notes and the number of words</source>
+        <translation>Hinweise und die Anzahl der Wörter</translation>
     </message>
 </context>
 </TS>

@@ -67,6 +67,49 @@
         <source>StarDict dictionary (*.ifo)</source>
         <translation>StarDict-szótár (*.ifo)</translation>
     </message>
+    <message>
+        <source>StarDict (*.ifo)</source>
+        <translation>StarDict (*.ifo)</translation>
+    </message>
+    <message>
+        <source>dictd (*.index)</source>
+        <translation>dictd (*.index)</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Mentés PDF-ként</translation>
+    </message>
+    <message>
+        <source>PDF file (*.pdf)</source>
+        <translation>PDF-fájl (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Anki (*.txt)</source>
+        <translation>Anki (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCommands</name>
+    <message>
+        <source>Entries holding “%1”: %2</source>
+        <translation>„%1” szöveget tartalmazó szócikkek: %2</translation>
+    </message>
+    <message>
+        <source>Find found no entries: there is nothing to print.</source>
+        <translation>A keresés nem talált szócikket: nincs mit nyomtatni.</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>A nyomtatót nem sikerült elindítani.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Nyomtatás...</translation>
+    </message>
+    <message>
+        <source>Exporting &quot;%1&quot;...</source>
+        <translation>„%1” exportálása...</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -88,6 +131,53 @@
     <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::FileSession</name>
+    <message>
+        <source>Open anyway</source>
+        <translation>Megnyitás mégis</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Névtelen</translation>
+    </message>
+    <message>
+        <source>These changes could not be applied:</source>
+        <translation>Ezeket a változásokat nem lehetett alkalmazni:</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened.</source>
+        <translation>A(z) „%1” fájlt megnyitása óta egy másik program módosította.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Felülírás</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Mentés másként...</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be written down for recovery: %1</source>
+        <translation>A nem mentett változásokat nem lehet rögzíteni a helyreállításhoz: %1</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer on disk; Save writes it again.</source>
+        <translation>A(z) „%1” fájl már nincs a lemezen; a Mentés újra kiírja.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program and has been loaded again.</source>
+        <translation>A(z) „%1” fájlt egy másik program módosította, ezért újra be lett töltve.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
+        <translation>A(z) „%1” fájlt egy másik program módosította; a Mentés felülírás előtt rákérdez.</translation>
     </message>
 </context>
 <context>
@@ -185,6 +275,22 @@
         <source>Found entries (Enter or a click shows the entry)</source>
         <translation>Talált szócikkek (Enter vagy kattintás megjeleníti a szócikket)</translation>
     </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>A szavakban és leírásokban keresett szöveg; az Enter megmutatja a szócikket, az Esc bezár</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Talált szócikkek</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Szócikkek, amelyek szava vagy leírása tartalmazza a szöveget; az Enter vagy egy kattintás megmutatja a szócikket</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Hány szócikk lett találat</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::TFAbout</name>
@@ -246,6 +352,18 @@
     <message>
         <source>Delete</source>
         <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Törlendő szavak</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Jelölje ki a törlendő szavakat, majd nyomja meg a Törlés gombot</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Törli a kijelölt szavakat</translation>
     </message>
 </context>
 <context>
@@ -744,6 +862,60 @@ Elutasítva: %5</translation>
         <source>%1 %2</source>
         <comment>Undo or Redo, then the step</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>
+            <numerusform>%1 szócikk kimaradt: a dictd nem tud sortörést tartalmazó vagy betű és számjegy nélküli címszót keresni.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Mentés PD&amp;F-ként...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>A szótárat vagy a talált szócikkeket nyomtatásra kész PDF-fájlba írja</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>Ny&amp;omtatás...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Kinyomtatja a szótárat vagy a talált szócikkeket</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Szó</translation>
+    </message>
+    <message>
+        <source>Type a word to show its description; Enter adds a word the dictionary does not have</source>
+        <translation>Írjon be egy szót a leírása megjelenítéséhez; az Enter hozzáad egy szót, amely nincs a szótárban</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Szavak</translation>
+    </message>
+    <message>
+        <source>The words of the dictionary; choosing one shows its description</source>
+        <translation>A szótár szavai; egy szó kiválasztása megjeleníti a leírását</translation>
+    </message>
+    <message>
+        <source>The word whose description is shown</source>
+        <translation>A szó, amelynek a leírása látható</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>The description (translation) of the shown word</source>
+        <translation>A megjelenített szó leírása (fordítása)</translation>
+    </message>
+    <message>
+        <source>Notes and the number of words</source>
+        <translation>Megjegyzések és a szavak száma</translation>
     </message>
 </context>
 </TS>

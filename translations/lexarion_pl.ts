@@ -67,6 +67,49 @@
         <source>StarDict dictionary (*.ifo)</source>
         <translation>Słownik StarDict (*.ifo)</translation>
     </message>
+    <message>
+        <source>StarDict (*.ifo)</source>
+        <translation>StarDict (*.ifo)</translation>
+    </message>
+    <message>
+        <source>dictd (*.index)</source>
+        <translation>dictd (*.index)</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Zapisz jako PDF</translation>
+    </message>
+    <message>
+        <source>PDF file (*.pdf)</source>
+        <translation>Plik PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Anki (*.txt)</source>
+        <translation>Anki (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCommands</name>
+    <message>
+        <source>Entries holding “%1”: %2</source>
+        <translation>Hasła zawierające „%1”: %2</translation>
+    </message>
+    <message>
+        <source>Find found no entries: there is nothing to print.</source>
+        <translation>Wyszukiwanie nie znalazło żadnych haseł: nie ma czego drukować.</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Nie udało się uruchomić drukarki.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Drukowanie...</translation>
+    </message>
+    <message>
+        <source>Exporting &quot;%1&quot;...</source>
+        <translation>Eksportowanie „%1”...</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -88,6 +131,53 @@
     <message>
         <source>Cancel</source>
         <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::FileSession</name>
+    <message>
+        <source>Open anyway</source>
+        <translation>Otwórz mimo to</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Bez tytułu</translation>
+    </message>
+    <message>
+        <source>These changes could not be applied:</source>
+        <translation>Tych zmian nie udało się zastosować:</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened.</source>
+        <translation>Plik „%1” został od otwarcia zmieniony przez inny program.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Zastąp</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Zapisz jako...</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be written down for recovery: %1</source>
+        <translation>Nie można zapisać niezapisanych zmian do odzyskania: %1</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer on disk; Save writes it again.</source>
+        <translation>Pliku „%1” nie ma już na dysku; Zapisz zapisze go ponownie.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program and has been loaded again.</source>
+        <translation>Plik „%1” został zmieniony przez inny program i wczytano go ponownie.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
+        <translation>Plik „%1” został zmieniony przez inny program; Zapisz zapyta przed jego zastąpieniem.</translation>
     </message>
 </context>
 <context>
@@ -189,6 +279,22 @@
         <source>Found entries (Enter or a click shows the entry)</source>
         <translation>Znalezione hasła (Enter lub kliknięcie pokazuje hasło)</translation>
     </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Tekst do wyszukania w słowach i opisach; Enter pokazuje hasło, Esc zamyka</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Znalezione hasła</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Hasła, których słowo lub opis zawiera tekst; Enter lub kliknięcie pokazuje hasło</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Ile haseł znaleziono</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::TFAbout</name>
@@ -250,6 +356,18 @@
     <message>
         <source>Delete</source>
         <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Słowa do usunięcia</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Zaznacz słowa do usunięcia i naciśnij Usuń</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Usuwa zaznaczone słowa</translation>
     </message>
 </context>
 <context>
@@ -762,6 +880,62 @@ Odrzucono: %5</translation>
         <source>%1 %2</source>
         <comment>Undo or Redo, then the step</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>
+            <numerusform>Pominięto %1 hasło: dictd nie wyszuka hasła z podziałem wiersza ani bez litery lub cyfry.</numerusform>
+            <numerusform>Pominięto %1 hasła: dictd nie wyszuka hasła z podziałem wiersza ani bez litery lub cyfry.</numerusform>
+            <numerusform>Pominięto %1 haseł: dictd nie wyszuka hasła z podziałem wiersza ani bez litery lub cyfry.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Zapisz jako &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Zapisuje słownik lub znalezione hasła jako plik PDF gotowy do druku</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drukuj...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Drukuje słownik lub znalezione hasła</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Słowo</translation>
+    </message>
+    <message>
+        <source>Type a word to show its description; Enter adds a word the dictionary does not have</source>
+        <translation>Wpisz słowo, aby zobaczyć jego opis; Enter dodaje słowo, którego nie ma w słowniku</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Słowa</translation>
+    </message>
+    <message>
+        <source>The words of the dictionary; choosing one shows its description</source>
+        <translation>Słowa słownika; wybranie słowa pokazuje jego opis</translation>
+    </message>
+    <message>
+        <source>The word whose description is shown</source>
+        <translation>Słowo, którego opis jest pokazany</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>The description (translation) of the shown word</source>
+        <translation>Opis (tłumaczenie) pokazanego słowa</translation>
+    </message>
+    <message>
+        <source>Notes and the number of words</source>
+        <translation>Uwagi i liczba słów</translation>
     </message>
 </context>
 </TS>

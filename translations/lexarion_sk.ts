@@ -67,6 +67,49 @@
         <source>StarDict dictionary (*.ifo)</source>
         <translation>Slovník StarDict (*.ifo)</translation>
     </message>
+    <message>
+        <source>StarDict (*.ifo)</source>
+        <translation>StarDict (*.ifo)</translation>
+    </message>
+    <message>
+        <source>dictd (*.index)</source>
+        <translation>dictd (*.index)</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Uložiť ako PDF</translation>
+    </message>
+    <message>
+        <source>PDF file (*.pdf)</source>
+        <translation>Súbor PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Anki (*.txt)</source>
+        <translation>Anki (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCommands</name>
+    <message>
+        <source>Entries holding “%1”: %2</source>
+        <translation>Heslá obsahujúce „%1“: %2</translation>
+    </message>
+    <message>
+        <source>Find found no entries: there is nothing to print.</source>
+        <translation>Hľadanie nenašlo žiadne heslá: nie je čo tlačiť.</translation>
+    </message>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>Tlačiareň sa nepodarilo spustiť.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Tlač...</translation>
+    </message>
+    <message>
+        <source>Exporting &quot;%1&quot;...</source>
+        <translation>Exportuje sa „%1“...</translation>
+    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -88,6 +131,53 @@
     <message>
         <source>Cancel</source>
         <translation>Zrušiť</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::FileSession</name>
+    <message>
+        <source>Open anyway</source>
+        <translation>Napriek tomu otvoriť</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušiť</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Bez názvu</translation>
+    </message>
+    <message>
+        <source>These changes could not be applied:</source>
+        <translation>Tieto zmeny nebolo možné použiť:</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program since it was opened.</source>
+        <translation>Súbor „%1“ bol od otvorenia zmenený iným programom.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Prepísať</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Uložiť ako...</translation>
+    </message>
+    <message>
+        <source>Unsaved changes cannot be written down for recovery: %1</source>
+        <translation>Neuložené zmeny nemožno zaznamenať na obnovenie: %1</translation>
+    </message>
+    <message>
+        <source>“%1” is no longer on disk; Save writes it again.</source>
+        <translation>Súbor „%1“ už na disku nie je; Uložiť ho zapíše znova.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program and has been loaded again.</source>
+        <translation>Súbor „%1“ zmenil iný program a bol znova načítaný.</translation>
+    </message>
+    <message>
+        <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
+        <translation>Súbor „%1“ zmenil iný program; Uložiť sa pred prepísaním opýta.</translation>
     </message>
 </context>
 <context>
@@ -189,6 +279,22 @@
         <source>Found entries (Enter or a click shows the entry)</source>
         <translation>Nájdené heslá (Enter alebo kliknutie zobrazí heslo)</translation>
     </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Text hľadaný v slovách a popisoch; Enter zobrazí heslo, Esc zatvorí</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Nájdené heslá</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Heslá, ktorých slovo alebo popis obsahuje text; Enter alebo kliknutie zobrazí heslo</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Koľko hesiel sa našlo</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::TFAbout</name>
@@ -250,6 +356,18 @@
     <message>
         <source>Delete</source>
         <translation>Vymazať</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Slová na vymazanie</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Vyberte slová na vymazanie a stlačte Vymazať</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Vymaže vybrané slová</translation>
     </message>
 </context>
 <context>
@@ -762,6 +880,62 @@ Odmietnuté: %5</translation>
         <source>%1 %2</source>
         <comment>Undo or Redo, then the step</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>
+            <numerusform>%1 heslo bolo vynechané: dictd nevie vyhľadať heslo so zalomením riadka alebo bez písmena či číslice.</numerusform>
+            <numerusform>%1 heslá boli vynechané: dictd nevie vyhľadať heslo so zalomením riadka alebo bez písmena či číslice.</numerusform>
+            <numerusform>%1 hesiel bolo vynechaných: dictd nevie vyhľadať heslo so zalomením riadka alebo bez písmena či číslice.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Uložiť ako PD&amp;F...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Zapíše slovník alebo nájdené heslá ako súbor PDF pripravený na tlač</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tlačiť...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Vytlačí slovník alebo nájdené heslá</translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Slovo</translation>
+    </message>
+    <message>
+        <source>Type a word to show its description; Enter adds a word the dictionary does not have</source>
+        <translation>Napíšte slovo a zobrazí sa jeho popis; Enter pridá slovo, ktoré slovník nemá</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Slová</translation>
+    </message>
+    <message>
+        <source>The words of the dictionary; choosing one shows its description</source>
+        <translation>Slová slovníka; výberom slova sa zobrazí jeho popis</translation>
+    </message>
+    <message>
+        <source>The word whose description is shown</source>
+        <translation>Slovo, ktorého popis je zobrazený</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>The description (translation) of the shown word</source>
+        <translation>Popis (preklad) zobrazeného slova</translation>
+    </message>
+    <message>
+        <source>Notes and the number of words</source>
+        <translation>Poznámky a počet slov</translation>
     </message>
 </context>
 </TS>
