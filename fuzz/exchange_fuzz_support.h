@@ -12,6 +12,7 @@
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "exchange/tsv.h"
+#include "exchange/utf16.h"
 #include "files/atomic_file.h"
 #include "files/bit_buffer.h"
 #include "model/encoding.h"
@@ -50,6 +51,10 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
   const ReadAll split = ReadInTwo<Reader>(bytes, bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % bytes.size());
   Require(split.Entries.size() == whole.Entries.size() && split.Refused == whole.Refused,
           "the same input in pieces reads the same");
+
+  // UTF-16 input is decoded before the readers see it: the import reads another text than
+  // the one read above.
+  if (DetectUtf16(bytes)) return 0;
 
   Dictionary dic;
   MemorySource source(bytes);

@@ -16,7 +16,7 @@ std::optional<Utf16Order> DetectUtf16(std::string_view head) {
   if (head.size() >= 2 && head[0] == '\xFE' && head[1] == '\xFF') return Utf16Order::BigEndian;
   constexpr std::size_t kLooked = 1024;
   const std::size_t pairs = (head.size() < kLooked ? head.size() : kLooked) / 2;
-  if (pairs < 2) return std::nullopt;
+  if (pairs < 4) return std::nullopt;  // too little to tell from text that holds a zero byte
   std::size_t zeroFirst = 0, zeroSecond = 0;
   for (std::size_t i = 0; i < pairs; ++i) {
     zeroFirst += head[2 * i] == '\0';
