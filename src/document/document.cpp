@@ -473,23 +473,16 @@ SaveResult Document::Save(const std::string& fileName, const std::string& title,
     Apply({Reorder{encoding, {}, {}}}, {kind, {}, 0});
   }
   const bool wasModified = dic_.Modified;
+  // Unsaved, the conversion is forgotten: the dictionary stays as it was.
   SaveResult result;
   try {
     result = SaveDictionary(dic_, fileName, titleBytes, packed);
   } catch (...) {
-    result.saved = false;
-    if (encoding != before) {
-      Undo();
-      DropUndone();
-    }
+    if (encoding != before) Forget();
     throw;
   }
   if (!result.saved) {
-    if (encoding != before) {
-      // Unsaved, the conversion is forgotten: the dictionary stays as it was.
-      Undo();
-      DropUndone();
-    }
+    if (encoding != before) Forget();
     return result;
   }
   saved_ = done_;

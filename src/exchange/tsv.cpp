@@ -106,15 +106,15 @@ void TsvReader::Line(std::string_view line) {
     if (observer_.Refused) observer_.Refused({line_, reason});
   };
   if (!line.empty()) ++entryLines_;
-  if (const std::size_t first = line.find('\t'); first != std::string_view::npos) {
-    const std::size_t second = line.find('\t', first + 1);
+  const std::size_t tab = line.find('\t');
+  if (tab != std::string_view::npos) {
+    const std::size_t second = line.find('\t', tab + 1);
     if (second != std::string_view::npos && line.find('\t', second + 1) == std::string_view::npos &&
-        IsBase64Number(line.substr(first + 1, second - first - 1)) && IsBase64Number(line.substr(second + 1))) {
+        IsBase64Number(line.substr(tab + 1, second - tab - 1)) && IsBase64Number(line.substr(second + 1))) {
       ++dictdLines_;
     }
   }
   if (!IsValidUtf8(line)) return refuse(kInvalidUtf8Reason);
-  const std::size_t tab = line.find('\t');
   if (tab == std::string_view::npos) return refuse(kNoTabReason);
   if (tab == 0) return refuse(kEmptyHeadwordReason);
   std::string_view description = line.substr(tab + 1);
