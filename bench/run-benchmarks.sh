@@ -135,16 +135,21 @@ decoded=$(awk '/^decoded text:/ {print $3}' "$work/gen.txt")
 echo
 echo "== Whole-process timings of lexarion-tool (wall time, peak resident memory)"
 mkdir -p "$work/plain"
-# Peak memory is shown against $ref_size bytes of $ref_name (the decoded text unless set).
+# Peak memory is shown against $ref_size bytes of $ref_name (the decoded text unless set), and
+# checked against $ref_limit times them where that is set.
 ref_size=$decoded
 ref_name="decoded text"
+ref_limit=
 measure() {
   local label=$1; shift
   if [ -x /usr/bin/time ]; then
     /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" > /dev/null
     read -r secs kb < "$work/time.txt"
-    awk -v l="$label" -v s="$secs" -v kb="$kb" -v d="$ref_size" -v n="$ref_name" 'BEGIN {
-      printf "%-28s %6.2f s  peak %7.1f MB  = %.2f x %s\n", l, s, kb / 1024, kb * 1024 / d, n }'
+    awk -v l="$label" -v s="$secs" -v kb="$kb" -v d="$ref_size" -v n="$ref_name" -v t="$ref_limit" 'BEGIN {
+      r = kb * 1024 / d
+      printf "%-28s %6.2f s  peak %7.1f MB  = %.2f x %s", l, s, kb / 1024, r, n
+      if (t != "") printf "  (target <= %.1f x)  %s", t, r <= t ? "ok" : "OVER"
+      printf "\n" }'
   else
     local start end
     start=$(date +%s.%N); "$@" > /dev/null; end=$(date +%s.%N)
@@ -164,11 +169,15 @@ measure "export dictd (packed)" "$tool" export "$work/gen-1000000.dic" "$work/ge
 measure "export Anki (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen-anki.txt"
 ref_size=$(($(stat -c %s "$work/plain/gen.dict") + $(stat -c %s "$work/gen.idx") + $(stat -c %s "$work/gen.ifo")))
 ref_name="StarDict uncompressed"
+ref_limit=4.0
 measure "import StarDict (.dict.dz)" "$tool" import "$work/gen.ifo" "$work/imported.dic"
+ref_limit=
 measure "import dictd" "$tool" import "$work/gen-dictd.index" "$work/imported.dic"
 ref_size=$(stat -c %s "$work/gen.tsv")
 ref_name="TSV size"
+ref_limit=4.0
 measure "import TSV -> packed" "$tool" import "$work/gen.tsv" "$work/imported.dic"
+ref_limit=
 measure "import CSV -> packed" "$tool" import "$work/gen.csv" "$work/imported.dic"
 measure "import TSV -> Windows-1250" "$tool" import "$work/gen.tsv" "$work/imported.dic" --windows-1250
 echo "decoded text size: $decoded bytes; TSV size: $ref_size bytes"

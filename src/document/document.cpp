@@ -210,14 +210,25 @@ Edit Document::Insert(InsertEntries& edit) {
       for (int b = std::max(lead + 1, 0x7B); b < 256; ++b) dic_.FirstIndex[b] += dic_.FirstIndex[b] >= 0 ? 1 : 0;
     }
   } else {
-    dic_.Words.reserve(dic_.Words.size() + total);
-    ExpandInto(dic_.Words, edit.Ranges, edit.Entries);
+    // Into an empty list (an import into a new dictionary) the entries' own list is taken
+    // whole rather than copied, which would hold two lists of them at once.
+    const bool whole = dic_.Words.empty();
+    if (whole) {
+      dic_.Words.swap(edit.Entries);
+    } else {
+      dic_.Words.reserve(dic_.Words.size() + total);
+      ExpandInto(dic_.Words, edit.Ranges, edit.Entries);
+    }
     try {
       Index index = MakeIndex(dic_);
       dic_.FirstIndex = index.first;
       dic_.Samples = std::move(index.samples);
     } catch (...) {
-      CompactOut(dic_.Words, edit.Ranges, total);
+      if (whole) {
+        dic_.Words.swap(edit.Entries);
+      } else {
+        CompactOut(dic_.Words, edit.Ranges, total);
+      }
       throw;
     }
   }
@@ -457,6 +468,9 @@ std::optional<std::size_t> Document::Redo() {
 SaveResult Document::Save(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
   const TextEncoding before = DictionaryEncoding(dic_);
   std::string titleBytes = title;  // in the dictionary's encoding, as is the one given
+  // The conversion joins the history only once the file is written: a failed save leaves the
+  // redo steps and the saved state as they were.
+  std::optional<Edit> undoConversion;
   if (encoding != before) {
     std::string refusal = encoding == TextEncoding::Windows1250 ? Windows1250Refusal(dic_) : std::string();
     std::optional<std::string> converted =
@@ -468,22 +482,28 @@ SaveResult Document::Save(const std::string& fileName, const std::string& title,
       return refused;
     }
     titleBytes = std::move(*converted);
-    const StepName::Kind kind =
-        encoding == TextEncoding::Unicode ? StepName::Kind::ConvertToUnicode : StepName::Kind::ConvertToWindows1250;
-    Apply({Reorder{encoding, {}, {}}}, {kind, {}, 0});
+    CloseStep();
+    Edit conversion{Reorder{encoding, {}, {}}};
+    undoConversion = ApplyEdit(conversion);
   }
   const bool wasModified = dic_.Modified;
-  // Unsaved, the conversion is forgotten: the dictionary stays as it was.
   SaveResult result;
   try {
     result = SaveDictionary(dic_, fileName, titleBytes, packed);
   } catch (...) {
-    if (encoding != before) Forget();
+    if (undoConversion) ApplyEdit(*undoConversion);
+    dic_.Modified = wasModified;
     throw;
   }
   if (!result.saved) {
-    if (encoding != before) Forget();
+    if (undoConversion) ApplyEdit(*undoConversion);
+    dic_.Modified = wasModified;
     return result;
+  }
+  if (undoConversion) {
+    const StepName::Kind kind =
+        encoding == TextEncoding::Unicode ? StepName::Kind::ConvertToUnicode : StepName::Kind::ConvertToWindows1250;
+    Push(std::move(*undoConversion), {kind, {}, 0}, false);
   }
   saved_ = done_;
   dic_.Modified = wasModified;

@@ -137,8 +137,8 @@ class Document {
   std::size_t Steps() const { return steps_.size(); }
   std::size_t DoneSteps() const { return done_; }
 
-  // Saves as SaveDictionaryAs does; another encoding is a step of the history (undone again
-  // when the save fails). On success this is the saved state.
+  // Saves as SaveDictionaryAs does; another encoding becomes a step of the history once the
+  // file is written. A failed save changes nothing. On success this is the saved state.
   SaveResult Save(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
   // The dictionary is what its file holds (after a save that did not go through Save).
   void MarkSaved();

@@ -113,9 +113,13 @@ EditList PlanMerge(const Dictionary& dic, TWordList& imported, DuplicatePolicy p
     } else {
       insert.Ranges.push_back({place, 1});
     }
-    insert.Entries.push_back(std::move(imported[j]));
+    // New entries close up at the front of `imported`, which becomes the edit's list: no
+    // second list of a whole import is held.
+    if (added != j) imported[added] = std::move(imported[j]);
     ++added;
   }
+  imported.resize(added);
+  insert.Entries = std::move(imported);
   counts.Added += added;
   EditList plan;
   if (!insert.Entries.empty()) plan.Steps.push_back({std::move(insert)});

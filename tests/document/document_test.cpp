@@ -174,5 +174,21 @@ TEST_F(DocumentSave, AFailedSaveInAnotherEncodingChangesNothing) {
   EXPECT_EQ(doc.Dic().Words, (TWordList{{"\xE8" "aj", "tea"}}));
 }
 
+TEST_F(DocumentSave, AFailedSaveInAnotherEncodingKeepsRedoAndTheSavedState) {
+  Document doc(Sorted({{"\xE8" "aj", "tea"}}));
+  doc.Apply({SetTitle{"Drinks"}}, {StepName::Kind::Title, {}, 0});
+  doc.MarkSaved();
+  doc.Undo();  // the saved state is now a step to redo
+  ASSERT_TRUE(doc.Modified());
+  const SaveResult failed = doc.Save(Path("no/such/folder/x.dic"), "", true, TextEncoding::Unicode);
+  EXPECT_FALSE(failed.saved);
+  EXPECT_EQ(doc.Steps(), 1u);
+  ASSERT_TRUE(doc.CanRedo());
+  EXPECT_FALSE(doc.CanUndo());
+  doc.Redo();
+  EXPECT_EQ(doc.Dic().DicTitle, "Drinks");
+  EXPECT_FALSE(doc.Modified());
+}
+
 } // namespace
 } // namespace lexarion
