@@ -107,7 +107,7 @@
         <translation>Tisk...</translation>
     </message>
     <message>
-        <source>Exporting &quot;%1&quot;...</source>
+        <source>Exporting “%1”...</source>
         <translation>Exportuje se „%1“...</translation>
     </message>
 </context>
@@ -136,10 +136,6 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
-        <source>Open anyway</source>
-        <translation>Přesto otevřít</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Zrušit</translation>
     </message>
@@ -156,14 +152,6 @@
         <translation>Soubor „%1“ byl od otevření změněn jiným programem.</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Přepsat</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Uložit jako...</translation>
-    </message>
-    <message>
         <source>Unsaved changes cannot be written down for recovery: %1</source>
         <translation>Neuložené změny nelze zaznamenat pro obnovení: %1</translation>
     </message>
@@ -178,6 +166,82 @@
     <message>
         <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
         <translation>Soubor „%1“ změnil jiný program; Uložit se před přepsáním zeptá.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to an untitled dictionary from %1 were found (1 change). Recover them?</source>
+        <translation>Byly nalezeny neuložené změny nepojmenovaného slovníku z %1 (1 změna). Obnovit je?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to an untitled dictionary from %1 were found (%2 changes). Recover them?</source>
+        <translation>
+            <numerusform>Byly nalezeny neuložené změny nepojmenovaného slovníku z %1 (%2 změna). Obnovit je?</numerusform>
+            <numerusform>Byly nalezeny neuložené změny nepojmenovaného slovníku z %1 (%2 změny). Obnovit je?</numerusform>
+            <numerusform>Byly nalezeny neuložené změny nepojmenovaného slovníku z %1 (%2 změn). Obnovit je?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to “%1” from %2 were found (1 change). Recover them?</source>
+        <translation>Byly nalezeny neuložené změny slovníku „%1“ z %2 (1 změna). Obnovit je?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to “%1” from %2 were found (%3 changes). Recover them?</source>
+        <translation>
+            <numerusform>Byly nalezeny neuložené změny slovníku „%1“ z %2 (%3 změna). Obnovit je?</numerusform>
+            <numerusform>Byly nalezeny neuložené změny slovníku „%1“ z %2 (%3 změny). Obnovit je?</numerusform>
+            <numerusform>Byly nalezeny neuložené změny slovníku „%1“ z %2 (%3 změn). Obnovit je?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” was changed since; changes that no longer apply will be listed.</source>
+        <translation>Soubor „%1“ byl mezitím změněn; změny, které už nelze použít, budou vypsány.</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be read (%1) and were kept aside.</source>
+        <translation>Neuložené změny nebylo možné přečíst (%1) a byly odloženy stranou.</translation>
+    </message>
+    <message>
+        <source>Some changes could not be read and were kept aside.</source>
+        <translation>Některé změny nebylo možné přečíst a byly odloženy stranou.</translation>
+    </message>
+    <message>
+        <source>1 change could not be read and was kept aside.</source>
+        <translation>1 změnu nebylo možné přečíst a byla odložena stranou.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 changes could not be read and were kept aside.</source>
+        <translation>
+            <numerusform>%1 změnu nebylo možné přečíst a byla odložena stranou.</numerusform>
+            <numerusform>%1 změny nebylo možné přečíst a byly odloženy stranou.</numerusform>
+            <numerusform>%1 změn nebylo možné přečíst a byly odloženy stranou.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on an unknown host).</source>
+        <translation>Soubor „%1“ právě zapisuje lexarion-tool (proces %2 na neznámém počítači).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on an unknown host).</source>
+        <translation>Soubor „%1“ je otevřen v jiném okně programu Lexarion (proces %2 na neznámém počítači).</translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on %3).</source>
+        <translation>Soubor „%1“ právě zapisuje lexarion-tool (proces %2 na počítači %3).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on %3).</source>
+        <translation>Soubor „%1“ je otevřen v jiném okně programu Lexarion (proces %2 na počítači %3).</translation>
+    </message>
+    <message>
+        <source>&amp;Open anyway</source>
+        <translation>&amp;Přesto otevřít</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Přepsat</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Uložit &amp;jako...</translation>
     </message>
 </context>
 <context>
@@ -454,14 +518,6 @@ Odmítnuto: %5</translation>
             <numerusform>%1 hesla byla vynechána: obsahují znak 0 nebo jsou delší než 255 bajtů.</numerusform>
             <numerusform>%1 hesel bylo vynecháno: obsahují znak 0 nebo jsou delší než 255 bajtů.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Importing &quot;%1&quot;...</source>
-        <translation>Importuje se „%1“...</translation>
-    </message>
-    <message>
-        <source>Exporting &quot;%1&quot;...</source>
-        <translation>Exportuje se „%1“...</translation>
     </message>
     <message>
         <source>“%1” is not in the dictionary — press Enter to add it</source>
@@ -833,10 +889,6 @@ Odmítnuto: %5</translation>
         <translation>Změnit popis?</translation>
     </message>
     <message>
-        <source>Loading &quot;%1&quot;...</source>
-        <translation>Načítá se „%1“...</translation>
-    </message>
-    <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1“ vypadá jako text v UTF-8. Otevřít jej jako slovník v Unicode?</translation>
     </message>
@@ -936,6 +988,26 @@ Odmítnuto: %5</translation>
     <message>
         <source>Notes and the number of words</source>
         <translation>Poznámky a počet slov</translation>
+    </message>
+    <message>
+        <source>Importing “%1”...</source>
+        <translation>Importuje se „%1“...</translation>
+    </message>
+    <message>
+        <source>Exporting “%1”...</source>
+        <translation>Exportuje se „%1“...</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Změněno</translation>
+    </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>Načítá se „%1“...</translation>
+    </message>
+    <message>
+        <source>“%1” was written.</source>
+        <translation>Soubor „%1“ byl zapsán.</translation>
     </message>
 </context>
 </TS>

@@ -107,7 +107,7 @@
         <translation>Drucken...</translation>
     </message>
     <message>
-        <source>Exporting &quot;%1&quot;...</source>
+        <source>Exporting “%1”...</source>
         <translation>„%1“ wird exportiert...</translation>
     </message>
 </context>
@@ -136,10 +136,6 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
-        <source>Open anyway</source>
-        <translation>Trotzdem öffnen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -156,14 +152,6 @@
         <translation>„%1“ wurde seit dem Öffnen von einem anderen Programm geändert.</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Überschreiben</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Speichern unter...</translation>
-    </message>
-    <message>
         <source>Unsaved changes cannot be written down for recovery: %1</source>
         <translation>Ungespeicherte Änderungen können nicht zur Wiederherstellung festgehalten werden: %1</translation>
     </message>
@@ -178,6 +166,79 @@
     <message>
         <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
         <translation>„%1“ wurde von einem anderen Programm geändert; Speichern fragt vor dem Überschreiben.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to an untitled dictionary from %1 were found (1 change). Recover them?</source>
+        <translation>Ungespeicherte Änderungen an einem unbenannten Wörterbuch vom %1 wurden gefunden (1 Änderung). Wiederherstellen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to an untitled dictionary from %1 were found (%2 changes). Recover them?</source>
+        <translation>
+            <numerusform>Ungespeicherte Änderungen an einem unbenannten Wörterbuch vom %1 wurden gefunden (%2 Änderung). Wiederherstellen?</numerusform>
+            <numerusform>Ungespeicherte Änderungen an einem unbenannten Wörterbuch vom %1 wurden gefunden (%2 Änderungen). Wiederherstellen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to “%1” from %2 were found (1 change). Recover them?</source>
+        <translation>Ungespeicherte Änderungen an „%1“ vom %2 wurden gefunden (1 Änderung). Wiederherstellen?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to “%1” from %2 were found (%3 changes). Recover them?</source>
+        <translation>
+            <numerusform>Ungespeicherte Änderungen an „%1“ vom %2 wurden gefunden (%3 Änderung). Wiederherstellen?</numerusform>
+            <numerusform>Ungespeicherte Änderungen an „%1“ vom %2 wurden gefunden (%3 Änderungen). Wiederherstellen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” was changed since; changes that no longer apply will be listed.</source>
+        <translation>„%1“ wurde seitdem geändert; Änderungen, die nicht mehr passen, werden aufgelistet.</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be read (%1) and were kept aside.</source>
+        <translation>Die ungespeicherten Änderungen konnten nicht gelesen werden (%1) und wurden beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>Some changes could not be read and were kept aside.</source>
+        <translation>Einige Änderungen konnten nicht gelesen werden und wurden beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>1 change could not be read and was kept aside.</source>
+        <translation>1 Änderung konnte nicht gelesen werden und wurde beiseitegelegt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 changes could not be read and were kept aside.</source>
+        <translation>
+            <numerusform>%1 Änderung konnte nicht gelesen werden und wurde beiseitegelegt.</numerusform>
+            <numerusform>%1 Änderungen konnten nicht gelesen werden und wurden beiseitegelegt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on an unknown host).</source>
+        <translation>„%1“ wird gerade von lexarion-tool geschrieben (Prozess %2 auf einem unbekannten Rechner).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on an unknown host).</source>
+        <translation>„%1“ ist in einem anderen Lexarion-Fenster geöffnet (Prozess %2 auf einem unbekannten Rechner).</translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on %3).</source>
+        <translation>„%1“ wird gerade von lexarion-tool geschrieben (Prozess %2 auf %3).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on %3).</source>
+        <translation>„%1“ ist in einem anderen Lexarion-Fenster geöffnet (Prozess %2 auf %3).</translation>
+    </message>
+    <message>
+        <source>&amp;Open anyway</source>
+        <translation>&amp;Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
     </message>
 </context>
 <context>
@@ -448,14 +509,6 @@ Abgelehnt: %5</translation>
             <numerusform>%1 Eintrag wurde ausgelassen: Sein Stichwort enthält das Zeichen 0 oder ist länger als 255 Byte.</numerusform>
             <numerusform>%1 Einträge wurden ausgelassen: Ihre Stichwörter enthalten das Zeichen 0 oder sind länger als 255 Byte.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Importing &quot;%1&quot;...</source>
-        <translation>„%1“ wird importiert...</translation>
-    </message>
-    <message>
-        <source>Exporting &quot;%1&quot;...</source>
-        <translation>„%1“ wird exportiert...</translation>
     </message>
     <message>
         <source>“%1” is not in the dictionary — press Enter to add it</source>
@@ -824,10 +877,6 @@ Abgelehnt: %5</translation>
         <translation>Beschreibung ändern?</translation>
     </message>
     <message>
-        <source>Loading &quot;%1&quot;...</source>
-        <translation>„%1“ wird geladen...</translation>
-    </message>
-    <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1“ scheint UTF-8-Text zu sein. Als Unicode-Wörterbuch öffnen?</translation>
     </message>
@@ -926,6 +975,26 @@ Abgelehnt: %5</translation>
     <message>
         <source>Notes and the number of words</source>
         <translation>Hinweise und die Anzahl der Wörter</translation>
+    </message>
+    <message>
+        <source>Importing “%1”...</source>
+        <translation>„%1“ wird importiert...</translation>
+    </message>
+    <message>
+        <source>Exporting “%1”...</source>
+        <translation>„%1“ wird exportiert...</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>„%1“ wird geladen...</translation>
+    </message>
+    <message>
+        <source>“%1” was written.</source>
+        <translation>„%1“ wurde geschrieben.</translation>
     </message>
 </context>
 </TS>

@@ -107,7 +107,7 @@
         <translation>Nyomtatás...</translation>
     </message>
     <message>
-        <source>Exporting &quot;%1&quot;...</source>
+        <source>Exporting “%1”...</source>
         <translation>„%1” exportálása...</translation>
     </message>
 </context>
@@ -136,10 +136,6 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
-        <source>Open anyway</source>
-        <translation>Megnyitás mégis</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
     </message>
@@ -156,14 +152,6 @@
         <translation>A(z) „%1” fájlt megnyitása óta egy másik program módosította.</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Felülírás</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Mentés másként...</translation>
-    </message>
-    <message>
         <source>Unsaved changes cannot be written down for recovery: %1</source>
         <translation>A nem mentett változásokat nem lehet rögzíteni a helyreállításhoz: %1</translation>
     </message>
@@ -178,6 +166,76 @@
     <message>
         <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
         <translation>A(z) „%1” fájlt egy másik program módosította; a Mentés felülírás előtt rákérdez.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to an untitled dictionary from %1 were found (1 change). Recover them?</source>
+        <translation>Egy névtelen szótár nem mentett módosításai találhatók %1 időponttól (1 módosítás). Visszaállítja őket?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to an untitled dictionary from %1 were found (%2 changes). Recover them?</source>
+        <translation>
+            <numerusform>Egy névtelen szótár nem mentett módosításai találhatók %1 időponttól (%2 módosítás). Visszaállítja őket?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to “%1” from %2 were found (1 change). Recover them?</source>
+        <translation>A(z) „%1” nem mentett módosításai találhatók %2 időponttól (1 módosítás). Visszaállítja őket?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to “%1” from %2 were found (%3 changes). Recover them?</source>
+        <translation>
+            <numerusform>A(z) „%1” nem mentett módosításai találhatók %2 időponttól (%3 módosítás). Visszaállítja őket?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” was changed since; changes that no longer apply will be listed.</source>
+        <translation>A(z) „%1” azóta megváltozott; a már nem alkalmazható módosítások listája megjelenik.</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be read (%1) and were kept aside.</source>
+        <translation>A nem mentett módosítások nem olvashatók (%1), ezért félre lettek téve.</translation>
+    </message>
+    <message>
+        <source>Some changes could not be read and were kept aside.</source>
+        <translation>Néhány módosítás nem olvasható, ezért félre lett téve.</translation>
+    </message>
+    <message>
+        <source>1 change could not be read and was kept aside.</source>
+        <translation>1 módosítás nem olvasható, ezért félre lett téve.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 changes could not be read and were kept aside.</source>
+        <translation>
+            <numerusform>%1 módosítás nem olvasható, ezért félre lett téve.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on an unknown host).</source>
+        <translation>A(z) „%1” fájlt éppen a lexarion-tool írja (folyamat: %2, gép: ismeretlen).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on an unknown host).</source>
+        <translation>A(z) „%1” meg van nyitva egy másik Lexarion-ablakban (folyamat: %2, gép: ismeretlen).</translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on %3).</source>
+        <translation>A(z) „%1” fájlt éppen a lexarion-tool írja (folyamat: %2, gép: %3).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on %3).</source>
+        <translation>A(z) „%1” meg van nyitva egy másik Lexarion-ablakban (folyamat: %2, gép: %3).</translation>
+    </message>
+    <message>
+        <source>&amp;Open anyway</source>
+        <translation>&amp;Megnyitás mégis</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Felülírás</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Mentés &amp;másként...</translation>
     </message>
 </context>
 <context>
@@ -442,14 +500,6 @@ Elutasítva: %5</translation>
         <translation>
             <numerusform>%1 szócikk kimaradt: a címszava 0 karaktert tartalmaz vagy hosszabb 255 bájtnál.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Importing &quot;%1&quot;...</source>
-        <translation>„%1” importálása...</translation>
-    </message>
-    <message>
-        <source>Exporting &quot;%1&quot;...</source>
-        <translation>„%1” exportálása...</translation>
     </message>
     <message>
         <source>“%1” is not in the dictionary — press Enter to add it</source>
@@ -815,10 +865,6 @@ Elutasítva: %5</translation>
         <translation>Módosítja a leírást?</translation>
     </message>
     <message>
-        <source>Loading &quot;%1&quot;...</source>
-        <translation>„%1” betöltése...</translation>
-    </message>
-    <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1” UTF-8 szövegnek tűnik. Megnyitja Unicode szótárként?</translation>
     </message>
@@ -916,6 +962,26 @@ Elutasítva: %5</translation>
     <message>
         <source>Notes and the number of words</source>
         <translation>Megjegyzések és a szavak száma</translation>
+    </message>
+    <message>
+        <source>Importing “%1”...</source>
+        <translation>„%1” importálása...</translation>
+    </message>
+    <message>
+        <source>Exporting “%1”...</source>
+        <translation>„%1” exportálása...</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Módosítva</translation>
+    </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>„%1” betöltése...</translation>
+    </message>
+    <message>
+        <source>“%1” was written.</source>
+        <translation>A(z) „%1” fájl kiírva.</translation>
     </message>
 </context>
 </TS>

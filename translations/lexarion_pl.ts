@@ -107,7 +107,7 @@
         <translation>Drukowanie...</translation>
     </message>
     <message>
-        <source>Exporting &quot;%1&quot;...</source>
+        <source>Exporting “%1”...</source>
         <translation>Eksportowanie „%1”...</translation>
     </message>
 </context>
@@ -136,10 +136,6 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
-        <source>Open anyway</source>
-        <translation>Otwórz mimo to</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Anuluj</translation>
     </message>
@@ -156,14 +152,6 @@
         <translation>Plik „%1” został od otwarcia zmieniony przez inny program.</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Zastąp</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Zapisz jako...</translation>
-    </message>
-    <message>
         <source>Unsaved changes cannot be written down for recovery: %1</source>
         <translation>Nie można zapisać niezapisanych zmian do odzyskania: %1</translation>
     </message>
@@ -178,6 +166,82 @@
     <message>
         <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
         <translation>Plik „%1” został zmieniony przez inny program; Zapisz zapyta przed jego zastąpieniem.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to an untitled dictionary from %1 were found (1 change). Recover them?</source>
+        <translation>Znaleziono niezapisane zmiany słownika bez nazwy z %1 (1 zmiana). Przywrócić je?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to an untitled dictionary from %1 were found (%2 changes). Recover them?</source>
+        <translation>
+            <numerusform>Znaleziono niezapisane zmiany słownika bez nazwy z %1 (%2 zmiana). Przywrócić je?</numerusform>
+            <numerusform>Znaleziono niezapisane zmiany słownika bez nazwy z %1 (%2 zmiany). Przywrócić je?</numerusform>
+            <numerusform>Znaleziono niezapisane zmiany słownika bez nazwy z %1 (%2 zmian). Przywrócić je?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to “%1” from %2 were found (1 change). Recover them?</source>
+        <translation>Znaleziono niezapisane zmiany słownika „%1” z %2 (1 zmiana). Przywrócić je?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to “%1” from %2 were found (%3 changes). Recover them?</source>
+        <translation>
+            <numerusform>Znaleziono niezapisane zmiany słownika „%1” z %2 (%3 zmiana). Przywrócić je?</numerusform>
+            <numerusform>Znaleziono niezapisane zmiany słownika „%1” z %2 (%3 zmiany). Przywrócić je?</numerusform>
+            <numerusform>Znaleziono niezapisane zmiany słownika „%1” z %2 (%3 zmian). Przywrócić je?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” was changed since; changes that no longer apply will be listed.</source>
+        <translation>Plik „%1” został w międzyczasie zmieniony; zmiany, których nie da się już zastosować, zostaną wymienione.</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be read (%1) and were kept aside.</source>
+        <translation>Nie udało się odczytać niezapisanych zmian (%1); odłożono je na bok.</translation>
+    </message>
+    <message>
+        <source>Some changes could not be read and were kept aside.</source>
+        <translation>Nie udało się odczytać niektórych zmian; odłożono je na bok.</translation>
+    </message>
+    <message>
+        <source>1 change could not be read and was kept aside.</source>
+        <translation>Nie udało się odczytać 1 zmiany; odłożono ją na bok.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 changes could not be read and were kept aside.</source>
+        <translation>
+            <numerusform>Nie udało się odczytać %1 zmiany; odłożono ją na bok.</numerusform>
+            <numerusform>Nie udało się odczytać %1 zmian; odłożono je na bok.</numerusform>
+            <numerusform>Nie udało się odczytać %1 zmian; odłożono je na bok.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on an unknown host).</source>
+        <translation>Plik „%1” jest właśnie zapisywany przez lexarion-tool (proces %2 na nieznanym komputerze).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on an unknown host).</source>
+        <translation>Plik „%1” jest otwarty w innym oknie programu Lexarion (proces %2 na nieznanym komputerze).</translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on %3).</source>
+        <translation>Plik „%1” jest właśnie zapisywany przez lexarion-tool (proces %2 na komputerze %3).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on %3).</source>
+        <translation>Plik „%1” jest otwarty w innym oknie programu Lexarion (proces %2 na komputerze %3).</translation>
+    </message>
+    <message>
+        <source>&amp;Open anyway</source>
+        <translation>&amp;Otwórz mimo to</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Zastąp</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Zapisz &amp;jako...</translation>
     </message>
 </context>
 <context>
@@ -454,14 +518,6 @@ Odrzucono: %5</translation>
             <numerusform>Pominięto %1 hasła: zawierają znak 0 lub przekraczają 255 bajtów.</numerusform>
             <numerusform>Pominięto %1 haseł: zawierają znak 0 lub przekraczają 255 bajtów.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Importing &quot;%1&quot;...</source>
-        <translation>Importowanie „%1”...</translation>
-    </message>
-    <message>
-        <source>Exporting &quot;%1&quot;...</source>
-        <translation>Eksportowanie „%1”...</translation>
     </message>
     <message>
         <source>“%1” is not in the dictionary — press Enter to add it</source>
@@ -833,10 +889,6 @@ Odrzucono: %5</translation>
         <translation>Zmienić opis?</translation>
     </message>
     <message>
-        <source>Loading &quot;%1&quot;...</source>
-        <translation>Wczytywanie „%1”...</translation>
-    </message>
-    <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1” wygląda na tekst w UTF-8. Otworzyć go jako słownik w Unicode?</translation>
     </message>
@@ -936,6 +988,26 @@ Odrzucono: %5</translation>
     <message>
         <source>Notes and the number of words</source>
         <translation>Uwagi i liczba słów</translation>
+    </message>
+    <message>
+        <source>Importing “%1”...</source>
+        <translation>Importowanie „%1”...</translation>
+    </message>
+    <message>
+        <source>Exporting “%1”...</source>
+        <translation>Eksportowanie „%1”...</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Zmieniony</translation>
+    </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>Wczytywanie „%1”...</translation>
+    </message>
+    <message>
+        <source>“%1” was written.</source>
+        <translation>Zapisano plik „%1”.</translation>
     </message>
 </context>
 </TS>

@@ -107,7 +107,7 @@
         <translation>Tlač...</translation>
     </message>
     <message>
-        <source>Exporting &quot;%1&quot;...</source>
+        <source>Exporting “%1”...</source>
         <translation>Exportuje sa „%1“...</translation>
     </message>
 </context>
@@ -136,10 +136,6 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
-        <source>Open anyway</source>
-        <translation>Napriek tomu otvoriť</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Zrušiť</translation>
     </message>
@@ -156,14 +152,6 @@
         <translation>Súbor „%1“ bol od otvorenia zmenený iným programom.</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Prepísať</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Uložiť ako...</translation>
-    </message>
-    <message>
         <source>Unsaved changes cannot be written down for recovery: %1</source>
         <translation>Neuložené zmeny nemožno zaznamenať na obnovenie: %1</translation>
     </message>
@@ -178,6 +166,82 @@
     <message>
         <source>“%1” was changed by another program; Save will ask before overwriting it.</source>
         <translation>Súbor „%1“ zmenil iný program; Uložiť sa pred prepísaním opýta.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to an untitled dictionary from %1 were found (1 change). Recover them?</source>
+        <translation>Našli sa neuložené zmeny nepomenovaného slovníka z %1 (1 zmena). Obnoviť ich?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to an untitled dictionary from %1 were found (%2 changes). Recover them?</source>
+        <translation>
+            <numerusform>Našli sa neuložené zmeny nepomenovaného slovníka z %1 (%2 zmena). Obnoviť ich?</numerusform>
+            <numerusform>Našli sa neuložené zmeny nepomenovaného slovníka z %1 (%2 zmeny). Obnoviť ich?</numerusform>
+            <numerusform>Našli sa neuložené zmeny nepomenovaného slovníka z %1 (%2 zmien). Obnoviť ich?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unsaved changes to “%1” from %2 were found (1 change). Recover them?</source>
+        <translation>Našli sa neuložené zmeny slovníka „%1“ z %2 (1 zmena). Obnoviť ich?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to “%1” from %2 were found (%3 changes). Recover them?</source>
+        <translation>
+            <numerusform>Našli sa neuložené zmeny slovníka „%1“ z %2 (%3 zmena). Obnoviť ich?</numerusform>
+            <numerusform>Našli sa neuložené zmeny slovníka „%1“ z %2 (%3 zmeny). Obnoviť ich?</numerusform>
+            <numerusform>Našli sa neuložené zmeny slovníka „%1“ z %2 (%3 zmien). Obnoviť ich?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” was changed since; changes that no longer apply will be listed.</source>
+        <translation>Súbor „%1“ bol medzitým zmenený; zmeny, ktoré už nemožno použiť, budú vypísané.</translation>
+    </message>
+    <message>
+        <source>The unsaved changes could not be read (%1) and were kept aside.</source>
+        <translation>Neuložené zmeny sa nepodarilo prečítať (%1) a boli odložené bokom.</translation>
+    </message>
+    <message>
+        <source>Some changes could not be read and were kept aside.</source>
+        <translation>Niektoré zmeny sa nepodarilo prečítať a boli odložené bokom.</translation>
+    </message>
+    <message>
+        <source>1 change could not be read and was kept aside.</source>
+        <translation>1 zmenu sa nepodarilo prečítať a bola odložená bokom.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 changes could not be read and were kept aside.</source>
+        <translation>
+            <numerusform>%1 zmenu sa nepodarilo prečítať a bola odložená bokom.</numerusform>
+            <numerusform>%1 zmeny sa nepodarilo prečítať a boli odložené bokom.</numerusform>
+            <numerusform>%1 zmien sa nepodarilo prečítať a boli odložené bokom.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on an unknown host).</source>
+        <translation>Súbor „%1“ práve zapisuje lexarion-tool (proces %2 na neznámom počítači).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on an unknown host).</source>
+        <translation>Súbor „%1“ je otvorený v inom okne programu Lexarion (proces %2 na neznámom počítači).</translation>
+    </message>
+    <message>
+        <source>“%1” is being written by lexarion-tool (process %2 on %3).</source>
+        <translation>Súbor „%1“ práve zapisuje lexarion-tool (proces %2 na počítači %3).</translation>
+    </message>
+    <message>
+        <source>“%1” is open in another Lexarion window (process %2 on %3).</source>
+        <translation>Súbor „%1“ je otvorený v inom okne programu Lexarion (proces %2 na počítači %3).</translation>
+    </message>
+    <message>
+        <source>&amp;Open anyway</source>
+        <translation>&amp;Napriek tomu otvoriť</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Prepísať</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Uložiť &amp;ako...</translation>
     </message>
 </context>
 <context>
@@ -454,14 +518,6 @@ Odmietnuté: %5</translation>
             <numerusform>%1 heslá boli vynechané: obsahujú znak 0 alebo sú dlhšie ako 255 bajtov.</numerusform>
             <numerusform>%1 hesiel bolo vynechaných: obsahujú znak 0 alebo sú dlhšie ako 255 bajtov.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Importing &quot;%1&quot;...</source>
-        <translation>Importuje sa „%1“...</translation>
-    </message>
-    <message>
-        <source>Exporting &quot;%1&quot;...</source>
-        <translation>Exportuje sa „%1“...</translation>
     </message>
     <message>
         <source>“%1” is not in the dictionary — press Enter to add it</source>
@@ -833,10 +889,6 @@ Odmietnuté: %5</translation>
         <translation>Zmeniť popis?</translation>
     </message>
     <message>
-        <source>Loading &quot;%1&quot;...</source>
-        <translation>Načítava sa „%1“...</translation>
-    </message>
-    <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1“ vyzerá ako text v UTF-8. Otvoriť ho ako slovník v Unicode?</translation>
     </message>
@@ -936,6 +988,26 @@ Odmietnuté: %5</translation>
     <message>
         <source>Notes and the number of words</source>
         <translation>Poznámky a počet slov</translation>
+    </message>
+    <message>
+        <source>Importing “%1”...</source>
+        <translation>Importuje sa „%1“...</translation>
+    </message>
+    <message>
+        <source>Exporting “%1”...</source>
+        <translation>Exportuje sa „%1“...</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Zmenené</translation>
+    </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>Načítava sa „%1“...</translation>
+    </message>
+    <message>
+        <source>“%1” was written.</source>
+        <translation>Súbor „%1“ bol zapísaný.</translation>
     </message>
 </context>
 </TS>

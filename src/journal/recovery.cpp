@@ -346,8 +346,8 @@ std::string UnreadMessage(const JournalContents& contents) {
   }
   if (contents.UnreadBytes == 0) return {};
   if (contents.UnreadEdits == 0) return "Some changes could not be read and were kept aside.";
-  return std::to_string(contents.UnreadEdits) + (contents.UnreadEdits == 1 ? " change" : " changes") +
-         " could not be read and were kept aside.";
+  if (contents.UnreadEdits == 1) return "1 change could not be read and was kept aside.";
+  return std::to_string(contents.UnreadEdits) + " changes could not be read and were kept aside.";
 }
 
 std::string EditText(JournalEdit::Kind kind, std::string_view headword, TextEncoding encoding) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/program_icon.h"
+#include "ui/palette_colours.h"
 #include "ui/qt_text.h"
 
 namespace lexarion {
@@ -31,7 +32,9 @@ constexpr int kOkWidth = 75;
 QColor RoleColor(ColorRole role, const QPalette& palette) {
   switch (role) {
     case ColorRole::Highlight:
-      return palette.color(QPalette::Active, QPalette::Highlight);
+      // The links: the theme's highlight, darker or lighter where it would not read.
+      return ApartFrom(palette.color(QPalette::Active, QPalette::Highlight),
+                       palette.color(QPalette::Active, QPalette::Window), kReadableContrast);
     case ColorRole::GrayText:
       return palette.color(QPalette::Disabled, QPalette::WindowText);
     case ColorRole::Black:

@@ -14,10 +14,12 @@ class StatusBarAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text t) const override {
     const auto* bar = static_cast<const StatusPanels*>(widget());
-    // The note, or the word count when there is none.
+    // The note, else the note about the file, else the word count.
     if (t == QAccessible::Name && bar->accessibleName().isEmpty()) {
-      const QString note = bar->PanelText(0);
-      return note.isEmpty() ? bar->PanelText(1) : note;
+      for (const int panel : {StatusPanels::kNote, StatusPanels::kFile}) {
+        if (!bar->PanelText(panel).isEmpty()) return bar->PanelText(panel);
+      }
+      return bar->PanelText(StatusPanels::kCount);
     }
     return QAccessibleWidget::text(t);
   }

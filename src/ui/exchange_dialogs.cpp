@@ -18,6 +18,7 @@
 #include "exchange/entry_text.h"
 #include "exchange/input_file.h"
 #include "files/atomic_file.h"
+#include "ui/main_logic.h"
 #include "ui/qt_text.h"
 
 namespace lexarion {
@@ -241,7 +242,10 @@ std::unique_ptr<ProgressView> QtExchangeDialogs::ShowLoadProgress(const QString&
 // ---- Commands
 
 bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& choices) {
-  const std::optional<SaveChoice> file = context.files.ImportFile(choices.importFile);
+  // The first import starts in the dictionary's folder.
+  const std::optional<SaveChoice> file = context.files.ImportFile(
+      choices.importFile.isEmpty() ? DialogStartPath(QString(), QFile::decodeName(doc.Dic().DicFileName.c_str()), true)
+                                   : choices.importFile);
   if (!file) return false;
   choices.importFile = file->fileName;
   if (const std::string foreign = ForeignFileMessage(NativeName(file->fileName)); !foreign.empty()) {
@@ -255,7 +259,7 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
   const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
-  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
+  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Importing \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView& view) {
     ImportOptions options;
     options.Policy = *policy;
     options.OnProgress = std::move(progress);
@@ -294,7 +298,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   std::string bookName = ToExchangeText(dic.DicTitle, encoding);
   if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
   if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
-  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
+  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Exporting \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView&) {
     switch (filter) {
       case kStarDictFilter:
         written = ExportStarDict(target, bookName, dic.Words, encoding, progress);

@@ -18,6 +18,51 @@ QString FileName(const std::string& path) { return QFileInfo(QFile::decodeName(p
 
 } // namespace
 
+QString RecoveryQuestionText(const QString& name, const JournalContents& contents, BaseMatch base) {
+  const std::size_t n = contents.Edits.size();
+  const QString when = QString::fromStdString(JournalTimeText(contents.Header.StartedNs));
+  QString text;
+  if (base == BaseMatch::Untitled) {
+    text = n == 1 ? FileSession::tr("Unsaved changes to an untitled dictionary from %1 were found (1 change). Recover them?").arg(when)
+                  : FileSession::tr("Unsaved changes to an untitled dictionary from %1 were found (%2 changes). Recover them?", nullptr, PluralCount(n))
+                        .arg(when, QString::number(n));
+  } else {
+    text = n == 1 ? FileSession::tr("Unsaved changes to \u201C%1\u201D from %2 were found (1 change). Recover them?").arg(name, when)
+                  : FileSession::tr("Unsaved changes to \u201C%1\u201D from %2 were found (%3 changes). Recover them?", nullptr, PluralCount(n))
+                        .arg(name, when, QString::number(n));
+  }
+  if (base == BaseMatch::Changed) {
+    text += QStringLiteral("\n\n") +
+            FileSession::tr("\u201C%1\u201D was changed since; changes that no longer apply will be listed.").arg(name);
+  }
+  return text;
+}
+
+QString UnreadText(const JournalContents& contents) {
+  if (contents.Problem != JournalProblem::None) {
+    return FileSession::tr("The unsaved changes could not be read (%1) and were kept aside.")
+        .arg(MessageToQt(JournalProblemText(contents)));
+  }
+  if (contents.UnreadBytes == 0) return {};
+  if (contents.UnreadEdits == 0) return FileSession::tr("Some changes could not be read and were kept aside.");
+  if (contents.UnreadEdits == 1) return FileSession::tr("1 change could not be read and was kept aside.");
+  return FileSession::tr("%1 changes could not be read and were kept aside.", nullptr, PluralCount(contents.UnreadEdits))
+      .arg(QString::number(contents.UnreadEdits));
+}
+
+QString HeldByText(const QString& name, const LockOwner& owner) {
+  const bool tool = owner.Program == kToolProgram;
+  const QString pid = QString::number(owner.Process.Pid);
+  if (owner.Process.Host.empty()) {
+    return (tool ? FileSession::tr("\u201C%1\u201D is being written by lexarion-tool (process %2 on an unknown host).")
+                 : FileSession::tr("\u201C%1\u201D is open in another Lexarion window (process %2 on an unknown host)."))
+        .arg(name, pid);
+  }
+  return (tool ? FileSession::tr("\u201C%1\u201D is being written by lexarion-tool (process %2 on %3).")
+               : FileSession::tr("\u201C%1\u201D is open in another Lexarion window (process %2 on %3)."))
+      .arg(name, pid, MessageToQt(owner.Process.Host));
+}
+
 FileSession::FileSession(Document& doc, Hooks hooks, QObject* parent)
     : QObject(parent), doc_(doc), hooks_(std::move(hooks)) {
   flushTimer_ = new QTimer(this);
@@ -46,8 +91,8 @@ bool FileSession::MayOpen(const std::string& path) {
   if (lock_ && path == lockedPath_) return true;  // the file this window has: a reload
   LockClaim claim = ClaimFile(path);
   if (claim.HeldBy) {
-    const QString text = MessageToQt(HeldByMessage(FileName(path).toStdString(), *claim.HeldBy));
-    if (hooks_.choose(text, PromptKind::Warning, {tr("Open anyway"), tr("Cancel")}) != 0) return false;
+    const QString text = HeldByText(FileName(path), *claim.HeldBy);
+    if (hooks_.choose(text, PromptKind::Warning, {tr("&Open anyway"), tr("Cancel")}) != 0) return false;
   }
   pendingLock_ = std::move(claim.Lock);
   return true;
@@ -66,6 +111,7 @@ void FileSession::Opened(const std::string& path, bool untitled) {
   pendingPath_.clear();
   path_ = path;
   changedOnDisk_ = false;
+  if (hooks_.note) hooks_.note(QString());
   identity_ = path.empty() ? std::nullopt : IdentityOf(path);
   const JournalBase base = BaseOf(doc_.Dic(), identity_);
   if (journal_) {
@@ -85,13 +131,12 @@ void FileSession::Opened(const std::string& path, bool untitled) {
   if (!pending) return;
   JournalContents contents = ReadJournal(*pending);
   const BaseMatch match = path.empty() ? BaseMatch::Untitled : CompareBase(contents.Header, path);
-  const QString unread = MessageToQt(UnreadMessage(contents));
+  const QString unread = UnreadText(contents);
   bool recover = false;
   if (contents.Problem != JournalProblem::None || match == BaseMatch::Other || contents.Edits.empty()) {
     if (!unread.isEmpty()) hooks_.ask(unread, PromptKind::Warning, PromptButtons::Ok);
   } else {
-    QString question = MessageToQt(RecoveryQuestion(Name().isEmpty() ? tr("Untitled").toStdString() : Name().toStdString(),
-                                                    contents, match));
+    QString question = RecoveryQuestionText(Name().isEmpty() ? tr("Untitled") : Name(), contents, match);
     if (contents.Incomplete() && !unread.isEmpty()) question += QStringLiteral("\n\n") + unread;
     recover = hooks_.ask(question, PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes;
   }
@@ -111,7 +156,7 @@ FileSession::SaveDecision FileSession::BeforeSave(const std::string& path) {
   if (path.empty() || path != path_ || !identity_) return SaveDecision::Write;
   if (!changedOnDisk_ && CompareWithDisk(*identity_, path) != DiskState::Changed) return SaveDecision::Write;
   const QString text = tr("\u201C%1\u201D was changed by another program since it was opened.").arg(Name());
-  switch (hooks_.choose(text, PromptKind::Warning, {tr("Overwrite"), tr("Save As..."), tr("Cancel")})) {
+  switch (hooks_.choose(text, PromptKind::Warning, {tr("&Overwrite"), tr("Save &As..."), tr("Cancel")})) {
     case 0: return SaveDecision::Write;
     case 1: return SaveDecision::SaveAs;
     default: return SaveDecision::Cancel;
@@ -127,6 +172,7 @@ void FileSession::Saved(const std::string& path) {
   }
   path_ = path;
   changedOnDisk_ = false;
+  if (hooks_.note) hooks_.note(QString());
   identity_ = IdentityOf(path);
   if (journal_) journal_->Restart(BaseOf(doc_.Dic(), identity_));
   Watch();
@@ -162,6 +208,8 @@ void FileSession::Watch() {
   watcher_->addPath(QFileInfo(file).absolutePath());
 }
 
+void FileSession::RecheckDisk() { diskTimer_->start(); }
+
 void FileSession::CheckDisk() {
   if (path_.empty() || !identity_) return;
   const QString file = QFile::decodeName(path_.c_str());
@@ -177,7 +225,7 @@ void FileSession::CheckDisk() {
   }
   if (!doc_.Modified() && hooks_.reload) {
     const QString name = Name();
-    hooks_.reload(path_);
+    if (!hooks_.reload(path_)) return;
     hooks_.note(tr("\u201C%1\u201D was changed by another program and has been loaded again.").arg(name));
     return;
   }

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "journal/file_identity.h"
+#include "journal/file_lock.h"
+#include "journal/recovery.h"
 #include "ui/prompts.h"
 
 class QFileSystemWatcher;
@@ -21,7 +23,6 @@ class QTimer;
 namespace lexarion {
 
 class Document;
-class FileLock;
 class Journal;
 
 class FileSession final : public QObject {
@@ -30,9 +31,12 @@ class FileSession final : public QObject {
   struct Hooks {
     std::function<PromptAnswer(const QString& text, PromptKind kind, PromptButtons buttons)> ask;
     std::function<int(const QString& text, PromptKind kind, const QStringList& buttons)> choose;
-    std::function<void(const QString& note)> note;  // a line in the status bar
-    // The file changed on disk and the dictionary holds no unsaved change: load it again.
-    std::function<void(const std::string& path)> reload;
+    // A lasting note about the file on disk, kept until it is opened or saved again (then an
+    // empty one clears it).
+    std::function<void(const QString& note)> note;
+    // The file changed on disk and the dictionary holds no unsaved change: load it again. False
+    // when that has to wait (RecheckDisk comes once it may).
+    std::function<bool(const std::string& path)> reload;
   };
 
   // How often buffered edits go to the journal on disk.
@@ -57,6 +61,9 @@ class FileSession final : public QObject {
   void Saved(const std::string& path);
   // A clean exit: the journal goes, the lock is released.
   void Close();
+
+  // Looks at the file on disk again soon (after a reload that had to wait).
+  void RecheckDisk();
 
   // Writes the buffered edits now (the timer does it every kFlushIntervalMs).
   void Flush();
@@ -83,5 +90,13 @@ class FileSession final : public QObject {
   QTimer* diskTimer_ = nullptr;
   QFileSystemWatcher* watcher_ = nullptr;
 };
+
+// The window's texts of the core's journal and lock messages, in the user's language (the
+// English ones are the core's exactly): the recovery question (NAME as shown, untitled or not
+// by `base`), the note on changes that could not be read (empty when all were), and the
+// question about a file another process holds.
+QString RecoveryQuestionText(const QString& name, const JournalContents& contents, BaseMatch base);
+QString UnreadText(const JournalContents& contents);
+QString HeldByText(const QString& name, const LockOwner& owner);
 
 } // namespace lexarion

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -68,10 +69,19 @@ TFMain::TFMain(QWidget* parent)
   FileSession::Hooks hooks;
   hooks.ask = [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); };
   hooks.choose = [this](const QString& text, PromptKind kind, const QStringList& buttons) {
-    return prompts_->Choose(applicationTitle_, text, kind, buttons);
+    return Asking([&] { return prompts_->Choose(applicationTitle_, text, kind, buttons); });
   };
-  hooks.note = [this](const QString& note) { SetStatusText(0, note); };
-  hooks.reload = [this](const std::string& path) { Guarded([this, &path] { ReloadFromDisk(path); }); };
+  hooks.note = [this](const QString& note) { SetStatusText(StatusPanels::kFile, note); };
+  hooks.reload = [this](const std::string& path) {
+    // Not while a question is open: what it is about (a keystroke asking to modify the
+    // dictionary) would be lost to the reload. The file is looked at again once it is answered.
+    if (questionsOpen_ > 0) {
+      recheckDisk_ = true;
+      return false;
+    }
+    Guarded([this, &path] { ReloadFromDisk(path); });
+    return true;
+  };
   session_ = new FileSession(doc_, std::move(hooks), this);
   NameMainWindowControls(*this);
   ApplyWordWrap();
@@ -414,8 +424,10 @@ QString TFMain::StatusText(int panel) const { return statusBar_->PanelText(panel
 void TFMain::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
 PromptAnswer TFMain::Ask(const QString& text, PromptKind kind, PromptButtons buttons) {
-  return prompts_->Ask(applicationTitle_, text, kind, buttons);
+  return Asking([&] { return prompts_->Ask(applicationTitle_, text, kind, buttons); });
 }
+
+void TFMain::RecheckDisk() { session_->RecheckDisk(); }
 
 void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error, PromptButtons::Ok); }
 
@@ -424,6 +436,8 @@ void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error,
 void TFMain::PublishDictionary() {
   applicationTitle_ = CaptionText(Dic().DicFileName, Dic().DicTitle, DictionaryEncoding(Dic()));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
+  // The caption stays as it is; unsaved changes show in the status bar.
+  SetStatusText(StatusPanels::kState, Dic().Modified ? tr("Modified") : QString());
   UpdateLanguageMenu();
 }
 
@@ -719,13 +733,16 @@ void TFMain::MNewClick() {
 
 void TFMain::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
 
-void TFMain::LoadFile(const QString& fileName, bool utf8Text) {
+void TFMain::LoadFile(const QString& givenName, bool utf8Text) {
+  // The full path from the start: a relative one would leave the dialogs in whatever folder
+  // is current later.
+  const QString fileName = QDir::cleanPath(QFileInfo(givenName).absoluteFilePath());
   const QString name = QFileInfo(fileName).fileName();
   if (!session_->MayOpen(NativeName(fileName))) return;
   LoadResult result;
   Dictionary loaded;
   {
-    const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \"%1\"...").arg(name));
+    const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \u201C%1\u201D...").arg(name));
     LoadOptions options;
     options.Utf8Text = utf8Text;
     options.OnProgress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
@@ -853,7 +870,11 @@ void TFMain::MExportClick() { RunExport(Dic(), Exchange(), exchangeChoices_); }
 
 void TFMain::MPrintClick() { RunPrint(Dic(), SelectionToPrint(*search_), Exchange(), *printerSetup_); }
 
-void TFMain::MExportPdfClick() { RunPdfExport(Dic(), SelectionToPrint(*search_), Exchange(), pdfFile_); }
+void TFMain::MExportPdfClick() {
+  if (RunPdfExport(Dic(), SelectionToPrint(*search_), Exchange(), pdfFile_)) {
+    SetStatusText(StatusPanels::kNote, tr("\u201C%1\u201D was written.").arg(QFileInfo(pdfFile_).fileName()));
+  }
+}
 
 void TFMain::MTitleClick() {
   if (!ShowDicName()) return;

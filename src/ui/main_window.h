@@ -251,9 +251,13 @@ class TFMain final : public QMainWindow {
   void UpdateUndoItems();
   void ShowTouched(std::optional<std::size_t> entry);
   void UpdateLanguageMenu();
+  void RecheckDisk();
   std::string ToDic(const QString& text);
   bool ShowDicName();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
+  // Runs a question; a reload of the file that came meanwhile is looked at again after it.
+  template <typename Question>
+  auto Asking(Question&& question);
   bool AskUnicode(const QString& character);
   ExchangeContext Exchange();
   std::string EditText();
@@ -271,6 +275,8 @@ class TFMain final : public QMainWindow {
   bool shownOnce_ = false;
   bool closeQueryPassed_ = false;
   bool unicodeDeclined_ = false;  // "No" to the Unicode question for this dictionary
+  int questionsOpen_ = 0;
+  bool recheckDisk_ = false;  // a reload waited for a question
   std::string shownCaption_;
   QString applicationTitle_;
   QString openFileName_;
@@ -302,6 +308,21 @@ class TFMain final : public QMainWindow {
   PrinterSetup* printerSetup_ = nullptr;
   QString pdfFile_;  // the last PDF written
 };
+
+template <typename Question>
+auto TFMain::Asking(Question&& question) {
+  ++questionsOpen_;
+  struct Closed {
+    TFMain& window;
+    ~Closed() {
+      if (--window.questionsOpen_ == 0 && window.recheckDisk_) {
+        window.recheckDisk_ = false;
+        window.RecheckDisk();
+      }
+    }
+  } closed{*this};
+  return question();
+}
 
 template <typename Handler>
 bool TFMain::Guarded(Handler&& handler) {

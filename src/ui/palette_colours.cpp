@@ -30,6 +30,33 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor ApartFrom(const QColor& colour, const QColor& background, double contrast) {
+  if (ContrastRatio(colour, background) >= contrast) return colour;
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  const QColor away = ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+  for (int step = 1; step < 20; ++step) {
+    const QColor mixed = Mix(colour, away, step / 20.0);
+    if (ContrastRatio(mixed, background) >= contrast) return mixed;
+  }
+  return away;
+}
+
+TextColours SelectionColours(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Active, QPalette::Base);
+  const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+  QColor background = ApartFrom(palette.color(QPalette::Active, QPalette::Highlight), text, kReadableContrast);
+  if (ContrastRatio(background, base) >= kSelectionContrast) return {text, background};
+  background = ApartFrom(background, base, kSelectionContrast);
+  return {ApartFrom(text, background, kReadableContrast), background};
+}
+
+TextColours CurrentRowColours(const QPalette& palette) {
+  const TextColours tint = MatchColours(palette);
+  const QColor background = ApartFrom(tint.background, palette.color(QPalette::Active, QPalette::Base), kSelectionContrast);
+  return {ApartFrom(tint.text, background, kReadableContrast), background};
+}
+
 TextColours MatchColours(const QPalette& palette) {
   const QColor base = palette.color(QPalette::Active, QPalette::Base);
   const QColor text = palette.color(QPalette::Active, QPalette::Text);

@@ -39,6 +39,13 @@ bool AnythingToPrint(const PrintSelection& selection, const ExchangeContext& con
   return false;
 }
 
+// The dictionary's name with .pdf beside it; `otherwise` for a dictionary without a file.
+QString PdfBeside(const Dictionary& dic, const QString& otherwise) {
+  if (dic.DicFileName.empty()) return otherwise;
+  const QFileInfo file(QFile::decodeName(dic.DicFileName.c_str()));
+  return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+}
+
 } // namespace
 
 bool PrintDialogSetup::Choose(QPrinter& printer) {
@@ -66,6 +73,13 @@ void RunPrint(const Dictionary& dic, const PrintSelection& selection, const Exch
   const PrintSource source = SourceFor(dic, selection);
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(source.title);
+  const QString beside = PdfBeside(dic, QString());
+  if (!beside.isEmpty()) {
+    // The name only fills in the dialog's file: the printer stays the one it offers first.
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(beside);
+    printer.setOutputFormat(format);
+  }
   if (!setup.Choose(printer)) return;
   QPainter painter;
   if (!painter.begin(&printer)) {
@@ -85,23 +99,18 @@ void RunPrint(const Dictionary& dic, const PrintSelection& selection, const Exch
   if (done) painter.end();
 }
 
-void RunPdfExport(const Dictionary& dic, const PrintSelection& selection, const ExchangeContext& context,
+bool RunPdfExport(const Dictionary& dic, const PrintSelection& selection, const ExchangeContext& context,
                   QString& lastPdf) {
-  if (!AnythingToPrint(selection, context)) return;
-  QString start = lastPdf;
-  if (!dic.DicFileName.empty()) {
-    const QFileInfo file(QFile::decodeName(dic.DicFileName.c_str()));
-    start = file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
-  }
-  const std::optional<QString> chosen = context.files.PdfFile(start);
-  if (!chosen) return;
+  if (!AnythingToPrint(selection, context)) return false;
+  const std::optional<QString> chosen = context.files.PdfFile(PdfBeside(dic, lastPdf));
+  if (!chosen) return false;
   lastPdf = *chosen;
   const PrintSource source = SourceFor(dic, selection);
   const QString name = QFileInfo(*chosen).fileName();
-  RunWithProgress(context, QCoreApplication::translate("PrintCommands", "Exporting \"%1\"...").arg(name), name,
-                  [&](Progress progress, ProgressView&) {
-                    WritePdf(QFile::encodeName(*chosen).toStdString(), source, progress);
-                  });
+  return RunWithProgress(context, QCoreApplication::translate("PrintCommands", "Exporting \u201C%1\u201D...").arg(name),
+                         name, [&](Progress progress, ProgressView&) {
+                           WritePdf(QFile::encodeName(*chosen).toStdString(), source, progress);
+                         });
 }
 
 } // namespace lexarion

@@ -45,13 +45,15 @@ struct PrintSelection {
 // first); otherwise the whole dictionary.
 PrintSelection SelectionToPrint(SearchPanel& search);
 
-// Asks for the printer and prints with progress; a cancelled print is abandoned.
+// Asks for the printer and prints with progress; a cancelled print is abandoned. Printing to
+// a file starts beside the dictionary, under its name.
 void RunPrint(const Dictionary& dic, const PrintSelection& selection, const ExchangeContext& context,
               PrinterSetup& setup);
 
 // Asks for the file and writes the PDF with progress; a cancelled or failed export leaves the
-// file that was there. `lastPdf` is the file of the last such export, offered again.
-void RunPdfExport(const Dictionary& dic, const PrintSelection& selection, const ExchangeContext& context,
+// file that was there. `lastPdf` is the file of the last such export, offered again. True
+// when the file was written.
+bool RunPdfExport(const Dictionary& dic, const PrintSelection& selection, const ExchangeContext& context,
                   QString& lastPdf);
 
 } // namespace lexarion

@@ -10,7 +10,7 @@ namespace lexarion {
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
   InstallStatusAccessibility();
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kPanels; ++i) {
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panel->setTextFormat(Qt::PlainText);
@@ -19,7 +19,8 @@ StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     panels_[i] = panel;
   }
-  panels_[0]->setWordWrap(true);
+  panels_[kNote]->setWordWrap(true);
+  panels_[kFile]->setWordWrap(true);
   setFixedHeight(kHeight);
   LayoutPanels();
 }
@@ -39,18 +40,30 @@ void StatusPanels::SetShown(bool shown) {
 }
 
 void StatusPanels::LayoutPanels() {
-  const int countNeeds = panels_[1]->sizeHint().width();
-  const int noteNeeds = panels_[0]->sizeHint().width();
+  QLabel* note = panels_[kNote];
+  QLabel* count = panels_[kCount];
+  QLabel* state = panels_[kState];
+  QLabel* file = panels_[kFile];
+  const int stateWidth = std::min(state->text().isEmpty() ? 0 : state->sizeHint().width(), width());
+  const int room = width() - stateWidth;
+  const int countNeeds = count->sizeHint().width();
+  const int noteNeeds = note->sizeHint().width();
   int countWidth = std::max(kCountWidth, countNeeds);
-  if (width() - countWidth < noteNeeds) countWidth = std::max(countNeeds, width() - noteNeeds);
-  countWidth = std::clamp(countWidth, 0, width());
-  const int noteWidth = width() - countWidth;
-  const int needed = shown_ ? std::max(kHeight, panels_[0]->heightForWidth(noteWidth)) : 0;
+  if (room - countWidth < noteNeeds) countWidth = std::max(countNeeds, room - noteNeeds);
+  countWidth = std::clamp(countWidth, 0, room);
+  const int noteWidth = room - countWidth;
+  const int fileHeight = shown_ && !file->text().isEmpty() ? std::max(kHeight, file->heightForWidth(width())) : 0;
+  const int rowHeight = shown_ ? std::max(kHeight, note->heightForWidth(noteWidth)) : 0;
+  const int needed = fileHeight + rowHeight;
   // The panels take the height the bar is about to have, so they never keep a stale one
   // while the layout catches up.
   if (needed != height()) setFixedHeight(needed);
-  panels_[0]->setGeometry(0, 0, noteWidth, needed);
-  panels_[1]->setGeometry(noteWidth, 0, countWidth, needed);
+  file->setGeometry(0, 0, width(), fileHeight);
+  file->setVisible(fileHeight > 0);
+  note->setGeometry(0, fileHeight, noteWidth, rowHeight);
+  state->setGeometry(noteWidth, fileHeight, stateWidth, rowHeight);
+  state->setVisible(stateWidth > 0);
+  count->setGeometry(noteWidth + stateWidth, fileHeight, countWidth, rowHeight);
 }
 
 void StatusPanels::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,8 @@
 #include "ui/word_combo_box.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -9,9 +11,35 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/palette_colours.h"
+
 namespace lexarion {
 
+namespace {
+
+// Marks the current row (the entry shown) when it is not selected. A style's own mark is a
+// faint tint that some themes make invisible.
+class CurrentRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    opt.state &= ~QStyle::State_HasFocus;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view != nullptr && index == view->currentIndex() && !(option.state & QStyle::State_Selected)) {
+      const TextColours current = CurrentRowColours(option.palette);
+      painter->fillRect(option.rect, current.background);
+      opt.palette.setColor(QPalette::Text, current.text);
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+};
+
+} // namespace
+
 WordListView::WordListView(QWidget* parent) : QTableView(parent) {
+  setItemDelegate(new CurrentRowDelegate(this));
   setObjectName(QStringLiteral("ComboBoxList"));
   horizontalHeader()->hide();
   horizontalHeader()->setStretchLastSection(true);
@@ -34,6 +62,18 @@ WordListView::WordListView(QWidget* parent) : QTableView(parent) {
 void WordListView::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitRowHeight();
+}
+
+void WordListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QTableView::initViewItemOption(option);
+  // The keyboard stays in the edit field, so the list never has the focus: its selection is
+  // painted the same whether the style takes the active or the inactive colours, and in a
+  // pair that stands out in any theme.
+  const TextColours selection = SelectionColours(palette());
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    option->palette.setColor(group, QPalette::Highlight, selection.background);
+    option->palette.setColor(group, QPalette::HighlightedText, selection.text);
+  }
 }
 
 void WordListView::FitRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2); }

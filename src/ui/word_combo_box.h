@@ -20,6 +20,7 @@ class WordListView final : public QTableView {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
 
  private:
   void FitRowHeight();

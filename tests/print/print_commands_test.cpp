@@ -33,12 +33,14 @@ class PdfPrinterSetup final : public PrinterSetup {
  public:
   bool Choose(QPrinter& printer) override {
     ++asked;
+    offered = printer.outputFileName();
     if (file.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     return true;
   }
   QString file;
+  QString offered;  // the file the dialog would print into
   int asked = 0;
 };
 
@@ -82,8 +84,9 @@ TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
   EXPECT_TRUE(LinesInOrder(Text(File("out.pdf")), std::vector<std::string>{"Animals", "cat", "a cat", "feline", "catfish",
                                                                             "a fish", "dog", "a dog", "hen", "a bird"}))
       << Text(File("out.pdf"));
-  EXPECT_EQ(dialogs.labels, QStringList{QStringLiteral("Exporting \"out.pdf\"...")});
+  EXPECT_EQ(dialogs.labels, QStringList{QStringLiteral(u"Exporting \u201Cout.pdf\u201D...")});
   EXPECT_TRUE(prompts.asked.empty());
+  EXPECT_EQ(window->StatusText(0), QStringLiteral(u"\u201Cout.pdf\u201D was written."));
 
   // Without a file of its own, the dictionary's PDF goes where the last one went.
   testing::ChangeDictionary(*window, [](Dictionary& dic) { dic.DicFileName.clear(); });
@@ -105,6 +108,7 @@ TEST_F(PrintCommandsTest, PrintTakesWhatFindFoundWhileItsPanelIsOpen) {
   printer.file = File("found.pdf");
   window->MPrint->trigger();
   EXPECT_EQ(printer.asked, 1);
+  EXPECT_EQ(printer.offered, File("animals.pdf"));  // printing to a file starts beside the dictionary
   const std::string found = Text(File("found.pdf"));
   EXPECT_TRUE(LinesInOrder(found, std::vector<std::string>{"Animals", "Entries holding \xE2\x80\x9C" "cat\xE2\x80\x9D: 2",
                                                             "cat", "a cat", "feline", "catfish", "a fish"}))

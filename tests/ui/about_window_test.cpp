@@ -140,7 +140,8 @@ TEST_F(AboutWindowTest, StoredKeyDecidesTextsAndWhetherItIsWritten) {
 TEST_F(AboutWindowTest, ColoursFollowTheRoles) {
   auto about = Create();
   const QPalette palette = about->palette();
-  const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+  const QColor highlight = ApartFrom(palette.color(QPalette::Active, QPalette::Highlight),
+                                     palette.color(QPalette::Active, QPalette::Window), kReadableContrast);
   const QColor gray = palette.color(QPalette::Disabled, QPalette::WindowText);
   const std::vector<std::pair<int, QColor>> expected = {
       {0, Qt::black},  {1, Qt::black}, {2, highlight}, {3, Qt::black}, {4, highlight}, {5, Qt::black},
@@ -162,6 +163,20 @@ TEST_F(AboutWindowTest, PlainTextReadsInADarkTheme) {
     EXPECT_EQ(text, dark.color(QPalette::WindowText)) << label;
     EXPECT_GE(ContrastRatio(text, dark.color(QPalette::Window)), kReadableContrast) << label;
   }
+}
+
+TEST_F(AboutWindowTest, LinksReadInEveryTheme) {
+  const QPalette before = QApplication::palette();
+  for (const QPalette& theme : {testing_support::FusionLightPalette(), testing_support::FusionDarkPalette(),
+                                testing_support::Qt6ctDarkerPalette()}) {
+    QApplication::setPalette(theme);
+    auto about = Create();
+    for (const int label : {2, 4, 6}) {
+      const QColor link = about->InfoLabels.at(label)->palette().color(QPalette::WindowText);
+      EXPECT_GE(ContrastRatio(link, theme.color(QPalette::Window)), kReadableContrast) << label;
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 TEST_F(AboutWindowTest, BoxGrowsTheWindowAndKeepsItsMargins) {

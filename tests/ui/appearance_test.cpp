@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -68,6 +69,7 @@ std::vector<PaletteRow> Palettes() {
   unreadable.setColor(QPalette::Text, QColor(80, 80, 80));
   return {{"FusionLight", testing_support::FusionLightPalette()},
           {"FusionDark", testing_support::FusionDarkPalette()},
+          {"Qt6ctDarker", testing_support::Qt6ctDarkerPalette()},
           {"UnreadableTheme", unreadable}};
 }
 
@@ -78,6 +80,14 @@ TEST_P(MatchColoursTest, ReadableAndSetOffFromTheList) {
   const TextColours match = MatchColours(palette);
   EXPECT_GE(ContrastRatio(match.text, match.background), kReadableContrast);
   EXPECT_NE(match.background, palette.color(QPalette::Active, QPalette::Base));
+}
+
+TEST_P(MatchColoursTest, TheSelectionAndTheCurrentRowStandOutAndRead) {
+  const QPalette& palette = GetParam().palette;
+  for (const TextColours& row : {SelectionColours(palette), CurrentRowColours(palette)}) {
+    EXPECT_GE(ContrastRatio(row.text, row.background), kReadableContrast);
+    EXPECT_GE(ContrastRatio(row.background, palette.color(QPalette::Active, QPalette::Base)), kSelectionContrast);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MatchColoursTest, ::testing::ValuesIn(Palettes()),
@@ -113,6 +123,34 @@ TEST(SearchPaintingTest, TheMarkedMatchTakesThePalettesColours) {
     ASSERT_EQ(panel.Model()->rowCount(), 1) << row.name;
     EXPECT_GT(PixelsOf(panel.Results()->viewport(), MatchColours(row.palette).background), 20) << row.name;
     EXPECT_EQ(PixelsOf(panel.Results()->viewport(), QColor(255, 226, 120)), 0) << row.name;
+  }
+}
+
+// The word list's selected row and the row of the shown entry, whose keyboard stays in the edit
+// field above the list, stand out from it in every theme.
+TEST(WordListPaintingTest, TheSelectedAndTheShownRowStandOut) {
+  for (const PaletteRow& row : Palettes()) {
+    TFMain window;
+    window.setPalette(row.palette);
+    window.show();
+    QApplication::processEvents();
+    Dictionary dic;
+    dic.Words = {{"cat", ""}, {"dog", ""}, {"hen", ""}};
+    testing::GiveDictionary(window, std::move(dic));
+    window.FillWordList();
+    window.ComboBox()->SelectItem(1);  // picked: selected
+    window.ComboBox()->MarkItem(0);    // typed: the shown entry, not selected
+    QAbstractItemView* list = window.ComboBox()->List();
+    const QImage image = list->viewport()->grab().toImage();
+    const auto painted = [&](int row) {
+      const QRect cell = list->visualRect(list->model()->index(row, 0));
+      return image.pixelColor(cell.right() - 2, cell.center().y());
+    };
+    const QColor base = row.palette.color(QPalette::Active, QPalette::Base);
+    // The style may shade a fill by a step: the colour, give or take that.
+    EXPECT_LT(ContrastRatio(painted(1), SelectionColours(row.palette).background), 1.05) << row.name;
+    EXPECT_GE(ContrastRatio(painted(1), base), kSelectionContrast) << row.name;
+    EXPECT_GE(ContrastRatio(painted(0), base), kSelectionContrast) << row.name;
   }
 }
 

@@ -346,7 +346,7 @@ TEST_F(ExchangeWindowTest, ALoadShowsItsProgressAndCancelLeavesANewDictionary) {
   for (int i = 0; i < 50000; ++i) text += "@w" + std::to_string(i) + "\r\nsome description\r\n";
   const QString path = Put("big.dic", text);
   window->OpenFile(path);
-  EXPECT_EQ(dialogs.labels.back(), QStringLiteral("Loading \"big.dic\"..."));
+  EXPECT_EQ(dialogs.labels.back(), QStringLiteral(u"Loading \u201Cbig.dic\u201D..."));
   EXPECT_GE(dialogs.steps, 2) << "the progress follows the bytes read";
   EXPECT_EQ(window->Dic().Words.size(), 50000u);
 

@@ -22,6 +22,7 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
@@ -1709,6 +1710,7 @@ TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text,
               QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
+    EXPECT_EQ(prompts.choices.back(), (QStringList{"&Overwrite", "Save &As...", "Cancel"}));
     EXPECT_EQ(ReadFile(path).Words.size(), row.written ? 4u : 1u);
     EXPECT_EQ(window->Dic().Modified, !row.written);
   }
@@ -1724,7 +1726,7 @@ TEST_F(MainWindowTest, AFileChangedOnDiskIsLoadedAgainWhenNothingIsUnsaved) {
   EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(lWord->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("newer"));
-  EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral("loaded again")));
+  EXPECT_TRUE(window->StatusText(StatusPanels::kFile).contains(QStringLiteral("loaded again")));
   EXPECT_FALSE(window->Dic().Modified);
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -1739,9 +1741,85 @@ TEST_F(MainWindowTest, AFileOpenInAnotherWindowAsksBeforeOpening) {
   EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral(u"\u201Cfruit.dic\u201D is open in another Lexarion window (process ")))
       << prompts.asked[0].text.toStdString();
   EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_EQ(prompts.choices.back(), (QStringList{"&Open anyway", "Cancel"}));
   prompts.answers = {Answer::Ok};  // Open anyway
   window->OpenFile(path);
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
+}
+
+TEST_F(MainWindowTest, AnOutsideChangeStaysInTheStatusBarUntilSaved) {
+  window->MModifyPrompt->setChecked(false);
+  window->MAddPrompt->setChecked(false);
+  const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+  window->OpenFile(path);
+  Enter(QStringLiteral("mango"));
+  WriteFile(QStringLiteral("fruit.dic"), {{"pear", "from elsewhere"}}, "Other", true);
+  const QString note = QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program; Save will ask before overwriting it.");
+  QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(StatusPanels::kFile), note, 5000);
+  // The mouse passing a menu shows its hints and takes them away again.
+  window->MSave->showStatusText(window->menuBar());
+  QStatusTipEvent gone((QString()));
+  QApplication::sendEvent(window.get(), &gone);
+  EXPECT_EQ(window->StatusText(StatusPanels::kFile), note);
+  prompts.answers = {Answer::Yes};  // Overwrite
+  window->MSave->trigger();
+  EXPECT_EQ(window->StatusText(StatusPanels::kFile), QString());
+}
+
+TEST_F(MainWindowTest, AChangeOnDiskWaitsForTheQuestionItCameDuring) {
+  const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+  window->OpenFile(path);
+  Type(QStringLiteral("kiwi"));
+  ASSERT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruit"));
+  prompts.whileAsked = [&](const QString& text) {
+    if (text != QStringLiteral("Modify description?")) return;
+    WriteFile(QStringLiteral("fruit.dic"), {{"apple", "new"}, {"kiwi", "newer"}}, "Fruit", true);
+    QTest::qWait(800);  // the watch's time to notice it, as while a real box is open
+  };
+  prompts.answers = {Answer::Ok};
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClick(memo, Qt::Key_S);
+  prompts.whileAsked = {};
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruits"));
+  EXPECT_EQ(window->Dic().Words[1].Description, "kiwi fruits");
+  EXPECT_TRUE(window->Dic().Modified);
+  // Unsaved changes now: the file is not loaded again, and Save will ask.
+  QTRY_VERIFY_WITH_TIMEOUT(window->StatusText(StatusPanels::kFile).contains(QStringLiteral("Save will ask")), 5000);
+  EXPECT_EQ(window->Dic().Words.size(), 3u);
+}
+
+TEST_F(MainWindowTest, UnsavedChangesShowInTheStatusBarNotTheCaption) {
+  window->MAddPrompt->setChecked(false);
+  window->MModifyPrompt->setChecked(false);
+  SetWords(kFruit);
+  auto* state = window->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+  ASSERT_NE(state, nullptr);
+  const QString caption = window->windowTitle();
+  EXPECT_FALSE(state->isVisible());
+  Enter(QStringLiteral("mango"));
+  EXPECT_EQ(window->StatusText(StatusPanels::kState), QStringLiteral("Modified"));
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_EQ(window->windowTitle(), caption);
+  window->MUndo->trigger();  // back at the saved state
+  EXPECT_EQ(window->StatusText(StatusPanels::kState), QString());
+  EXPECT_FALSE(state->isVisible());
+}
+
+TEST_F(MainWindowTest, AFileNamedByARelativePathIsKeptByItsFullPath) {
+  const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("elsewhere"))));
+  window->OpenFile(QStringLiteral("../fruit.dic"));
+  QDir::setCurrent(before);
+  EXPECT_EQ(QFile::decodeName(window->Dic().DicFileName.c_str()), path);
+  window->MSaveAs->trigger();  // each dialog cancelled
+  window->MImport->trigger();
+  window->MExportPdf->trigger();
+  EXPECT_EQ(dialogs.saveInitial.last(), path);
+  EXPECT_EQ(dialogs.importInitial.last(), dir.path() + QLatin1Char('/'));
+  EXPECT_EQ(dialogs.pdfInitial.last(), dir.filePath(QStringLiteral("fruit.pdf")));
 }
 
 TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {

@@ -24,7 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "journal/file_lock.h"
+#include "journal/recovery.h"
 #include "ui/exchange_dialogs.h"
+#include "ui/file_session.h"
 #include "ui/main_window.h"
 #include "ui/prompts.h"
 #include "ui/qt_text.h"
@@ -324,6 +327,40 @@ const WindowRow kWindowRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowTest, ::testing::ValuesIn(kWindowRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The journal's and the lock's messages, which the core writes in English for the tool, are
+// built again by the window: the same English, and the user's language where there is one.
+TEST(JournalMessagesTest, SpeakTheLanguageAndKeepTheCoresEnglish) {
+  JournalContents one, three, torn, unreadable;
+  one.Edits.resize(1);
+  three.Edits.resize(3);
+  torn.UnreadBytes = 10;
+  torn.UnreadEdits = 2;
+  unreadable.Problem = JournalProblem::Damaged;
+  LockOwner window{{4711, "desk", ""}, std::string(kWindowProgram)};
+  LockOwner tool{{42, "", ""}, std::string(kToolProgram)};
+  for (const BaseMatch base : {BaseMatch::Same, BaseMatch::Changed, BaseMatch::Untitled}) {
+    for (const JournalContents* contents : {&one, &three}) {
+      EXPECT_EQ(RecoveryQuestionText(QStringLiteral("fruit.dic"), *contents, base),
+                MessageToQt(RecoveryQuestion("fruit.dic", *contents, base)));
+    }
+  }
+  for (const JournalContents* contents : {&one, &torn, &unreadable}) {
+    EXPECT_EQ(UnreadText(*contents), MessageToQt(UnreadMessage(*contents)));
+  }
+  for (const LockOwner* owner : {&window, &tool}) {
+    EXPECT_EQ(HeldByText(QStringLiteral("fruit.dic"), *owner), MessageToQt(HeldByMessage("fruit.dic", *owner)));
+  }
+
+  const LocaleScope locale("cs_CZ.UTF-8");
+  const Translations translations(UiLanguage(ReadLanguageEnvironment()));
+  EXPECT_TRUE(RecoveryQuestionText(QStringLiteral("fruit.dic"), three, BaseMatch::Same)
+                  .startsWith(QStringLiteral(u"Byly nalezeny neulo\u017Een\u00E9 zm\u011Bny slovn\u00EDku \u201Efruit.dic\u201C")));
+  EXPECT_TRUE(RecoveryQuestionText(QString(), three, BaseMatch::Same).contains(QStringLiteral(u"(3 zm\u011Bny)")));
+  EXPECT_EQ(UnreadText(torn), QStringLiteral(u"2 zm\u011Bny nebylo mo\u017En\u00E9 p\u0159e\u010D\u00EDst a byly odlo\u017Eeny stranou."));
+  EXPECT_EQ(HeldByText(QStringLiteral("fruit.dic"), window),
+            QStringLiteral(u"Soubor \u201Efruit.dic\u201C je otev\u0159en v jin\u00E9m okn\u011B programu Lexarion (proces 4711 na po\u010D\u00EDta\u010Di desk)."));
+}
 
 // ---- Access keys
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,10 +27,15 @@ class ScriptedPrompts final : public Prompts {
   PromptAnswer Ask(const QString& title, const QString& text, PromptKind kind,
                    PromptButtons buttons) override {
     asked.push_back({title, text, kind, buttons});
+    if (whileAsked) whileAsked(text);
     if (answers.empty()) return PromptAnswer::Cancel;
     const PromptAnswer answer = answers.front();
     answers.pop_front();
     return answer;
+  }
+  int Choose(const QString& title, const QString& text, PromptKind kind, const QStringList& buttons) override {
+    choices.push_back(buttons);
+    return Prompts::Choose(title, text, kind, buttons);
   }
   QStringList Texts() const {
     QStringList texts;
@@ -39,6 +45,8 @@ class ScriptedPrompts final : public Prompts {
 
   std::deque<PromptAnswer> answers;
   std::vector<AskedPrompt> asked;
+  std::vector<QStringList> choices;  // the buttons of each question with buttons of its own
+  std::function<void(const QString& text)> whileAsked;  // runs while a question is open
 };
 
 // Each dialog takes the next queued result; nullopt (or none queued) is Cancel.
