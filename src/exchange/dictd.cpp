@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "exchange/dictzip.h"
@@ -169,6 +170,7 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
                     index.starts_with("00-database-utf8\t") || index.find("\n00-database-utf8\t") != std::string_view::npos;
   bool warnedLatin1 = false;
   std::string title;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> titleText;  // where `title` was read
   std::size_t lineNumber = 0;
   std::size_t pos = 0;
   while (pos < index.size()) {
@@ -214,7 +216,11 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
     const std::string key = DictdKey(IsValidUtf8(fields[0]) ? fields[0] : Latin1ToUtf8(fields[0]));
     if (key.starts_with(kDatabasePrefix)) {
       ++counts.DatabaseEntries;
-      if (key == "00databaseshort") title = ShortName(text);
+      // Read once for any number of lines pointing at the same text.
+      if (key == "00databaseshort" && titleText != std::pair(*offset, *length)) {
+        title = ShortName(text);
+        titleText = std::pair(*offset, *length);
+      }
       continue;
     }
     const std::string_view first = text.substr(0, text.find('\n'));
