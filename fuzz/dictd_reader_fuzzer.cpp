@@ -6,16 +6,13 @@
 
 #include "dictionary_fuzz_support.h"
 #include "exchange/dictd.h"
-#include "exchange/dictzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lexarion;
   const std::vector<std::string_view> parts =
       fuzz::Parts(std::string_view(reinterpret_cast<const char*>(data), size), 2);
   fuzz::ImportChecked([&parts](const ReadObserver& observer, ImportSummary& summary) {
-    std::string store;
-    const std::string_view dict = Uncompressed(parts[1], "x.dict.dz", store);
-    return ReadDictd(parts[0], dict, "x.index", "x.dict.dz", observer, summary);
+    return ReadDictd(parts[0], std::string(parts[1]), "x.index", "x.dict.dz", observer, summary);
   });
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "exchange/dictzip.h"
@@ -156,13 +157,20 @@ std::optional<std::uint64_t> ParseDictdBase64(std::string_view digits) {
   return value;
 }
 
-std::string ReadDictd(std::string_view index, std::string_view dict, const std::string& indexName,
+std::string ReadDictd(std::string_view index, std::string dictFile, const std::string& indexName,
                       const std::string& dictName, const ReadObserver& observer, ImportSummary& counts,
                       const Progress& progress) {
+  const std::uint64_t filesSize = index.size() + dictFile.size();
+  ImportAllowance inflated(filesSize, "inflate to", indexName);
+  ImportAllowance made(filesSize, "make texts of", indexName);
+  std::string store;
+  const std::string_view dict = Uncompressed(dictFile, dictName, store, inflated);
+  if (!store.empty()) std::string().swap(dictFile);
   const bool utf8 = index.starts_with("00databaseutf8\t") || index.find("\n00databaseutf8\t") != std::string_view::npos ||
                     index.starts_with("00-database-utf8\t") || index.find("\n00-database-utf8\t") != std::string_view::npos;
   bool warnedLatin1 = false;
   std::string title;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> titleText;  // where `title` was read
   std::size_t lineNumber = 0;
   std::size_t pos = 0;
   while (pos < index.size()) {
@@ -188,6 +196,8 @@ std::string ReadDictd(std::string_view index, std::string_view dict, const std::
                             std::to_string(*offset + *length) + ", past the end of " + Quoted(dictName) + " (" +
                             std::to_string(dict.size()) + " bytes)");
     }
+    // Lines may point at one text, or at overlapping ones: each is read and copied, so each counts.
+    made.Take(line.size() + *length);
     std::string_view text = dict.substr(static_cast<std::size_t>(*offset), static_cast<std::size_t>(*length));
     std::string decoded;
     if (!IsValidUtf8(text) || !IsValidUtf8(fields[0])) {
@@ -199,13 +209,18 @@ std::string ReadDictd(std::string_view index, std::string_view dict, const std::
         observer.Warning("texts that are not UTF-8 were read as Latin-1 (the dictionary has no 00-database-utf8)");
       }
       warnedLatin1 = true;
+      made.Take(text.size());  // Latin-1 may take two bytes a character
       decoded = Latin1ToUtf8(text);
       text = decoded;
     }
     const std::string key = DictdKey(IsValidUtf8(fields[0]) ? fields[0] : Latin1ToUtf8(fields[0]));
     if (key.starts_with(kDatabasePrefix)) {
       ++counts.DatabaseEntries;
-      if (key == "00databaseshort") title = ShortName(text);
+      // Read once for any number of lines pointing at the same text.
+      if (key == "00databaseshort" && titleText != std::pair(*offset, *length)) {
+        title = ShortName(text);
+        titleText = std::pair(*offset, *length);
+      }
       continue;
     }
     const std::string_view first = text.substr(0, text.find('\n'));
@@ -253,10 +268,7 @@ std::string ReadDictdFiles(const std::string& indexPath, const ReadObserver& obs
     }
   }
   const std::string index = ReadWholeFile(indexPath);
-  std::string store;
-  const std::string_view dict = Uncompressed(dictFile, dictName, store);
-  if (!store.empty()) std::string().swap(dictFile);
-  return ReadDictd(index, dict, indexPath, dictName, observer, counts, progress);
+  return ReadDictd(index, std::move(dictFile), indexPath, dictName, observer, counts, progress);
 }
 
 // ---- Export

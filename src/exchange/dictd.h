@@ -28,8 +28,9 @@ std::optional<std::uint64_t> ParseDictdBase64(std::string_view digits);
 // with it (the first line, or the start of it before a space), the text without a first line
 // that only repeats the headword. Texts that are not UTF-8 in a dictionary without
 // 00-database-utf8 are read as Latin-1. A damaged line or an offset past the texts throws
-// FileError naming the line. Returns the dictionary's short name.
-std::string ReadDictd(std::string_view index, std::string_view dict, const std::string& indexName,
+// FileError naming the line. Returns the dictionary's short name. `dictFile` is the .dict as
+// it is on disk (plain, gzip or dictzip): what the import makes is bounded by the files' size.
+std::string ReadDictd(std::string_view index, std::string dictFile, const std::string& indexName,
                       const std::string& dictName, const ReadObserver& observer, ImportSummary& counts,
                       const Progress& progress = {});
 

@@ -239,13 +239,15 @@ std::string Gunzip(std::string_view file, const std::string& shownName, std::uin
 }
 
 std::string_view Uncompressed(std::string_view file, const std::string& shownName, std::string& store,
-                              const Progress& progress) {
+                              ImportAllowance& inflated, const Progress& progress) {
   if (!IsGzip(file)) return file;
   if (IsDictzip(file)) {
     DictzipReader reader(file, shownName);
+    inflated.Take(reader.Size());
     store = reader.ReadAll(progress);
   } else {
     const std::uint32_t size = GzipStatedSize(file);
+    inflated.Take(size);
     store = Gunzip(file, shownName, size);
     if (store.size() != size) Damaged(shownName, "its content is shorter than its gzip trailer says");
   }

@@ -12,6 +12,7 @@
 
 #include "exchange/progress.h"
 #include "files/atomic_file.h"
+#include "files/load_bound.h"
 
 namespace lexarion {
 
@@ -63,8 +64,9 @@ std::string Gunzip(std::string_view file, const std::string& shownName, std::uin
 
 // The content of a file that may be dictzip, plain gzip or not compressed at all: `file`
 // itself, or `store` holding it inflated (a plain gzip file no bigger than its trailer says).
+// The size a compressed file states is taken from `inflated` before anything is inflated.
 std::string_view Uncompressed(std::string_view file, const std::string& shownName, std::string& store,
-                              const Progress& progress = {});
+                              ImportAllowance& inflated, const Progress& progress = {});
 
 // Compresses what is written to it into one dictzip file. The chunks are kept in memory
 // (compressed) until Finish, which writes the whole file to the sink: the header needs every

@@ -136,9 +136,13 @@ StarDictInfo ParseIfo(std::string_view text, const std::string& shownName) {
 std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const ReadObserver& observer,
                          ImportSummary& counts, const Progress& progress) {
   const StarDictInfo info = ParseIfo(files.Ifo, files.IfoName);
+  const std::uint64_t filesSize = files.Ifo.size() + files.Idx.size() + files.Dict.size() + (files.Syn ? files.Syn->size() : 0);
+  ImportAllowance inflated(filesSize, "inflate to", files.IfoName);
+  ImportAllowance made(filesSize, "make texts of", files.IfoName);
   std::string idxStore;
   std::string_view idx = files.Idx;
   if (IsGzip(idx)) {
+    inflated.Take(info.IdxFileSize);
     idxStore = Gunzip(idx, files.IdxName, info.IdxFileSize);
     std::string().swap(files.Idx);
     idx = idxStore;
@@ -159,7 +163,7 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     }
   }
   std::string dictStore;
-  const std::string_view dict = Uncompressed(files.Dict, files.DictName, dictStore, progress);
+  const std::string_view dict = Uncompressed(files.Dict, files.DictName, dictStore, inflated, progress);
   if (!dictStore.empty()) std::string().swap(files.Dict);
 
   const bool synonyms = files.Syn.has_value();
@@ -185,6 +189,8 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
                                 std::to_string(dict.size()) + " bytes)");
     }
     if (synonyms) headwords.push_back(headword);
+    // Entries may share or overlap their texts: each copy counts.
+    made.Take(headword.size() + size);
 
     EntryPieces pieces(dict.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(size)),
                        info.SameTypeSequence);
@@ -263,6 +269,7 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
       continue;
     }
     const std::string_view headword = headwords[static_cast<std::size_t>(target)];
+    made.Take(word.size() + kSynonymArrow.size() + headword.size());
     if (!IsValidUtf8(word) || !IsValidUtf8(headword)) {
       if (observer.Refused) observer.Refused({line, "synonym " + Quoted(word) + ": " + kInvalidUtf8Reason});
       continue;

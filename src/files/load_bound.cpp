@@ -4,6 +4,10 @@
 
 #include <new>
 
+#include "files/atomic_file.h"
+#include "files/display_text.h"
+
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -27,6 +31,21 @@ std::uint64_t LoadMemoryBound(std::uint64_t fileSize) {
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
   if (fileSize > (kMax - kSlack) / kLoadMemoryFactor) return kMax;
   return fileSize * kLoadMemoryFactor + kSlack;
+}
+
+std::uint64_t ImportBound(std::uint64_t inputSize) { return std::min(LoadMemoryBound(inputSize), kImportCap); }
+
+ImportAllowance::ImportAllowance(std::uint64_t inputSize, std::string what, std::string shownName)
+    : input_(inputSize), bound_(ImportBound(inputSize)), what_(std::move(what)), name_(std::move(shownName)) {}
+
+void ImportAllowance::Take(std::uint64_t bytes) {
+  if (bytes <= bound_ - used_) {
+    used_ += bytes;
+    return;
+  }
+  throw FileError("Cannot import \"" + DisplayText(name_) + "\": it would " + what_ + " more than " +
+                  std::to_string(bound_) + " bytes from the " + std::to_string(input_) +
+                  " bytes of its files (an import takes at most 16 times their size and 1 MiB, and at most 4 GiB).");
 }
 
 std::uint64_t EntryOverhead(std::string_view word, std::string_view description) {

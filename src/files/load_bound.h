@@ -21,6 +21,29 @@ inline constexpr std::uint64_t kLoadMemoryFactor = 16;
 // The most a load of a file of `fileSize` bytes may take: 16 times its size plus 1 MiB.
 std::uint64_t LoadMemoryBound(std::uint64_t fileSize);
 
+// What an import of another program's dictionary may make from the `inputSize` bytes of its
+// files: 16 times that plus 1 MiB, and never more than kImportCap. Compressed files inflate
+// within one such bound and the headwords and texts the entries are made of within another,
+// each charged before the memory is taken.
+inline constexpr std::uint64_t kImportCap = std::uint64_t{4} << 30;
+std::uint64_t ImportBound(std::uint64_t inputSize);
+
+// One such bound, charged as an import reads. `what` names what is counted in the message
+// ("inflate to", "make"), `shownName` the file the import opened.
+class ImportAllowance {
+ public:
+  ImportAllowance(std::uint64_t inputSize, std::string what, std::string shownName);
+  // Counts `bytes` more; FileError, before anything of them is made, when that passes the bound.
+  void Take(std::uint64_t bytes);
+
+ private:
+  std::uint64_t input_;
+  std::uint64_t bound_;
+  std::uint64_t used_ = 0;
+  std::string what_;
+  std::string name_;
+};
+
 // Memory an entry takes beyond its characters: its record in the list, its key while the list
 // is sorted, and the heap block of each text too long for the record's inline buffer.
 std::uint64_t EntryOverhead(std::string_view word, std::string_view description);

@@ -6,7 +6,8 @@
 
 namespace lexarion {
 
-// Call first thing in main(). Does nothing in builds without mimalloc.
+// Call first thing in main(). Does nothing in builds without mimalloc. With it, running out of
+// memory in operator new throws std::bad_alloc, as the standard says, instead of aborting.
 void UseHugePageHeap();
 
 } // namespace lexarion

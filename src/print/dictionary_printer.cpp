@@ -33,6 +33,9 @@ QString Utf8(std::string_view text, TextEncoding encoding) {
   return QString::fromStdString(ToExchangeText(text, encoding));
 }
 
+// Characters a paragraph is laid out at a time: some dozens of lines of a column.
+constexpr qsizetype kLayoutWindow = 4096;
+
 // One entry laid out in a column: its headword's lines, then those of each description line.
 class MeasuredEntry {
  public:
@@ -49,7 +52,7 @@ class MeasuredEntry {
   void Draw(QPainter& painter, std::size_t first, std::size_t count, QPointF at) const {
     for (std::size_t i = first; i < first + count; ++i) {
       const Line& line = lines_[i];
-      paragraphs_[line.paragraph]->lineAt(line.index).draw(&painter, at + QPointF(line.indent, 0));
+      paragraphs_[line.paragraph].Line(line.index).draw(&painter, at + QPointF(line.indent, 0));
       at.ry() += heights_[i];
     }
   }
@@ -57,29 +60,20 @@ class MeasuredEntry {
  private:
   struct Line {
     std::size_t paragraph;
-    int index;
+    std::size_t index;
     double indent;
   };
 
   void Add(const QString& text, const QFont& font, double width, double indent, QPaintDevice* device) {
-    auto layout = std::make_unique<QTextLayout>(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-      line.setLineWidth(width);
-      // Every line is drawn at the point given for it.
-      line.setPosition(QPointF(0, 0));
-      lines_.push_back({paragraphs_.size(), line.lineNumber(), indent});
-      heights_.push_back(line.height());
+    ParagraphLines paragraph(text, font, width, device);
+    for (std::size_t i = 0; i < paragraph.Count(); ++i) {
+      lines_.push_back({paragraphs_.size(), i, indent});
+      heights_.push_back(paragraph.Line(i).height());
     }
-    layout->endLayout();
-    paragraphs_.push_back(std::move(layout));
+    paragraphs_.push_back(std::move(paragraph));
   }
 
-  std::vector<std::unique_ptr<QTextLayout>> paragraphs_;
+  std::vector<ParagraphLines> paragraphs_;
   std::vector<Line> lines_;
   std::vector<double> heights_;
 };
@@ -112,6 +106,42 @@ class SinkDevice final : public QIODevice {
 };
 
 } // namespace
+
+ParagraphLines::ParagraphLines(const QString& text, const QFont& font, double width, QPaintDevice* device) {
+  qsizetype start = 0;
+  while (true) {
+    qsizetype size = std::min(text.size() - start, kLayoutWindow);
+    const bool last = start + size == text.size();
+    if (!last && text.at(start + size - 1).isHighSurrogate()) --size;
+    auto layout = std::make_unique<QTextLayout>(text.mid(start, size), font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+      line.setLineWidth(width);
+      // Every line is drawn at the point given for it.
+      line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    // The window's last line may go on past it: it starts the next window, unless it is the
+    // only one (a line as long as a window, of characters without width).
+    const int count = layout->lineCount();
+    const int kept = last || count < 2 ? count : count - 1;
+    for (int i = 0; i < kept; ++i) lines_.push_back({layouts_.size(), i, start});
+    const qsizetype next = kept == count ? size : layout->lineAt(kept).textStart();
+    layouts_.push_back(std::move(layout));
+    if (last) break;
+    start += next > 0 ? next : size;
+  }
+}
+
+ParagraphLines::ParagraphLines(ParagraphLines&&) noexcept = default;
+ParagraphLines& ParagraphLines::operator=(ParagraphLines&&) noexcept = default;
+ParagraphLines::~ParagraphLines() = default;
+
+QTextLine ParagraphLines::Line(std::size_t i) const { return layouts_[lines_[i].layout]->lineAt(lines_[i].line); }
 
 QString PrintTitle(const Dictionary& dic) {
   const TextEncoding encoding = DictionaryEncoding(dic);

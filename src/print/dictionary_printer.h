@@ -5,15 +5,19 @@
 
 #include <QDate>
 #include <QString>
+#include <QTextLayout>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exchange/progress.h"
 #include "model/dictionary.h"
 
+class QFont;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace lexarion {
@@ -28,6 +32,32 @@ struct PrintSource {
 
   std::size_t Count() const { return entries ? entries->size() : dic->Words.size(); }
   const TWord& At(std::size_t i) const { return dic->Words[entries ? (*entries)[i] : i]; }
+};
+
+// One paragraph broken into lines `width` wide (at spaces, else anywhere), as one QTextLayout
+// would break it. Qt looks through the rest of a paragraph for a break with every line it
+// makes, which takes time quadratic in a long run without one; a long paragraph is therefore
+// laid out a window at a time, every line but a window's last being final.
+class ParagraphLines {
+ public:
+  ParagraphLines(const QString& text, const QFont& font, double width, QPaintDevice* device);
+  ParagraphLines(ParagraphLines&&) noexcept;
+  ParagraphLines& operator=(ParagraphLines&&) noexcept;
+  ~ParagraphLines();
+
+  std::size_t Count() const { return lines_.size(); }
+  QTextLine Line(std::size_t i) const;
+  // Where line i starts in the paragraph's text.
+  qsizetype Start(std::size_t i) const { return lines_[i].offset + Line(i).textStart(); }
+
+ private:
+  struct Placed {
+    std::size_t layout;
+    int line;
+    qsizetype offset;  // of its layout's text in the paragraph
+  };
+  std::vector<std::unique_ptr<QTextLayout>> layouts_;
+  std::vector<Placed> lines_;
 };
 
 // The title a dictionary is printed under: its own, else its file's name, else the program's.

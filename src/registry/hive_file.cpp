@@ -221,6 +221,8 @@ void AppendValue(std::string& out, const HiveValue& value) {
 class IndexedHive {
  public:
   const Hive& hive() const { return hive_; }
+  // Keys present, the parents of keys included.
+  std::size_t KeyCount() const { return keyOf_.size() - 1; }
   Hive Release() && { return std::move(hive_); }
 
   // Whether the key, or a key below it, exists.
@@ -400,6 +402,10 @@ class Parser {
     std::string path;
     if (!name.empty()) {
       if (name.front() != '\\') Fail(line_, "a key lies under another root");
+      // Before any part is taken apart.
+      if (static_cast<std::size_t>(std::count(name.begin(), name.end(), '\\')) > HiveFileRegistry::kMaxKeyDepth) {
+        Fail(line_, "a key lies deeper than 512 levels");
+      }
       const auto parts = SplitKeyPath(name.substr(1));
       if (!parts) Fail(line_, "a key name has an empty part");
       for (const auto& part : *parts) {
@@ -407,7 +413,9 @@ class Parser {
         path += part;
       }
     }
-    return hive_.EnsureKey(std::move(path));
+    const std::size_t key = hive_.EnsureKey(std::move(path));
+    if (hive_.KeyCount() > HiveFileRegistry::kMaxKeys) Fail(line_, "the file holds too many keys");
+    return key;
   }
 
   // Reads a quoted string starting at line[pos] == '"'; pos ends after the closing quote.
@@ -619,6 +627,12 @@ bool SetAside(const std::string& path) {
 
 bool SafeName(std::string_view name) { return !NeedsHexText(name); }
 
+// Whether a change may make the key "a\b\c": one the next start would refuse it may not.
+bool StorableKey(std::string_view path) {
+  return SafeName(path) &&
+         (path.empty() || static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) < HiveFileRegistry::kMaxKeyDepth);
+}
+
 std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 }  // namespace
@@ -737,7 +751,7 @@ std::optional<std::size_t> HiveFileRegistry::Apply(RegRoot root, const RegChange
   std::vector<std::string> keys;
   for (const auto& key : change.createKeys) {
     keys.push_back(Cp1250ToUtf8(key));
-    if (!SafeName(keys.back())) return writes.size();
+    if (!StorableKey(keys.back())) return writes.size();
   }
   std::vector<std::string> paths;
   std::vector<HiveValue> values;
@@ -752,7 +766,7 @@ std::optional<std::size_t> HiveFileRegistry::Apply(RegRoot root, const RegChange
       }
     }
     paths.push_back(Cp1250ToUtf8(write.key));
-    if (!SafeName(paths.back()) || !SafeName(stored.name)) return i;
+    if (!StorableKey(paths.back()) || !SafeName(stored.name)) return i;
     values.push_back(std::move(stored));
   }
 
@@ -782,6 +796,10 @@ std::optional<std::size_t> HiveFileRegistry::Apply(RegRoot root, const RegChange
     }
   }
   if (changed && !blamed) blamed = writes.size();
+  if (hive.KeyCount() > kMaxKeys) {
+    snapshot.Forget(HiveState::Missing);
+    return failed();
+  }
   if (!changed && snapshot.state == HiveState::Ok) return std::nullopt;
 
   // From here on the parsed copy is ahead of the file until the file is replaced. A file the

@@ -10,7 +10,8 @@
 //
 // Files are UTF-8. Every change is a read-modify-write under an inter-process lock and
 // replaces the file atomically; keys and values the change does not touch keep their order
-// and content. A file that cannot be parsed, or is larger than kMaxHiveBytes, reads as absent
+// and content. A file that cannot be parsed, is larger than kMaxHiveBytes or holds more or
+// deeper keys than kMaxKeys and kMaxKeyDepth allow, reads as absent
 // and is kept aside under a new name before a change replaces it. Parsing takes time and memory
 // in proportion to the file's size, however deep its keys. Strings reach the program
 // as Windows-1250 text, where characters the code page lacks read as "?" and stay as they are
@@ -84,6 +85,11 @@ class HiveFileRegistry final : public RegistryBackend {
   // Larger files count as corrupt (read as absent, kept aside before a change replaces
   // them), so that memory stays bounded. No change writes a larger one: it is refused.
   static constexpr std::size_t kMaxHiveBytes = 16u << 20;
+  // As in Windows' registry, a key lies at most 512 levels deep; and a file holds at most this
+  // many keys, their parents counted. A file past either is one that cannot be parsed, and no
+  // change makes one: a start's work is bounded whatever the file's keys.
+  static constexpr std::size_t kMaxKeyDepth = 512;
+  static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
 
   HiveFileRegistry(std::string userHivePath, std::string machineHivePath,
                    std::chrono::milliseconds lockTimeout = kLockTimeout);

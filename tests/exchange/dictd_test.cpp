@@ -49,6 +49,17 @@ std::string Line(std::string& dict, const std::string& key, const std::string& t
   return line;
 }
 
+// The message ReadDictd refuses the files with; "read" when it reads them.
+std::string RefusalOf(const std::string& index, const std::string& dict, ImportSummary& counts) {
+  ReadAll all;
+  try {
+    ReadDictd(index, dict, "x.index", "x.dict", all.Observer(), counts);
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return "read";
+}
+
 TEST(DictdTest, KeysAndNumbersAsDictdHasThem) {
   EXPECT_EQ(DictdKey("... Ago"), " ago");
   EXPECT_EQ(DictdKey("Entr\xC3\x89" "e"), "entr\xC3\xA9" "e");
@@ -93,16 +104,27 @@ TEST(DictdTest, LiesAreRefusedNamingTheLine) {
       {"a\tAAAAAAAAAAAAAAAAA\tB\n", "not a base-64 number"},
   };
   for (const auto& [index, message] : rows) {
-    ReadAll all;
     ImportSummary counts;
-    std::string what = "read";
-    try {
-      ReadDictd(index, dict, "x.index", "x.dict", all.Observer(), counts);
-    } catch (const FileError& e) {
-      what = e.what();
-    }
+    const std::string what = RefusalOf(index, dict, counts);
     EXPECT_NE(what.find(message), std::string::npos) << index << ": " << what;
   }
+}
+
+TEST(DictdTest, LinesSharingOneTextAreBoundedByTheFilesSize) {
+  // 20,000 short names read from one text of 1 MiB: 20 GB of reading from 1.3 MB.
+  std::string dict(1 << 20, 'x');
+  std::string index;
+  const std::string line = "00-database-short\tA\t" + DictdBase64(dict.size()) + "\n";
+  for (int i = 0; i < 20000; ++i) index += line;
+  ImportSummary counts;
+  const std::string what = RefusalOf(index, dict, counts);
+  EXPECT_NE(what.find("Cannot import \"x.index\": it would make texts of more than"), std::string::npos) << what;
+  EXPECT_LT(counts.DatabaseEntries, 32u);
+  // A few lines sharing a text are a real dictionary's alternative spellings.
+  ReadAll all;
+  index = line.substr(0, line.find('\t')) + "\tA\tB\n" + "colour\tA\tB\ncolor\tA\tB\n";
+  EXPECT_EQ(ReadDictd(index, dict, "x.index", "x.dict", all.Observer(), counts), "x");
+  EXPECT_EQ(all.Entries.size(), 2u);
 }
 
 // A dictionary of these entries as a load gives it.

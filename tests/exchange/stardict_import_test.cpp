@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "document/document.h"
 #include "exchange/dictzip.h"
@@ -181,6 +182,74 @@ TEST(StarDictImportTest, LiesAreRefusedNamingTheEntry) {
     const std::string message = Message(row.files);
     EXPECT_NE(message.find(row.message), std::string::npos) << row.name << ": " << message;
   }
+}
+
+// `size` zero bytes as one plain gzip member (no dictzip table): about a thousandth of that.
+std::string GzipOfZeros(std::size_t size) {
+  const std::string zeros(size, '\0');
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, static_cast<uLong>(size)), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::string DictzipOfZeros(std::size_t size) {
+  StringSink dz;
+  DictzipWriter writer("dict");
+  const std::string zeros(1 << 20, '\0');
+  for (std::size_t done = 0; done < size; done += zeros.size()) writer.Write(zeros);
+  writer.Finish(dz);
+  return dz.bytes;
+}
+
+// Small files that would make far more than they hold are refused before it is made.
+TEST(StarDictImportTest, WhatAnImportMakesIsBoundedByItsFilesSize) {
+  const std::string text(1 << 16, 'x');
+  // Every entry at the same text: 3,000 copies of 64 KiB from 90 KiB of files.
+  StarDictFiles overlapping = Craft({{"a", text}});
+  overlapping.Idx.clear();
+  for (int i = 0; i < 3000; ++i) overlapping.Idx += "w\0"s + BigEndian(0, 4) + BigEndian(text.size(), 4);
+  overlapping.Ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=3000\nidxfilesize=" +
+                    std::to_string(overlapping.Idx.size()) + "\nsametypesequence=m\n";
+  // 200,000 synonyms of one headword of 250 bytes: 50 MB from 1.2 MB.
+  StarDictFiles synonyms = Craft({{std::string(250, 'h'), "x"}});
+  synonyms.Syn.emplace();
+  for (int i = 0; i < 200000; ++i) *synonyms.Syn += "s\0"s + BigEndian(0, 4);
+  StarDictFiles dictBomb = Craft({{"a", "x"}});
+  dictBomb.Dict = GzipOfZeros(std::size_t{16} << 20);
+  StarDictFiles dictzipBomb = Craft({{"a", "x"}});
+  dictzipBomb.Dict = DictzipOfZeros(std::size_t{16} << 20);
+  // An index said to be 1 GB, compressed: nothing but that figure bounds its inflating.
+  StarDictFiles idxBomb = Craft({{"a", "x"}});
+  idxBomb.Idx = GzipOfZeros(std::size_t{16} << 20);
+  idxBomb.Ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=1\nidxfilesize=1000000000\n";
+  const std::pair<const char*, const StarDictFiles*> rows[] = {
+      {"would make texts of more than", &overlapping},
+      {"would make texts of more than", &synonyms},
+      {"would inflate to more than", &dictBomb},
+      {"would inflate to more than", &dictzipBomb},
+      {"would inflate to more than", &idxBomb},
+  };
+  for (const auto& [message, files] : rows) {
+    std::string what = "read";
+    try {
+      ReadFiles(*files, true);
+    } catch (const FileError& e) {
+      what = e.what();
+    }
+    EXPECT_NE(what.find(message), std::string::npos) << what;
+    EXPECT_NE(what.find("at most 16 times their size"), std::string::npos) << what;
+  }
+  // Within the bound all is read: each synonym once more than the text it has.
+  synonyms.Syn->resize(6 * 3000);
+  EXPECT_EQ(ReadFiles(synonyms, true).all.Entries.size(), 3001u);
 }
 
 TEST(StarDictImportTest, TextThatIsNotUtf8IsRefusedByEntry) {

@@ -1,6 +1,14 @@
 #include "print/print_layout.h"
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QTextLayout>
+
+#include <utility>
+
 #include <gtest/gtest.h>
+
+#include "print/dictionary_printer.h"
 
 namespace lexarion {
 namespace {
@@ -62,6 +70,42 @@ TEST(PlanColumnsTest, GivesEachEntryItsPieces) {
   const auto placed = PlanColumns({{60}, {60}, {60}}, kGeometry);
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[2], (Pieces{{1, 0, 0, 0, 1}}));
+}
+
+// Where each line of `text` starts and how long it is, from one layout of the whole paragraph.
+std::vector<std::pair<qsizetype, qsizetype>> WholeLayoutLines(const QString& text, const QFont& font, double width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+  layout.endLayout();
+  std::vector<std::pair<qsizetype, qsizetype>> lines;
+  for (int i = 0; i < layout.lineCount(); ++i) lines.emplace_back(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+  return lines;
+}
+
+// A paragraph laid out in windows breaks where one layout of all of it breaks: long runs without
+// a space, words, a run ending at a window's edge, a character of two UTF-16 units across it.
+TEST(ParagraphLinesTest, BreaksAsOneLayoutOfTheWholeParagraph) {
+  const QFont font = QGuiApplication::font();
+  const QString run = QString(13000, QLatin1Char('x'));
+  QString words;
+  while (words.size() < 9000) words += QStringLiteral("word ") + QString(words.size() % 37, QLatin1Char('w')) + QLatin1Char(' ');
+  QString surrogates;
+  // Four units, so that Qt's own items of 4,096 units in the whole layout never split one.
+  while (surrogates.size() < 10000) surrogates += QString::fromUtf8("ab\xF0\x9D\x90\x80");
+  const QString texts[] = {run, words + run + words, QString(4095, QLatin1Char('y')) + QLatin1Char(' ') + run, surrogates,
+                           QString(), QStringLiteral("short")};
+  for (const double width : {200.0, 37.5}) {
+    for (const QString& text : texts) {
+      const ParagraphLines lines(text, font, width, nullptr);
+      std::vector<std::pair<qsizetype, qsizetype>> got;
+      for (std::size_t i = 0; i < lines.Count(); ++i) got.emplace_back(lines.Start(i), lines.Line(i).textLength());
+      EXPECT_EQ(got, WholeLayoutLines(text, font, width)) << text.size() << " characters, " << width;
+    }
+  }
 }
 
 } // namespace

@@ -153,21 +153,39 @@ long PeakKiB() {
   return usage.ru_maxrss;
 }
 
-TEST_F(HiveFileTest, ADeepKeyPathCostsMemoryInProportionToTheFile) {
-  // 100 KB of one key 50,000 levels deep; parents held once per level would take gigabytes.
-  std::string path = "a";
-  while (path.size() < (100 << 10)) path += "\\a";
-  WriteFile(UserPath(), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + path +
-                            "]\n\"s\"=\"deep\"\n");
-  const long before = PeakKiB();
-  TRegistry reg(hives_);
-  EXPECT_TRUE(reg.KeyExists(path.substr(0, 999)));
-  EXPECT_FALSE(reg.KeyExists(path + "\\b"));
-  ASSERT_TRUE(reg.OpenKey(path, false));
-  EXPECT_EQ(reg.ReadString("s"), "deep");
-  reg.WriteString("t", "x");
-  EXPECT_LT(PeakKiB() - before, 256 << 10);
+TEST_F(HiveFileTest, KeysAreBoundedInDepthAndNumber) {
+  const auto deep = [](std::size_t levels, const std::string& head = "a") {
+    std::string path = head;
+    for (std::size_t i = 1; i < levels; ++i) path += "\\a";
+    return path;
+  };
+  const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  // 512 levels, as Windows allows, are read and kept; a change may not go deeper.
+  WriteFile(UserPath(), header + "[HKEY_CURRENT_USER\\" + deep(512) + "]\n\"s\"=\"deep\"\n");
+  {
+    TRegistry reg(hives_);
+    ASSERT_TRUE(reg.OpenKey(deep(512), false));
+    EXPECT_EQ(reg.ReadString("s"), "deep");
+    reg.WriteString("t", "x");
+    EXPECT_FALSE(reg.OpenKey(deep(513), true));
+  }
   EXPECT_EQ(ParseHive(ReadFile(UserPath()), RegRoot::CurrentUser).keys.at(0).values.size(), 2u);
+  // Past either bound the file cannot be parsed: at the size cap, one key 8 million levels deep,
+  // or 16,000 keys of 512 levels each (8 million keys, parents counted), refused at once.
+  std::string deepest = header + "[HKEY_CURRENT_USER\\" + deep(8 << 20) + "]\n";
+  std::string many = header;
+  for (int k = 0; many.size() + 1100 < HiveFileRegistry::kMaxHiveBytes; ++k) {
+    many += "[HKEY_CURRENT_USER\\" + deep(512, "k" + std::to_string(k)) + "]\n";
+  }
+  for (const std::string* text : {&deepest, &many}) {
+    WriteFile(UserPath(), *text);
+    const long before = PeakKiB();
+    TRegistry reg(hives_);
+    EXPECT_FALSE(reg.KeyExists("k0"));
+    EXPECT_FALSE(reg.KeyExists("a"));
+    // The file's text, and what its first 262,144 keys take.
+    EXPECT_LT(PeakKiB() - before, 96 << 10);
+  }
 }
 
 // A hive of 1,000 keys of one long string each, `size` bytes long, written without blank lines.
