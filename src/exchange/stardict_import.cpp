@@ -147,8 +147,10 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     Refuse(files.IdxName, "it holds " + std::to_string(idx.size()) + " bytes where " + Quoted(files.IfoName) +
                               " says " + std::to_string(info.IdxFileSize) + " (idxfilesize)");
   }
+  // idxoffsetbits=64 widens the offsets only; every size stays 32 bits.
   const std::size_t offsetBytes = info.OffsetBits / 8;
-  const std::size_t leastEntry = 1 + 2 * offsetBytes;  // an empty headword, its 0, offset and size
+  const std::size_t entryNumbers = offsetBytes + 4;
+  const std::size_t leastEntry = 1 + entryNumbers;  // an empty headword, its 0, offset and size
   if (info.WordCount > idx.size() / leastEntry) {
     Refuse(files.IfoName, "its wordcount " + std::to_string(info.WordCount) + " cannot fit in the " +
                               std::to_string(idx.size()) + " bytes of " + Quoted(files.IdxName));
@@ -171,13 +173,13 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     if (i % kProgressStep == 0) ReportProgress(progress, i, info.WordCount);
     const std::string number = std::to_string(i + 1);
     const std::size_t zero = idx.find('\0', pos);
-    if (zero == std::string_view::npos || idx.size() - zero - 1 < 2 * offsetBytes) {
+    if (zero == std::string_view::npos || idx.size() - zero - 1 < entryNumbers) {
       Refuse(files.IdxName, "entry " + number + " of " + std::to_string(info.WordCount) + " is cut short");
     }
     const std::string_view headword = idx.substr(pos, zero - pos);
     const std::uint64_t offset = BigEndian(idx.substr(zero + 1, offsetBytes));
-    const std::uint64_t size = BigEndian(idx.substr(zero + 1 + offsetBytes, offsetBytes));
-    pos = zero + 1 + 2 * offsetBytes;
+    const std::uint64_t size = BigEndian(idx.substr(zero + 1 + offsetBytes, 4));
+    pos = zero + 1 + entryNumbers;
     const auto where = [&] { return "entry " + number + " (" + Quoted(headword) + ")"; };
     if (offset > dict.size() || size > dict.size() - offset) {
       Refuse(files.IdxName, where() + " has its text at bytes " + std::to_string(offset) + " to " +

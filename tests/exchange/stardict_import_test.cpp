@@ -36,7 +36,8 @@ StarDictFiles Craft(const std::vector<Raw>& entries, const std::string& fields =
                     unsigned bits = 32) {
   StarDictFiles f;
   for (const Raw& e : entries) {
-    f.Idx += e.headword + '\0' + BigEndian(f.Dict.size(), bits / 8) + BigEndian(e.data.size(), bits / 8);
+    // 64-bit dictionaries widen the offset only.
+    f.Idx += e.headword + '\0' + BigEndian(f.Dict.size(), bits / 8) + BigEndian(e.data.size(), 4);
     f.Dict += e.data;
   }
   f.Ifo = "StarDict's dict ifo file\nversion=" + std::string(bits == 64 ? "3.0.0" : "2.4.2") +

@@ -388,5 +388,24 @@ TEST_F(ExchangeToolTest, AnUnwritableSummaryDoesNotFailASavedImport) {
   }
 }
 
+// FreeDict's German-English dictionary as Debian installs it (dict-freedict-deu-eng).
+TEST_F(ExchangeToolTest, FreeDictGermanEnglishImportsByDefault) {
+  const std::string index = "/usr/share/dictd/freedict-deu-eng.index";
+  ASSERT_TRUE(std::filesystem::exists(index)) << "needs the Debian package dict-freedict-deu-eng";
+  std::size_t keyless = 0;  // index lines whose headword is empty
+  std::istringstream lines(Get(index));
+  for (std::string line; std::getline(lines, line);) keyless += line.starts_with('\t');
+  ASSERT_GT(keyless, 0u);
+  ProgramResult r = Run({"import", index, Path("o.dic")});
+  ASSERT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_NE(r.out.find("refused: 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::to_string(keyless) + " index lines without a headword were left out."), std::string::npos) << r.out;
+  // Spellings with " / ", whose keys have the slash and a space less.
+  r = Run({"show", Path("o.dic"), "der / die / das Ihrige", "die Ihrigen / die ihrigen"});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_TRUE(r.out.starts_with("der / die / das Ihrige\n")) << r.out;
+  EXPECT_NE(r.out.find("\n\ndie Ihrigen / die ihrigen\n"), std::string::npos) << r.out;
+}
+
 } // namespace
 } // namespace lexarion
