@@ -342,11 +342,13 @@ DictdSummary ExportDictd(const std::string& target, std::string_view title, cons
     AppendExchangeText(headword, words[i].Word, encoding);
     if (headword.find('\n') != std::string::npos) {
       ++summary.BadHeadwords;
+      NameLeftOut(summary.BadHeadwordNames, words[i].Word, encoding);
       continue;
     }
     const std::string key = DictdKey(headword);
     if (key.find_first_not_of(' ') == std::string::npos) {
       ++summary.NoLetters;
+      NameLeftOut(summary.NoLetterNames, words[i].Word, encoding);
       continue;
     }
     AppendExchangeText(description, words[i].Description, encoding);

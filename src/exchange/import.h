@@ -61,8 +61,8 @@ struct ImportOptions {
   // hold. True makes the dictionary a Unicode one (the root order) once the whole input is
   // read, so that nothing is refused for its characters; false refuses those lines.
   std::function<bool(const std::string& character)> OfferUnicode;
-  // StarDict: each synonym becomes an entry whose description is "→ HEADWORD".
-  bool SynonymsAsEntries = false;
+  // StarDict: each synonym becomes an entry whose description is "→ HEADWORD" (see ReadStarDict).
+  bool SynonymsAsEntries = true;
 };
 
 // The sentences after the counts that tell what an import of another program's dictionary
