@@ -250,9 +250,9 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     }
   };
   NotKept sameEntry{"it differs from its headword, or from another synonym of it, only in letter case, which a lookup ignores",
-                    "they differ from their headword, or from another synonym of it, only in letter case, which a lookup ignores"};
-  NotKept otherEntry{"it is the headword of an entry of its own", "they are headwords of entries of their own"};
-  NotKept unreadable{"it is empty or not valid UTF-8", "they are empty or not valid UTF-8"};
+                    "they differ from their headword, or from another synonym of it, only in letter case, which a lookup ignores", 0, {}};
+  NotKept otherEntry{"it is the headword of an entry of its own", "they are headwords of entries of their own", 0, {}};
+  NotKept unreadable{"it is empty or not valid UTF-8", "they are empty or not valid UTF-8", 0, {}};
   std::unordered_set<std::string> folded;  // entries' headwords, then each synonym kept with its entry's number
   if (synonymsAsEntries) {
     for (const std::string_view h : headwords) folded.insert(Utf8Fold(h));

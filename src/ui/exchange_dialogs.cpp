@@ -1,5 +1,6 @@
 #include "ui/exchange_dialogs.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -142,14 +143,27 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
   for (QRadioButton* button : {keep_, replace_, append_}) choices->addWidget(button);
   keep_->setChecked(true);
 
+  synonyms_ = new QCheckBox(tr("Import StarDict &synonyms as entries pointing to their headword"), this);
+  synonyms_->setObjectName(QStringLiteral("Synonyms"));
+  synonyms_->setChecked(true);
+  synonyms_->hide();
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("Buttons"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
+  layout->addWidget(synonyms_);
   layout->addWidget(buttons);
 }
+
+void ImportDialog::OfferSynonyms(bool checked) {
+  synonyms_->setChecked(checked);
+  synonyms_->show();
+}
+
+bool ImportDialog::Synonyms() const { return synonyms_->isChecked(); }
 
 DuplicatePolicy ImportDialog::Policy() const {
   if (replace_->isChecked()) return DuplicatePolicy::Replace;
@@ -223,10 +237,12 @@ void ProgressDialogView::SetPaused(bool paused) {
   paused_ = paused;
 }
 
-std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial) {
+std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial, bool* synonyms) {
   ImportDialog dialog(parent_);
   dialog.SetPolicy(initial);
+  if (synonyms != nullptr) dialog.OfferSynonyms(*synonyms);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (synonyms != nullptr) *synonyms = dialog.Synonyms();
   return dialog.Policy();
 }
 
@@ -248,16 +264,20 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
     context.ask(MessageToQt(foreign), PromptKind::Warning, PromptButtons::Ok);
     return false;
   }
-  const std::optional<DuplicatePolicy> policy = context.dialogs.AskPolicy(choices.policy);
+  const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
+  bool synonyms = choices.synonyms;
+  const std::optional<DuplicatePolicy> policy =
+      context.dialogs.AskPolicy(choices.policy, format == ImportFormat::StarDict ? &synonyms : nullptr);
   if (!policy) return false;
   choices.policy = *policy;
+  choices.synonyms = synonyms;
 
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
-  const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
   const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Importing \"%1\"...").arg(name), name, [&](Progress progress, ProgressView& view) {
     ImportOptions options;
     options.Policy = *policy;
+    options.SynonymsAsEntries = synonyms;
     options.OnProgress = std::move(progress);
     options.OfferUnicode = [&context, &view](const std::string& character) {
       const ProgressPause pause(view);
