@@ -107,6 +107,17 @@ QString ImportSummaryText(const ImportSummary& summary) {
   return text;
 }
 
+namespace {
+
+// The first entries left out, named as the tool names them: “a”, “b”, “c” …
+QString Named(const std::vector<std::string>& names, std::size_t count) {
+  QStringList quoted;
+  for (const std::string& name : names) quoted << QStringLiteral("\u201C%1\u201D").arg(MessageToQt(name));
+  return QStringLiteral(" ") + quoted.join(QStringLiteral(", ")) + (count > names.size() ? QStringLiteral(" \u2026") : QString());
+}
+
+} // namespace
+
 QString StarDictSummaryText(const StarDictSummary& summary) {
   QString text;
   if (summary.EmptyDescriptions > 0) {
@@ -114,7 +125,8 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
                 "lexarion::TFMain",
                 "%1 entries with an empty description were left out: StarDict readers cannot show them.", nullptr,
                 PluralCount(summary.EmptyDescriptions))
-                .arg(summary.EmptyDescriptions);
+                .arg(summary.EmptyDescriptions) +
+            Named(summary.EmptyDescriptionNames, summary.EmptyDescriptions);
   }
   if (summary.BadHeadwords > 0) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -122,7 +134,8 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
                 "lexarion::TFMain",
                 "%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.", nullptr,
                 PluralCount(summary.BadHeadwords))
-                .arg(summary.BadHeadwords);
+                .arg(summary.BadHeadwords) +
+            Named(summary.BadHeadwordNames, summary.BadHeadwords);
   }
   return text;
 }
@@ -338,6 +351,11 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
                                         "%1 entries were left out: dictd cannot look up a headword with a line break "
                                         "or without a letter or digit.", nullptr, PluralCount(leftOut))
                 .arg(leftOut);
+    std::vector<std::string> names = dictd.BadHeadwordNames;
+    for (const std::string& name : dictd.NoLetterNames) {
+      if (names.size() < kNamedLeftOut) names.push_back(name);
+    }
+    note += Named(names, leftOut);
   }
   if (done && !note.isEmpty()) context.ask(note, PromptKind::Information, PromptButtons::Ok);
 }
