@@ -17,7 +17,7 @@ packages=(
   libmimalloc-dev
   dpkg-dev file appstream desktop-file-utils man-db shared-mime-info
   libcsv-dev nlohmann-json3-dev sdcv lintian poppler-utils
-  zlib1g-dev dictzip dictd dict dict-freedict-eng-lat
+  zlib1g-dev dictzip dictd dict dict-freedict-eng-lat dict-freedict-deu-eng libxml2-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 

@@ -184,6 +184,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (parsed.positional.size() != 2) return UsageError(err, "export takes a FILE and an OUT");
   const std::string& file = parsed.positional[0];
   const std::string& target = parsed.positional[1];
+  const bool byName = !format;
   if (!format) {
     if (EndsWith(target, ".tsv")) format = "--tsv";
     if (EndsWith(target, ".csv")) format = "--csv";
@@ -204,27 +205,41 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   const bool plainDict = std::find(parsed.flags.begin(), parsed.flags.end(), "--plain-dict") != parsed.flags.end();
   if (plainDict && *format != "--stardict") return UsageError(err, "--plain-dict is for StarDict exports");
 
+  if (!OutputFolderExists(target, err)) return kToolFileError;
   Dictionary dic;
   if (!Load(dic, file, err)) return kToolFileError;
   if (*format == "--pdf") return ExportPdf(dic, target, err);
+  // .txt is no format of its own: say which one it gets.
+  if (byName && *format == "--anki") {
+    err << kToolPrefix << "note: " << DisplayText(target) << " is written as notes for Anki's import (.txt); "
+        << "--to tsv writes tab-separated text\n";
+  }
   const TextEncoding encoding = DictionaryEncoding(dic);
   const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
-  const auto warn = [&err](std::size_t count, std::string_view what) {
-    if (count > 0) err << kToolPrefix << "warning: " << count << " entries left out: " << what << '\n';
+  // "1 entry left out (its headword ...): “a”", "5 entries left out (their headwords ...): “a”, “b”, “c” and 2 more"
+  const auto warn = [&err](std::size_t count, const std::vector<std::string>& names, std::string_view entries,
+                           std::string_view one, std::string_view many) {
+    if (count == 0) return;
+    err << kToolPrefix << "warning: " << count << (count == 1 ? " entry" : " entries") << entries << " left out"
+        << (count == 1 ? one : many) << ": ";
+    for (std::size_t i = 0; i < names.size(); ++i) err << (i > 0 ? ", " : "") << "\u201C" << DisplayText(names[i]) << "\u201D";
+    if (count > names.size()) err << " and " << count - names.size() << " more";
+    err << '\n';
   };
   try {
     if (*format == "--stardict") {
       const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict});
-      if (s.EmptyDescriptions > 0) {
-        err << kToolPrefix << "warning: " << s.EmptyDescriptions << " entries with an empty description left out\n";
-      }
-      warn(s.BadHeadwords, "their headwords hold the character 0 or pass 255 bytes");
+      warn(s.EmptyDescriptions, s.EmptyDescriptionNames, " with an empty description", "", "");
+      warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds the character 0 or passes 255 bytes)",
+           " (their headwords hold the character 0 or pass 255 bytes)");
       return kToolSuccess;
     }
     if (*format == "--dictd") {
       const DictdSummary s = ExportDictd(target, title, dic.Words, encoding);
-      warn(s.BadHeadwords, "their headwords hold a line break");
-      warn(s.NoLetters, "their headwords have no letter or digit dictd could look up");
+      warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds a line break)",
+           " (their headwords hold a line break)");
+      warn(s.NoLetters, s.NoLetterNames, "", " (its headword has no letter or digit dictd could look up)",
+           " (their headwords have no letter or digit dictd could look up)");
       return kToolSuccess;
     }
     const auto write = [&](FileSink& sink) {
@@ -250,12 +265,14 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> values;
   const ParsedArgs parsed =
-      Parse(args, {"--tsv", "--csv", "--unicode", "--windows-1250", "--text", "--skip-bad", "--synonyms"},
+      Parse(args, {"--tsv", "--csv", "--unicode", "--windows-1250", "--text", "--skip-bad", "--synonyms", "--no-synonyms"},
             {"--into", "--on-duplicate", "--title", "--language", "--from"}, &values);
   if (parsed.problem) return UsageError(err, *parsed.problem);
   std::optional<std::string> problem;
   std::optional<std::string> format = OneOf(parsed, {"--tsv", "--csv"}, problem);
   const std::optional<std::string> encoding = OneOf(parsed, {"--unicode", "--windows-1250"}, problem);
+  // Synonyms are kept by default; --synonyms, which once asked for them, is still taken.
+  const std::optional<std::string> synonyms = OneOf(parsed, {"--synonyms", "--no-synonyms"}, problem);
   if (problem) return UsageError(err, *problem);
   if (parsed.positional.size() != 2) return UsageError(err, "import takes an IN and an OUT");
   const auto has = [&parsed](std::string_view flag) {
@@ -309,7 +326,7 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   }
   const bool dictionary = f == ImportFormat::StarDict || f == ImportFormat::Dictd;
   if (dictionary && in == "-") return UsageError(err, "a dictionary is read from its files, not from standard input");
-  if (has("--synonyms") && f != ImportFormat::StarDict) return UsageError(err, "--synonyms is for StarDict imports");
+  if (synonyms && f != ImportFormat::StarDict) return UsageError(err, *synonyms + " is for StarDict imports");
 
   // Held from before EXISTING is read until OUT is saved: two imports into one file take turns.
   std::unique_ptr<FileLock> held;
@@ -329,7 +346,7 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   ImportSummary summary;
   RefusalReport refusals(in);
   try {
-    ImportOptions options{policy, {}, [&refusals](const RefusedLine& r) { refusals.Add(r); }, {}, has("--synonyms")};
+    ImportOptions options{policy, {}, [&refusals](const RefusedLine& r) { refusals.Add(r); }, {}, synonyms != "--no-synonyms"};
     summary = ImportFile(dic, f, in, options);
   } catch (const FileError& e) {
     refusals.WriteTo(err);

@@ -91,6 +91,7 @@ void WarnUnread(const JournalContents& contents, std::ostream& err) {
 } // namespace
 
 bool ClaimTarget(const std::string& target, std::ostream& err, std::unique_ptr<FileLock>& held) {
+  if (!OutputFolderExists(target, err)) return false;
   LockClaim claim = ClaimForWrite(target);
   if (!claim.Error.empty()) {
     err << kToolPrefix << claim.Error << " Nothing was written.\n";

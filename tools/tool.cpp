@@ -110,6 +110,17 @@ bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string
   return true;
 }
 
+bool OutputFolderExists(const std::string& output, std::ostream& err) {
+  const std::size_t slash = output.rfind('/');
+  if (output == "-" || slash == std::string::npos) return true;
+  const std::string folder = slash == 0 ? "/" : output.substr(0, slash);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  err << kPrefix << "Cannot create file \"" << DisplayText(output) << "\": the folder \"" << DisplayText(folder)
+      << "\" does not exist. Nothing was written.\n";
+  return false;
+}
+
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
   const LoadResult result = LoadDictionary(dic, file, RunLoadOptions());
   switch (result.status) {
@@ -274,10 +285,11 @@ std::string ToolUsageText() {
          "       lexarion-tool lookup FILE TEXT...\n"
          "       lexarion-tool search FILE TEXT [--json]\n"
          "       lexarion-tool show FILE TEXT... [--json]\n"
-         "       lexarion-tool export FILE OUT [--to tsv|csv|stardict|dictd|anki|pdf] [--plain-dict]\n"
-         "       lexarion-tool import IN OUT [--from tsv|csv|stardict|dictd] [--into EXISTING] [--title T]\n"
+         "       lexarion-tool export FILE OUT [--to tsv|csv|stardict|dictd|anki|pdf | --tsv | --csv | --stardict | --pdf]\n"
+         "                     [--plain-dict]\n"
+         "       lexarion-tool import IN OUT [--from tsv|csv|stardict|dictd | --tsv | --csv] [--into EXISTING] [--title T]\n"
          "                     [--on-duplicate keep|replace|append] [--unicode | --windows-1250] [--language TAG]\n"
-         "                     [--text] [--skip-bad] [--synonyms]\n"
+         "                     [--text] [--skip-bad] [--no-synonyms]\n"
          "       lexarion-tool journal FILE [--json]\n"
          "       lexarion-tool recover FILE [OUTPUT]\n"
          "info prints the format, title and number of entries of a dictionary file (and a Unicode one's language).\n"
@@ -287,11 +299,11 @@ std::string ToolUsageText() {
          "export writes UTF-8 TSV, CSV or Anki notes (OUT may be - for standard output), a StarDict\n"
          "(NAME.ifo, its .dict dictzip-compressed unless --plain-dict) or dictd (NAME.index) dictionary,\n"
          "or a PDF of the entries as printed (no display needed); OUT's extension (.tsv, .csv, .ifo,\n"
-         ".index, .txt for Anki, .pdf) gives the format unless --to does.\n"
+         ".index, .txt for Anki notes, .pdf) gives the format unless --to or a short form does.\n"
          "import reads UTF-8 TSV or CSV (IN may be - for standard input), a StarDict dictionary by\n"
          "its .ifo or a dictd one by its .index, into a new dictionary, or merged into EXISTING, and\n"
          "saves it to OUT (packed unless --text); when a line is refused it writes nothing, unless\n"
-         "--skip-bad. --synonyms makes each StarDict synonym an entry of its own.\n"
+         "--skip-bad. Each StarDict synonym becomes an entry \u201C\u2192 HEADWORD\u201D unless --no-synonyms.\n"
          "journal lists the unsaved changes a Lexarion that ended without saving left for FILE\n"
          "(FILE may be such a journal itself): its base, when it began, and each change.\n"
          "recover applies those changes to FILE and saves it (or OUTPUT); changes that no longer apply\n"

@@ -25,6 +25,10 @@ bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string
 // the load gave no entries from a file that held more than its title.
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned = nullptr);
 
+// Whether the folder `output` goes into is there; when it is not, says so on `err`, so that a
+// command finds out before it reads a long input for nothing.
+bool OutputFolderExists(const std::string& output, std::ostream& err);
+
 // Why `language` cannot be a --language value; empty when it can.
 std::string LanguageProblem(const std::string& language);
 

@@ -266,6 +266,10 @@
         <source>&amp;Append the imported one on a new line</source>
         <translation>Připoji&amp;t importovaný na nový řádek</translation>
     </message>
+    <message>
+        <source>Import StarDict &amp;synonyms as entries pointing to their headword</source>
+        <translation>Importovat &amp;synonyma StarDictu jako hesla odkazující na své heslo</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::LanguageMenu</name>

@@ -263,6 +263,10 @@
         <source>&amp;Append the imported one on a new line</source>
         <translation>Importierte in neuer Zeile &amp;anhängen</translation>
     </message>
+    <message>
+        <source>Import StarDict &amp;synonyms as entries pointing to their headword</source>
+        <translation>StarDict-&amp;Synonyme als Einträge importieren, die auf ihr Stichwort verweisen</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::LanguageMenu</name>

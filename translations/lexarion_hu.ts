@@ -260,6 +260,10 @@
         <source>&amp;Append the imported one on a new line</source>
         <translation>Az importált &amp;hozzáfűzése új sorban</translation>
     </message>
+    <message>
+        <source>Import StarDict &amp;synonyms as entries pointing to their headword</source>
+        <translation>A StarDict &amp;szinonimái címszavakként, a címszavukra mutatva</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::LanguageMenu</name>

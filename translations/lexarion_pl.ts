@@ -266,6 +266,10 @@
         <source>&amp;Append the imported one on a new line</source>
         <translation>&amp;Dopisz importowany w nowym wierszu</translation>
     </message>
+    <message>
+        <source>Import StarDict &amp;synonyms as entries pointing to their headword</source>
+        <translation>Importuj s&amp;ynonimy StarDict jako hasła wskazujące na swoje hasło</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::LanguageMenu</name>

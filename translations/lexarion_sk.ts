@@ -266,6 +266,10 @@
         <source>&amp;Append the imported one on a new line</source>
         <translation>Pripojiť importovaný na nový &amp;riadok</translation>
     </message>
+    <message>
+        <source>Import StarDict &amp;synonyms as entries pointing to their headword</source>
+        <translation>Importovať &amp;synonymá StarDictu ako heslá odkazujúce na svoje heslo</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::LanguageMenu</name>

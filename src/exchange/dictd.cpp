@@ -38,6 +38,12 @@ locale_t Utf8Locale() {
   return locale;
 }
 
+// A run of white space is one space in a key: "der / die" is keyed "der die", as dictd's own
+// index has it.
+void AppendKeySpace(std::string& key) {
+  if (key.empty() || key.back() != ' ') key.push_back(' ');
+}
+
 // Appends what one character of a headword gives its key.
 void AppendKey(std::string& key, char32_t c) {
   const locale_t locale = Utf8Locale();
@@ -45,7 +51,7 @@ void AppendKey(std::string& key, char32_t c) {
     if (c >= 0x80) return;
     const char a = static_cast<char>(c);
     if (a == ' ' || a == '\t' || a == '\n' || a == '\r' || a == '\f' || a == '\v') {
-      key.push_back(' ');
+      AppendKeySpace(key);
     } else if ((a >= '0' && a <= '9') || (a >= 'a' && a <= 'z')) {
       key.push_back(a);
     } else if (a >= 'A' && a <= 'Z') {
@@ -55,7 +61,7 @@ void AppendKey(std::string& key, char32_t c) {
   }
   const auto w = static_cast<wint_t>(c);
   if (::iswspace_l(w, locale)) {
-    key.push_back(' ');
+    AppendKeySpace(key);
   } else if (::iswalnum_l(w, locale)) {
     AppendUtf8(key, static_cast<char32_t>(::towlower_l(w, locale)));
   }
@@ -223,6 +229,10 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
       }
       continue;
     }
+    if (Trim(fields[0]).empty()) {  // FreeDict has index lines of no key: nothing looks them up
+      ++counts.NoHeadword;
+      continue;
+    }
     const std::string_view first = text.substr(0, text.find('\n'));
     std::string_view headword;
     std::string_view description = text;
@@ -235,15 +245,10 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
     }
     if (headword.empty()) {
       headword = Trim(fields[0]);
-      wholeLine = false;
     } else if (wholeLine) {
       description.remove_prefix(std::min(description.size(), first.size() + 1));
     }
     if (description.ends_with('\n')) description.remove_suffix(1);
-    if (headword.empty()) {
-      if (observer.Refused) observer.Refused({lineNumber, kEmptyHeadwordReason});
-      continue;
-    }
     const std::string headwordText = IsValidUtf8(headword) ? std::string(headword) : Latin1ToUtf8(headword);
     if (observer.Entry) observer.Entry({headwordText, std::string(description), lineNumber});
   }
@@ -349,11 +354,13 @@ DictdSummary ExportDictd(const std::string& target, std::string_view title, cons
     AppendExchangeText(headword, words[i].Word, encoding);
     if (headword.find('\n') != std::string::npos) {
       ++summary.BadHeadwords;
+      NameLeftOut(summary.BadHeadwordNames, words[i].Word, encoding);
       continue;
     }
     const std::string key = DictdKey(headword);
     if (key.find_first_not_of(' ') == std::string::npos) {
       ++summary.NoLetters;
+      NameLeftOut(summary.NoLetterNames, words[i].Word, encoding);
       continue;
     }
     AppendExchangeText(description, words[i].Description, encoding);

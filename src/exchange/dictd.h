@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/entry.h"
 #include "exchange/import.h"
@@ -42,6 +43,7 @@ struct DictdSummary {
   std::size_t Written = 0;
   std::size_t BadHeadwords = 0;  // left out: a line break in the headword
   std::size_t NoLetters = 0;     // left out: no letter or digit that dictd could look up
+  std::vector<std::string> BadHeadwordNames, NoLetterNames;  // the first few of them (UTF-8)
 };
 
 // NAME.index and NAME.dict.dz for `target` (NAME.index or NAME), replaced as one set with the

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/entry_text.h"
 #include "exchange/progress.h"
@@ -21,11 +22,18 @@ enum class TextExportFormat { Tsv, Csv };
 void WriteTextExport(FileSink& sink, TextExportFormat format, const TWordList& words,
                      TextEncoding encoding, const Progress& progress = {});
 
+// An export's messages name the first few entries it leaves out for each reason.
+inline constexpr std::size_t kNamedLeftOut = 3;
+
+// Adds `headword` (the dictionary's bytes) to `names` as UTF-8 while they are fewer than kNamedLeftOut.
+void NameLeftOut(std::vector<std::string>& names, std::string_view headword, TextEncoding encoding);
+
 struct StarDictSummary {
   std::size_t Written = 0;
   std::size_t Synonyms = 0;           // entries written as synonyms of the headword they point to
   std::size_t EmptyDescriptions = 0;  // left out: readers cannot show them
   std::size_t BadHeadwords = 0;       // left out: a character 0, or 256 bytes or more
+  std::vector<std::string> EmptyDescriptionNames, BadHeadwordNames;  // the first few of them
 };
 
 struct StarDictOptions {

@@ -376,6 +376,7 @@ std::vector<std::string> ImportNotes(const ImportSummary& summary) {
     note(summary.Synonyms, "synonyms were read from the .syn file" + std::string(summary.SynonymsAdded ? ", each an entry pointing to its headword." : " and left out (import them as entries of their own to keep them)."));
   }
   note(summary.DatabaseEntries, "00-database entries describe the dictionary and are not entries.");
+  note(summary.NoHeadword, "index lines without a headword were left out.");
   if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + summary.TitleTaken + "\".");
   return notes;
 }

@@ -47,6 +47,7 @@ struct ImportSummary {
   std::size_t Synonyms = 0;         // synonyms read
   bool SynonymsAdded = false;       // ... and handed over as entries (SynonymsAsEntries)
   std::size_t DatabaseEntries = 0;  // dictd's 00-database-* entries, which are not entries
+  std::size_t NoHeadword = 0;       // dictd index lines without a headword, left out
   std::string TitleTaken;           // the input's title (UTF-8), given to a dictionary that had none
 
   bool Changed() const { return Added + Replaced + Appended > 0; }
@@ -60,8 +61,8 @@ struct ImportOptions {
   // hold. True makes the dictionary a Unicode one (the root order) once the whole input is
   // read, so that nothing is refused for its characters; false refuses those lines.
   std::function<bool(const std::string& character)> OfferUnicode;
-  // StarDict: each synonym becomes an entry whose description is "→ HEADWORD".
-  bool SynonymsAsEntries = false;
+  // StarDict: each synonym becomes an entry whose description is "→ HEADWORD" (see ReadStarDict).
+  bool SynonymsAsEntries = true;
 };
 
 // The sentences after the counts that tell what an import of another program's dictionary

@@ -1,68 +1,16 @@
 #include "exchange/markup.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <cstdint>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
 
-#include "model/utf8.h"
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace lexarion {
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-struct Entity {
-  std::string_view name;
-  char32_t cp;
-};
-constexpr std::array<Entity, 14> kEntities{{{"amp", '&'},
-                                            {"lt", '<'},
-                                            {"gt", '>'},
-                                            {"quot", '"'},
-                                            {"apos", '\''},
-                                            {"nbsp", 0xA0},
-                                            {"shy", 0xAD},
-                                            {"copy", 0xA9},
-                                            {"reg", 0xAE},
-                                            {"hellip", 0x2026},
-                                            {"ndash", 0x2013},
-                                            {"mdash", 0x2014},
-                                            {"laquo", 0xAB},
-                                            {"raquo", 0xBB}}};
-
-// Decodes the reference starting at text[i] == '&'; returns its length, or 0 when it is none
-// (the "&" is then kept as it is).
-std::size_t Reference(std::string_view text, std::size_t i, std::string& out) {
-  const std::size_t semi = text.find(';', i);
-  if (semi == std::string_view::npos || semi - i > 12 || semi == i + 1) return 0;
-  const std::string_view body = text.substr(i + 1, semi - i - 1);
-  if (body[0] == '#') {
-    const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
-    const std::string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty()) return 0;
-    char32_t cp = 0;
-    for (const char c : digits) {
-      int d = -1;
-      if (c >= '0' && c <= '9') d = c - '0';
-      if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      if (d < 0) return 0;
-      cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(d);
-      if (cp > 0x10FFFF) return 0;
-    }
-    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    AppendUtf8(out, cp);
-    return semi - i + 1;
-  }
-  for (const Entity& e : kEntities) {
-    if (e.name == body) {
-      AppendUtf8(out, e.cp);
-      return semi - i + 1;
-    }
-  }
-  return 0;
-}
 
 // Elements whose start or end is a line break.
 bool BreaksLine(std::string_view name) {
@@ -72,69 +20,103 @@ bool BreaksLine(std::string_view name) {
   return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
 }
 
+std::string_view Name(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
+
+void BreakLine(std::string& out) {
+  if (!out.empty() && out.back() != '\n') out.push_back('\n');
+}
+
+// Text as the dictionary keeps it: CR LF and CR are line breaks.
+void AppendText(std::string& out, const xmlChar* text) {
+  if (text == nullptr) return;
+  const std::string_view s = reinterpret_cast<const char*>(text);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r') {
+      out.push_back(s[i]);
+    } else if (i + 1 == s.size() || s[i + 1] != '\n') {
+      out.push_back('\n');
+    }
+  }
+}
+
+// A numeric reference to no character (0, a surrogate, past U+10FFFF) is text as written;
+// the parser would drop it. Returns the input with the "&" of each such reference escaped, or
+// nothing when it holds none.
+std::optional<std::string> EscapeBadReferences(std::string_view markup) {
+  std::optional<std::string> escaped;
+  std::size_t copied = 0;
+  for (std::size_t at = markup.find("&#"); at != std::string_view::npos; at = markup.find("&#", at + 2)) {
+    std::size_t i = at + 2;
+    const bool hex = i < markup.size() && (markup[i] == 'x' || markup[i] == 'X');
+    i += hex;
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    for (; i < markup.size() && digits < 10; ++i, ++digits) {
+      const char c = markup[i];
+      const int d = c >= '0' && c <= '9' ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
+      if (d < 0) break;
+      value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d), 0x110000);
+    }
+    if (digits == 0 || (value != 0 && value < 0x110000 && (value < 0xD800 || value > 0xDFFF))) continue;
+    if (!escaped) escaped.emplace().reserve(markup.size() + 16);
+    escaped->append(markup.substr(copied, at - copied)).append("&amp;");
+    copied = at + 1;
+  }
+  if (escaped) escaped->append(markup.substr(copied));
+  return escaped;
+}
+
+struct DocFree {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
 } // namespace
 
 std::string MarkupToText(std::string_view markup) {
   std::string out;
+  const std::optional<std::string> escaped = EscapeBadReferences(markup);
+  if (escaped) markup = *escaped;
+  if (markup.empty() || markup.size() > INT_MAX) return out;
+  // libxml2's HTML parser: every entity HTML names, numeric references, and whatever broken
+  // markup it meets recovered from, in one pass; nothing is fetched.
+  const std::unique_ptr<xmlDoc, DocFree> doc(
+      htmlReadMemory(markup.data(), static_cast<int>(markup.size()), nullptr, "UTF-8",
+                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                         HTML_PARSE_COMPACT));
+  if (!doc) return out;
   out.reserve(markup.size());
-  std::size_t i = 0;
-  while (i < markup.size()) {
-    const char c = markup[i];
-    if (c == '&') {
-      if (const std::size_t n = Reference(markup, i, out)) {
-        i += n;
-        continue;
+  // Walked without recursion: nesting as deep as the input allows costs no stack.
+  const xmlNode* node = doc->children;
+  while (node != nullptr) {
+    bool descend = false;
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      AppendText(out, node->content);
+    } else if (node->type == XML_ELEMENT_NODE) {
+      const std::string_view name = Name(node);
+      if (name == "br") {
+        out.push_back('\n');
+      } else if (name != "script" && name != "style") {
+        if (BreaksLine(name)) BreakLine(out);
+        descend = node->children != nullptr;
       }
-      out.push_back(c);
-      ++i;
+    }
+    if (descend) {
+      node = node->children;
       continue;
     }
-    if (c != '<') {
-      out.push_back(c == '\r' ? '\n' : c);
-      i += c == '\r' && i + 1 < markup.size() && markup[i + 1] == '\n' ? 2 : 1;
-      continue;
+    // Up until there is a next sibling, ending the blocks left on the way.
+    while (node != nullptr && node->next == nullptr) {
+      node = node->parent;
+      if (node == nullptr || node->type != XML_ELEMENT_NODE) {
+        node = nullptr;
+        break;
+      }
+      if (BreaksLine(Name(node))) BreakLine(out);
     }
-    if (markup.substr(i, 4) == "<!--") {
-      const std::size_t end = markup.find("-->", i + 4);
-      i = end == std::string_view::npos ? markup.size() : end + 3;
-      continue;
-    }
-    const std::size_t close = markup.find('>', i + 1);
-    if (close == std::string_view::npos) {  // a lone "<" is text
-      out.append(markup.substr(i));
-      break;
-    }
-    std::size_t n = i + 1;
-    if (n < close && markup[n] == '/') ++n;
-    std::string name;
-    while (n < close && name.size() < 16 && (std::isalnum(static_cast<unsigned char>(markup[n])) != 0)) {
-      name.push_back(AsciiLower(markup[n++]));
-    }
-    if (name.empty()) {  // "< " or "<>" is text too
-      out.push_back('<');
-      ++i;
-      continue;
-    }
-    i = close + 1;
-    if (name == "script" || name == "style") {
-      if (markup[close - 1] == '/') continue;
-      const std::size_t end = [&] {
-        for (std::size_t at = i; (at = markup.find("</", at)) != std::string_view::npos; at += 2) {
-          std::string tag;
-          for (std::size_t k = at + 2; k < markup.size() && tag.size() < name.size(); ++k) tag.push_back(AsciiLower(markup[k]));
-          if (tag == name) return at;
-        }
-        return markup.size();
-      }();
-      const std::size_t endClose = markup.find('>', end);
-      i = endClose == std::string_view::npos ? markup.size() : endClose + 1;
-      continue;
-    }
-    if (name == "br") {
-      out.push_back('\n');
-    } else if (BreaksLine(name) && !out.empty() && out.back() != '\n') {
-      out.push_back('\n');
-    }
+    if (node != nullptr) node = node->next;
   }
   const std::size_t first = out.find_first_not_of('\n');
   if (first == std::string::npos) return {};

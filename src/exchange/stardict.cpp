@@ -68,6 +68,10 @@ void RefuseSharedData(const std::string& base, std::string_view otherMarker, std
                   ".dict.dz\" too; choose another name.");
 }
 
+void NameLeftOut(std::vector<std::string>& names, std::string_view headword, TextEncoding encoding) {
+  if (names.size() < kNamedLeftOut) names.push_back(ToExchangeText(headword, encoding));
+}
+
 int CompareStarDictWords(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -82,31 +86,55 @@ int CompareStarDictWords(std::string_view a, std::string_view b) {
 
 namespace {
 
-// Entries whose whole description is "→ HEADWORD" of another entry that is no such entry
-// itself: by position, the headword they point to (dictionary bytes). Only Unicode
-// dictionaries can hold the arrow.
+// Entries whose every line is "→ HEADWORD" of another entry that is no such entry itself:
+// by position, the headwords they point to (dictionary bytes), one pair per line and each
+// headword once. Only Unicode dictionaries can hold the arrow.
 std::vector<std::pair<std::size_t, std::string_view>> SynonymEntries(const TWordList& words, TextEncoding encoding) {
   std::vector<std::pair<std::size_t, std::string_view>> found;
   if (encoding != TextEncoding::Unicode) return found;
+  std::vector<std::size_t> entries;  // positions of the entries that point
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view d = words[i].Description;
     if (!d.starts_with(kSynonymArrow)) continue;
-    const std::string_view target = d.substr(kSynonymArrow.size());
-    if (target.empty() || target.find_first_of("\r\n") != std::string_view::npos || target == words[i].Word) continue;
-    found.emplace_back(i, target);
+    const std::size_t before = found.size();
+    bool all = true;
+    for (std::size_t start = 0; all && start <= d.size();) {
+      const std::size_t end = std::min(d.find('\r', start), d.size());
+      const std::string_view line = d.substr(start, end - start);
+      const std::string_view target = line.substr(std::min(line.size(), kSynonymArrow.size()));
+      all = line.starts_with(kSynonymArrow) && !target.empty() && target.find('\n') == std::string_view::npos &&
+            target != words[i].Word;
+      const bool again = std::any_of(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                                     [target](const auto& f) { return f.second == target; });
+      if (all && !again) found.emplace_back(i, target);
+      start = end + 1;
+    }
+    if (all) {
+      entries.push_back(i);
+    } else {
+      found.resize(before);
+    }
   }
   if (found.empty()) return found;
   std::unordered_set<std::string_view> headwords;
   std::size_t next = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (next < found.size() && found[next].first == i) {
+    if (next < entries.size() && entries[next] == i) {
       ++next;
       continue;
     }
     if (!words[i].Description.empty()) headwords.insert(words[i].Word);
   }
-  std::erase_if(found, [&headwords](const auto& s) { return !headwords.contains(s.second); });
-  return found;
+  // An entry pointing anywhere else is no synonym at all: it is written as it is.
+  std::vector<std::pair<std::size_t, std::string_view>> kept;
+  for (std::size_t k = 0; k < found.size();) {
+    std::size_t end = k;
+    bool all = true;
+    for (; end < found.size() && found[end].first == found[k].first; ++end) all = all && headwords.contains(found[end].second);
+    if (all) kept.insert(kept.end(), found.begin() + static_cast<std::ptrdiff_t>(k), found.begin() + static_cast<std::ptrdiff_t>(end));
+    k = end;
+  }
+  return kept;
 }
 
 } // namespace
@@ -151,22 +179,27 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
       const bool synonym = nextSynonym < synonymEntries.size() && synonymEntries[nextSynonym].first == i;
       if (!synonym && w.Description.empty()) {
         ++summary.EmptyDescriptions;
+        NameLeftOut(summary.EmptyDescriptionNames, w.Word, encoding);
         continue;
       }
       name.clear();
       AppendExchangeText(name, w.Word, encoding);
       if (name.size() > kMaxHeadword || name.find('\0') != std::string::npos) {
         ++summary.BadHeadwords;
-        nextSynonym += synonym;
+        NameLeftOut(summary.BadHeadwordNames, w.Word, encoding);
+        while (nextSynonym < synonymEntries.size() && synonymEntries[nextSynonym].first == i) ++nextSynonym;
         continue;
       }
       if (synonym) {
         if (synNames.size() + name.size() > UINT32_MAX) {
           throw FileError("Cannot write file \"" + DisplayText(synName) + "\": StarDict synonyms hold at most 4 GiB");
         }
-        synonyms.push_back({{LowerPrefix(name), static_cast<std::uint32_t>(synNames.size()),
-                             static_cast<std::uint32_t>(name.size()), 0, 0},
-                            synonymEntries[nextSynonym++].second});
+        // One synonym for each headword the entry points to, all with its name.
+        for (; nextSynonym < synonymEntries.size() && synonymEntries[nextSynonym].first == i; ++nextSynonym) {
+          synonyms.push_back({{LowerPrefix(name), static_cast<std::uint32_t>(synNames.size()),
+                               static_cast<std::uint32_t>(name.size()), 0, 0},
+                              synonymEntries[nextSynonym].second});
+        }
         synNames += name;
         continue;
       }
@@ -239,7 +272,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
     const auto synonym = [&synNames](const IndexEntry& e) {
       return std::string_view(synNames).substr(e.nameOffset, e.nameSize);
     };
-    std::sort(synonyms.begin(), synonyms.end(), [&synonym](const auto& a, const auto& b) {
+    std::stable_sort(synonyms.begin(), synonyms.end(), [&synonym](const auto& a, const auto& b) {
       if (a.first.prefix != b.first.prefix) return a.first.prefix < b.first.prefix;
       return CompareStarDictWords(synonym(a.first), synonym(b.first)) < 0;
     });

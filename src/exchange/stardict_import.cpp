@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/dictzip.h"
@@ -11,6 +12,7 @@
 #include "exchange/markup.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
+#include "model/collation.h"
 #include "model/utf8.h"
 
 namespace lexarion {
@@ -151,8 +153,10 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     Refuse(files.IdxName, "it holds " + std::to_string(idx.size()) + " bytes where " + Quoted(files.IfoName) +
                               " says " + std::to_string(info.IdxFileSize) + " (idxfilesize)");
   }
+  // idxoffsetbits=64 widens the offsets only; every size stays 32 bits.
   const std::size_t offsetBytes = info.OffsetBits / 8;
-  const std::size_t leastEntry = 1 + 2 * offsetBytes;  // an empty headword, its 0, offset and size
+  const std::size_t entryNumbers = offsetBytes + 4;
+  const std::size_t leastEntry = 1 + entryNumbers;  // an empty headword, its 0, offset and size
   if (info.WordCount > idx.size() / leastEntry) {
     Refuse(files.IfoName, "its wordcount " + std::to_string(info.WordCount) + " cannot fit in the " +
                               std::to_string(idx.size()) + " bytes of " + Quoted(files.IdxName));
@@ -175,13 +179,13 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     if (i % kProgressStep == 0) ReportProgress(progress, i, info.WordCount);
     const std::string number = std::to_string(i + 1);
     const std::size_t zero = idx.find('\0', pos);
-    if (zero == std::string_view::npos || idx.size() - zero - 1 < 2 * offsetBytes) {
+    if (zero == std::string_view::npos || idx.size() - zero - 1 < entryNumbers) {
       Refuse(files.IdxName, "entry " + number + " of " + std::to_string(info.WordCount) + " is cut short");
     }
     const std::string_view headword = idx.substr(pos, zero - pos);
     const std::uint64_t offset = BigEndian(idx.substr(zero + 1, offsetBytes));
-    const std::uint64_t size = BigEndian(idx.substr(zero + 1 + offsetBytes, offsetBytes));
-    pos = zero + 1 + 2 * offsetBytes;
+    const std::uint64_t size = BigEndian(idx.substr(zero + 1 + offsetBytes, 4));
+    pos = zero + 1 + entryNumbers;
     const auto where = [&] { return "entry " + number + " (" + Quoted(headword) + ")"; };
     if (offset > dict.size() || size > dict.size() - offset) {
       Refuse(files.IdxName, where() + " has its text at bytes " + std::to_string(offset) + " to " +
@@ -242,6 +246,23 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     return info.BookName;
   }
   const std::string_view syn = *files.Syn;
+  // Synonyms that cannot be entries of their own, named in a warning per reason.
+  struct NotKept {
+    std::string_view one, many;  // why, said of one synonym and of several
+    std::size_t count = 0;
+    std::string names;
+    void Add(std::string_view word) {
+      if (count++ < 3) names += (names.empty() ? "" : ", ") + Quoted(word);
+    }
+  };
+  NotKept sameEntry{"it differs from its headword, or from another synonym of it, only in letter case, which a lookup ignores",
+                    "they differ from their headword, or from another synonym of it, only in letter case, which a lookup ignores", 0, {}};
+  NotKept otherEntry{"it is the headword of an entry of its own", "they are headwords of entries of their own", 0, {}};
+  NotKept unreadable{"it is empty or not valid UTF-8", "they are empty or not valid UTF-8", 0, {}};
+  std::unordered_set<std::string> folded;  // entries' headwords, then each synonym kept with its entry's number
+  if (synonymsAsEntries) {
+    for (const std::string_view h : headwords) folded.insert(Utf8Fold(h));
+  }
   if (info.SynWordCount > syn.size() / 5) {
     Refuse(files.IfoName, "its synwordcount " + std::to_string(info.SynWordCount) + " cannot fit in the " +
                               std::to_string(syn.size()) + " bytes of " + Quoted(files.SynName));
@@ -264,21 +285,35 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     counts.SynonymsAdded = synonymsAsEntries;
     if (!synonymsAsEntries) continue;
     const std::size_t line = static_cast<std::size_t>(info.WordCount + k + 1);
-    if (word.empty()) {
-      if (observer.Refused) observer.Refused({line, kEmptyHeadwordReason});
-      continue;
-    }
     const std::string_view headword = headwords[static_cast<std::size_t>(target)];
     made.Take(word.size() + kSynonymArrow.size() + headword.size());
-    if (!IsValidUtf8(word) || !IsValidUtf8(headword)) {
-      if (observer.Refused) observer.Refused({line, "synonym " + Quoted(word) + ": " + kInvalidUtf8Reason});
+    if (word.empty() || !IsValidUtf8(word) || !IsValidUtf8(headword)) {
+      unreadable.Add(word);
       continue;
     }
+    // A synonym is an entry "→ HEADWORD"; one that a lookup would take for its own headword
+    // or for another entry would only add that line to it.
+    const std::string key = Utf8Fold(word);
+    if (key == Utf8Fold(headword) || folded.contains(key + '\0' + std::to_string(target))) {
+      sameEntry.Add(word);
+      continue;
+    }
+    if (folded.contains(key)) {
+      otherEntry.Add(word);
+      continue;
+    }
+    folded.insert(key + '\0' + std::to_string(target));
     if (observer.Entry) observer.Entry({std::string(word), std::string(kSynonymArrow) + std::string(headword), line});
   }
   if (pos != syn.size()) {
     Refuse(files.SynName, "it holds more than the " + std::to_string(info.SynWordCount) + " synonyms " +
                               Quoted(files.IfoName) + " gives as synwordcount");
+  }
+  for (const NotKept* n : {&sameEntry, &otherEntry, &unreadable}) {
+    if (n->count == 0 || !observer.Warning) continue;
+    observer.Warning(std::to_string(n->count) + (n->count == 1 ? " synonym was" : " synonyms were") + " not kept (" +
+                     std::string(n->count == 1 ? n->one : n->many) + "): " + n->names +
+                     (n->count > 3 ? " and " + std::to_string(n->count - 3) + " more" : ""));
   }
   return info.BookName;
 }

@@ -94,12 +94,32 @@ bool IsBase64Number(std::string_view field) {
   });
 }
 
+// The header lines Anki's text files may start with.
+bool IsAnkiHeader(std::string_view line) {
+  static constexpr std::string_view kHeaders[] = {"#separator:",      "#html:",          "#tags:",
+                                                  "#columns:",        "#notetype:",      "#deck:",
+                                                  "#notetype column:", "#deck column:",  "#tags column:",
+                                                  "#guid column:",    "#if matches:"};
+  return std::any_of(std::begin(kHeaders), std::end(kHeaders), [line](std::string_view h) { return line.starts_with(h); });
+}
+
 } // namespace
 
 void TsvReader::Line(std::string_view line) {
   ++line_;
   if (line_ == 1 && line.substr(0, kBom.size()) == kBom) line.remove_prefix(kBom.size());
-  if (atTop_ && !line.empty() && line.front() == '#') return;
+  if (atTop_ && !line.empty() && line.front() == '#') {
+    // Anki's header lines go; any other "#" line with a tab is an entry like the rest, and one
+    // without is a comment that the warning names.
+    if (IsAnkiHeader(line)) return;
+    if (line.find('\t') == std::string_view::npos) {
+      if (observer_.Warning) {
+        observer_.Warning("line " + std::to_string(line_) + " was taken for a comment: " +
+                          std::string(IsValidUtf8(line) ? line.substr(0, 80) : "(not valid UTF-8)"));
+      }
+      return;
+    }
+  }
   atTop_ = false;
 
   const auto refuse = [this](const char* reason) {

@@ -1,5 +1,6 @@
 #include "ui/exchange_dialogs.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -107,6 +108,17 @@ QString ImportSummaryText(const ImportSummary& summary) {
   return text;
 }
 
+namespace {
+
+// The first entries left out, named as the tool names them: “a”, “b”, “c” …
+QString Named(const std::vector<std::string>& names, std::size_t count) {
+  QStringList quoted;
+  for (const std::string& name : names) quoted << QStringLiteral("\u201C%1\u201D").arg(MessageToQt(name));
+  return QStringLiteral(" ") + quoted.join(QStringLiteral(", ")) + (count > names.size() ? QStringLiteral(" \u2026") : QString());
+}
+
+} // namespace
+
 QString StarDictSummaryText(const StarDictSummary& summary) {
   QString text;
   if (summary.EmptyDescriptions > 0) {
@@ -114,7 +126,8 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
                 "lexarion::TFMain",
                 "%1 entries with an empty description were left out: StarDict readers cannot show them.", nullptr,
                 PluralCount(summary.EmptyDescriptions))
-                .arg(summary.EmptyDescriptions);
+                .arg(summary.EmptyDescriptions) +
+            Named(summary.EmptyDescriptionNames, summary.EmptyDescriptions);
   }
   if (summary.BadHeadwords > 0) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -122,7 +135,8 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
                 "lexarion::TFMain",
                 "%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.", nullptr,
                 PluralCount(summary.BadHeadwords))
-                .arg(summary.BadHeadwords);
+                .arg(summary.BadHeadwords) +
+            Named(summary.BadHeadwordNames, summary.BadHeadwords);
   }
   return text;
 }
@@ -143,14 +157,27 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
   for (QRadioButton* button : {keep_, replace_, append_}) choices->addWidget(button);
   keep_->setChecked(true);
 
+  synonyms_ = new QCheckBox(tr("Import StarDict &synonyms as entries pointing to their headword"), this);
+  synonyms_->setObjectName(QStringLiteral("Synonyms"));
+  synonyms_->setChecked(true);
+  synonyms_->hide();
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("Buttons"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
+  layout->addWidget(synonyms_);
   layout->addWidget(buttons);
 }
+
+void ImportDialog::OfferSynonyms(bool checked) {
+  synonyms_->setChecked(checked);
+  synonyms_->show();
+}
+
+bool ImportDialog::Synonyms() const { return synonyms_->isChecked(); }
 
 DuplicatePolicy ImportDialog::Policy() const {
   if (replace_->isChecked()) return DuplicatePolicy::Replace;
@@ -224,10 +251,12 @@ void ProgressDialogView::SetPaused(bool paused) {
   paused_ = paused;
 }
 
-std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial) {
+std::optional<DuplicatePolicy> QtExchangeDialogs::AskPolicy(DuplicatePolicy initial, bool* synonyms) {
   ImportDialog dialog(parent_);
   dialog.SetPolicy(initial);
+  if (synonyms != nullptr) dialog.OfferSynonyms(*synonyms);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (synonyms != nullptr) *synonyms = dialog.Synonyms();
   return dialog.Policy();
 }
 
@@ -252,16 +281,20 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
     context.ask(MessageToQt(foreign), PromptKind::Warning, PromptButtons::Ok);
     return false;
   }
-  const std::optional<DuplicatePolicy> policy = context.dialogs.AskPolicy(choices.policy);
+  const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
+  bool synonyms = choices.synonyms;
+  const std::optional<DuplicatePolicy> policy =
+      context.dialogs.AskPolicy(choices.policy, format == ImportFormat::StarDict ? &synonyms : nullptr);
   if (!policy) return false;
   choices.policy = *policy;
+  choices.synonyms = synonyms;
 
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
-  const ImportFormat format = ImportFormatFor(file->fileName, file->filterIndex);
   const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Importing \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView& view) {
     ImportOptions options;
     options.Policy = *policy;
+    options.SynonymsAsEntries = synonyms;
     options.OnProgress = std::move(progress);
     options.OfferUnicode = [&context, &view](const std::string& character) {
       const ProgressPause pause(view);
@@ -322,6 +355,11 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
                                         "%1 entries were left out: dictd cannot look up a headword with a line break "
                                         "or without a letter or digit.", nullptr, PluralCount(leftOut))
                 .arg(leftOut);
+    std::vector<std::string> names = dictd.BadHeadwordNames;
+    for (const std::string& name : dictd.NoLetterNames) {
+      if (names.size() < kNamedLeftOut) names.push_back(name);
+    }
+    note += Named(names, leftOut);
   }
   if (done && !note.isEmpty()) context.ask(note, PromptKind::Information, PromptButtons::Ok);
 }

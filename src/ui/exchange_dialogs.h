@@ -17,6 +17,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/prompts.h"
 
+class QCheckBox;
 class QProgressDialog;
 class QRadioButton;
 
@@ -66,26 +67,32 @@ class ProgressPause {
 class ExchangeDialogs {
  public:
   virtual ~ExchangeDialogs() = default;
-  // What happens to headwords the dictionary already has; nothing when cancelled.
-  virtual std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) = 0;
+  // What happens to headwords the dictionary already has; nothing when cancelled. For a
+  // StarDict import `synonyms` is given: whether its synonyms become entries, asked too.
+  virtual std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial, bool* synonyms) = 0;
   // The progress of a run named by `label`, shown while the view lives.
   virtual std::unique_ptr<ProgressView> ShowProgress(const QString& label) = 0;
   // The same for loading a dictionary, which shows only when it lasts longer.
   virtual std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) = 0;
 };
 
-// The import dialog: keep, replace or append for headwords already there; OK or Cancel.
+// The import dialog: keep, replace or append for headwords already there, and for StarDict
+// whether its synonyms become entries; OK or Cancel.
 class ImportDialog final : public QDialog {
   Q_OBJECT
  public:
   explicit ImportDialog(QWidget* parent = nullptr);
   DuplicatePolicy Policy() const;
   void SetPolicy(DuplicatePolicy policy);
+  // The synonyms' check box, hidden unless a StarDict dictionary is imported.
+  void OfferSynonyms(bool checked);
+  bool Synonyms() const;
 
  private:
   QRadioButton* keep_ = nullptr;
   QRadioButton* replace_ = nullptr;
   QRadioButton* append_ = nullptr;
+  QCheckBox* synonyms_ = nullptr;
 };
 
 // A progress dialog with a Cancel button that appears only when the run lasts `showAfterMs`,
@@ -114,7 +121,7 @@ class ProgressDialogView final : public ProgressView {
 class QtExchangeDialogs final : public ExchangeDialogs {
  public:
   explicit QtExchangeDialogs(QWidget* parent) : parent_(parent) {}
-  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override;
+  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial, bool* synonyms) override;
   std::unique_ptr<ProgressView> ShowProgress(const QString& label) override;
   std::unique_ptr<ProgressView> ShowLoadProgress(const QString& label) override;
 
@@ -137,6 +144,7 @@ struct ExchangeContext {
 struct ExchangeChoices {
   QString importFile;
   DuplicatePolicy policy = DuplicatePolicy::Keep;
+  bool synonyms = true;  // StarDict synonyms as entries "→ HEADWORD"
   QString exportFile;
   int exportFilter = kTsvFilter;
 };

@@ -62,6 +62,7 @@ std::string RefusalOf(const std::string& index, const std::string& dict, ImportS
 
 TEST(DictdTest, KeysAndNumbersAsDictdHasThem) {
   EXPECT_EQ(DictdKey("... Ago"), " ago");
+  EXPECT_EQ(DictdKey("der / die / das Ihrige  \t"), "der die das ihrige ");  // runs of white space are one
   EXPECT_EQ(DictdKey("Entr\xC3\x89" "e"), "entr\xC3\xA9" "e");
   EXPECT_EQ(DictdKey("ice-cream\tcone"), "icecream cone");
   EXPECT_EQ(DictdKey("\xC4\x8C" "esko"), "\xC4\x8D" "esko");
@@ -81,16 +82,21 @@ TEST(DictdTest, RealSpellingsDatabaseEntriesAndLatin1) {
   index += Line(dict, "ago", "... ago\nsince\n");                      // found nowhere: the key
   index += Line(dict, "polish", "pol\n", "\tPolish");                  // a fourth column
   index += Line(dict, "cafe", "caf\xE9\n");                             // not UTF-8, no 00-database-utf8
+  index += Line(dict, "der die das ihrige", "der / die / das Ihrige /d/\nyours\n");  // the slashes' spaces
+  index += Line(dict, "", "Akut-Zeichen /a/\nacute\n");              // no key: left out, counted
   ReadAll all;
   ImportSummary counts;
   const std::string title = ReadDictd(index, dict, "x.index", "x.dict", all.Observer(), counts);
   EXPECT_EQ(title, "Old Style Title");
   EXPECT_EQ(counts.DatabaseEntries, 2u);
+  EXPECT_EQ(counts.NoHeadword, 1u);
+  EXPECT_TRUE(all.Refused.empty());
   EXPECT_EQ(Pairs(all), (Entries{{"Apple", "Apple /pron/\nfruit"},
                                  {"Ice Cream", "cold\nsweet"},
                                  {"ago", "... ago\nsince"},
                                  {"Polish", "pol"},
-                                 {"cafe", "caf\xC3\xA9"}}));
+                                 {"cafe", "caf\xC3\xA9"},
+                                 {"der / die / das Ihrige", "der / die / das Ihrige /d/\nyours"}}));
   ASSERT_EQ(all.Warnings.size(), 1u);
   EXPECT_NE(all.Warnings[0].find("Latin-1"), std::string::npos);
 }

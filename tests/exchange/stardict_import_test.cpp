@@ -37,7 +37,8 @@ StarDictFiles Craft(const std::vector<Raw>& entries, const std::string& fields =
                     unsigned bits = 32) {
   StarDictFiles f;
   for (const Raw& e : entries) {
-    f.Idx += e.headword + '\0' + BigEndian(f.Dict.size(), bits / 8) + BigEndian(e.data.size(), bits / 8);
+    // 64-bit dictionaries widen the offset only.
+    f.Idx += e.headword + '\0' + BigEndian(f.Dict.size(), bits / 8) + BigEndian(e.data.size(), 4);
     f.Dict += e.data;
   }
   f.Ifo = "StarDict's dict ifo file\nversion=" + std::string(bits == 64 ? "3.0.0" : "2.4.2") +
@@ -266,6 +267,14 @@ TEST(MarkupTest, TagsCommentsScriptsAndReferences) {
   EXPECT_EQ(MarkupToText("<!-- note -->x<script>if (a<b) go();</script><style>p{}</style>y"), "xy");
   EXPECT_EQ(MarkupToText("a < b &unknown; &#0; && 3>2"), "a < b &unknown; &#0; && 3>2");
   EXPECT_EQ(MarkupToText("&#233;&#xE9;&eacute"), "\xC3\xA9\xC3\xA9&eacute");
+  // Every entity HTML names, and broken markup recovered from.
+  EXPECT_EQ(MarkupToText("caf&eacute; &hearts; &Omega;&thinsp;&#x1F600;"),
+            "caf\xC3\xA9 \xE2\x99\xA5 \xCE\xA9\xE2\x80\x89\xF0\x9F\x98\x80");
+  EXPECT_EQ(MarkupToText("<b>bold <i>both</b> plain</i><p>one<p>two<li>three"), "bold both plain\none\ntwo\nthree");
+  EXPECT_EQ(MarkupToText("<div>a</div>\r\nb<ex>c</ex>"), "a\n\nb\nc");
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<div>";
+  EXPECT_LE(MarkupToText(deep + "x").size(), 1u);  // nesting past the parser's depth is cut, never a crash
 }
 
 // Through the document: one step with the title, all or nothing.

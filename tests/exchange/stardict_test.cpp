@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "exchange/export.h"
+#include "exchange/import.h"
+#include "model/encoding.h"
 #include "files/atomic_file.h"
 #include "files/temp_dir.h"
 #include "model/lookup.h"
@@ -33,10 +35,11 @@ class StarDictTest : public testing::TempDirTest {
  protected:
   // Looks every word up with the real reader, one process for all of them; for each word the
   // (headword, definition) pairs it shows.
-  std::vector<Hits> Sdcv(const std::vector<std::string>& words) {
+  std::vector<Hits> Sdcv(const std::vector<std::string>& words, bool exact = true) {
     // Its history and caches go to the test folder.
     std::vector<std::string> env{"HOME=" + dir_.string(), "XDG_CACHE_HOME=" + Path("cache"), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"};
-    std::vector<std::string> args{"sdcv", "-n", "-e", "-j", "-x", "--data-dir", Path("dict")};
+    std::vector<std::string> args{"sdcv", "-n", "-j", "-x", "--data-dir", Path("dict")};
+    if (exact) args.push_back("-e");
     args.insert(args.end(), words.begin(), words.end());
     const ProgramResult r = RunProgram(args, dir_.string(), "", &env);
     EXPECT_EQ(r.status, 0) << "sdcv (Debian package sdcv): " << r.err;
@@ -93,6 +96,50 @@ TEST_F(StarDictTest, TheRealReaderFindsAccentedWordsAndCaseTwins) {
   EXPECT_TRUE(has(found[4], "kůň", "horse"));
   EXPECT_TRUE(has(found[5], "naive", "x\ny"));
   EXPECT_TRUE(found[6].empty());
+}
+
+// Synonyms come in as entries "→ HEADWORD" (the tool's default) and go back out to the .syn;
+// those a lookup would take for their own headword are named, not added to it.
+TEST_F(StarDictTest, SynonymsComeInAndGoBackOut) {
+  const auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  std::filesystem::create_directories(Path("in"));
+  const std::string idx = "colour\0"s + be32(0) + be32(3) + "New York City\0"s + be32(3) + be32(3);
+  Put(Path("in/d.idx"), idx);
+  Put(Path("in/d.dict"), "huebig");
+  Put(Path("in/d.syn"), "Colour\0"s + be32(0) + "color\0"s + be32(0) + "COLOR\0"s + be32(0) + "new york\0"s + be32(1));
+  Put(Path("in/d.ifo"), "StarDict's dict ifo file\nversion=2.4.2\nwordcount=2\nsynwordcount=4\nidxfilesize=" +
+                            std::to_string(idx.size()) + "\nbookname=B\nsametypesequence=m\n");
+  Dictionary dic;
+  ConvertToUnicode(dic);
+  const ImportSummary s = ImportFile(dic, ImportFormat::StarDict, Path("in/d.ifo"), {});
+  EXPECT_EQ(s.RefusedCount, 0u);
+  const TWordList imported = {{"color", "\xE2\x86\x92 colour"}, {"colour", "hue"},
+                              {"new york", "\xE2\x86\x92 New York City"}, {"New York City", "big"}};
+  EXPECT_EQ(dic.Words, imported);
+  ASSERT_EQ(s.Warnings.size(), 1u);
+  EXPECT_EQ(s.Warnings[0], "2 synonyms were not kept (they differ from their headword, or from another synonym of it, "
+                           "only in letter case, which a lookup ignores): \"Colour\", \"COLOR\"");
+
+  // An entry pointing to several headwords is a synonym of each.
+  dic.Words.push_back({"tint", "\xE2\x86\x92 colour\r\xE2\x86\x92 New York City"});
+  const StarDictSummary out = ExportStarDict(Target(), "B", dic.Words, TextEncoding::Unicode);
+  EXPECT_EQ(out.Synonyms, 4u);
+  EXPECT_NE(Get(Path("dict/mine.ifo")).find("\nsynwordcount=4\n"), std::string::npos);
+  const auto found = Sdcv({"color", "new york", "tint"});
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0], (Hits{{"colour", "hue"}}));
+  EXPECT_EQ(found[1], (Hits{{"New York City", "big"}}));
+  EXPECT_FALSE(found[2].empty());
+  // The case twins left out are found as the reader finds any word in another case.
+  const auto twins = Sdcv({"Colour", "COLOR"}, false);
+  ASSERT_EQ(twins.size(), 2u);
+  for (const Hits& hits : twins) EXPECT_EQ(hits, (Hits{{"colour", "hue"}}));
+  // And back in, the same dictionary.
+  Dictionary back;
+  ConvertToUnicode(back);
+  const ImportSummary again = ImportFile(back, ImportFormat::StarDict, Target(), {});
+  EXPECT_TRUE(again.Warnings.empty());
+  EXPECT_EQ(back.Words, dic.Words);
 }
 
 TEST_F(StarDictTest, TheRealReaderFindsEveryWordOfTenThousand) {

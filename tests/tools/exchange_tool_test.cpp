@@ -98,7 +98,7 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
                            Args{"export", Path("d.dic"), Path("s"), "--to", "stardict"}}) {
     const ProgramResult r = Run(args);
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
-    EXPECT_NE(r.err.find("1 entries with an empty description left out"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: 1 entry with an empty description left out: \u201Cempty\u201D\n"), std::string::npos) << r.err;
     EXPECT_NE(Get(Path("s.ifo")).find("\nwordcount=3\n"), std::string::npos);
     EXPECT_NE(Get(Path("s.ifo")).find("\nbookname=Animals\n"), std::string::npos);
     const bool plain = args.back() == "--plain-dict";
@@ -268,7 +268,11 @@ TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
     if (std::string(target).ends_with(".ifo")) std::erase_if(expected, [](const TWord& w) { return w.Description.empty(); });
     EXPECT_EQ(Words(Path("back.dic")), expected) << target;
   }
-  ASSERT_EQ(Run({"export", Path("d.dic"), Path("notes.txt")}).status, kToolSuccess);
+  // .txt gives Anki's notes, and says so.
+  ProgramResult anki = Run({"export", Path("d.dic"), Path("notes.txt")});
+  ASSERT_EQ(anki.status, kToolSuccess);
+  EXPECT_EQ(anki.err, "lexarion-tool: note: " + Path("notes.txt") +
+                          " is written as notes for Anki's import (.txt); --to tsv writes tab-separated text\n");
   EXPECT_TRUE(Get(Path("notes.txt")).starts_with("#separator:tab\n#html:false\n#notetype:Basic\n#deck:Animals\n"));
   EXPECT_EQ(Run({"export", Path("d.dic"), Path("x"), "--to", "anki"}).status, kToolSuccess);
   EXPECT_EQ(Get(Path("x")), Get(Path("notes.txt")));
@@ -386,6 +390,48 @@ TEST_F(ExchangeToolTest, AnUnwritableSummaryDoesNotFailASavedImport) {
     // Where the output is the result, its loss stays a failure.
     EXPECT_EQ(RunWithBadStdout({"info", Path("o.dic")}, closed, Path("err")), kToolFileError);
   }
+}
+
+TEST_F(ExchangeToolTest, LeftOutEntriesAreNamed) {
+  Dictionary dic;
+  dic.Words = {{"!", "a"}, {"?", "b"}, {"...", "c"}, {"--", "d"}, {"cat", "e"}, {"~", "f"}};
+  ASSERT_TRUE(SaveDictionary(dic, Path("p.dic"), "", true).saved);
+  const ProgramResult r = Run({"export", Path("p.dic"), Path("p.index")});
+  EXPECT_EQ(r.status, kToolSuccess);
+  EXPECT_EQ(r.err, "lexarion-tool: warning: 5 entries left out (their headwords have no letter or digit dictd could look "
+                   "up): \u201C!\u201D, \u201C--\u201D, \u201C...\u201D and 2 more\n");
+}
+
+TEST_F(ExchangeToolTest, AMissingOutputFolderIsToldBeforeAnythingIsRead) {
+  // The inputs are missing too: the folder is what the command finds first.
+  const Args commands[] = {{"import", Path("gone.tsv"), Path("no/o.dic")},
+                           {"export", Path("gone.dic"), Path("no/o.tsv")},
+                           {"convert", Path("gone.dic"), Path("no/o.dic")}};
+  for (const Args& args : commands) {
+    const ProgramResult r = Run(args);
+    EXPECT_EQ(r.status, kToolFileError);
+    EXPECT_EQ(r.err, "lexarion-tool: Cannot create file \"" + args[2] + "\": the folder \"" + Path("no") +
+                         "\" does not exist. Nothing was written.\n") << args[0];
+  }
+}
+
+// FreeDict's German-English dictionary as Debian installs it (dict-freedict-deu-eng).
+TEST_F(ExchangeToolTest, FreeDictGermanEnglishImportsByDefault) {
+  const std::string index = "/usr/share/dictd/freedict-deu-eng.index";
+  ASSERT_TRUE(std::filesystem::exists(index)) << "needs the Debian package dict-freedict-deu-eng";
+  std::size_t keyless = 0;  // index lines whose headword is empty
+  std::istringstream lines(Get(index));
+  for (std::string line; std::getline(lines, line);) keyless += line.starts_with('\t');
+  ASSERT_GT(keyless, 0u);
+  ProgramResult r = Run({"import", index, Path("o.dic")});
+  ASSERT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_NE(r.out.find("refused: 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::to_string(keyless) + " index lines without a headword were left out."), std::string::npos) << r.out;
+  // Spellings with " / ", whose keys have the slash and a space less.
+  r = Run({"show", Path("o.dic"), "der / die / das Ihrige", "die Ihrigen / die ihrigen"});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_TRUE(r.out.starts_with("der / die / das Ihrige\n")) << r.out;
+  EXPECT_NE(r.out.find("\n\ndie Ihrigen / die ihrigen\n"), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -242,6 +242,10 @@ TEST_F(ToolTest, CommandHelpPrintsThatCommandsUsageAlone) {
   }
   // The whole synopsis of a command that takes two lines.
   EXPECT_NE(Run({"import", "--help"}).out.find("[--on-duplicate keep|replace|append]"), std::string::npos);
+  // The short forms of the format options are listed with the long ones.
+  EXPECT_NE(Run({"export", "--help"}).out.find("| --tsv | --csv | --stardict | --pdf]"), std::string::npos);
+  EXPECT_NE(Run({"import", "--help"}).out.find("dictd | --tsv | --csv]"), std::string::npos);
+  EXPECT_NE(Run({"import", "--help"}).out.find("[--no-synonyms]"), std::string::npos);
 }
 
 TEST_F(ToolTest, WrongUsageExitsTwoWithUsageText) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,7 +127,7 @@ TEST_F(ExchangeWindowTest, ImportMergesByTheChosenPolicyAndRefreshesTheWindow) {
 }
 
 TEST_F(ExchangeWindowTest, TheSummaryListsTenRefusedLinesWithTheirReasons) {
-  std::string input = "#deck\nok\t1\n";
+  std::string input = "#deck:Mine\nok\t1\n";
   for (int i = 0; i < 11; ++i) input += "no tab here\n";
   input += "\tempty\n";
   Import(input, DuplicatePolicy::Keep);
@@ -215,6 +216,7 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   EXPECT_EQ(DictzipReader(dz, "animals.dict.dz").ReadAll(), "a cata dog");
   ASSERT_EQ(prompts.asked.size(), 1u);  // the entry left out is told
   EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("1 entries with an empty description were left out")));
+  EXPECT_TRUE(prompts.asked[0].text.endsWith(QString::fromUtf8(" \u201Czebra\u201D"))) << prompts.asked[0].text.toStdString();
 
   // Cancelled: the file that was there stays.
   dialogs.cancelAt = dialogs.steps + 1;
@@ -255,6 +257,26 @@ TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
     EXPECT_EQ(window->Dic().DicTitle, "Animals") << name;
     EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
   }
+}
+
+// A StarDict import asks, as the tool's --no-synonyms does, whether synonyms become entries.
+TEST_F(ExchangeWindowTest, AStarDictImportOffersItsSynonyms) {
+  const TWordList words = {{"color", "\xE2\x86\x92 colour"}, {"colour", "hue"}};
+  ExportStarDict(dir.filePath(QStringLiteral("c.ifo")).toStdString(), "C", words, TextEncoding::Unicode);
+  for (const bool keep : {true, false}) {
+    SetUp();
+    files.imports.push_back(SaveChoice{dir.filePath(QStringLiteral("c.ifo")), kStarDictFilter});
+    dialogs.policies.push_back(DuplicatePolicy::Keep);
+    dialogs.synonymAnswer = keep;
+    prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // Unicode for the arrow, then the summary
+    window->MImport->trigger();
+    EXPECT_TRUE(dialogs.offeredSynonyms.back());
+    EXPECT_EQ(FindWord(window->Dic(), "color") >= 0, keep);
+    EXPECT_GE(FindWord(window->Dic(), "colour"), 0);
+  }
+  // TSV and dictd have no synonyms to offer.
+  Import("a\tb\n", DuplicatePolicy::Keep);
+  EXPECT_EQ(dialogs.offeredSynonyms.back(), false);
 }
 
 TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffersIt) {
@@ -428,6 +450,19 @@ TEST(ImportDialog, ReturnsTheChosenPolicy) {
   EXPECT_EQ(dialog.Policy(), DuplicatePolicy::Append);
   QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("Keep")), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(dialog.Policy(), DuplicatePolicy::Keep);
+}
+
+TEST(ImportDialog, OffersSynonymsOnlyWhenAsked) {
+  ImportDialog dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("Synonyms"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isVisible());
+  dialog.OfferSynonyms(true);
+  EXPECT_TRUE(box->isVisible());
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(dialog.Synonyms());
 }
 
 TEST(ProgressDialogView, CancelStopsTheRun) {

@@ -109,8 +109,10 @@ class ScriptedFileDialogs final : public FileDialogs {
 // cancelling at the step `cancelAt` (1-based; 0 never).
 class ScriptedExchangeDialogs final : public ExchangeDialogs {
  public:
-  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial) override {
+  std::optional<DuplicatePolicy> AskPolicy(DuplicatePolicy initial, bool* synonyms) override {
     initials.push_back(initial);
+    offeredSynonyms.push_back(synonyms != nullptr);
+    if (synonyms != nullptr && synonymAnswer) *synonyms = *synonymAnswer;
     if (policies.empty()) return std::nullopt;
     const auto policy = policies.front();
     policies.pop_front();
@@ -129,6 +131,8 @@ class ScriptedExchangeDialogs final : public ExchangeDialogs {
 
   std::deque<std::optional<DuplicatePolicy>> policies;
   std::vector<DuplicatePolicy> initials;
+  std::vector<bool> offeredSynonyms;          // whether each import asked about synonyms
+  std::optional<bool> synonymAnswer;          // the answer given when asked
   QStringList labels;
   int steps = 0;
   int cancelAt = 0;
