@@ -11,6 +11,7 @@
 #include "exchange/tsv.h"
 #include "exchange/utf16.h"
 #include "files/atomic_file.h"
+#include "files/display_text.h"
 #include "model/codepage.h"
 #include "model/collation.h"
 #include "model/encoding.h"
@@ -372,7 +373,7 @@ std::vector<std::string> ImportNotes(const ImportSummary& summary) {
     note(summary.Synonyms, "synonyms were read from the .syn file" + std::string(summary.SynonymsAdded ? ", each an entry pointing to its headword." : " and left out (import them as entries of their own to keep them)."));
   }
   note(summary.DatabaseEntries, "00-database entries describe the dictionary and are not entries.");
-  if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + summary.TitleTaken + "\".");
+  if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + DisplayText(summary.TitleTaken) + "\".");
   return notes;
 }
 
