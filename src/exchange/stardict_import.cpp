@@ -180,9 +180,8 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     pos = zero + 1 + 2 * offsetBytes;
     const auto where = [&] { return "entry " + number + " (" + Quoted(headword) + ")"; };
     if (offset > dict.size() || size > dict.size() - offset) {
-      Refuse(files.IdxName, where() + " has its text at bytes " + std::to_string(offset) + " to " +
-                                std::to_string(offset + size) + ", past the end of " + Quoted(files.DictName) + " (" +
-                                std::to_string(dict.size()) + " bytes)");
+      Refuse(files.IdxName, where() + " has its text at " + ByteRangeText(offset, size) + ", past the end of " +
+                                Quoted(files.DictName) + " (" + std::to_string(dict.size()) + " bytes)");
     }
     if (synonyms) headwords.push_back(headword);
 
@@ -217,7 +216,7 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
       continue;
     }
     if (!IsValidUtf8(headword) || !IsValidUtf8(description)) {
-      if (observer.Refused) observer.Refused({line, Quoted(headword) + ": " + kInvalidUtf8Reason});
+      if (observer.Refused) observer.Refused({line, InvalidUtf8Reason(headword, description)});
       continue;
     }
     if (markup) ++counts.MarkupToText;
@@ -264,7 +263,11 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     }
     const std::string_view headword = headwords[static_cast<std::size_t>(target)];
     if (!IsValidUtf8(word) || !IsValidUtf8(headword)) {
-      if (observer.Refused) observer.Refused({line, "synonym " + Quoted(word) + ": " + kInvalidUtf8Reason});
+      // Named by what is wrong: the synonym itself, or the headword it stands for.
+      const std::string reason = IsValidUtf8(word) ? "the headword it stands for, " + Quoted(headword) + ", is " +
+                                                         kInvalidUtf8Reason
+                                                   : std::string(kInvalidUtf8Reason);
+      if (observer.Refused) observer.Refused({line, "synonym " + Quoted(word) + ": " + reason});
       continue;
     }
     if (observer.Entry) observer.Entry({std::string(word), std::string(kSynonymArrow) + std::string(headword), line});
