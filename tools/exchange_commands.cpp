@@ -185,13 +185,17 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   const std::string& file = parsed.positional[0];
   const std::string& target = parsed.positional[1];
   const bool byName = !format;
-  if (!format) {
-    if (EndsWith(target, ".tsv")) format = "--tsv";
-    if (EndsWith(target, ".csv")) format = "--csv";
-    if (EndsWith(target, ".ifo")) format = "--stardict";
-    if (EndsWith(target, ".index")) format = "--dictd";
-    if (EndsWith(target, ".txt")) format = "--anki";
-    if (EndsWith(target, ".pdf")) format = "--pdf";
+  static const std::vector<std::pair<std::string_view, std::string_view>> kExtensions = {
+      {".tsv", "--tsv"}, {".csv", "--csv"}, {".ifo", "--stardict"}, {".index", "--dictd"}, {".txt", "--anki"}, {".pdf", "--pdf"}};
+  for (const auto& [extension, flag] : kExtensions) {
+    if (!EndsWith(target, extension)) continue;
+    if (!format) format = std::string(flag);
+    // ".tsv" alone, here or in "sub/", is an extension with no name before it.
+    const std::size_t slash = target.find_last_of('/');
+    if (target.size() - (slash == std::string::npos ? 0 : slash + 1) == extension.size()) {
+      err << kToolPrefix << "Cannot save to \"" << DisplayText(target) << "\": the dictionary needs a file name.\n";
+      return kToolFileError;
+    }
   }
   if (!format) {
     return UsageError(err, "cannot tell the format from '" + DisplayText(target) +

@@ -55,6 +55,8 @@ const char* BaseName(BaseMatch base) {
       return "another file";
     case BaseMatch::Untitled:
       return "untitled";
+    case BaseMatch::Missing:
+      return "missing";
   }
   return "";
 }
@@ -84,7 +86,7 @@ std::optional<JournalContents> Read(const std::string& path, std::ostream& err) 
 void WarnUnread(const JournalContents& contents, std::ostream& err) {
   if (!contents.Incomplete()) return;
   err << kToolPrefix << "warning: "
-      << (contents.UnreadEdits > 0 ? std::to_string(contents.UnreadEdits) : std::string("some"))
+      << (UnreadEditsShown(contents) > 0 ? std::to_string(UnreadEditsShown(contents)) : std::string("some"))
       << " changes at the journal's end could not be read\n";
 }
 
@@ -138,7 +140,8 @@ int JournalCommand(const std::vector<std::string>& args, std::ostream& out, std:
         {"process", h.Writer.Pid},
         {"host", h.Writer.Host},
         {"changes", contents->Edits.size()},
-        {"unread", contents->UnreadEdits},
+        {"unread", contents->UnreadBytes > 0 && UnreadEditsShown(*contents) == 0 ? nlohmann::ordered_json()
+                                                                                 : nlohmann::ordered_json(UnreadEditsShown(*contents))},
         {"edits", std::move(edits)},
     };
     out << result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
@@ -147,7 +150,7 @@ int JournalCommand(const std::vector<std::string>& args, std::ostream& out, std:
   out << "journal: " << DisplayText(*path) << '\n'
       << "base: " << (h.BasePath.empty() ? std::string("(untitled)") : DisplayText(h.BasePath)) << " ("
       << BaseName(base) << ")\n"
-      << "started: " << JournalTimeText(h.StartedNs) << " by process " << h.Writer.Pid << " on " << h.Writer.Host << '\n'
+      << "started: " << JournalTimeText(h.StartedNs) << " by process " << h.Writer.Pid << " on " << DisplayText(h.Writer.Host) << '\n'
       << "changes: " << contents->Edits.size() << '\n';
   for (const JournalEdit& e : contents->Edits) {
     out << EditText(e);

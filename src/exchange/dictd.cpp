@@ -198,9 +198,8 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
       Refuse(indexName, where + " (" + Quoted(fields[0]) + ") has an offset or length that is not a base-64 number");
     }
     if (*offset > dict.size() || *length > dict.size() - *offset) {
-      Refuse(indexName, where + " (" + Quoted(fields[0]) + ") has its text at bytes " + std::to_string(*offset) + " to " +
-                            std::to_string(*offset + *length) + ", past the end of " + Quoted(dictName) + " (" +
-                            std::to_string(dict.size()) + " bytes)");
+      Refuse(indexName, where + " (" + Quoted(fields[0]) + ") has its text at " + ByteRangeText(*offset, *length) +
+                            ", past the end of " + Quoted(dictName) + " (" + std::to_string(dict.size()) + " bytes)");
     }
     // Lines may point at one text, or at overlapping ones: each is read and copied, so each counts.
     made.Take(line.size() + *length);
@@ -208,7 +207,7 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
     std::string decoded;
     if (!IsValidUtf8(text) || !IsValidUtf8(fields[0])) {
       if (utf8) {
-        if (observer.Refused) observer.Refused({lineNumber, Quoted(fields[0]) + ": " + kInvalidUtf8Reason});
+        if (observer.Refused) observer.Refused({lineNumber, InvalidUtf8Reason(fields[0], text)});
         continue;
       }
       if (!warnedLatin1 && observer.Warning) {
@@ -296,7 +295,7 @@ std::uint64_t KeyPrefix(std::string_view key) {
 
 std::string DictdBase(const std::string& target) {
   constexpr std::string_view kIndex = ".index";
-  if (target.size() > kIndex.size() && target.ends_with(kIndex)) return target.substr(0, target.size() - kIndex.size());
+  if (target.ends_with(kIndex)) return target.substr(0, target.size() - kIndex.size());
   return target;
 }
 
@@ -394,7 +393,7 @@ DictdSummary ExportDictd(const std::string& target, std::string_view title, cons
     }
     sink.write(buffer.data(), buffer.size());
   });
-  files.Commit();
+  files.Commit([&base] { RefuseSharedData(base, ".ifo", "StarDict"); });
   ReportProgress(progress, 2 * total, 2 * total);
   return summary;
 }

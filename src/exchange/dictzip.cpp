@@ -168,10 +168,19 @@ void DictzipReader::Inflate(std::size_t chunk, std::string& out) const {
   }
 }
 
+std::string ByteRangeText(std::uint64_t offset, std::uint64_t size) {
+  unsigned __int128 end = static_cast<unsigned __int128>(offset) + size;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(end % 10)));
+    end /= 10;
+  } while (end != 0);
+  return "bytes " + std::to_string(offset) + " to " + digits;
+}
+
 void DictzipReader::Read(std::uint64_t offset, std::uint64_t size, std::string& out) {
   if (offset > size_ || size > size_ - offset) {
-    Damaged(name_, "bytes " + std::to_string(offset) + " to " + std::to_string(offset + size) + " are past its end (" +
-                       std::to_string(size_) + " bytes)");
+    Damaged(name_, ByteRangeText(offset, size) + " are past its end (" + std::to_string(size_) + " bytes)");
   }
   while (size > 0) {
     const std::size_t chunk = static_cast<std::size_t>(offset / chunkLength_);

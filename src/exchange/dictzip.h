@@ -96,4 +96,8 @@ class DictzipWriter {
   std::uint32_t crc_ = 0;
 };
 
+// "bytes OFFSET to END" of a stretch a file names, END = OFFSET + SIZE told in full even when it
+// passes 64 bits (a lying index must not show a range that wraps around).
+std::string ByteRangeText(std::uint64_t offset, std::uint64_t size);
+
 } // namespace lexarion

@@ -57,5 +57,8 @@ ReadAll ReadWhole(std::string_view bytes) {
 // Refusal reasons shared by the readers.
 inline constexpr const char* kInvalidUtf8Reason = "not valid UTF-8";
 inline constexpr const char* kEmptyHeadwordReason = "the headword is empty";
+// Why an entry whose headword or text is not valid UTF-8 is refused, naming the headword and
+// saying which of the two it is.
+std::string InvalidUtf8Reason(std::string_view headword, std::string_view text);
 
 } // namespace lexarion

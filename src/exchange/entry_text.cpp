@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 
+#include "files/display_text.h"
 #include "model/codepage.h"
 
 namespace lexarion {
@@ -122,6 +123,11 @@ std::string ToExchangeText(std::string_view bytes, TextEncoding encoding) {
   out.reserve(bytes.size());
   AppendExchangeText(out, bytes, encoding);
   return out;
+}
+
+std::string InvalidUtf8Reason(std::string_view headword, std::string_view text) {
+  const std::string quoted = "\"" + DisplayText(headword) + "\": ";
+  return quoted + (IsValidUtf8(headword) && !IsValidUtf8(text) ? "its text is " : "") + kInvalidUtf8Reason;
 }
 
 } // namespace lexarion

@@ -11,6 +11,7 @@
 #include "exchange/tsv.h"
 #include "exchange/utf16.h"
 #include "files/atomic_file.h"
+#include "files/display_text.h"
 #include "model/codepage.h"
 #include "model/collation.h"
 #include "model/encoding.h"
@@ -377,7 +378,7 @@ std::vector<std::string> ImportNotes(const ImportSummary& summary) {
   }
   note(summary.DatabaseEntries, "00-database entries describe the dictionary and are not entries.");
   note(summary.NoHeadword, "index lines without a headword were left out.");
-  if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + summary.TitleTaken + "\".");
+  if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + DisplayText(summary.TitleTaken) + "\".");
   return notes;
 }
 

@@ -45,7 +45,7 @@ std::uint64_t LowerPrefix(std::string_view name) {
 
 std::string BaseName(const std::string& target) {
   constexpr std::string_view kIfo = ".ifo";
-  if (target.size() > kIfo.size() && target.compare(target.size() - kIfo.size(), kIfo.size(), kIfo) == 0) {
+  if (target.size() >= kIfo.size() && target.compare(target.size() - kIfo.size(), kIfo.size(), kIfo) == 0) {
     return target.substr(0, target.size() - kIfo.size());
   }
   return target;
@@ -295,7 +295,8 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
                     "\nidxfilesize=" + std::to_string(idxSize) + "\nbookname=" + title + "\nsametypesequence=m\n";
   if (!synonymEntries.empty()) ifo += "synwordcount=" + std::to_string(synonyms.size()) + "\n";
   files.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
-  files.Commit();
+  // Decided again where a dictd export onto the same name is decided too.
+  files.Commit([&base] { RefuseSharedData(base, ".index", "dictd"); });
   ReportProgress(progress, 2 * total, 2 * total);
   return summary;
 }

@@ -188,9 +188,8 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
     pos = zero + 1 + entryNumbers;
     const auto where = [&] { return "entry " + number + " (" + Quoted(headword) + ")"; };
     if (offset > dict.size() || size > dict.size() - offset) {
-      Refuse(files.IdxName, where() + " has its text at bytes " + std::to_string(offset) + " to " +
-                                std::to_string(offset + size) + ", past the end of " + Quoted(files.DictName) + " (" +
-                                std::to_string(dict.size()) + " bytes)");
+      Refuse(files.IdxName, where() + " has its text at " + ByteRangeText(offset, size) + ", past the end of " +
+                                Quoted(files.DictName) + " (" + std::to_string(dict.size()) + " bytes)");
     }
     if (synonyms) headwords.push_back(headword);
     // Entries may share or overlap their texts: each copy counts.
@@ -227,7 +226,7 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
       continue;
     }
     if (!IsValidUtf8(headword) || !IsValidUtf8(description)) {
-      if (observer.Refused) observer.Refused({line, Quoted(headword) + ": " + kInvalidUtf8Reason});
+      if (observer.Refused) observer.Refused({line, InvalidUtf8Reason(headword, description)});
       continue;
     }
     if (markup) ++counts.MarkupToText;

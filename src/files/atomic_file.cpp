@@ -296,6 +296,21 @@ const char* NonRegularKind(mode_t mode) {
   return "not a regular file";
 }
 
+[[noreturn]] void RefuseNonRegular(const std::string& path, mode_t mode) {
+  throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is " + NonRegularKind(mode) + ", not a regular file.");
+}
+
+// A file of an older set to be removed: only a regular file or a link goes, and what else stands
+// there (a folder, a device) stops the save before anything is removed.
+void CheckStale(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) Fail("Cannot remove file", path, errno);
+    return;
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) RefuseNonRegular(path, st.st_mode);
+}
+
 // A file to be replaced: the path the user gave, for messages, and the file it names.
 struct Target {
   std::string shown;
@@ -310,10 +325,7 @@ Target CheckTarget(const std::string& path) {
   if (::stat(t.file.c_str(), &t.old) == 0) {
     // Only a regular file is replaced: a device, pipe or socket would lose its nature (and
     // /dev/null its use) under a rename, and a folder cannot take a file's place.
-    if (!S_ISREG(t.old.st_mode)) {
-      throw FileError("Cannot save to \"" + DisplayText(path) + "\": it is " + NonRegularKind(t.old.st_mode) +
-                      ", not a regular file.");
-    }
+    if (!S_ISREG(t.old.st_mode)) RefuseNonRegular(path, t.old.st_mode);
     // A file the user may not write is not replaced behind its back. One removed meanwhile
     // (another set's commit removes its marker first) is a new file.
     t.exists = ::faccessat(AT_FDCWD, t.file.c_str(), W_OK, AT_EACCESS) == 0;
@@ -370,6 +382,10 @@ class FolderLock {
 
 } // namespace
 
+int RemoveOnSignal(const std::string& path) { return RememberTempName(path); }
+
+void KeepOnSignal(int handle) { ForgetTempName(handle); }
+
 void RemoveTempFileOfInterruptedSave() {
   for (int i = 0; i < kTempSlots; ++i) {
     if (gTempSlots[i].load() == kSlotNamed) (void)::unlink(gTempNames[i]);
@@ -404,6 +420,7 @@ struct AtomicFileSet::Impl {
 AtomicFileSet::AtomicFileSet(const std::vector<std::string>& paths, const std::vector<std::string>& stale)
     : impl_(std::make_unique<Impl>()) {
   impl_->stale = stale;
+  for (const std::string& path : stale) CheckStale(path);
   for (const std::string& path : paths) {
     Target t = CheckTarget(path);
     for (const Target& other : impl_->targets) {
@@ -429,7 +446,7 @@ void AtomicFileSet::Write(const std::string& path, const std::function<void(File
   throw std::logic_error("not a file of this set: " + path);
 }
 
-void AtomicFileSet::Commit() {
+void AtomicFileSet::Commit(const std::function<void()>& underLock) {
   std::vector<Target>& targets = impl_->targets;
   auto& staged = impl_->staged;
   if (targets.empty()) return;
@@ -438,6 +455,13 @@ void AtomicFileSet::Commit() {
   }
   const Target& marker = targets.back();
   const FolderLock lock(DirectoryOf(marker.file));
+  // Decided under the lock, with nothing removed yet: what another set's commit may change.
+  if (underLock) underLock();
+  for (const std::string& path : impl_->stale) CheckStale(path);
+  for (const Target& t : targets) {
+    struct stat now {};
+    if (::stat(t.file.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) RefuseNonRegular(t.shown, now.st_mode);
+  }
   const CommitInProgress holdingSignals;
   if (targets.size() > 1) {
     if (::unlink(marker.file.c_str()) != 0 && errno != ENOENT) Fail("Cannot create file", marker.shown, errno);

@@ -43,7 +43,8 @@ class AtomicFileSet {
   // Checks every target as WriteFileAtomically does, and that no two name the same file,
   // before anything is written.
   // `stale` names files of an older set that this one does without (another form of a part):
-  // Commit removes them while the marker is out.
+  // Commit removes them while the marker is out. Any of them that is neither a regular file
+  // nor a link (a folder, a device) is refused here, before anything is written.
   explicit AtomicFileSet(const std::vector<std::string>& paths, const std::vector<std::string>& stale = {});
   ~AtomicFileSet();  // removes whatever is staged and not committed
   AtomicFileSet(const AtomicFileSet&) = delete;
@@ -52,18 +53,27 @@ class AtomicFileSet {
   // Writes the new content of `path`, one of the paths given, beside it.
   void Write(const std::string& path, const std::function<void(FileSink&)>& writer);
   // Renames every written file into place. A rename failing halfway leaves the marker out.
-  void Commit();
+  // `underLock` runs first under the folder's lock, before anything is removed; what it throws
+  // stops the commit (a check that another set's commit could change meanwhile). The files of
+  // an older set to be removed are checked again there.
+  void Commit(const std::function<void()>& underLock = {});
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
+// Names a file that a signal ending the process removes with the temporary files (a lock file
+// this process made for its save); the handle given back goes to KeepOnSignal once the file is
+// no longer to be removed so (-1: none was free, the file is not named).
+int RemoveOnSignal(const std::string& path);
+void KeepOnSignal(int handle);
+
 // Removes the temporary files of saves in progress, if any. Async-signal-safe.
 void RemoveTempFileOfInterruptedSave();
 
 // Installs handlers for SIGINT, SIGTERM and SIGHUP that remove the temporary files of saves in
-// progress and then end the process by the same signal. Signals that are ignored stay so.
+// progress (and the files named by RemoveOnSignal) and then end the process by the same signal. Signals that are ignored stay so.
 void RemoveTempFileOnSignals();
 
 } // namespace lexarion

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "files/atomic_file.h"
 #include "files/display_text.h"
 
 namespace lexarion {
@@ -73,6 +75,16 @@ bool HeldWithoutLocks(int fd) {
 
 LockOwner Unknown() { return LockOwner{{}, std::string(kWindowProgram)}; }
 
+// Why a write must not go ahead when the lock file cannot be opened (`err`): something is in its
+// place (a folder, a link, another's file), which would let writers skip their turns. Empty when
+// nothing is there and none can be made (a read-only folder): nothing to take turns on there.
+std::string UnusableLock(const std::string& path, const std::string& lockPath, int err) {
+  struct stat st {};
+  if (::lstat(lockPath.c_str(), &st) != 0 && errno == ENOENT) return {};
+  return "\u201C" + DisplayText(path) + "\u201D cannot be written in turn with other writers: its lock file \u201C" +
+         DisplayText(lockPath) + "\u201D cannot be used (" + std::strerror(err) + ").";
+}
+
 } // namespace
 
 std::string LockPathFor(const std::string& path) {
@@ -83,6 +95,7 @@ std::string LockPathFor(const std::string& path) {
 }
 
 FileLock::~FileLock() {
+  KeepOnSignal(signalHandle_);
   // The owner removes the file, but not under a tool that is writing the dictionary (whose
   // second byte it would take away); a lock file left behind is stale once closed.
   if (owner_ && (writer_ || LockByte(fd_, kWriterByte) == ByteLock::Taken) && StillThere(fd_, path_)) {
@@ -114,7 +127,7 @@ LockClaim ClaimForWrite(const std::string& path, std::chrono::milliseconds wait)
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const int fd = OpenLockFile(lockPath);
-    if (fd < 0) return {};
+    if (fd < 0) return {nullptr, std::nullopt, UnusableLock(path, lockPath, errno)};
     std::unique_ptr<FileLock> lock(new FileLock(fd, lockPath));
     const ByteLock writer = LockByte(fd, kWriterByte);
     if (writer == ByteLock::Busy) {
@@ -133,6 +146,8 @@ LockClaim ClaimForWrite(const std::string& path, std::chrono::milliseconds wait)
       return {std::move(lock), ReadOwner(fd).value_or(Unknown()), {}};
     }
     lock->owner_ = WriteOwner(fd, kToolProgram);
+    // Both bytes are this tool's: a signal ending it mid-save leaves no lock file behind.
+    if (lock->owner_ && lock->writer_) lock->signalHandle_ = RemoveOnSignal(lockPath);
     return {std::move(lock), std::nullopt, {}};
   }
 }
@@ -152,7 +167,7 @@ std::optional<LockOwner> LockHolder(const std::string& path) {
 
 std::string HeldByMessage(const std::string& nameUtf8, const LockOwner& owner) {
   const std::string who = "(process " + std::to_string(owner.Process.Pid) + " on " +
-                          (owner.Process.Host.empty() ? std::string("an unknown host") : owner.Process.Host) + ")";
+                          (owner.Process.Host.empty() ? std::string("an unknown host") : DisplayText(owner.Process.Host)) + ")";
   if (owner.Program == kToolProgram) return "\u201C" + nameUtf8 + "\u201D is being written by lexarion-tool " + who + ".";
   return "\u201C" + nameUtf8 + "\u201D is open in another Lexarion window " + who + ".";
 }

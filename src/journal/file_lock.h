@@ -45,6 +45,7 @@ class FileLock {
   std::string path_;
   bool owner_ = false;
   bool writer_ = false;
+  int signalHandle_ = -1;  // RemoveOnSignal's, while a signal ending the save is to remove the file
 };
 
 struct LockClaim {
@@ -60,14 +61,17 @@ LockClaim ClaimFile(const std::string& path);
 
 // For the tool writing `path`: waits up to `wait` for another tool writing it; then Lock is
 // set and HeldBy names a window that has the file open (the caller warns), or Error says who
-// keeps writing it.
+// keeps writing it, or that something else stands where the lock file goes (a folder, a
+// link): writers could not take turns. Where no lock file can be made at all (a read-only
+// folder) there is neither.
 LockClaim ClaimForWrite(const std::string& path, std::chrono::milliseconds wait = std::chrono::seconds(30));
 
 // Who holds the lock of `path` now, if anyone (a stale lock is nobody).
 std::optional<LockOwner> LockHolder(const std::string& path);
 
 // "“NAME” is open in another Lexarion window (process N on HOST)." or, for the tool, "“NAME” is
-// being written by lexarion-tool (process N on HOST)."; NAME as given (UTF-8).
+// being written by lexarion-tool (process N on HOST)."; NAME as given (UTF-8), HOST as the
+// lock file says, shown with DisplayText.
 std::string HeldByMessage(const std::string& nameUtf8, const LockOwner& owner);
 
 } // namespace lexarion

@@ -257,23 +257,25 @@ bool Journal::Create() {
     places.push_back(JournalPathFor(base_.Path));
     if (!StateFolder(true).empty()) places.push_back(StateJournalPathFor(base_.Path));
   }
-  int lastErrno = ENOENT;
+  // Each place tried, with why it failed.
+  std::string failures;
   for (const std::string& place : places) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    int lastErrno = 0;
+    for (int attempt = 0; attempt < 2 && lastErrno == 0; ++attempt) {
       const int fd = AboveStandardStreams(::open(place.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
       if (fd < 0) {
         lastErrno = errno;
         // A journal left there that nobody took care of goes aside, never overwritten; one
         // whose writer runs (the same file open twice) makes this one go elsewhere.
-        if (errno == EEXIST && attempt == 0 && !JournalWriterRuns(place) && !SetJournalAside(place).empty()) continue;
-        break;
+        if (errno == EEXIST && attempt == 0 && !JournalWriterRuns(place) && !SetJournalAside(place).empty()) lastErrno = 0;
+        continue;
       }
       (void)LockByte(fd, 0);
       if (!WriteAll(fd, bytes, 0) || ::fdatasync(fd) != 0) {
         lastErrno = errno;
         ::close(fd);
         ::unlink(place.c_str());
-        break;
+        continue;
       }
       SyncFolderOf(place);
       fd_ = fd;
@@ -281,9 +283,9 @@ bool Journal::Create() {
       good_ = bytes.size();
       return true;
     }
+    failures += (failures.empty() ? "\"" : "; nor \"") + place + "\": " + std::strerror(lastErrno != 0 ? lastErrno : EEXIST);
   }
-  error_ = "Cannot create the journal \"" + (places.empty() ? std::string("(no state folder)") : places.front()) +
-           "\": " + std::strerror(lastErrno);
+  error_ = "Cannot create the journal " + (places.empty() ? std::string("(no state folder)") : failures);
   return false;
 }
 

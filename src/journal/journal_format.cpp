@@ -298,20 +298,28 @@ JournalContents ParseJournal(std::vector<char> bytes) {
 
 namespace {
 
-// The file's bytes, at most `limit` of them; nothing when it cannot be read.
-std::optional<std::vector<char>> ReadBytes(const std::string& path, std::uint64_t limit, bool* tooLarge) {
+// The file's bytes, at most `limit` of them; nothing when it cannot be read. With `problem`,
+// the file must be one this user may trust (JournalTrust), and why not is said there.
+std::optional<std::vector<char>> ReadBytes(const std::string& path, std::uint64_t limit, JournalProblem* problem) {
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   struct stat st {};
+  if (problem != nullptr) *problem = JournalProblem::CannotRead;
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (problem != nullptr) {
+    *problem = JournalTrust(st);
+    if (*problem == JournalProblem::None && static_cast<std::uint64_t>(st.st_size) > limit) *problem = JournalProblem::TooLarge;
+    if (*problem != JournalProblem::None) return std::nullopt;
+  }
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (tooLarge != nullptr) *tooLarge = size > limit;
-  if (tooLarge != nullptr && *tooLarge) return std::nullopt;
   std::vector<char> bytes(static_cast<std::size_t>(std::min(size, limit)));
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
+    if (n < 0) {
+      if (problem != nullptr) *problem = JournalProblem::CannotRead;
+      return std::nullopt;
+    }
     if (n == 0) break;  // shorter than it was: what is there
     got += static_cast<std::size_t>(n);
   }
@@ -334,12 +342,18 @@ std::optional<JournalHeader> ReadJournalHeader(const std::string& path) {
   return std::move(c.Header);
 }
 
+JournalProblem JournalTrust(const struct stat& st) {
+  if (st.st_uid != ::geteuid()) return JournalProblem::OtherOwner;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return JournalProblem::OthersCanWrite;
+  return JournalProblem::None;
+}
+
 JournalContents ReadJournal(const std::string& path) {
-  bool tooLarge = false;
-  std::optional<std::vector<char>> bytes = ReadBytes(path, kMaxJournalBytes, &tooLarge);
+  JournalProblem problem = JournalProblem::None;
+  std::optional<std::vector<char>> bytes = ReadBytes(path, kMaxJournalBytes, &problem);
   if (!bytes) {
     JournalContents failed;
-    failed.Problem = tooLarge ? JournalProblem::TooLarge : JournalProblem::CannotRead;
+    failed.Problem = problem;
     return failed;
   }
   return ParseJournal(std::move(*bytes));

@@ -9,6 +9,8 @@
 // Numbers are little-endian. Texts are dictionary bytes in the encoding in force: the base's,
 // until an Order item changes it.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +69,8 @@ enum class JournalProblem {
   Damaged,       // the header does not hold together
   TooLarge,      // more than kMaxJournalBytes
   CannotRead,    // the file cannot be opened or read
+  OtherOwner,    // another user's file: never applied, never moved
+  OthersCanWrite,  // ours, but others may write it: never applied, never moved
 };
 
 struct JournalContents {
@@ -92,7 +96,12 @@ struct JournalContents {
 // record and the rest are counted as unread, never half applied. Memory stays within the load's
 // bound (16 x the size + 1 MiB).
 JournalContents ParseJournal(std::vector<char> bytes);
+// Reads the journal at `path` (never through a symbolic link), a file of this user that no one
+// else may write; any other is OtherOwner or OthersCanWrite, told from the open descriptor.
 JournalContents ReadJournal(const std::string& path);
+// Whether the file `st` describes may be taken for this user's journal: None, OtherOwner or
+// OthersCanWrite.
+JournalProblem JournalTrust(const struct stat& st);
 // Whether `path` starts as a journal does (of any version).
 bool IsJournalFile(const std::string& path);
 // The header alone (from the file's first bytes); nothing when it cannot be read.

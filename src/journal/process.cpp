@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "files/file_descriptor.h"
+
 namespace lexarion {
 
 ProcessName ThisProcess() {
@@ -70,8 +72,18 @@ std::string StateFolder(bool create) {
       at = folder.find('/', at + 1);
       (void)::mkdir(folder.substr(0, at).c_str(), 0700);
     }
+    // What is kept there is read back as the user's own.
+    if (!PrivateFolder(folder)) return {};
   }
   return folder;
+}
+
+bool PrivateFolder(const std::string& folder) {
+  (void)::mkdir(folder.c_str(), 0700);
+  const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid()) return false;
+  return (st.st_mode & 077) == 0 || ::fchmod(fd.get(), 0700) == 0;
 }
 
 } // namespace lexarion

@@ -34,7 +34,12 @@ ByteLock LockByte(int fd, off_t byte);
 int AboveStandardStreams(int fd);
 
 // The folder for what outlives a process: $XDG_STATE_HOME/lexarion (default
-// ~/.local/state/lexarion), created on demand; empty when there is no home.
+// ~/.local/state/lexarion), created on demand and kept private (PrivateFolder); empty when
+// there is no home, or when created on demand it is not the user's own.
 std::string StateFolder(bool create);
+
+// Makes `folder` (created when missing) a folder that only this user can enter (mode 0700);
+// false when it is not a folder of theirs (a link to one included).
+bool PrivateFolder(const std::string& folder);
 
 } // namespace lexarion

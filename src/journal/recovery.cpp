@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <functional>
+#include <tuple>
 #include <ctime>
 #include <unordered_map>
 
@@ -29,6 +31,14 @@ constexpr std::size_t kKeptAside = 10;
 bool IsRegular(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the journal at `path` is this user's own, which no one else can write (told from
+// the file itself, never through a link).
+bool Trusted(const std::string& path) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st {};
+  return fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && JournalTrust(st) == JournalProblem::None;
 }
 
 std::string BaseName(const std::string& path) {
@@ -210,15 +220,19 @@ bool JournalWriterRuns(const std::string& path) {
 }
 
 std::optional<std::string> FindPendingJournal(const std::string& file) {
+  // The user's own journal before one that another user could have put there.
+  std::optional<std::string> foreign;
   for (const std::string& path : {JournalPathFor(file), StateJournalPathFor(file)}) {
-    if (IsRegular(path) && !JournalWriterRuns(path)) return path;
+    if (!IsRegular(path) || JournalWriterRuns(path)) continue;
+    if (Trusted(path)) return path;
+    if (!foreign) foreign = path;
   }
-  return std::nullopt;
+  return foreign;
 }
 
 std::vector<std::string> FindPendingUntitledJournals() {
   const std::string folder = StateFolder(false);
-  std::vector<std::pair<std::int64_t, std::string>> found;
+  std::vector<std::tuple<bool, std::int64_t, std::string>> found;
   if (DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
       const std::string name = entry->d_name;
@@ -226,18 +240,22 @@ std::vector<std::string> FindPendingUntitledJournals() {
       const std::string path = folder + "/" + name;
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || JournalWriterRuns(path)) continue;
-      found.emplace_back(static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, path);
+      // Journals others could have made or changed come after the user's own.
+      found.emplace_back(Trusted(path), static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                         path);
     }
     ::closedir(dir);
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::sort(found.begin(), found.end(), std::greater<>());
   std::vector<std::string> paths;
-  for (auto& f : found) paths.push_back(std::move(f.second));
+  for (auto& f : found) paths.push_back(std::move(std::get<2>(f)));
   return paths;
 }
 
 BaseMatch CompareBase(const JournalHeader& header, const std::string& file) {
   if (header.BasePath.empty()) return BaseMatch::Untitled;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 && errno == ENOENT) return BaseMatch::Missing;
   const std::optional<FileIdentity> now = IdentityOf(file);
   if (now && header.Base && now->Size == header.Base->Size && now->Hash == header.Base->Hash) return BaseMatch::Same;
   char real[PATH_MAX];
@@ -254,10 +272,12 @@ ReplayResult ReplayJournal(Document& doc, const JournalContents& contents) {
 }
 
 std::string SetJournalAside(const std::string& path) {
+  // Another user's journal, or one others can write, is left where it is.
+  if (!Trusted(path)) return {};
   const std::string state = StateFolder(true);
   if (state.empty()) return {};
   const std::string folder = state + "/aside";
-  (void)::mkdir(folder.c_str(), 0700);
+  if (!PrivateFolder(folder)) return {};
   std::string name = BaseName(path);
   if (name.starts_with(".")) name.erase(0, 1);
   if (name.ends_with(".journal")) name.resize(name.size() - 8);
@@ -336,18 +356,34 @@ std::string JournalProblemText(const JournalContents& contents) {
       return "it is larger than " + std::to_string(kMaxJournalBytes >> 20) + " MiB";
     case JournalProblem::CannotRead:
       return "it cannot be read";
+    case JournalProblem::OtherOwner:
+      return "it belongs to another user and was left alone";
+    case JournalProblem::OthersCanWrite:
+      return "other users can write it, so it was left alone";
   }
   return {};
 }
 
 std::string UnreadMessage(const JournalContents& contents) {
+  if (!Trustworthy(contents)) {
+    return "Unsaved changes were found but not offered: their journal " +
+           std::string(contents.Problem == JournalProblem::OtherOwner ? "belongs to another user"
+                                                                      : "can be written by other users") +
+           ". It was left alone.";
+  }
   if (contents.Problem != JournalProblem::None) {
     return "The unsaved changes could not be read (" + JournalProblemText(contents) + ") and were kept aside.";
   }
   if (contents.UnreadBytes == 0) return {};
-  if (contents.UnreadEdits == 0) return "Some changes could not be read and were kept aside.";
-  if (contents.UnreadEdits == 1) return "1 change could not be read and was kept aside.";
-  return std::to_string(contents.UnreadEdits) + " changes could not be read and were kept aside.";
+  const std::uint64_t unread = UnreadEditsShown(contents);
+  if (unread == 0) return "Some changes could not be read and were kept aside.";
+  if (unread == 1) return "1 change could not be read and was kept aside.";
+  return std::to_string(unread) + " changes could not be read and were kept aside.";
+}
+
+std::uint64_t UnreadEditsShown(const JournalContents& contents) {
+  constexpr std::uint64_t kLeastEditBytes = 2;  // a kind and an empty text
+  return contents.UnreadEdits <= contents.UnreadBytes / kLeastEditBytes ? contents.UnreadEdits : 0;
 }
 
 std::string EditText(JournalEdit::Kind kind, std::string_view headword, TextEncoding encoding) {

@@ -21,9 +21,12 @@ namespace lexarion {
 // file system has no locks, its writer is judged by its process).
 bool JournalWriterRuns(const std::string& path);
 
-// The journal of `file` (beside it, or in the state folder) whose writer runs no more.
+// The journal of `file` (beside it, or in the state folder) whose writer runs no more. The
+// user's own comes first; one of another user, or that others can write, only when there is
+// no other (ReadJournal then refuses it and UnreadMessage says so).
 std::optional<std::string> FindPendingJournal(const std::string& file);
-// Journals of untitled dictionaries in the state folder whose writers run no more, newest first.
+// Journals of untitled dictionaries in the state folder whose writers run no more, newest first
+// (the user's own before the others).
 std::vector<std::string> FindPendingUntitledJournals();
 
 // The file a journal's edits apply to, against `file` as it is now.
@@ -32,6 +35,7 @@ enum class BaseMatch {
   Changed,   // the same file, changed since: edits may fail (they are listed)
   Other,     // another file's journal (its bytes and path differ): not to be replayed
   Untitled,  // the journal of an untitled dictionary
+  Missing,   // no file is there: nothing to apply the edits to
 };
 BaseMatch CompareBase(const JournalHeader& header, const std::string& file);
 
@@ -55,7 +59,8 @@ struct ReplayResult {
 ReplayResult ReplayJournal(Document& doc, const JournalContents& contents);
 
 // Moves a journal into the state folder's "aside" folder as NAME-DATE.journal, keeping the ten
-// newest there; returns its new path, empty when it could not be moved (then it stays).
+// newest there; returns its new path, empty when it could not be moved (then it stays). A
+// journal that is not the user's own alone (see Trustworthy) is never moved.
 std::string SetJournalAside(const std::string& path);
 // Removes a journal (after a save, or changes discarded with consent). False if it could not be.
 bool RemoveJournal(const std::string& path);
@@ -69,6 +74,14 @@ std::string RecoveryQuestion(const std::string& nameUtf8, const JournalContents&
 // Why nothing of a journal can be read ("it was written by a newer Lexarion (journal version
 // 2)"); empty when its header was read.
 std::string JournalProblemText(const JournalContents& contents);
+// Whether a journal read may be offered, moved or removed: false for another user's journal
+// or one others can write, which are left alone.
+inline bool Trustworthy(const JournalContents& contents) {
+  return contents.Problem != JournalProblem::OtherOwner && contents.Problem != JournalProblem::OthersCanWrite;
+}
+// The edits the unread end of a journal holds, as far as its bytes can hold them (at least two
+// bytes each): 0 when its records claim more, so that a lying count is never shown.
+std::uint64_t UnreadEditsShown(const JournalContents& contents);
 // Empty when everything was read; otherwise "N changes could not be read and were kept aside."
 // or why the journal could not be read at all.
 std::string UnreadMessage(const JournalContents& contents);

@@ -133,7 +133,8 @@ void FileSession::Opened(const std::string& path, bool untitled) {
   const BaseMatch match = path.empty() ? BaseMatch::Untitled : CompareBase(contents.Header, path);
   const QString unread = UnreadText(contents);
   bool recover = false;
-  if (contents.Problem != JournalProblem::None || match == BaseMatch::Other || contents.Edits.empty()) {
+  if (contents.Problem != JournalProblem::None || match == BaseMatch::Other || match == BaseMatch::Missing ||
+      contents.Edits.empty()) {
     if (!unread.isEmpty()) hooks_.ask(unread, PromptKind::Warning, PromptButtons::Ok);
   } else {
     QString question = RecoveryQuestionText(Name().isEmpty() ? tr("Untitled") : Name(), contents, match);

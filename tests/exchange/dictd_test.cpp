@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +134,15 @@ TEST(DictdTest, LinesSharingOneTextAreBoundedByTheFilesSize) {
   EXPECT_EQ(all.Entries.size(), 2u);
 }
 
+// In a UTF-8 dictionary a refusal says whether the headword or its text is not UTF-8.
+TEST(DictdTest, TextThatIsNotUtf8IsRefusedSayingWhich) {
+  ReadAll all;
+  ImportSummary counts;
+  ReadDictd("00-database-utf8\tA\tA\nok\tA\tE\ncaf\xE9\tA\tB\n", "caf\xE9", "x.index", "x.dict", all.Observer(), counts);
+  EXPECT_EQ(all.Refused, (std::vector<RefusedLine>{{2, "\"ok\": its text is not valid UTF-8"},
+                                                   {3, "\"caf\\xE9\": not valid UTF-8"}}));
+}
+
 // A dictionary of these entries as a load gives it.
 Dictionary Make(TWordList words, TextEncoding encoding) {
   Dictionary dic;
@@ -193,6 +203,55 @@ TEST_F(RoundTripTest, StarDictAndDictdNeverShareTheirTexts) {
   }
   EXPECT_FALSE(std::filesystem::exists(Path("out/y.dict")));
   EXPECT_TRUE(std::filesystem::exists(Path("out/y.dict.dz")));
+}
+
+// A StarDict and a dictd export onto one name at once: never both, and what is there reads whole.
+TEST_F(RoundTripTest, StarDictAndDictdExportsAtOnceNeverBothWin) {
+  std::filesystem::create_directories(Path("out"));
+  TWordList star, dictd;
+  for (int i = 0; i < 4000; ++i) {
+    star.push_back({"s" + std::to_string(100000 + i), "star " + std::to_string(i)});
+    dictd.push_back({"d" + std::to_string(100000 + i), "dictd " + std::to_string(i)});
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove_all(Path("out"));
+    std::filesystem::create_directories(Path("out"));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = ::fork();
+      if (children[c] != 0) continue;
+      ::close(go[1]);
+      char byte = 0;
+      (void)!::read(go[0], &byte, 1);
+      try {
+        if (c == 0) ExportStarDict(Path("out/x.ifo"), "S", star, TextEncoding::Windows1250);
+        if (c == 1) ExportDictd(Path("out/x.index"), "D", dictd, TextEncoding::Windows1250);
+      } catch (const FileError&) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // both start now
+    bool won[2] = {};
+    for (int c = 0; c < 2; ++c) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(children[c], &status, 0), children[c]);
+      ASSERT_TRUE(WIFEXITED(status));
+      won[c] = WEXITSTATUS(status) == 0;
+    }
+    ASSERT_NE(won[0], won[1]);
+    Dictionary back = Make({}, TextEncoding::Windows1250);
+    const ImportSummary s = ImportFile(back, won[0] ? ImportFormat::StarDict : ImportFormat::Dictd,
+                                       Path(won[0] ? "out/x.ifo" : "out/x.index"), ImportOptions{});
+    EXPECT_EQ(s.RefusedCount, 0u);
+    EXPECT_EQ(back.Words.size(), 4000u);
+    EXPECT_EQ(std::filesystem::exists(Path("out/x.ifo")), won[0]);
+    EXPECT_EQ(std::filesystem::exists(Path("out/x.index")), won[1]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEncodings, RoundTripTest, ::testing::Values(TextEncoding::Windows1250, TextEncoding::Unicode));

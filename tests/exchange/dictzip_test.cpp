@@ -112,6 +112,15 @@ TEST_F(DictzipTest, DamageIsReportedNotRead) {
   DictzipReader reader(good, "x.dz");
   std::string out;
   EXPECT_THROW(reader.Read(data.size() - 5, 6, out), FileError);
+  // A range past 64 bits is shown as it is, not wrapped around.
+  try {
+    reader.Read(std::uint64_t{1} << 63, std::uint64_t{1} << 63, out);
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("bytes 9223372036854775808 to 18446744073709551616 are past its end"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST_F(DictzipTest, GunzipStopsAtItsLimit) {

@@ -164,6 +164,13 @@ TEST(StarDictImportTest, LiesAreRefusedNamingTheEntry) {
        "entry 2 (\"pear\") has its text at bytes 2130706437 to 2130706447, past the end of \"dictionary.dict\" (15 bytes)"},
       {"size past the end", craft([&](StarDictFiles& f) { f.Idx.back() = '\x30'; }),
        "entry 2 (\"pear\") has its text at bytes 5 to 53"},
+      {"a range past 64 bits",
+       [] {
+         StarDictFiles f = Craft({{"apple", "fruit"}, {"pear", "also fruit"}}, "sametypesequence=m\n", 64);
+         f.Idx.replace(f.Idx.size() - 16, 16, BigEndian(std::uint64_t{1} << 63, 8) + BigEndian(std::uint64_t{1} << 63, 8));
+         return f;
+       }(),
+       "entry 2 (\"pear\") has its text at bytes 9223372036854775808 to 18446744073709551616,"},
       {"entry cut short", craft([&](StarDictFiles& f) { replace(f.Ifo, "wordcount=2", "wordcount=3"); f.Idx += "x"s; replace(f.Ifo, "idxfilesize=27", "idxfilesize=28"); }),
        "entry 3 of 3 is cut short"},
       {"piece size lie", craft([&](StarDictFiles& f) { replace(f.Ifo, "sametypesequence=m", "sametypesequence=Wm"); }),
@@ -254,11 +261,18 @@ TEST(StarDictImportTest, WhatAnImportMakesIsBoundedByItsFilesSize) {
 }
 
 TEST(StarDictImportTest, TextThatIsNotUtf8IsRefusedByEntry) {
-  const Read r = ReadFiles(Craft({{"bad", "caf\xE9"}, {"good", "ok"}, {"", "no headword"}}));
+  StarDictFiles f = Craft({{"bad", "caf\xE9"}, {"caf\xE9", "x"}, {"good", "ok"}, {"", "no headword"}},
+                          "sametypesequence=m\nsynwordcount=2\n");
+  f.Syn = "ok\0"s + BigEndian(1, 4) + "n\xE9\0"s + BigEndian(2, 4);
+  const Read r = ReadFiles(f, true);
   EXPECT_EQ(Pairs(r.all), (Entries{{"good", "ok"}}));
-  ASSERT_EQ(r.all.Refused.size(), 2u);
-  EXPECT_EQ(r.all.Refused[0], (RefusedLine{1, "\"bad\": not valid UTF-8"}));
-  EXPECT_EQ(r.all.Refused[1].Line, 3u);
+  // Each names what is not UTF-8: the text or the headword. Synonyms that cannot be kept are
+  // named in a warning instead, and refuse nothing.
+  EXPECT_EQ(r.all.Refused, (std::vector<RefusedLine>{
+                               {1, "\"bad\": its text is not valid UTF-8"},
+                               {2, "\"caf\\xE9\": not valid UTF-8"},
+                               {4, "the headword is empty"},
+                           }));
 }
 
 TEST(MarkupTest, TagsCommentsScriptsAndReferences) {

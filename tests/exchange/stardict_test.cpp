@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +209,8 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
     return st.st_mode;
   };
   const std::string base = Path("dict/mine");
+  const bool devices = ::mknod(Path("probe").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  ::unlink(Path("probe").c_str());
   const Row rows[] = {
       {"regular files, a user's own .idx.new left alone",
        [&](const std::string& b) { Put(b + ".idx.new", "mine"); }, "",
@@ -246,6 +249,24 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
        [&](const std::string& b) { EXPECT_TRUE(S_ISDIR(mode(b + ".ifo"))); }},
       {".dict and .idx one file", [&](const std::string& b) { ::unlink((b + ".dict.dz").c_str()); ASSERT_EQ(::symlink("mine.idx", (b + ".dict.dz").c_str()), 0); },
        "Cannot save to \"" + base + ".idx\": it is the same file as \"" + base + ".dict.dz\".", {}},
+      // The files an export does without are checked before anything goes.
+      {"a folder at .dict", [&](const std::string& b) { ASSERT_EQ(::mkdir((b + ".dict").c_str(), 0700), 0); },
+       "Cannot save to \"" + base + ".dict\": it is a folder, not a regular file.",
+       [&](const std::string& b) { EXPECT_TRUE(S_ISDIR(mode(b + ".dict"))); }},
+      {"a folder at .syn", [&](const std::string& b) { ASSERT_EQ(::mkdir((b + ".syn").c_str(), 0700), 0); },
+       "Cannot save to \"" + base + ".syn\": it is a folder, not a regular file.",
+       [&](const std::string& b) { EXPECT_TRUE(S_ISDIR(mode(b + ".syn"))); }},
+      {"a pipe at .dict", [&](const std::string& b) { ASSERT_EQ(::mkfifo((b + ".dict").c_str(), 0600), 0); },
+       "Cannot save to \"" + base + ".dict\": it is a pipe, not a regular file.",
+       [&](const std::string& b) { EXPECT_TRUE(S_ISFIFO(mode(b + ".dict"))); }},
+      {"a device at .dict (made by the superuser)",
+       [&](const std::string& b) {
+         if (::mknod((b + ".dict").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+           ASSERT_EQ(::mkfifo((b + ".dict").c_str(), 0600), 0);
+         }
+       },
+       "Cannot save to \"" + base + ".dict\": it is " + (devices ? "a device" : "a pipe") + ", not a regular file.",
+       [&](const std::string& b) { EXPECT_FALSE(S_ISREG(mode(b + ".dict"))); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -274,7 +295,8 @@ TEST_F(StarDictTest, TargetsAreReplacedAsDictionarySavesReplaceThem) {
     }
     if (row.check) row.check(base);
     // The reader leaves its own cache, .idx.oft.
-    EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict.dz", "mine.idx.new", "mine.ifo.new", "mine.idx.oft"}),
+    EXPECT_EQ(Others(Path("dict"), {"mine.ifo", "mine.idx", "mine.dict.dz", "mine.idx.new", "mine.ifo.new", "mine.idx.oft",
+                                    "mine.dict", "mine.syn"}),
               std::vector<std::string>());
   }
 }

@@ -204,6 +204,11 @@ TEST_F(JournalReplay, DamagedJournalsGiveWholeRecordsOnlyAndSaySo) {
   }
   // The last record torn: its two edits are counted as unread.
   EXPECT_EQ(UnreadMessage(parse(bytes.substr(0, bytes.size() - 1))), "2 changes could not be read and were kept aside.");
+  // A torn record that claims more edits than its bytes can hold is not believed.
+  const std::string header = bytes.substr(0, EncodeHeader(whole.Header).size());
+  const JournalContents lying = parse(header + std::string(12, '\xFF') + "\x01\x01a\x00");
+  ASSERT_EQ(lying.UnreadEdits, 0xFFFFFFFFu);
+  EXPECT_EQ(UnreadMessage(lying), "Some changes could not be read and were kept aside.");
 
   const struct {
     const char* name;
@@ -268,6 +273,58 @@ TEST_F(JournalReplay, AJournalIsPendingOnlyOnceItsWriterIsGone) {
   next.Flush();
   EXPECT_EQ(fs::directory_iterator(Path("state/lexarion/aside"))->path().filename().string().substr(0, 6), "p.dic-");
   EXPECT_EQ(ReadJournal(next.Path()).Edits.size(), 1u);
+}
+
+// Neither beside the file nor in the state folder: each place is named with its own reason.
+TEST_F(JournalReplay, AJournalThatCannotBeMadeNamesEachPlaceTried) {
+  Document doc(Base("d.dic", {{"a", ""}}));
+  const std::string file = Path("gone/d.dic");
+  fs::create_directories(StateJournalPathFor(file));  // a folder where the file would go
+  Journal journal(doc, {file, std::nullopt, TextEncoding::Windows1250, {}, true}, Journal::Writer::Caller);
+  doc.SetDescription(0, "x");
+  journal.Flush();
+  EXPECT_EQ(journal.LastError(), "Cannot create the journal \"" + Path("gone/.d.dic.journal") +
+                                     "\": No such file or directory; nor \"" + StateJournalPathFor(file) +
+                                     "\": File exists");
+  EXPECT_TRUE(fs::is_directory(StateJournalPathFor(file)));
+}
+
+// A journal beside the file that others can write is never offered over the user's own nor
+// moved: a new journal goes to the state folder, which is kept private.
+TEST_F(JournalReplay, AJournalOthersCanWriteIsPassedOverAndLeftAlone) {
+  fs::create_directories(Path("state/lexarion/aside"));
+  fs::permissions(Path("state/lexarion"), fs::perms::all);
+  fs::permissions(Path("state/lexarion/aside"), fs::perms::all);
+  Document doc(Base("p.dic", {{"a", ""}}));
+  const std::string planted = Path(".p.dic.journal");
+  {
+    Journal theirs(doc, BaseOf(doc.Dic(), IdentityOf(Path("p.dic"))), Journal::Writer::Caller);
+    doc.SetDescription(0, "theirs");
+    theirs.Flush();
+  }
+  ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+  const std::string bytes = Get(planted);
+  EXPECT_EQ(FindPendingJournal(Path("p.dic")), planted);  // said, when there is nothing else
+  EXPECT_EQ(ReadJournal(planted).Problem, JournalProblem::OthersCanWrite);
+  EXPECT_EQ(SetJournalAside(planted), "");
+  {
+    Journal mine(doc, BaseOf(doc.Dic(), IdentityOf(Path("p.dic"))), Journal::Writer::Caller);
+    doc.SetDescription(0, "mine");
+    mine.Flush();
+    EXPECT_EQ(mine.Path(), StateJournalPathFor(Path("p.dic")));
+  }
+  EXPECT_EQ(Get(planted), bytes);
+  const std::optional<std::string> pending = FindPendingJournal(Path("p.dic"));
+  ASSERT_TRUE(pending);
+  EXPECT_EQ(*pending, StateJournalPathFor(Path("p.dic")));
+  EXPECT_EQ(std::string(ReadJournal(*pending).Edits.at(0).Text), "mine");
+  EXPECT_NE(SetJournalAside(*pending), "");
+  for (const char* folder : {"state/lexarion", "state/lexarion/aside"}) {
+    EXPECT_EQ(fs::status(Path(folder)).permissions(), fs::perms::owner_all) << folder;
+  }
+  EXPECT_EQ(UnreadMessage(ReadJournal(planted)),
+            "Unsaved changes were found but not offered: their journal can be written by other users. It was left "
+            "alone.");
 }
 
 TEST_F(JournalReplay, SaveDiscardAndResetRemoveTheFile) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/atomic_file.h"
 #include "files/temp_dir.h"
 #include "journal/file_lock.h"
 
@@ -94,6 +95,36 @@ TEST_F(LockTest, ToolsWritingOneFileTakeTurnsAndAWindowIsNamed) {
   EXPECT_TRUE(fs::exists(Path(".d.dic.lock")));
   warned.Lock.reset();
   EXPECT_TRUE(ClaimForWrite(file_, 0ms).Lock);
+}
+
+// A tool stopped by SIGINT or SIGTERM while it writes removes its lock file with its
+// temporary files; one killed outright cannot, and its lock is stale.
+TEST_F(LockTest, ASignalEndingAWriteRemovesTheLockFile) {
+  for (const int signo : {SIGINT, SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signo);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      RemoveTempFileOnSignals();
+      LockClaim claim = ClaimForWrite(file_, 0ms);
+      (void)!::write(ready[1], claim.Lock ? "r" : "-", 1);
+      while (true) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(c, 'r');
+    ASSERT_TRUE(fs::exists(Path(".d.dic.lock")));
+    ::kill(child, signo);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo);
+    EXPECT_EQ(fs::exists(Path(".d.dic.lock")), signo == SIGKILL);
+    EXPECT_TRUE(ClaimForWrite(file_, 0ms).Lock);
+  }
 }
 
 TEST_F(LockTest, ALockThatCannotBeMadeProtectsNothing) {

@@ -357,6 +357,17 @@ TEST_F(ExchangeToolTest, ExportRefusesAStarDictWithoutAName) {
   EXPECT_EQ(r.status, kToolFileError);
   EXPECT_EQ(r.err, "lexarion-tool: Cannot save to \"\": the dictionary needs a file name.\n");
   EXPECT_FALSE(std::filesystem::exists(".ifo"));
+  // An extension alone names no file, in the current folder as in another.
+  std::filesystem::create_directories(Path("sub"));
+  for (const std::string target : {".ifo", ".index", ".tsv", ".csv", ".txt", ".pdf", "sub/.tsv", "sub/.index"}) {
+    const ProgramResult named = RunProgram({LEXARION_TOOL_BINARY, "export", Path("d.dic"), target}, dir_.string());
+    EXPECT_EQ(named.status, kToolFileError) << target;
+    EXPECT_EQ(named.err, "lexarion-tool: Cannot save to \"" + target + "\": the dictionary needs a file name.\n");
+  }
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();  // no hidden file written
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(Path("sub")));
 }
 
 // The binary with standard output closed or on a full device; standard error to a file.

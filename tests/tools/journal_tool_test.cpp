@@ -1,7 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +14,8 @@
 
 #include "journal/file_lock.h"
 #include "journal/journal.h"
+#include "journal/journal_format.h"
+#include "journal/process.h"
 #include "journal/journal_support.h"
 #include "journal/recovery.h"
 #include "support/run_program.h"
@@ -126,6 +132,81 @@ TEST_F(JournalToolTest, RecoverListsWhatNoLongerAppliesAndRefusesWhatCannotBeRea
   EXPECT_TRUE(fs::exists(Path(".d.dic.journal")));
 }
 
+// A journal someone else made, or could have changed, is neither applied nor moved: said in one line.
+TEST_F(JournalToolTest, JournalsOthersCouldHaveWrittenAreLeftAlone) {
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool otherOwner;  // needs the superuser to make
+    const char* said;
+  } rows[] = {
+      {"group can write", 0620, false, "other users can write it, so it was left alone"},
+      {"others can write", 0602, false, "other users can write it, so it was left alone"},
+      {"another user's", 0600, true, "it belongs to another user and was left alone"},
+  };
+  const std::string journal = Path(".d.dic.journal");
+  const std::string before = Get(file_);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.otherOwner && ::geteuid() != 0) continue;
+    fs::remove(journal);
+    LeaveJournal();
+    ASSERT_EQ(::chmod(journal.c_str(), row.mode), 0);
+    if (row.otherOwner) {
+      ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+    }
+    const std::string bytes = Get(journal);
+    for (const Args& args : {Args{"journal", file_}, Args{"recover", file_}, Args{"recover", journal, Path("out.dic")}}) {
+      const ProgramResult r = Run(args);
+      EXPECT_EQ(r.status, kToolFileError) << args[0];
+      EXPECT_EQ(r.err, "lexarion-tool: " + journal + ": " + row.said + "\n");
+    }
+    EXPECT_EQ(Get(file_), before);
+    EXPECT_FALSE(fs::exists(Path("out.dic")));
+    EXPECT_EQ(Get(journal), bytes);
+    EXPECT_FALSE(fs::exists(Path("state/lexarion/aside")));
+  }
+}
+
+// Names another process or a file chose are shown with their control characters escaped.
+TEST_F(JournalToolTest, HostsAndTitlesFromFilesAreShownEscaped) {
+  const std::string evil = "h\x1B]2;owned\x07";
+  const std::string shown = "h\\x1B]2;owned\\x07";
+  JournalHeader header;
+  header.BasePath = file_;
+  header.Writer = {99999999, evil, "another boot"};
+  Put(Path(".d.dic.journal"), EncodeHeader(header));
+  ::chmod(Path(".d.dic.journal").c_str(), 0600);
+  ProgramResult r = Run({"journal", file_});
+  EXPECT_NE(r.out.find(" on " + shown + "\n"), std::string::npos) << r.out;
+
+  const int fd = ::open(Path(".d.dic.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::string lock = "lexarion-lock 1\npid=7\nhost=" + evil + "\nboot=x\nprogram=lexarion\n";
+  ASSERT_EQ(::write(fd, lock.data(), lock.size()), static_cast<ssize_t>(lock.size()));
+  ASSERT_EQ(LockByte(fd, 0), ByteLock::Taken);
+  ASSERT_EQ(Run({"export", file_, Path("s.ifo")}).status, kToolSuccess);
+  std::string ifo = Get(Path("s.ifo"));
+  ifo.replace(ifo.find("bookname=Base"), 13, "bookname=" + evil);
+  Put(Path("s.ifo"), ifo);
+  r = Run({"import", Path("s.ifo"), file_, "--into", file_});
+  ::close(fd);
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_NE(r.err.find("(process 7 on " + shown + ")"), std::string::npos) << r.err;
+  r = Run({"import", Path("s.ifo"), Path("new.dic")});
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_NE(r.out.find("The dictionary is titled \"" + shown + "\"."), std::string::npos) << r.out;
+}
+
+TEST_F(JournalToolTest, AJournalWhoseFileIsGoneSaysSo) {
+  LeaveJournal();
+  ASSERT_EQ(::unlink(file_.c_str()), 0);
+  for (const std::string& named : {file_, Path(".d.dic.journal")}) {
+    const ProgramResult r = Run({"journal", named});
+    EXPECT_EQ(r.status, kToolSuccess) << r.err;
+    EXPECT_NE(r.out.find("base: " + file_ + " (missing)\n"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(JournalToolTest, WritesOntoAFileOpenInAWindowWarnFirst) {
   const LockClaim window = ClaimFile(file_);
   ASSERT_TRUE(window.Lock);
@@ -164,6 +245,61 @@ TEST_F(JournalToolTest, TwoImportsIntoOneFileKeepBothAdditions) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(Words(file_), (TWordList{{"alpha", "first"}, {"beta", "second"}, {"x", ""}})) << "round " << round;
+  }
+}
+
+} // namespace
+} // namespace lexarion
+
+namespace lexarion {
+namespace {
+
+// Something planted where the lock file goes never lets two imports skip their turns: the
+// writes stop, saying why, and nothing is lost.
+TEST_F(JournalToolTest, AnUnusableLockStopsTheWriteInsteadOfBeingSkipped) {
+  Put(Path("a.tsv"), "alpha\tfirst\n");
+  Put(Path("b.tsv"), "beta\tsecond\n");
+  const std::string lock = Path(".d.dic.lock");
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } rows[] = {
+      {"a folder", [&] { fs::create_directory(lock); }},
+      {"a dangling link", [&] { fs::create_symlink(Path("elsewhere"), lock); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(lock);
+    row.plant();
+    Base("d.dic", {{"x", ""}});
+    const ProgramResult r = Run({"import", Path("a.tsv"), file_, "--into", file_});
+    EXPECT_EQ(r.status, kToolFileError);
+    EXPECT_NE(r.err.find("cannot be written in turn with other writers: its lock file \u201C" + lock + "\u201D"),
+              std::string::npos)
+        << r.err;
+    TWordList expected{{"x", ""}};
+    std::vector<std::pair<pid_t, TWord>> children;
+    for (const auto& [in, entry] : {std::pair{"a.tsv", TWord{"alpha", "first"}}, std::pair{"b.tsv", TWord{"beta", "second"}}}) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        const std::string input = Path(in);
+        ::freopen("/dev/null", "w", stdout);
+        ::freopen("/dev/null", "w", stderr);
+        ::execl(LEXARION_TOOL_BINARY, LEXARION_TOOL_BINARY, "import", input.c_str(), file_.c_str(), "--into",
+                file_.c_str(), static_cast<char*>(nullptr));
+        ::_exit(98);
+      }
+      children.emplace_back(pid, entry);
+    }
+    for (const auto& [pid, entry] : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      if (WEXITSTATUS(status) == 0) expected.push_back(entry);
+    }
+    std::sort(expected.begin(), expected.end(), [](const TWord& a, const TWord& b) { return a.Word < b.Word; });
+    EXPECT_EQ(Words(file_), expected);
+    EXPECT_FALSE(fs::exists(Path("elsewhere")));
   }
 }
 

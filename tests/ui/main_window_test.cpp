@@ -1688,6 +1688,25 @@ TEST_F(MainWindowTest, UnsavedChangesLeftByACrashAreOffered) {
   }
 }
 
+// A journal others could have written is not offered as the user's own, nor moved: the window says so.
+TEST_F(MainWindowTest, AJournalOthersCanWriteIsNotOffered) {
+  const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+  LeaveJournal(path, [](Document& doc) { doc.SetDescription(0, "planted"); });
+  const QString journal = QString::fromStdString(JournalPathFor(Native(path)));
+  ASSERT_TRUE(QFile::setPermissions(journal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+  for (int opening = 0; opening < 2; ++opening) {
+    prompts.asked.clear();
+    prompts.answers = {Answer::Ok};
+    window->OpenFile(path);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Unsaved changes were found but not offered: their journal can be "
+                                                    "written by other users. It was left alone."));
+    EXPECT_EQ(window->Dic().Words[0].Description, "jablko");
+    EXPECT_FALSE(window->Dic().Modified);
+    EXPECT_TRUE(QFile::exists(journal));
+  }
+}
+
 TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
   window->MModifyPrompt->setChecked(false);
   window->MAddPrompt->setChecked(false);
