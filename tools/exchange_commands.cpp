@@ -214,7 +214,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   };
   try {
     if (*format == "--stardict") {
-      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict});
+      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict, dic.DicInfo});
       if (s.EmptyDescriptions > 0) {
         err << kToolPrefix << "warning: " << s.EmptyDescriptions << " entries with an empty description left out\n";
       }
@@ -222,7 +222,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
       return kToolSuccess;
     }
     if (*format == "--dictd") {
-      const DictdSummary s = ExportDictd(target, title, dic.Words, encoding);
+      const DictdSummary s = ExportDictd(target, title, dic.Words, encoding, {}, dic.DicInfo);
       warn(s.BadHeadwords, "their headwords hold a line break");
       warn(s.NoLetters, "their headwords have no letter or digit dictd could look up");
       return kToolSuccess;

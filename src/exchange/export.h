@@ -30,6 +30,7 @@ struct StarDictSummary {
 
 struct StarDictOptions {
   bool PlainDict = false;  // NAME.dict instead of the dictzip-compressed NAME.dict.dz
+  DictionaryInfo Info;     // written to the .ifo: author, email, website, description
 };
 
 // NAME.ifo, NAME.idx, NAME.dict.dz (or NAME.dict) and NAME.syn for `target` (NAME.ifo or NAME),

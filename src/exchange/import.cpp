@@ -11,6 +11,7 @@
 #include "exchange/tsv.h"
 #include "exchange/utf16.h"
 #include "files/atomic_file.h"
+#include "files/dictionary_io.h"
 #include "model/codepage.h"
 #include "model/collation.h"
 #include "model/encoding.h"
@@ -290,6 +291,11 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
       doc.Apply({SetTitle{std::move(*titleBytes)}}, ImportStepName(summary), stepped);
       stepped = true;
     }
+    if (!summary.InfoRead.Empty() && doc.Dic().DicInfo.Empty()) {
+      doc.Apply({SetInfo{summary.InfoRead}}, ImportStepName(summary), stepped);
+      stepped = true;
+      summary.InfoTaken = true;
+    }
     MergeWords(doc, std::move(imported), options.Policy, summary, stepped);
   } catch (...) {
     if (stepped) doc.Forget();
@@ -373,6 +379,7 @@ std::vector<std::string> ImportNotes(const ImportSummary& summary) {
   }
   note(summary.DatabaseEntries, "00-database entries describe the dictionary and are not entries.");
   if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + summary.TitleTaken + "\".");
+  if (summary.InfoTaken) notes.push_back("The dictionary took its " + InfoFieldNames(summary.InfoRead) + " from the input.");
   return notes;
 }
 
