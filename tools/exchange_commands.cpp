@@ -214,7 +214,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   };
   try {
     if (*format == "--stardict") {
-      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict, dic.DicInfo});
+      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict}, dic.DicInfo);
       if (s.EmptyDescriptions > 0) {
         err << kToolPrefix << "warning: " << s.EmptyDescriptions << " entries with an empty description left out\n";
       }

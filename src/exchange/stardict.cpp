@@ -139,7 +139,7 @@ void AppendIfoInfo(std::string& ifo, const DictionaryInfo& info) {
 
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
                                const TWordList& words, TextEncoding encoding,
-                               const Progress& progress, const StarDictOptions& options) {
+                               const Progress& progress, const StarDictOptions& options, const DictionaryInfo& info) {
   const std::string base = BaseName(target);
   // "dir/.ifo" or "" would make hidden files with no name of their own.
   if (base.empty() || base.back() == '/') {
@@ -287,7 +287,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
   std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(index.size()) +
                     "\nidxfilesize=" + std::to_string(idxSize) + "\nbookname=" + title + "\nsametypesequence=m\n";
   if (!synonymEntries.empty()) ifo += "synwordcount=" + std::to_string(synonyms.size()) + "\n";
-  AppendIfoInfo(ifo, options.Info);
+  AppendIfoInfo(ifo, info);
   files.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
   files.Commit();
   ReportProgress(progress, 2 * total, 2 * total);

@@ -297,7 +297,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Exporting \"%1\"...").arg(name), name, [&](Progress progress, ProgressView&) {
     switch (filter) {
       case kStarDictFilter:
-        written = ExportStarDict(target, bookName, dic.Words, encoding, progress, {.Info = dic.DicInfo});
+        written = ExportStarDict(target, bookName, dic.Words, encoding, progress, {}, dic.DicInfo);
         return;
       case kDictdFilter:
         dictd = ExportDictd(target, bookName, dic.Words, encoding, progress, dic.DicInfo);

@@ -134,7 +134,7 @@ TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
   // The info as the formats keep it: StarDict every field on one line, dictd the description and website.
   const DictionaryInfo info{"Licence:\n\n  GPL <2>\nby\r\nus", "Zo\xC3\xAB", "https://x.example/d", "a@x.example"};
   std::filesystem::create_directories(Path("out"));
-  const StarDictSummary stardict = ExportStarDict(Path("out/s.ifo"), "Title", dic.Words, encoding, {}, {.Info = info});
+  const StarDictSummary stardict = ExportStarDict(Path("out/s.ifo"), "Title", dic.Words, encoding, {}, {}, info);
   EXPECT_EQ(stardict.Synonyms, encoding == TextEncoding::Unicode ? 1u : 0u);
   EXPECT_TRUE(Get(Path("out/s.ifo")).ends_with("author=Zo\xC3\xAB\nemail=a@x.example\nwebsite=https://x.example/d\n"
                                                 "description=Licence:<br><br>  GPL <2><br>by<br>us\n"));
