@@ -232,14 +232,14 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   };
   try {
     if (*format == "--stardict") {
-      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict});
+      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict}, dic.DicInfo);
       warn(s.EmptyDescriptions, s.EmptyDescriptionNames, " with an empty description", "", "");
       warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds the character 0 or passes 255 bytes)",
            " (their headwords hold the character 0 or pass 255 bytes)");
       return kToolSuccess;
     }
     if (*format == "--dictd") {
-      const DictdSummary s = ExportDictd(target, title, dic.Words, encoding);
+      const DictdSummary s = ExportDictd(target, title, dic.Words, encoding, {}, dic.DicInfo);
       warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds a line break)",
            " (their headwords hold a line break)");
       warn(s.NoLetters, s.NoLetterNames, "", " (its headword has no letter or digit dictd could look up)",

@@ -90,6 +90,7 @@ void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::os
     const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
     err << "warning: " << InexactDescriptionMessage(unicode ? headword : Cp1250ToUtf8(headword)) << '\n';
   }
+  if (result.infoLeftOut) err << kPrefix << "warning: " << InfoLeftOutMessage(dic.DicInfo) << '\n';
 }
 
 bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string>& operands, bool* json,
@@ -171,6 +172,11 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       << "title: " << OneLine(TerminalText(dic, dic.DicTitle)) << '\n'
       << "entries: " << dic.Words.size() << '\n';
   if (unicode) out << "language: " << (dic.DicCollation->Language().empty() ? "root" : dic.DicCollation->Language()) << '\n';
+  // The info, one line each: line breaks and other control characters shown escaped.
+  for (const auto& [name, value] : {std::pair{"description", &dic.DicInfo.Description}, std::pair{"author", &dic.DicInfo.Author},
+                                    std::pair{"website", &dic.DicInfo.Website}, std::pair{"email", &dic.DicInfo.Email}}) {
+    if (!value->empty()) out << name << ": " << EscapedText(*value) << '\n';
+  }
   return kToolSuccess;
 }
 

@@ -1000,5 +1000,72 @@ Abgelehnt: %5</translation>
         <source>“%1” was written.</source>
         <translation>„%1“ wurde geschrieben.</translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>&amp;Wörterbuch-Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Zeigt und bearbeitet Beschreibung, Autor, Website und E-Mail-Adresse des Wörterbuchs</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
+        <translation>Die Windows-1250-Formate haben keinen Platz für die Eigenschaften des Wörterbuchs (%1): Die Datei wurde ohne sie gespeichert. Speichern Sie das Wörterbuch als Unicode-Wörterbuch, um sie zu behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TFProperties</name>
+    <message>
+        <source>Only Unicode dictionaries keep these properties in their file.</source>
+        <translation>Nur Unicode-Wörterbücher bewahren diese Eigenschaften in ihrer Datei auf.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Dictionary properties</source>
+        <translation>Wörterbuch-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>&amp;Description (authors, licence):</source>
+        <translation>&amp;Beschreibung (Autoren, Lizenz):</translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>&amp;Autor:</translation>
+    </message>
+    <message>
+        <source>&amp;Website:</source>
+        <translation>&amp;Website:</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail:</source>
+        <translation>&amp;E-Mail-Adresse:</translation>
+    </message>
 </context>
 </TS>

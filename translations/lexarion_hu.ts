@@ -987,5 +987,72 @@ Elutasítva: %5</translation>
         <source>“%1” was written.</source>
         <translation>A(z) „%1” fájl kiírva.</translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>Tulajdonságok</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>Szótár t&amp;ulajdonságai...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Megjeleníti és szerkeszti a szótár leírását, szerzőjét, webhelyét és e-mail-címét</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>leírás</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>szerző</translation>
+    </message>
+    <message>
+        <source>website</source>
+        <translation>webhely</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>e-mail-cím</translation>
+    </message>
+    <message>
+        <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
+        <translation>A Windows-1250 formátumokban nincs hely a szótár tulajdonságainak (%1): a fájl nélkülük lett mentve. Mentse a szótárt Unicode-szótárként, hogy megmaradjanak.</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TFProperties</name>
+    <message>
+        <source>Only Unicode dictionaries keep these properties in their file.</source>
+        <translation>Csak a Unicode-szótárak őrzik meg ezeket a tulajdonságokat a fájljukban.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Dictionary properties</source>
+        <translation>Szótár tulajdonságai</translation>
+    </message>
+    <message>
+        <source>&amp;Description (authors, licence):</source>
+        <translation>&amp;Leírás (szerzők, licenc):</translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>&amp;Szerző:</translation>
+    </message>
+    <message>
+        <source>&amp;Website:</source>
+        <translation>&amp;Webhely:</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail:</source>
+        <translation>&amp;E-mail-cím:</translation>
+    </message>
 </context>
 </TS>

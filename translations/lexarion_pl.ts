@@ -1013,5 +1013,72 @@ Odrzucono: %5</translation>
         <source>“%1” was written.</source>
         <translation>Zapisano plik „%1”.</translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>Właściwości</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>&amp;Właściwości słownika...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Pokazuje i zmienia opis, autora, stronę internetową i e-mail słownika</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>opis</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>autor</translation>
+    </message>
+    <message>
+        <source>website</source>
+        <translation>strona internetowa</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>e-mail</translation>
+    </message>
+    <message>
+        <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
+        <translation>Formaty Windows-1250 nie mają miejsca na właściwości słownika (%1): plik zapisano bez nich. Zapisz słownik jako Unicode, aby je zachować.</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TFProperties</name>
+    <message>
+        <source>Only Unicode dictionaries keep these properties in their file.</source>
+        <translation>Tylko słowniki Unicode przechowują te właściwości w swoim pliku.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Dictionary properties</source>
+        <translation>Właściwości słownika</translation>
+    </message>
+    <message>
+        <source>&amp;Description (authors, licence):</source>
+        <translation>&amp;Opis (autorzy, licencja):</translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>&amp;Autor:</translation>
+    </message>
+    <message>
+        <source>&amp;Website:</source>
+        <translation>&amp;Strona internetowa:</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail:</source>
+        <translation>&amp;E-mail:</translation>
+    </message>
 </context>
 </TS>

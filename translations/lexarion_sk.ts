@@ -1013,5 +1013,72 @@ Odmietnuté: %5</translation>
         <source>“%1” was written.</source>
         <translation>Súbor „%1“ bol zapísaný.</translation>
     </message>
+    <message>
+        <source>Properties</source>
+        <translation>Vlastnosti</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>V&amp;lastnosti slovníka...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Zobrazí a upraví opis, autora, web a e-mail slovníka</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>opis</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>autor</translation>
+    </message>
+    <message>
+        <source>website</source>
+        <translation>web</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation>e-mail</translation>
+    </message>
+    <message>
+        <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
+        <translation>Formáty Windows-1250 nemajú miesto pre vlastnosti slovníka (%1): súbor bol uložený bez nich. Uložte slovník ako unicodový, aby sa zachovali.</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TFProperties</name>
+    <message>
+        <source>Only Unicode dictionaries keep these properties in their file.</source>
+        <translation>Iba unicodové slovníky uchovávajú tieto vlastnosti vo svojom súbore.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušiť</translation>
+    </message>
+    <message>
+        <source>Dictionary properties</source>
+        <translation>Vlastnosti slovníka</translation>
+    </message>
+    <message>
+        <source>&amp;Description (authors, licence):</source>
+        <translation>&amp;Opis (autori, licencia):</translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>&amp;Autor:</translation>
+    </message>
+    <message>
+        <source>&amp;Website:</source>
+        <translation>&amp;Web:</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail:</source>
+        <translation>&amp;E-mail:</translation>
+    </message>
 </context>
 </TS>

@@ -100,6 +100,8 @@ std::size_t TextBytes(const Edit& edit) {
           return e.Title.size();
         } else if constexpr (std::is_same_v<T, Reorder>) {
           return e.From.size() * sizeof(std::uint32_t) + e.Language.size();
+        } else if constexpr (std::is_same_v<T, SetInfo>) {
+          return e.Info.Description.size() + e.Info.Author.size() + e.Info.Website.size() + e.Info.Email.size();
         } else {
           std::size_t n = 0;
           for (const Edit& step : e.Steps) n += TextBytes(step);
@@ -286,6 +288,14 @@ Edit Document::Retitle(SetTitle& edit) {
   return {std::move(edit)};
 }
 
+Edit Document::SetInfoTo(SetInfo& edit) {
+  const DocumentChange change{DocumentChange::Kind::Info, {}};
+  Tell(change, true);
+  std::swap(dic_.DicInfo, edit.Info);
+  Tell(change, false);
+  return {std::move(edit)};
+}
+
 Edit Document::Order(Reorder& edit) {
   Reorder inverse{DictionaryEncoding(dic_), DictionaryLanguage(dic_), {}};
   const DocumentChange change{DocumentChange::Kind::Reordered, {}};
@@ -328,6 +338,8 @@ Edit Document::ApplyEdit(Edit& edit) {
           return Retitle(e);
         } else if constexpr (std::is_same_v<T, Reorder>) {
           return Order(e);
+        } else if constexpr (std::is_same_v<T, SetInfo>) {
+          return SetInfoTo(e);
         } else {
           return ApplyList(e);
         }

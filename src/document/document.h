@@ -46,6 +46,11 @@ struct SetTitle {
   std::string Title;
 };
 
+// The dictionary's description, author, website and e-mail.
+struct SetInfo {
+  DictionaryInfo Info;
+};
+
 // The dictionary's encoding and order (Language for Unicode): entries sorted in it when From is
 // empty, otherwise position i takes the entry now at From[i]. Converts the texts when the
 // encoding changes.
@@ -62,12 +67,12 @@ struct EditList {
 };
 
 struct Edit {
-  std::variant<InsertEntries, RemoveEntries, SetDescriptions, SetTitle, Reorder, EditList> Value;
+  std::variant<InsertEntries, RemoveEntries, SetDescriptions, SetTitle, Reorder, SetInfo, EditList> Value;
 };
 
 // What a step of the history did, for the Undo and Redo items.
 struct StepName {
-  enum class Kind { Add, Delete, Description, Title, Import, Language, ConvertToUnicode, ConvertToWindows1250, Recovered };
+  enum class Kind { Add, Delete, Description, Title, Import, Language, ConvertToUnicode, ConvertToWindows1250, Recovered, Properties };
   Kind kind = Kind::Add;
   std::string Headword;   // Add, Description: the entry's headword, UTF-8
   std::size_t Count = 0;  // Delete: words; Import: entries added or changed; Recovered: edits
@@ -84,6 +89,7 @@ struct DocumentChange {
     Title,      // title, file name or format
     Modified,   // Modified changed (told after only)
     History,    // what Undo and Redo would do changed (told after only, once per command)
+    Info,       // description, author, website or e-mail (not journaled)
   };
   Kind kind = Kind::Reset;
   std::vector<EntryRange> Ranges;
@@ -162,6 +168,7 @@ class Document {
   Edit Describe(SetDescriptions& edit);
   Edit Retitle(SetTitle& edit);
   Edit Order(Reorder& edit);
+  Edit SetInfoTo(SetInfo& edit);
   Edit ApplyList(EditList& edit);
   void Push(Edit undo, StepName name, bool open);
   void DropUndone();

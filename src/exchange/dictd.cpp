@@ -98,14 +98,19 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// The short name from its entry's text: without a first line naming the entry (older
-// dictionaries start with it), its lines joined by spaces.
-std::string ShortName(std::string_view text) {
+// A 00-database entry's text without a first line naming the entry (older dictionaries start
+// with it).
+std::string_view WithoutEntryName(std::string_view text) {
   const std::string_view first = text.substr(0, text.find('\n'));
   if (DictdKey(first).starts_with(kDatabasePrefix) && first.find(' ') == std::string_view::npos) {
     text.remove_prefix(std::min(text.size(), first.size() + 1));
   }
-  std::string name(Trim(text));
+  return text;
+}
+
+// The short name from its entry's text: its lines joined by spaces.
+std::string ShortName(std::string_view text) {
+  std::string name(Trim(WithoutEntryName(text)));
   std::string out;
   for (const char c : name) {
     if (c == '\r') continue;
@@ -116,6 +121,16 @@ std::string ShortName(std::string_view text) {
     out.push_back(c);
   }
   return std::string(Trim(out));
+}
+
+// The info's text (authors, licence): its lines as they are, LF between them, without empty
+// lines around them.
+std::string InfoText(std::string_view text) {
+  std::string info = NormalizeLineBreaks(WithoutEntryName(text), '\n');
+  const std::size_t last = info.find_last_not_of(" \t\n");
+  info.resize(last == std::string::npos ? 0 : last + 1);
+  info.erase(0, std::min(info.find_first_not_of('\n'), info.size()));
+  return info;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -226,6 +241,11 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
         title = ShortName(text);
         titleText = std::pair(*offset, *length);
       }
+      if (key == "00databaseinfo") counts.InfoRead.Description = InfoText(text);
+      if (key == "00databaseurl") {
+        // dictd's own tools write "unknown" when they are given no address.
+        if (std::string url = ShortName(text); url != "unknown") counts.InfoRead.Website = std::move(url);
+      }
       continue;
     }
     if (Trim(fields[0]).empty()) {  // FreeDict has index lines of no key: nothing looks them up
@@ -279,6 +299,13 @@ std::string ReadDictdFiles(const std::string& indexPath, const ReadObserver& obs
 
 namespace {
 
+// A text on one line: trimmed, line breaks and tabs as spaces.
+std::string OneLine(std::string_view text) {
+  std::string line(Trim(text));
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+  return line;
+}
+
 struct IndexLine {
   std::uint64_t prefix;  // the key's first eight bytes, big-endian: orders like the key
   std::uint32_t keyOffset;
@@ -314,7 +341,7 @@ void AppendEntryText(std::string& out, std::string_view headword, std::string_vi
 } // namespace
 
 DictdSummary ExportDictd(const std::string& target, std::string_view title, const TWordList& words,
-                         TextEncoding encoding, const Progress& progress) {
+                         TextEncoding encoding, const Progress& progress, const DictionaryInfo& info) {
   const std::string base = DictdBase(target);
   if (base.empty() || base.back() == '/') {
     throw FileError("Cannot save to \"" + DisplayText(target) + "\": the dictionary needs a file name.");
@@ -338,10 +365,11 @@ DictdSummary ExportDictd(const std::string& target, std::string_view title, cons
     data.Write(entryText);
     offset += entryText.size();
   };
-  std::string name(Trim(title));
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+  const std::string name = OneLine(title);
   add("00databaseshort", name + "\n");
-  add("00databaseurl", "unknown\n");
+  // The info, as dictd shows it; the other fields have no entry of their own.
+  if (!info.Description.empty()) add("00databaseinfo", NormalizeLineBreaks(info.Description, '\n') + "\n");
+  add("00databaseurl", (info.Website.empty() ? std::string("unknown") : OneLine(info.Website)) + "\n");
   add("00databaseutf8", "\n");
 
   const std::uint64_t total = words.size();

@@ -29,8 +29,9 @@ std::optional<std::uint64_t> ParseDictdBase64(std::string_view digits);
 // with it (the first line, or the start of it before a space), the text without a first line
 // that only repeats the headword. Texts that are not UTF-8 in a dictionary without
 // 00-database-utf8 are read as Latin-1. A damaged line or an offset past the texts throws
-// FileError naming the line. Returns the dictionary's short name. `dictFile` is the .dict as
-// it is on disk (plain, gzip or dictzip): what the import makes is bounded by the files' size.
+// FileError naming the line. Returns the dictionary's short name; 00-database-info and -url
+// go to counts.InfoRead. `dictFile` is the .dict as it is on disk (plain, gzip or dictzip):
+// what the import makes is bounded by the files' size.
 std::string ReadDictd(std::string_view index, std::string dictFile, const std::string& indexName,
                       const std::string& dictName, const ReadObserver& observer, ImportSummary& counts,
                       const Progress& progress = {});
@@ -50,8 +51,9 @@ struct DictdSummary {
 // index as its marker. Each text starts with the headword on a line of its own, unless the
 // description's first line already starts with it and a space; the index holds DictdKey of
 // each headword, sorted byte by byte as dictd searches it, and 00-database-short (the title),
-// -url and -utf8. Throws FileError and ExchangeCancelled.
+// -info (the info's description, when there is one), -url (its website, else "unknown") and
+// -utf8. Throws FileError and ExchangeCancelled.
 DictdSummary ExportDictd(const std::string& target, std::string_view title, const TWordList& words,
-                         TextEncoding encoding, const Progress& progress = {});
+                         TextEncoding encoding, const Progress& progress = {}, const DictionaryInfo& info = {});
 
 } // namespace lexarion

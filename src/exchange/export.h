@@ -46,11 +46,13 @@ struct StarDictOptions {
 // cancelled export leaves an older dictionary there usable, and a reader never meets files of
 // two exports; the other form of the .dict and a .syn this export does without are removed.
 // An entry whose whole description is "→ HEADWORD" of another entry written becomes a
-// synonym of it in the .syn. Throws FileError (also for an empty NAME and when the texts pass
+// synonym of it in the .syn. The .ifo carries `info` (author, email, website, description).
+// Throws FileError (also for an empty NAME and when the texts pass
 // 4 GiB, or what dictzip can hold) and ExchangeCancelled.
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
                                const TWordList& words, TextEncoding encoding,
-                               const Progress& progress = {}, const StarDictOptions& options = {});
+                               const Progress& progress = {}, const StarDictOptions& options = {},
+                               const DictionaryInfo& info = {});
 
 // Anki's text import: header lines (tab-separated, plain text, the Basic note type, the deck
 // named `deck`, the GUID in the first column), then per entry its GUID, headword and

@@ -12,6 +12,7 @@
 #include "exchange/utf16.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
+#include "files/dictionary_io.h"
 #include "model/codepage.h"
 #include "model/collation.h"
 #include "model/encoding.h"
@@ -295,6 +296,11 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
       doc.Apply({SetTitle{std::move(*titleBytes)}}, ImportStepName(summary), stepped);
       stepped = true;
     }
+    if (!summary.InfoRead.Empty() && doc.Dic().DicInfo.Empty()) {
+      doc.Apply({SetInfo{summary.InfoRead}}, ImportStepName(summary), stepped);
+      stepped = true;
+      summary.InfoTaken = true;
+    }
     MergeWords(doc, std::move(imported), options.Policy, summary, stepped);
   } catch (...) {
     if (stepped) doc.Forget();
@@ -379,6 +385,7 @@ std::vector<std::string> ImportNotes(const ImportSummary& summary) {
   note(summary.DatabaseEntries, "00-database entries describe the dictionary and are not entries.");
   note(summary.NoHeadword, "index lines without a headword were left out.");
   if (!summary.TitleTaken.empty()) notes.push_back("The dictionary is titled \"" + DisplayText(summary.TitleTaken) + "\".");
+  if (summary.InfoTaken) notes.push_back("The dictionary took its " + InfoFieldNames(summary.InfoRead) + " from the input.");
   return notes;
 }
 

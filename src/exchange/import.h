@@ -49,6 +49,10 @@ struct ImportSummary {
   std::size_t DatabaseEntries = 0;  // dictd's 00-database-* entries, which are not entries
   std::size_t NoHeadword = 0;       // dictd index lines without a headword, left out
   std::string TitleTaken;           // the input's title (UTF-8), given to a dictionary that had none
+  // What the input says about itself (dictd's 00-database-info and -url, StarDict's .ifo), set
+  // by the readers; given to a dictionary without any, in the same step (InfoTaken).
+  DictionaryInfo InfoRead;
+  bool InfoTaken = false;
 
   bool Changed() const { return Added + Replaced + Appended > 0; }
 };
@@ -104,7 +108,7 @@ ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& sour
 // Imports the file `path` in `format`: TSV and CSV as ImportEntries reads them, a StarDict
 // dictionary by its .ifo, a dictd one by its .index (with the files beside it). Other
 // dictionaries' entries are UTF-8 and go through the same conversion, merge and summary; their
-// title becomes the dictionary's when it has none, in the same step. Damaged or lying files
+// title and info become the dictionary's when it has none, in the same step. Damaged or lying files
 // raise FileError naming the entry, before anything changes.
 ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& path, const ImportOptions& options);
 ImportSummary ImportFile(Dictionary& dic, ImportFormat format, const std::string& path, const ImportOptions& options);

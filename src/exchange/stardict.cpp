@@ -139,9 +139,35 @@ std::vector<std::pair<std::size_t, std::string_view>> SynonymEntries(const TWord
 
 } // namespace
 
+namespace {
+
+// The .ifo's lines of the info, each when it is not empty: a value is one line, so a line break
+// of the description is "<br>" (as StarDict's tools write it) and of the others a space.
+void AppendIfoInfo(std::string& ifo, const DictionaryInfo& info) {
+  const auto line = [&ifo](std::string_view key, std::string_view value, std::string_view lineBreak) {
+    if (value.empty()) return;
+    ifo += key;
+    ifo.push_back('=');
+    for (const char c : NormalizeLineBreaks(value, '\n')) {
+      if (c == '\n') {
+        ifo += lineBreak;
+      } else {
+        ifo.push_back(c);
+      }
+    }
+    ifo.push_back('\n');
+  };
+  line("author", info.Author, " ");
+  line("email", info.Email, " ");
+  line("website", info.Website, " ");
+  line("description", info.Description, "<br>");
+}
+
+} // namespace
+
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
                                const TWordList& words, TextEncoding encoding,
-                               const Progress& progress, const StarDictOptions& options) {
+                               const Progress& progress, const StarDictOptions& options, const DictionaryInfo& info) {
   const std::string base = BaseName(target);
   // "dir/.ifo" or "" would make hidden files with no name of their own.
   if (base.empty() || base.back() == '/') {
@@ -294,6 +320,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
   std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(index.size()) +
                     "\nidxfilesize=" + std::to_string(idxSize) + "\nbookname=" + title + "\nsametypesequence=m\n";
   if (!synonymEntries.empty()) ifo += "synwordcount=" + std::to_string(synonyms.size()) + "\n";
+  AppendIfoInfo(ifo, info);
   files.Write(base + ".ifo", [&ifo](FileSink& sink) { sink.write(ifo.data(), ifo.size()); });
   // Decided again where a dictd export onto the same name is decided too.
   files.Commit([&base] { RefuseSharedData(base, ".index", "dictd"); });

@@ -90,6 +90,25 @@ class EntryPieces {
   std::size_t next_ = 0;
 };
 
+// The .ifo's description with its "<br>" (also "<br/>", "<br />", any case) as line breaks.
+std::string IfoDescription(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '<' && i + 3 < value.size() && (value[i + 1] | 0x20) == 'b' && (value[i + 2] | 0x20) == 'r') {
+      std::size_t end = i + 3;
+      while (end < value.size() && (value[end] == ' ' || value[end] == '/')) ++end;
+      if (end < value.size() && value[end] == '>') {
+        out.push_back('\n');
+        i = end;
+        continue;
+      }
+    }
+    out.push_back(value[i]);
+  }
+  return out;
+}
+
 } // namespace
 
 StarDictInfo ParseIfo(std::string_view text, const std::string& shownName) {
@@ -125,6 +144,10 @@ StarDictInfo ParseIfo(std::string_view text, const std::string& shownName) {
     }
     if (key == "sametypesequence") info.SameTypeSequence = value;
     if (key == "bookname") info.BookName = value;
+    if (key == "author") info.Info.Author = value;
+    if (key == "email") info.Info.Email = value;
+    if (key == "website") info.Info.Website = value;
+    if (key == "description") info.Info.Description = IfoDescription(value);
   }
   if (lineNumber == 0) Refuse(shownName, "it is empty");
   if (info.Version != "2.4.2" && info.Version != "3.0.0") {
@@ -141,6 +164,13 @@ std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const Read
   const std::uint64_t filesSize = files.Ifo.size() + files.Idx.size() + files.Dict.size() + (files.Syn ? files.Syn->size() : 0);
   ImportAllowance inflated(filesSize, "inflate to", files.IfoName);
   ImportAllowance made(filesSize, "make texts of", files.IfoName);
+  // Fields that are not UTF-8 are no part of the dictionary's info.
+  for (auto [from, to] : {std::pair{&info.Info.Description, &counts.InfoRead.Description},
+                          std::pair{&info.Info.Author, &counts.InfoRead.Author},
+                          std::pair{&info.Info.Website, &counts.InfoRead.Website},
+                          std::pair{&info.Info.Email, &counts.InfoRead.Email}}) {
+    if (IsValidUtf8(*from)) *to = *from;
+  }
   std::string idxStore;
   std::string_view idx = files.Idx;
   if (IsGzip(idx)) {

@@ -21,6 +21,7 @@ struct StarDictInfo {
   unsigned OffsetBits = 32;
   std::string SameTypeSequence;
   std::string BookName;
+  DictionaryInfo Info;  // author, email, website, description ("<br>" read as a line break)
 };
 
 // The .ifo's fields; FileError naming `shownName` when it is not one, lacks a field every
@@ -41,7 +42,8 @@ struct StarDictFiles {
 // Hands every entry to `observer` as UTF-8: text pieces as they are, markup turned into text,
 // pieces of several kinds one after another on lines of their own. Entries whose text is not
 // UTF-8 are refused, numbered by their place in the index. Every offset and size is checked
-// against its file first: a lie throws FileError naming the entry. Returns the book name.
+// against its file first: a lie throws FileError naming the entry. Returns the book name; the
+// .ifo's author, email, website and description go to counts.InfoRead.
 // The compressed files are let go once inflated.
 std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const ReadObserver& observer,
                          ImportSummary& counts, const Progress& progress = {});

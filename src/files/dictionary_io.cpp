@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "files/atomic_file.h"
 #include "files/display_text.h"
@@ -155,6 +156,10 @@ std::string Utf8Problem(const FileContent& content, const Collation* order) {
     return "its language \"" + DisplayText(content.Language) + "\" is not a language tag.";
   }
   if (!IsValidUtf8(content.Title)) return "its title is not valid UTF-8.";
+  const DictionaryInfo& info = content.Info;
+  for (const std::string* field : {&info.Description, &info.Author, &info.Website, &info.Email}) {
+    if (!IsValidUtf8(*field)) return "its description, author, website or e-mail is not valid UTF-8.";
+  }
   if (content.Checked && content.Checked->firstInvalid) {
     return "entry " + std::to_string(*content.Checked->firstInvalid + 1) + " is not valid UTF-8.";
   }
@@ -246,6 +251,7 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const Lo
   dic.FirstIndex = index;
   dic.Samples = std::move(samples);
   dic.DicCollation = std::move(order);
+  dic.DicInfo = std::move(content.Info);
   SetDictionary(dic, fileName, std::move(content.Title), packed);
   dic.Modified = false;
   return result;
@@ -276,6 +282,25 @@ std::string InexactDescriptionMessage(std::string_view headwordUtf8) {
          "is that of \"" + DisplayText(headwordUtf8) + "\".";
 }
 
+std::string InfoFieldNames(const DictionaryInfo& info) {
+  std::vector<std::string> names;
+  if (!info.Description.empty()) names.emplace_back("description");
+  if (!info.Author.empty()) names.emplace_back("author");
+  if (!info.Website.empty()) names.emplace_back("website");
+  if (!info.Email.empty()) names.emplace_back("e-mail");
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+std::string InfoLeftOutMessage(const DictionaryInfo& info) {
+  return "The Windows-1250 formats have no place for the dictionary's properties (" + InfoFieldNames(info) +
+         "): the file was saved without them. Save the dictionary as a Unicode one to keep them.";
+}
+
 SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
                           bool packed) {
   SaveResult result;
@@ -286,11 +311,11 @@ SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const st
     WriteFileAtomically(fileName, [&](FileSink& sink) {
       CountingSink counted(sink);
       if (packed && unicode) {
-        WritePackedUnicodeDictionary(counted, title, dic.Words, language);
+        WritePackedUnicodeDictionary(counted, title, dic.Words, language, dic.DicInfo);
       } else if (packed) {
         WritePackedDictionary(counted, title, dic.Words);
       } else if (unicode) {
-        result.atReplaced = WriteTextUnicodeDictionary(counted, title, dic.Words, language);
+        result.atReplaced = WriteTextUnicodeDictionary(counted, title, dic.Words, language, dic.DicInfo);
       } else {
         result.atReplaced = WriteTextDictionary(counted, title, dic.Words);
       }
@@ -308,6 +333,7 @@ SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const st
   SetDictionary(dic, fileName, title, packed);
   dic.Modified = false;
   result.saved = true;
+  result.infoLeftOut = dic.DicCollation == nullptr && !dic.DicInfo.Empty();
   return result;
 }
 

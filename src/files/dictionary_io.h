@@ -62,11 +62,19 @@ struct SaveResult {
   // Text format: the headword (dictionary bytes) of the first description whose line breaks
   // the format could not keep exactly; the file holds them as the format dictates.
   std::optional<std::string> inexactHeadword;
+  // Windows-1250 formats: the dictionary's info (description, author, website, e-mail) was not
+  // written, since they have no place for it; the dictionary keeps it.
+  bool infoLeftOut = false;
   std::string message;      // the error to show when not saved (UTF-8; texts of the dictionary converted)
 };
 
 // The note shown after a text save that changed line breaks, naming the first headword (UTF-8).
 std::string InexactDescriptionMessage(std::string_view headwordUtf8);
+
+// The info's fields that are not empty, in words: "description, website and e-mail".
+std::string InfoFieldNames(const DictionaryInfo& info);
+// The warning after a save that left the info out, naming the fields that were not empty.
+std::string InfoLeftOutMessage(const DictionaryInfo& info);
 
 // Writes dic.Words and title to fileName in the packed or text format of dic's encoding. The file is replaced
 // only once the new content is completely on disk, and only when it would load again within

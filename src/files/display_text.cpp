@@ -110,4 +110,11 @@ std::string DisplayText(std::string_view text) {
   return out;
 }
 
+std::string EscapedText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachShown(text, [&out](const std::string& shown) { out += shown; });
+  return out;
+}
+
 } // namespace lexarion

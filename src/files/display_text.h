@@ -15,5 +15,7 @@ inline constexpr std::size_t kMaxDisplayedCharacters = 200;
 // direction overrides "\uNNNN", so a message stays one line of text that shows what it names.
 // Cut in the middle past kMaxDisplayedCharacters, counting each escape as one.
 std::string DisplayText(std::string_view text);
+// The same, however long (a dictionary's description as the tool prints it).
+std::string EscapedText(std::string_view text);
 
 } // namespace lexarion

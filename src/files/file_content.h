@@ -24,6 +24,7 @@ struct FileContent {
   NoEntriesReason NoEntries = NoEntriesReason::None;
   TextEncoding Encoding = TextEncoding::Windows1250;
   std::string Language;  // Unicode files: the language of the order; empty for the root order
+  DictionaryInfo Info;   // Unicode files: description, author, website, e-mail
   // Unicode files with a language tag: what the check of their entries found.
   std::optional<EntryCheckResult> Checked;
 };

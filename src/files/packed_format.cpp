@@ -9,6 +9,50 @@ namespace {
 constexpr std::size_t kPrefetchAhead = 4;
 constexpr std::string_view kLanguageName = "language=";
 
+// The info's fields by their metadata names, in the order they are written.
+struct InfoField {
+  std::string_view name;
+  std::string DictionaryInfo::*field;
+};
+constexpr InfoField kInfoFields[] = {{"description=", &DictionaryInfo::Description},
+                                     {"author=", &DictionaryInfo::Author},
+                                     {"website=", &DictionaryInfo::Website},
+                                     {"email=", &DictionaryInfo::Email}};
+
+// A value on one line: the separators CR and LF, and the backslash that escapes them, escaped.
+std::string EscapeValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The reverse; a backslash before any other character, or at the end, stays as it is.
+std::string UnescapeValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    if (value[i] == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+      out.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : '\\');
+      ++i;
+    } else {
+      out.push_back(value[i]);
+    }
+  }
+  return out;
+}
+
 // `metadata` is written before the title when there is one (version 2).
 void WritePacked(FileSink& sink, unsigned char version, const std::string* metadata, std::string_view title,
                  const TWordList& words) {
@@ -65,9 +109,9 @@ void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordLi
 }
 
 void WritePackedUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
-                                  std::string_view language) {
+                                  std::string_view language, const DictionaryInfo& info) {
   std::string metadata;
-  for (const std::string& line : MetadataLines(language)) {
+  for (const std::string& line : MetadataLines(language, info)) {
     if (!metadata.empty()) metadata += '\r';
     metadata += line;
   }
@@ -82,14 +126,21 @@ FileContent ReadPackedUnicodeBody(ByteSource& source, std::uint64_t memoryBound)
   return ReadPacked(source, memoryBound, true);
 }
 
-std::vector<std::string> MetadataLines(std::string_view language) {
+std::vector<std::string> MetadataLines(std::string_view language, const DictionaryInfo& info) {
   std::vector<std::string> lines;
   if (!language.empty()) lines.push_back(std::string(kLanguageName) + std::string(language));
+  for (const InfoField& f : kInfoFields) {
+    const std::string& value = info.*f.field;
+    if (!value.empty()) lines.push_back(std::string(f.name) + EscapeValue(value));
+  }
   return lines;
 }
 
 void ReadMetadataLine(std::string_view line, FileContent& content) {
   if (line.starts_with(kLanguageName)) content.Language = std::string(line.substr(kLanguageName.size()));
+  for (const InfoField& f : kInfoFields) {
+    if (line.starts_with(f.name)) content.Info.*f.field = UnescapeValue(line.substr(f.name.size()));
+  }
 }
 
 } // namespace lexarion

@@ -3,9 +3,11 @@
 // strings (title; each entry's word and description; an empty string).
 //
 // Unicode dictionaries use version byte 2 and the same bit stream over UTF-8 bytes, led by one
-// more coded string, the metadata: lines "name=value" separated by CR. The only name so far is
-// "language" (the language tag of the order, e.g. "cs"; absent for the root order); readers
-// skip names they do not know.
+// more coded string, the metadata: lines "name=value" separated by CR. The names: "language"
+// (the language tag of the order, e.g. "cs"; absent for the root order), then "description",
+// "author", "website" and "email" (the dictionary's info, each only when it is not empty; a
+// backslash, line feed and CR in a value written "\\", "\n" and "\r"); readers skip names
+// they do not know, so older ones read such files all the same.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +29,7 @@ void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordLi
 
 // Writes the Unicode form (version 2) with its metadata.
 void WritePackedUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
-                                  std::string_view language);
+                                  std::string_view language, const DictionaryInfo& info = {});
 
 // Reads the bit data that follows an accepted header. The characters and entries it builds
 // may cost at most `memoryBound` (see load_bound.h), checked as they are decoded; past it, and
@@ -37,8 +39,8 @@ FileContent ReadPackedBody(ByteSource& source, std::uint64_t memoryBound);
 FileContent ReadPackedUnicodeBody(ByteSource& source, std::uint64_t memoryBound);
 
 // The metadata lines ("name=value") of a Unicode file.
-std::vector<std::string> MetadataLines(std::string_view language);
-// Takes the language from one metadata line; other lines are left alone.
+std::vector<std::string> MetadataLines(std::string_view language, const DictionaryInfo& info = {});
+// Takes the language or a field of the info from one metadata line; other lines are left alone.
 void ReadMetadataLine(std::string_view line, FileContent& content);
 
 } // namespace lexarion

@@ -233,8 +233,8 @@ bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList
 }
 
 bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
-                                std::string_view language) {
-  return WriteText(sink, kUtf8ByteOrderMark, title, MetadataLines(language), words);
+                                std::string_view language, const DictionaryInfo& info) {
+  return WriteText(sink, kUtf8ByteOrderMark, title, MetadataLines(language, info), words);
 }
 
 std::optional<std::size_t> FirstInexactDescription(const TWordList& words) {
@@ -274,7 +274,10 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
       break;
     }
     headerText = true;
-    if (unicode) ReadMetadataLine(s, content);
+    if (unicode) {
+      budget.Charge(s.size());
+      ReadMetadataLine(s, content);
+    }
     crOnly = crOnly || reader.TextAfterCr();
   }
   if (!headerEnded) {

@@ -35,7 +35,7 @@ bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList
 
 // The Unicode form: byte-order mark, title, metadata lines, entries.
 bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
-                                std::string_view language);
+                                std::string_view language, const DictionaryInfo& info = {});
 
 // The first entry whose description a text save cannot keep exactly: one holding a line feed
 // (read back as a line break, CR) or ending in a line break (dropped), if any.

@@ -19,6 +19,7 @@ void ResetDictionary(Dictionary& dic) {
   dic.Samples = KeySamples();
   SetDictionary(dic, std::string(), std::string(), true);
   dic.DicCollation.reset();
+  dic.DicInfo = DictionaryInfo();
   dic.Modified = false;
 }
 

@@ -26,6 +26,19 @@ struct TWord {
 
 using TWordList = std::vector<TWord>;
 
+// What a dictionary says about itself beyond its title: a longer description (its authors and
+// licence, as other programs' dictionaries carry them), an author, a website and an e-mail
+// address. Always UTF-8, whatever the entries' encoding, with LF line breaks; only the Unicode
+// formats keep it in their files.
+struct DictionaryInfo {
+  std::string Description;
+  std::string Author;
+  std::string Website;
+  std::string Email;
+  bool Empty() const { return Description.empty() && Author.empty() && Website.empty() && Email.empty(); }
+  friend bool operator==(const DictionaryInfo&, const DictionaryInfo&) = default;
+};
+
 // 256 start positions, one per first byte of a simplified headword; -1 for none.
 using TFirstIndex = std::array<std::int32_t, 256>;
 
@@ -43,6 +56,7 @@ struct Dictionary {
   bool Modified = false;      // entries differ from the file
   std::string DicFileName;    // full path of the file last loaded or saved; empty for none
   std::string DicTitle;       // the dictionary's title, stored in the file
+  DictionaryInfo DicInfo;     // description, author, website, e-mail
   bool DicPacked = true;      // format of DicFileName and of the next plain Save
   TFirstIndex FirstIndex = EmptyFirstIndex();
   // Unicode dictionaries: their order, which also names their language. Null for Windows-1250.
@@ -60,7 +74,7 @@ struct Dictionary {
 // Records the file, title and format together (the caption follows from them).
 void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed);
 
-// Empties the dictionary as the New command does: no entries, no file, empty title,
+// Empties the dictionary as the New command does: no entries, no file, empty title and info,
 // packed format, Windows-1250, index all -1, not modified.
 void ResetDictionary(Dictionary& dic);
 

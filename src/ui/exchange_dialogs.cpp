@@ -334,10 +334,10 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Exporting \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView&) {
     switch (filter) {
       case kStarDictFilter:
-        written = ExportStarDict(target, bookName, dic.Words, encoding, progress);
+        written = ExportStarDict(target, bookName, dic.Words, encoding, progress, {}, dic.DicInfo);
         return;
       case kDictdFilter:
-        dictd = ExportDictd(target, bookName, dic.Words, encoding, progress);
+        dictd = ExportDictd(target, bookName, dic.Words, encoding, progress, dic.DicInfo);
         return;
       case kAnkiFilter:
         WriteFileAtomically(target, [&](FileSink& sink) { WriteAnkiExport(sink, bookName, dic.Words, encoding, progress); });

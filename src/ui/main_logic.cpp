@@ -125,6 +125,9 @@ QString UndoItemText(const QString& verb, const StepName* step) {
     case StepName::Kind::ConvertToWindows1250:
       what = QCoreApplication::translate("lexarion::TFMain", "Convert to Windows-1250");
       break;
+    case StepName::Kind::Properties:
+      what = QCoreApplication::translate("lexarion::TFMain", "Properties");
+      break;
     case StepName::Kind::Recovered:
       what = QCoreApplication::translate("lexarion::TFMain", "Recovery (%1 changes)", nullptr, n)
                  .arg(GroupedCount(step->Count));

@@ -20,6 +20,8 @@ target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_window.h
   ${CMAKE_CURRENT_LIST_DIR}/menu_bar_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_bar_keys.h
+  ${CMAKE_CURRENT_LIST_DIR}/properties_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/properties_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/prompts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/prompts.h
   ${CMAKE_CURRENT_LIST_DIR}/qt_text.cpp

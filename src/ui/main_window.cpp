@@ -33,6 +33,7 @@
 #include "ui/main_logic.h"
 #include "ui/menu_bar_keys.h"
 #include "ui/program_icon.h"
+#include "ui/properties_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/delete_window.h"
 #include "ui/dictionary_drops.h"
@@ -191,7 +192,7 @@ void TFMain::BuildControls() {
     if (change.kind == DocumentChange::Kind::Described) {
       for (const EntryRange& r : change.Ranges) search_->EntryEdited(static_cast<int>(r.First));
     } else if (change.kind != DocumentChange::Kind::Title && change.kind != DocumentChange::Kind::Modified &&
-               change.kind != DocumentChange::Kind::History) {
+               change.kind != DocumentChange::Kind::History && change.kind != DocumentChange::Kind::Info) {
       search_->DictionaryChanged();
     }
   });
@@ -275,6 +276,8 @@ void TFMain::BuildMenus() {
   MPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   separator(dictionary, "MDictionary_1");
   MTitle = AddItem(dictionary, "MTitle", tr("Set &title..."), QString());
+  MProperties = AddItem(dictionary, "MProperties", tr("Dictionar&y properties..."),
+                        tr("Shows and edits the dictionary's description, author, website and e-mail"));
   MLanguage = new LanguageMenu(this);
   dictionary->addMenu(MLanguage);
   connect(MLanguage, &LanguageMenu::LanguageChosen, this,
@@ -292,6 +295,7 @@ void TFMain::BuildMenus() {
   command(MSave, &TFMain::MSaveClick);
   command(MSaveAs, &TFMain::MSaveAsClick);
   command(MTitle, &TFMain::MTitleClick);
+  command(MProperties, &TFMain::MPropertiesClick);
   command(MDelete, &TFMain::MDeleteClick);
   command(MExit, &TFMain::MExitClick);
   command(MFind, &TFMain::MFindClick);
@@ -583,6 +587,7 @@ void TFMain::DocumentChanged(const DocumentChange& change) {
       PublishDictionary();
       break;
     case Kind::History:
+    case Kind::Info:
       break;
   }
   UpdateUndoItems();
@@ -819,6 +824,7 @@ bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
     Ask(InexactDescriptionNote(headword), PromptKind::Information, PromptButtons::Ok);
   }
+  if (result.infoLeftOut) Ask(InfoLeftOutNote(Dic().DicInfo), PromptKind::Warning, PromptButtons::Ok);
   return true;
 }
 
@@ -881,6 +887,21 @@ void TFMain::MTitleClick() {
   std::string title = dicName_->Title();
   if (title == Dic().DicTitle) return;
   doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
+}
+
+void TFMain::MPropertiesClick() {
+  if (properties_ == nullptr) {
+    properties_ = new TFProperties(this);
+    connect(properties_, &QDialog::accepted, this, [this] {
+      Guarded([this] {
+        DictionaryInfo info = properties_->Info();
+        if (info == Dic().DicInfo) return;
+        doc_.Apply({SetInfo{std::move(info)}}, {StepName::Kind::Properties, {}, 0});
+      });
+    });
+  }
+  properties_->Show(Dic().DicInfo, DictionaryEncoding(Dic()) == TextEncoding::Unicode);
+  properties_->open();
 }
 
 bool TFMain::AskSave() {

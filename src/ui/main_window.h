@@ -36,6 +36,7 @@ class SearchPanel;
 class LanguageMenu;
 class SecondaryWindows;
 class TFDicName;
+class TFProperties;
 class WordComboBox;
 class WordListModel;
 
@@ -88,6 +89,7 @@ class TFMain final : public QMainWindow {
   QAction* MSave = nullptr;
   QAction* MSaveAs = nullptr;
   QAction* MTitle = nullptr;
+  QAction* MProperties = nullptr;
   QAction* MDelete = nullptr;
   QAction* MExit = nullptr;
   QAction* MFind = nullptr;
@@ -175,6 +177,9 @@ class TFMain final : public QMainWindow {
   void MSaveClick();
   void MSaveAsClick();
   void MTitleClick();
+  // Dictionary -> Properties: opens FProperties (window-modal, without a nested loop); OK
+  // applies the texts as one step of the history.
+  void MPropertiesClick();
   // Edit -> Undo and Redo: the step's entry is shown and selected afterwards.
   void MUndoClick();
   void MRedoClick();
@@ -295,6 +300,7 @@ class TFMain final : public QMainWindow {
   QTimer* timer_ = nullptr;
   QActionGroup* refreshGroup_ = nullptr;
   TFDicName* dicName_ = nullptr;
+  TFProperties* properties_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
   SearchPanel* search_ = nullptr;
 

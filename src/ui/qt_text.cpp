@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -108,6 +109,18 @@ QString InexactDescriptionNote(std::string_view headwordUtf8) {
              "breaks and a line break at the end of a description is dropped. The first description changed "
              "is that of \"%1\".")
       .arg(MessageToQt(DisplayText(headwordUtf8)));
+}
+
+QString InfoLeftOutNote(const DictionaryInfo& info) {
+  QStringList names;
+  if (!info.Description.empty()) names << QCoreApplication::translate("lexarion::TFMain", "description");
+  if (!info.Author.empty()) names << QCoreApplication::translate("lexarion::TFMain", "author");
+  if (!info.Website.empty()) names << QCoreApplication::translate("lexarion::TFMain", "website");
+  if (!info.Email.empty()) names << QCoreApplication::translate("lexarion::TFMain", "e-mail");
+  return QCoreApplication::translate("lexarion::TFMain",
+                                     "The Windows-1250 formats have no place for the dictionary's properties (%1): the "
+                                     "file was saved without them. Save the dictionary as a Unicode one to keep them.")
+      .arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace lexarion

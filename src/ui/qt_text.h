@@ -50,4 +50,7 @@ QString CoreMessageToQt(std::string_view message);
 // The note after a text save that changed line breaks, naming the first headword (UTF-8).
 QString InexactDescriptionNote(std::string_view headwordUtf8);
 
+// The note after a Windows-1250 save that left the dictionary's info out, naming its fields.
+QString InfoLeftOutNote(const DictionaryInfo& info);
+
 } // namespace lexarion

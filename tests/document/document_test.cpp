@@ -79,6 +79,27 @@ TEST(Document, UndoingBackToTheSavedStateClearsModified) {
   EXPECT_TRUE(doc.Modified());
 }
 
+TEST(Document, TheInfoIsAStepOfItsOwn) {
+  struct Recorder final : DocumentListener {
+    void AfterChange(const DocumentChange& c) override { info += c.kind == DocumentChange::Kind::Info; }
+    int info = 0;
+  } recorder;
+  Document doc(Sorted({{"a", ""}}));
+  doc.AddListener(&recorder);
+  const DictionaryInfo info{"GPL\nv2", "Zoë", "https://x.example", ""};
+  doc.Apply({SetInfo{info}}, {StepName::Kind::Properties, {}, 0});
+  EXPECT_EQ(doc.Dic().DicInfo, info);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::Properties);
+  doc.Undo();
+  EXPECT_TRUE(doc.Dic().DicInfo.Empty());
+  EXPECT_FALSE(doc.Modified());
+  doc.Redo();
+  EXPECT_EQ(doc.Dic().DicInfo, info);
+  EXPECT_EQ(recorder.info, 3);
+  doc.RemoveListener(&recorder);
+}
+
 TEST(Document, ABadEditChangesNothing) {
   const Dictionary start = Sorted({{"a", "1"}, {"b", "2"}, {"c", "3"}});
   Document doc(start);

@@ -169,10 +169,14 @@ TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
     words.push_back({"color", "hue"});
   }
   const Dictionary dic = Make(words, encoding);
+  // The info as the formats keep it: StarDict every field on one line, dictd the description and website.
+  const DictionaryInfo info{"Licence:\n\n  GPL <2>\nby\r\nus", "Zo\xC3\xAB", "https://x.example/d", "a@x.example"};
   std::filesystem::create_directories(Path("out"));
-  const StarDictSummary stardict = ExportStarDict(Path("out/s.ifo"), "Title", dic.Words, encoding);
+  const StarDictSummary stardict = ExportStarDict(Path("out/s.ifo"), "Title", dic.Words, encoding, {}, {}, info);
   EXPECT_EQ(stardict.Synonyms, encoding == TextEncoding::Unicode ? 1u : 0u);
-  const DictdSummary dictd = ExportDictd(Path("out/d.index"), "Title", dic.Words, encoding);
+  EXPECT_TRUE(Get(Path("out/s.ifo")).ends_with("author=Zo\xC3\xAB\nemail=a@x.example\nwebsite=https://x.example/d\n"
+                                                "description=Licence:<br><br>  GPL <2><br>by<br>us\n"));
+  const DictdSummary dictd = ExportDictd(Path("out/d.index"), "Title", dic.Words, encoding, {}, info);
   EXPECT_EQ(dictd.Written, dic.Words.size());
   for (const auto& [format, path] : {std::pair{ImportFormat::StarDict, Path("out/s.ifo")}, std::pair{ImportFormat::Dictd, Path("out/d.index")}}) {
     Dictionary back = Make({}, encoding);
@@ -182,7 +186,17 @@ TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
     EXPECT_EQ(s.RefusedCount, 0u);
     EXPECT_EQ(back.Words, dic.Words) << path;
     EXPECT_EQ(back.DicTitle, "Title");
+    DictionaryInfo kept{"Licence:\n\n  GPL <2>\nby\nus", "", "https://x.example/d", ""};
+    if (format == ImportFormat::StarDict) kept.Author = info.Author, kept.Email = info.Email;
+    EXPECT_EQ(back.DicInfo, kept) << path;
+    EXPECT_TRUE(s.InfoTaken);
   }
+  // Without info the files are as before: no -info entry, an unknown address.
+  ExportDictd(Path("out/e.index"), "Title", dic.Words, encoding);
+  EXPECT_EQ(Get(Path("out/e.index")).find("00databaseinfo"), std::string::npos);
+  Dictionary none = Make({}, encoding);
+  EXPECT_FALSE(ImportFile(none, ImportFormat::Dictd, Path("out/e.index"), {}).InfoTaken);
+  EXPECT_TRUE(none.DicInfo.Empty());
   for (const char* file : {"out/s.dict.dz", "out/d.dict.dz"}) {
     EXPECT_EQ(RunProgram({"dictzip", "-t", Path(file)}, dir_.string()).status, 0) << file;
   }
@@ -345,6 +359,14 @@ TEST_F(FreeDictTest, ImportsEveryEntryAsDictsOwnFilesHoldIt) {
   EXPECT_EQ(summary_->Added + summary_->Joined, lines_->size() - database);
   EXPECT_EQ(summary_->RefusedCount, 0u);
   EXPECT_EQ(dic_->DicTitle, "English-Latin FreeDict Dictionary ver. 0.1.2");
+  // The licence comes along, as dictd's 00-database-info holds it.
+  const auto info = std::find_if(lines_->begin(), lines_->end(), [](const IndexLine& l) { return l.key == "00databaseinfo"; });
+  ASSERT_NE(info, lines_->end());
+  EXPECT_EQ(dic_->DicInfo.Description + "\n", info->text);
+  EXPECT_NE(dic_->DicInfo.Description.find("Available under the terms of the GNU General Public License ver. 2.0"),
+            std::string::npos);
+  EXPECT_EQ(dic_->DicInfo.Website, "http://freedict.org/");
+  EXPECT_TRUE(summary_->InfoTaken);
   for (const auto& [line, entry] : Sample()) {
     ASSERT_NE(entry, nullptr) << line.key;
     // The text is the headword's line (when it only repeats it) and the description.
@@ -391,6 +413,13 @@ class DictdServer {
     ::waitpid(pid_, &status, 0);
   }
   bool Running() const { return pid_ > 0 && Listening(); }
+
+  // What `dict -i` shows of a database, its first line (the name asked for) taken out.
+  std::string Info(const std::string& database) const {
+    const ProgramResult r =
+        RunProgram({"dict", "-h", "127.0.0.1", "-p", std::to_string(port_), "-i", database}, folder_);
+    return r.out.substr(std::min(r.out.find('\n'), r.out.size()));
+  }
 
   // The definitions `dict` shows, the database's name taken out, in a fixed order.
   std::vector<std::string> Define(const std::string& database, const std::string& word) const {
@@ -439,7 +468,7 @@ class DictdServer {
 
 TEST_F(FreeDictTest, ExportedToDictdARealServerAnswersAsForTheOriginal) {
   std::filesystem::create_directories(Path("db"));
-  const DictdSummary s = ExportDictd(Path("db/ours.index"), "Ours", dic_->Words, TextEncoding::Unicode);
+  const DictdSummary s = ExportDictd(Path("db/ours.index"), "Ours", dic_->Words, TextEncoding::Unicode, {}, dic_->DicInfo);
   EXPECT_EQ(s.Written, dic_->Words.size());
   std::filesystem::copy_file(kFreeDict + ".index"s, Path("db/orig.index"));
   std::filesystem::copy_file(kFreeDict + ".dict.dz"s, Path("db/orig.dict.dz"));
@@ -454,6 +483,9 @@ TEST_F(FreeDictTest, ExportedToDictdARealServerAnswersAsForTheOriginal) {
     EXPECT_FALSE(original.empty()) << word;
     EXPECT_EQ(server.Define("ours", word), original) << word;
   }
+  // The licence, as dictd shows it (SHOW INFO).
+  EXPECT_EQ(server.Info("ours"), server.Info("orig"));
+  EXPECT_NE(server.Info("ours").find("GNU General Public License"), std::string::npos);
 }
 
 TEST_F(FreeDictTest, ExportedToStarDictSdcvFindsTheSameWords) {

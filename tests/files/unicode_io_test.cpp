@@ -85,6 +85,8 @@ TEST_F(UnicodeIo, InvalidUtf8IsAReadErrorThatSaysWhere) {
       {"text title", "\xEF\xBB\xBF\xE8" "aj\r\n\r\n@a\r\n", "its title is not valid UTF-8."},
       {"text headword", "\xEF\xBB\xBFT\r\n\r\n@a\r\n@\xED\xA0\x80\r\n", "entry 2 is not valid UTF-8."},
       {"overlong", "\xEF\xBB\xBFT\r\n\r\n@\xC0\xAF\r\n", "entry 1 is not valid UTF-8."},
+      {"author", "\xEF\xBB\xBFT\r\nauthor=Ren\xE9\r\n\r\n@a\r\n",
+       "its description, author, website or e-mail is not valid UTF-8."},
       {"language", withLanguage("x y"), "its language \"x y\" is not a language tag."},
       {"language of twelve letters", withLanguage("abcdefghijkl"),
        "its language \"abcdefghijkl\" is not a language tag."},
@@ -201,6 +203,86 @@ TEST_F(UnicodeIo, BothFormsRoundTripWithTheLanguage) {
   }
   // The text form: byte-order mark, title, metadata header line, entries.
   EXPECT_TRUE(Get(Path("u.dic")).starts_with("\xEF\xBB\xBFSlovník ✓\r\nlanguage=cs\r\n\r\n@crème\r\n"));
+}
+
+TEST_F(UnicodeIo, BothFormsKeepTheInfo) {
+  // Every character the formats use as a separator or escape, in every field.
+  const DictionaryInfo info{"Licence: GPL\n\n  indented \\n stays\r\nx=y \\", "Zoë\\", "https://a.example/?q=1",
+                            "a@b.example"};
+  for (const bool packed : {true, false}) {
+    Dictionary dic = Mixed("cs");
+    dic.DicInfo = info;
+    ASSERT_TRUE(SaveDictionary(dic, Path("u.dic"), "T", packed).saved);
+    Dictionary again;
+    ASSERT_EQ(LoadDictionary(again, Path("u.dic")).status, LoadStatus::Loaded);
+    EXPECT_EQ(again.DicInfo, info) << packed;
+    EXPECT_EQ(DictionaryLanguage(again), "cs");
+    EXPECT_EQ(again.Words.size(), dic.Words.size());
+    // Loaded and saved again: the same bytes.
+    const std::string bytes = Get(Path("u.dic"));
+    ASSERT_TRUE(SaveDictionary(again, Path("u.dic"), "T", packed).saved);
+    EXPECT_EQ(Get(Path("u.dic")), bytes) << packed;
+  }
+  EXPECT_TRUE(Get(Path("u.dic")).starts_with(
+      "\xEF\xBB\xBFT\r\nlanguage=cs\r\ndescription=Licence: GPL\\n\\n  indented \\\\n stays\\r\\nx=y \\\\\r\n"
+      "author=Zoë\\\\\r\nwebsite=https://a.example/?q=1\r\nemail=a@b.example\r\n\r\n@"));
+}
+
+TEST_F(UnicodeIo, FilesWithoutInfoStayByteExact) {
+  // As every earlier version wrote them; an unknown name is skipped, a lone backslash kept.
+  const std::string text = "\xEF\xBB\xBFSlovník\r\nlanguage=cs\r\n\r\n@čaj\r\ntea\r\n@řeka\r\nriver\r\n";
+  StringSink packed;
+  WritePackedUnicodeDictionary(packed, "Slovník", {{"čaj", "tea"}, {"řeka", "river"}}, "cs");
+  for (const auto& [bytes, isPacked] : {std::pair{text, false}, std::pair{packed.bytes, true}}) {
+    Put(Path("old.dic"), bytes);
+    Dictionary dic;
+    ASSERT_EQ(LoadDictionary(dic, Path("old.dic")).status, LoadStatus::Loaded);
+    EXPECT_TRUE(dic.DicInfo.Empty());
+    ASSERT_TRUE(SaveDictionary(dic, Path("again.dic"), dic.DicTitle, isPacked).saved);
+    EXPECT_EQ(Get(Path("again.dic")), bytes) << isPacked;
+  }
+  Put(Path("new.dic"), "\xEF\xBB\xBFT\r\nfuture=1\r\nwebsite=a\\b\\\r\n\r\n@a\r\n");
+  Dictionary dic;
+  ASSERT_EQ(LoadDictionary(dic, Path("new.dic")).status, LoadStatus::Loaded);
+  EXPECT_EQ(dic.DicInfo.Website, "a\\b\\");
+}
+
+TEST_F(UnicodeIo, AWindows1250SaveLeavesTheInfoOutAndSaysSo) {
+  Dictionary plain;
+  plain.Words = {{"a", "b"}};
+  ASSERT_TRUE(SaveDictionary(plain, Path("plain.dic"), "T", true).saved);
+  for (const bool packed : {true, false}) {
+    Dictionary dic;
+    dic.Words = {{"a", "b"}};
+    dic.DicInfo.Description = "GPL";
+    dic.DicInfo.Email = "a@b";
+    SaveResult saved = SaveDictionary(dic, Path("w.dic"), "T", packed);
+    ASSERT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.infoLeftOut);
+    EXPECT_EQ(dic.DicInfo.Description, "GPL");  // the dictionary keeps it
+    if (packed) {
+      EXPECT_EQ(Get(Path("w.dic")), Get(Path("plain.dic")));
+    }
+    // The same from Unicode through Save As.
+    Dictionary unicode = Mixed("");
+    unicode.Words = {{"a", "b"}};
+    unicode.DicInfo.Author = "Zoë";
+    saved = SaveDictionaryAs(unicode, Path("w.dic"), "T", packed, TextEncoding::Windows1250);
+    ASSERT_TRUE(saved.saved) << saved.message;
+    EXPECT_TRUE(saved.infoLeftOut);
+    if (packed) {
+      EXPECT_EQ(Get(Path("w.dic")), Get(Path("plain.dic")));
+    }
+    EXPECT_FALSE(SaveDictionary(plain, Path("w.dic"), "T", packed).infoLeftOut);
+  }
+  DictionaryInfo info;
+  info.Description = "GPL";
+  info.Email = "a@b";
+  EXPECT_EQ(InfoLeftOutMessage(info),
+            "The Windows-1250 formats have no place for the dictionary's properties (description and e-mail): the file "
+            "was saved without them. Save the dictionary as a Unicode one to keep them.");
+  info.Author = "x";
+  EXPECT_EQ(InfoFieldNames(info), "description, author and e-mail");
 }
 
 TEST_F(UnicodeIo, Windows1250DetourGivesBackTheSameBytes) {

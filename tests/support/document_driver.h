@@ -30,11 +30,12 @@ struct Snapshot {
   std::string title;
   TextEncoding encoding;
   std::string language;
+  DictionaryInfo info;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 inline Snapshot Take(const Dictionary& dic) {
-  return {dic.Words, dic.DicTitle, DictionaryEncoding(dic), DictionaryLanguage(dic)};
+  return {dic.Words, dic.DicTitle, DictionaryEncoding(dic), DictionaryLanguage(dic), dic.DicInfo};
 }
 
 // The order is kept and the index exact: every headword is found where it stands, and other
@@ -156,7 +157,11 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
         break;
       }
       case 4:
-        doc.Apply({SetTitle{word()}}, {StepName::Kind::Title, {}, 0});
+        if (pick(2) == 0) {
+          doc.Apply({SetTitle{word()}}, {StepName::Kind::Title, {}, 0});
+        } else {
+          doc.Apply({SetInfo{{word(), word(), {}, word()}}}, {StepName::Kind::Properties, {}, 0});
+        }
         record(before);
         break;
       case 5: {  // another encoding or language

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -285,6 +286,48 @@ TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
       {"export", Path("d.dic"), "-", "--to", "dictd"},
   };
   for (const Args& args : wrong) EXPECT_EQ(Run(args).status, kToolUsageError) << args.back();
+}
+
+TEST_F(ExchangeToolTest, TheInfoOfAFreeDictDictionaryIsKeptShownAndWarnedOf) {
+  const std::string freeDict = "/usr/share/dictd/freedict-eng-lat.index";
+  ProgramResult r = Run({"import", freeDict, Path("el.dic")});
+  ASSERT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_NE(r.out.find("The dictionary took its description and website from the input."), std::string::npos) << r.out;
+  r = Run({"info", Path("el.dic")});
+  EXPECT_TRUE(r.out.starts_with("format: packed-unicode\ntitle: English-Latin FreeDict Dictionary ver. 0.1.2\n")) << r.out;
+  // One line each, its line breaks shown as \n.
+  EXPECT_NE(r.out.find("\nlanguage: root\ndescription: English-Latin FreeDict Dictionary\\n\\nMaintainer: [up for "
+                       "grabs]\\n\\nEdition: 0.1.2\\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with("\\n   Thanks!\nwebsite: http://freedict.org/\n")) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
+
+  // Into the Windows-1250 formats: saved without it, and said so.
+  Dictionary small;
+  ConvertToUnicode(small);
+  small.Words = {{"a", "b"}};
+  small.DicInfo = {"GPL", "", "https://x.example", ""};
+  ASSERT_TRUE(SaveDictionary(small, Path("i.dic"), "T", true).saved);
+  for (const Args& args : {Args{"convert", Path("i.dic"), Path("w.dic"), "--windows-1250", "--text"},
+                           Args{"import", freeDict, Path("w.dic"), "--windows-1250", "--skip-bad"}}) {
+    r = Run(args);
+    EXPECT_EQ(r.status, kToolSuccess) << r.err;
+    EXPECT_NE(r.err.find("lexarion-tool: warning: The Windows-1250 formats have no place for the dictionary's properties "
+                         "(description and website): the file was saved without them. Save the dictionary as a Unicode "
+                         "one to keep them.\n"),
+              std::string::npos)
+        << args[0] << ": " << r.err;
+    EXPECT_EQ(Run({"info", Path("w.dic")}).out.find("description"), std::string::npos);
+  }
+
+  // Other control characters are shown escaped; empty fields not at all.
+  Dictionary dic;
+  ConvertToUnicode(dic);
+  dic.DicInfo.Author = "A\x1B[2J\tB\xE2\x80\xAE";
+  ASSERT_TRUE(SaveDictionary(dic, Path("c.dic"), "T", false).saved);
+  EXPECT_EQ(Run({"info", Path("c.dic")}).out,
+            "format: text-unicode\ntitle: T\nentries: 0\nlanguage: root\nauthor: A\\x1B[2J\\tB\\u202E\n");
 }
 
 TEST_F(ExchangeToolTest, ImportRefusesOtherProgramsFilesAndWarnsOfInexactText) {

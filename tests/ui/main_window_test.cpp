@@ -218,6 +218,8 @@ TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsHintsShortcutsAndChecks) {
       {"MSave", "&Save", "Saves dictionary to the file", QKeySequence("Ctrl+S"), -1},
       {"MSaveAs", "Save &as...", "Saves dictionary to a file", QKeySequence("Ctrl+Shift+S"), -1},
       {"MTitle", "Set &title...", "", {}, -1},
+      {"MProperties", "Dictionar&y properties...",
+       "Shows and edits the dictionary's description, author, website and e-mail", {}, -1},
       {"MDelete", "&Delete words...", "Deletes one or more words", QKeySequence("Ctrl+D"), -1},
       {"MFind", "&Find...", "Finds a text in words and descriptions", QKeySequence("Ctrl+F"), -1},
       {"MExit", "E&xit", "Exits the program", QKeySequence("Ctrl+Q"), -1},
@@ -896,6 +898,62 @@ TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
   window->MSaveAsClick();
   EXPECT_EQ(window->ApplicationTitle(), QStringLiteral("Notes [*] - Lexarion"));
   EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Notes [*] - Lexarion"));
+}
+
+TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
+  SetWords(kFruit);
+  ChangeDictionary(*window, [](Dictionary& d) {
+    ConvertToUnicode(d);
+    d.DicTitle = "Fruit";
+    d.DicInfo = {"Licence: GPL\n  v2 or later", "Zo\xC3\xAB", "https://x.example", ""};
+  });
+  window->MProperties->trigger();
+  auto* dialog = window->findChild<QDialog*>(QStringLiteral("FProperties"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("DescriptionEdit"));
+  auto* author = dialog->findChild<QLineEdit*>(QStringLiteral("AuthorEdit"));
+  auto* email = dialog->findChild<QLineEdit*>(QStringLiteral("EmailEdit"));
+  ASSERT_TRUE(description && author && email);
+  EXPECT_EQ(description->toPlainText(), QStringLiteral("Licence: GPL\n  v2 or later"));
+  EXPECT_EQ(author->text(), QStringLiteral(u"Zo\u00EB"));
+  EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("LNote"))->isVisible());  // a Unicode file keeps them
+
+  // Cancel changes nothing; OK without a change neither.
+  email->setText(QStringLiteral("a@x.example"));
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BCancel")), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  window->MPropertiesClick();
+  EXPECT_EQ(email->text(), QString());
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
+  EXPECT_FALSE(window->Dic().Modified);
+
+  window->MPropertiesClick();
+  email->setText(QStringLiteral("a@x.example"));
+  description->setPlainText(QStringLiteral("GPL 3"));
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
+  EXPECT_EQ(window->Dic().DicInfo, (DictionaryInfo{"GPL 3", "Zo\xC3\xAB", "https://x.example", "a@x.example"}));
+  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Properties"));
+  window->MUndoClick();
+  EXPECT_EQ(window->Dic().DicInfo.Description, "Licence: GPL\n  v2 or later");
+  EXPECT_FALSE(window->Dic().Modified);
+
+  // Saved as Windows-1250 the file cannot keep them: the note says so beforehand, a warning after.
+  dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("w.dic")), kPackedFilter}};
+  window->MSaveAsClick();
+  EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked.front().kind, PromptKind::Warning);
+  EXPECT_EQ(prompts.asked.front().text,
+            QStringLiteral("The Windows-1250 formats have no place for the dictionary's properties (description, "
+                           "author, website): the file was saved without them. Save the dictionary as a Unicode one to "
+                           "keep them."));
+  EXPECT_TRUE(ReadFile(dir.filePath(QStringLiteral("w.dic"))).DicInfo.Empty());
+  window->MPropertiesClick();
+  EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("LNote"))->isVisible());
+  EXPECT_EQ(author->text(), QStringLiteral(u"Zo\u00EB"));  // the window keeps them meanwhile
+  dialog->reject();
 }
 
 TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
