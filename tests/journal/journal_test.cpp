@@ -213,7 +213,7 @@ TEST_F(JournalReplay, DamagedJournalsGiveWholeRecordsOnlyAndSaySo) {
   } rows[] = {
       {"garbage", "not a journal at all", JournalProblem::NotJournal, "could not be read"},
       {"empty", "", JournalProblem::NotJournal, "could not be read"},
-      {"newer", bytes.substr(0, 8) + '\x02' + bytes.substr(9), JournalProblem::NewerVersion, "newer Lexarion (journal version 2)"},
+      {"newer", bytes.substr(0, 8) + '\x03' + bytes.substr(9), JournalProblem::NewerVersion, "newer Lexarion (journal version 3)"},
       {"header cut", bytes.substr(0, 30), JournalProblem::Damaged, "could not be read"},
   };
   for (const auto& row : rows) {
