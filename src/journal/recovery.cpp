@@ -303,6 +303,8 @@ class Replayer {
 
   ReplayResult Finish() {
     Commit();
+    // Edits that changed nothing in the end (an entry added, then removed) still count.
+    if (stepMade_ && named_ != result_.Applied) Apply({EditList{}});
     return std::move(result_);
   }
 
@@ -334,6 +336,7 @@ class Replayer {
   void Apply(lexarion::Edit edit) {
     doc_.Apply(std::move(edit), {StepName::Kind::Recovered, {}, result_.Applied}, stepMade_);
     stepMade_ = true;
+    named_ = result_.Applied;
   }
 
   static void AddRange(std::vector<EntryRange>& ranges, std::size_t first, std::size_t count) {
@@ -388,6 +391,7 @@ class Replayer {
   Document& doc_;
   ReplayResult result_;
   bool stepMade_ = false;
+  std::size_t named_ = 0;  // the count the step's name gives
   std::optional<EntryList> list_;  // the stretch so far, over the document's list
   std::optional<std::string> title_;
 };
