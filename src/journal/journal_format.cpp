@@ -229,6 +229,12 @@ void AppendDescribeItem(std::string& items, std::uint64_t position, std::uint32_
   PutText(items, text);
 }
 
+void AppendHeadwordItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text) {
+  items.push_back(static_cast<char>(kind));
+  PutText(items, headword);
+  if (kind != JournalEdit::Kind::Remove) PutText(items, text);
+}
+
 void AppendTitleItem(std::string& items, std::string_view title) {
   items.push_back(static_cast<char>(JournalEdit::Kind::Title));
   PutText(items, title);

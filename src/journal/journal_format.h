@@ -71,6 +71,9 @@ void AppendAddItem(std::string& items, std::uint64_t position, std::uint32_t twi
 void AppendRemoveItem(std::string& items, std::uint64_t position, std::uint32_t oldHash, std::string_view headword);
 void AppendDescribeItem(std::string& items, std::uint64_t position, std::uint32_t oldHash, std::string_view headword,
                         std::string_view text);
+// The version 1 form of an entry edit, by headword alone, as older journals hold it (the reader
+// takes both; this program writes the forms above).
+void AppendHeadwordItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text);
 void AppendTitleItem(std::string& items, std::string_view title);
 void AppendOrderItem(std::string& items, TextEncoding encoding, std::string_view language);
 

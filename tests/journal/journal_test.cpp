@@ -172,17 +172,12 @@ TEST_F(JournalReplay, OnAChangedFileRepeatedHeadwordsAreToldApartByTheirOldText)
 
 // A journal of the previous version names entries by headword alone, and still replays.
 TEST_F(JournalReplay, AVersion1JournalStillReplaysByHeadword) {
-  const auto item = [](std::string& items, JournalEdit::Kind kind, std::string headword, std::optional<std::string> text) {
-    items.push_back(static_cast<char>(kind));
-    items += static_cast<char>(headword.size()) + headword;
-    if (text) items += static_cast<char>(text->size()) + *text;
-  };
   std::string items;
-  item(items, JournalEdit::Kind::Describe, "pear", "yellow");
-  item(items, JournalEdit::Kind::Remove, "plum", std::nullopt);
-  item(items, JournalEdit::Kind::Add, "fig", "sweet");
-  item(items, JournalEdit::Kind::Add, "apple", "again");
-  item(items, JournalEdit::Kind::Describe, "apple", "crisp");
+  AppendHeadwordItem(items, JournalEdit::Kind::Describe, "pear", "yellow");
+  AppendHeadwordItem(items, JournalEdit::Kind::Remove, "plum", {});
+  AppendHeadwordItem(items, JournalEdit::Kind::Add, "fig", "sweet");
+  AppendHeadwordItem(items, JournalEdit::Kind::Add, "apple", "again");
+  AppendHeadwordItem(items, JournalEdit::Kind::Describe, "apple", "crisp");
   JournalHeader header;
   header.Version = 1;
   header.BasePath = Path("v.dic");
