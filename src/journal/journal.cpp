@@ -122,8 +122,8 @@ void Journal::BeforeChange(const DocumentChange& change) {
 
 namespace {
 
-// Entries beside the new one at `at` with its headword (case ignored), as the list stood when it
-// went in: the change's own entries behind it were not there yet.
+// Entries beside the new one at `at` with its headword (case ignored, up to kMaxTwins), as the
+// list stood when it went in: the change's own entries behind it were not there yet.
 std::uint32_t TwinsOf(const Dictionary& dic, std::size_t at, const std::vector<EntryRange>& inserted) {
   const TWordList& words = dic.Words;
   const auto later = [&inserted](std::size_t j) {
@@ -132,8 +132,11 @@ std::uint32_t TwinsOf(const Dictionary& dic, std::size_t at, const std::vector<E
     return it != inserted.begin() && j < std::prev(it)->First + std::prev(it)->Count;
   };
   std::uint32_t twins = 0;
-  for (std::size_t j = at; j > 0 && TakenForOne(dic, words[j - 1].Word, words[at].Word); --j) ++twins;
-  for (std::size_t j = at + 1; j < words.size() && TakenForOne(dic, words[j].Word, words[at].Word); ++j) {
+  for (std::size_t j = at; j > 0 && twins < kMaxTwins && TakenForOne(dic, words[j - 1].Word, words[at].Word); --j) {
+    ++twins;
+  }
+  for (std::size_t j = at + 1;
+       j < words.size() && twins < kMaxTwins && TakenForOne(dic, words[j].Word, words[at].Word); ++j) {
     if (!later(j)) ++twins;
   }
   return twins;

@@ -62,6 +62,10 @@ struct JournalEdit {
   std::uint32_t Twins = 0;                // Add: entries with its headword (case ignored) beside it
 };
 
+// An addition counts the entries beside it with its headword up to this many: enough to tell
+// twins apart, and a file of one headword repeated a million times costs no more.
+inline constexpr std::uint32_t kMaxTwins = 64;
+
 // The short hash by which an edit knows the old description of its entry.
 std::uint32_t DescriptionHash(std::string_view description);
 

@@ -228,6 +228,11 @@ class EntryList {
   bool changed_ = false;
 };
 
+// An entry not at its place is looked for among at most this many entries that share its
+// headword: a journal of edits that all miss their places, on a file of one headword repeated
+// a million times, still replays in bounded time. Past them the edit is listed.
+constexpr std::size_t kSearchedTwins = 256;
+
 // Replays the entry edits of a stretch of the journal in one encoding and order on an EntryList,
 // then applies them to the document as three large edits: descriptions, removals, insertions.
 class Replayer {
@@ -267,8 +272,10 @@ class Replayer {
         // it had beside it, it is there already.
         at = LowerBound(e.Headword);
         const std::size_t first = at;
-        while (at < list.Size() && TakenForOne(doc_.Dic(), list.At(at).Word, e.Headword)) ++at;
-        if (at - first > e.Twins) return Refuse(e, "already in the dictionary");
+        while (at < list.Size() && at - first <= e.Twins && TakenForOne(doc_.Dic(), list.At(at).Word, e.Headword)) {
+          ++at;
+        }
+        if (at - first > e.Twins && e.Twins < kMaxTwins) return Refuse(e, "already in the dictionary");
       }
       list.Insert(at, std::string(e.Headword), std::string(e.Text));
       ++result_.Applied;
@@ -282,12 +289,16 @@ class Replayer {
       at = static_cast<std::size_t>(*e.Position);
     } else {
       std::size_t found = 0;
-      for (std::size_t p = LowerBound(e.Headword);
-           p < list.Size() && TakenForOne(doc_.Dic(), list.At(p).Word, e.Headword); ++p) {
+      const std::size_t first = LowerBound(e.Headword);
+      std::size_t p = first;
+      for (; p < list.Size() && p - first < kSearchedTwins && found < 2 &&
+             TakenForOne(doc_.Dic(), list.At(p).Word, e.Headword);
+           ++p) {
         if (!fits(list.At(p))) continue;
         if (!at) at = p;
         ++found;
       }
+      if (found == 0 && p - first == kSearchedTwins) return Refuse(e, "too many entries have this headword");
       if (found == 0) return Refuse(e, "no longer in the dictionary");
       // An edit that names its place was made to one of them; which, cannot be told. One by
       // headword alone takes the first, as it always did.
@@ -321,11 +332,16 @@ class Replayer {
     return (p == 0 || Compare(list_->At(p - 1).Word, word) <= 0) &&
            (p == list_->Size() || Compare(word, list_->At(p).Word) <= 0);
   }
-  // The entries with the headword `word` around place p.
+  // The entries with the headword `word` around place p, up to kMaxTwins as the writer counts.
   std::uint32_t Twins(std::size_t p, std::string_view word) const {
     std::uint32_t twins = 0;
-    for (std::size_t j = p; j > 0 && TakenForOne(doc_.Dic(), list_->At(j - 1).Word, word); --j) ++twins;
-    for (std::size_t j = p; j < list_->Size() && TakenForOne(doc_.Dic(), list_->At(j).Word, word); ++j) ++twins;
+    for (std::size_t j = p; j > 0 && twins < kMaxTwins && TakenForOne(doc_.Dic(), list_->At(j - 1).Word, word); --j) {
+      ++twins;
+    }
+    for (std::size_t j = p; j < list_->Size() && twins < kMaxTwins && TakenForOne(doc_.Dic(), list_->At(j).Word, word);
+         ++j) {
+      ++twins;
+    }
     return twins;
   }
 

@@ -157,6 +157,10 @@ TEST_F(JournalReplay, OnAChangedFileRepeatedHeadwordsAreToldApartByTheirOldText)
       {"its old text gone", {{"apple", "first"}, {"apple", "other"}, {"Apple", "changed"}},
        {{"apple", "first"}, {"apple", "other"}, {"Apple", "changed"}},
        {"describe \u201Capple\u201D: no longer in the dictionary", "remove \u201CApple\u201D: no longer in the dictionary"}},
+      // Among hundreds of entries of one headword the search stops, so that it takes bounded time.
+      {"hundreds alike", TWordList(300, TWord{"apple", "x"}), TWordList(300, TWord{"apple", "x"}),
+       {"describe \u201Capple\u201D: too many entries have this headword",
+        "remove \u201CApple\u201D: too many entries have this headword"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
