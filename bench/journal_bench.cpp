@@ -41,13 +41,16 @@ Folder& TheFolder() {
   return folder;
 }
 
-Dictionary Generated(std::size_t count) {
+// The generated dictionary, as the benchmark file holds it (with its repeated headwords) or, with
+// `unique`, each headword once.
+Dictionary Generated(std::size_t count, bool unique = true) {
   Dictionary dic;
   dic.Words = GenerateSortedWords(count);
-  // The generated list repeats some headwords; a dictionary holds each once.
-  dic.Words.erase(std::unique(dic.Words.begin(), dic.Words.end(),
-                              [](const TWord& a, const TWord& b) { return SameHeadword(a.Word, b.Word); }),
-                  dic.Words.end());
+  if (unique) {
+    dic.Words.erase(std::unique(dic.Words.begin(), dic.Words.end(),
+                                [](const TWord& a, const TWord& b) { return SameHeadword(a.Word, b.Word); }),
+                    dic.Words.end());
+  }
   RebuildIndex(dic);
   dic.DicFileName = (TheFolder().path / "bench.dic").string();
   return dic;
@@ -95,43 +98,101 @@ void BM_JournalAppendAdd(benchmark::State& state) {
   journal.Discard();
 }
 
+// Places in a list that changes: a Fenwick tree over every entry the list ever holds, in the
+// list's order, counting those it holds now.
+class Places {
+ public:
+  explicit Places(std::size_t n) : tree_(n + 1) {}
+  void Add(std::size_t slot, int d) {
+    for (std::size_t i = slot + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += d;
+  }
+  std::size_t Before(std::size_t slot) const {
+    long sum = 0;
+    for (std::size_t i = slot; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return static_cast<std::size_t>(sum);
+  }
+
+ private:
+  std::vector<long> tree_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+    throw std::runtime_error("cannot write the journal");
+  }
+}
+
 // A journal of 100,000 edits on the 1,000,000-entry dictionary: descriptions of old entries,
-// new entries, removals, and descriptions of the new ones, in records of 500.
+// new entries, removals, and descriptions of the new ones, in records of 500, each naming its
+// entry's place as the window's journal would (the places found without moving a million
+// entries per edit).
 std::string WriteJournal(const Dictionary& base, std::size_t edits) {
   const std::string path = (TheFolder().path / "recover.journal").string();
+  const std::size_t n = base.Words.size();
+  const std::size_t even = n & ~std::size_t{1};
+  const auto old = [&](std::size_t i) { return (i * 7919 * 2) % even; };
+  // The new words, and every entry's slot in the order of the list that holds them all.
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < edits; ++i) {
+    if (i % 10 >= 4 && i % 10 <= 6) words.push_back(base.Words[old(i)].Word + "q" + std::to_string(i));
+  }
+  std::vector<std::size_t> added(words.size());
+  for (std::size_t k = 0; k < added.size(); ++k) added[k] = k;
+  std::stable_sort(added.begin(), added.end(),
+                   [&](std::size_t a, std::size_t b) { return CompareWordOrder(words[a], words[b]) < 0; });
+  std::vector<std::size_t> slot(n + words.size());
+  for (std::size_t b = 0, a = 0, s = 0; b < n || a < added.size(); ++s) {
+    if (a == added.size() || (b < n && CompareWordOrder(base.Words[b].Word, words[added[a]]) <= 0)) {
+      slot[b++] = s;
+    } else {
+      slot[n + added[a++]] = s;
+    }
+  }
+  Places places(slot.size());
+  for (std::size_t b = 0; b < n; ++b) places.Add(slot[b], 1);
+  std::vector<std::string> descriptions(slot.size());
+  for (std::size_t b = 0; b < n; ++b) descriptions[b] = base.Words[b].Description;
+
   JournalHeader header;
   header.BasePath = base.DicFileName;
   std::string bytes = EncodeHeader(header);
   std::string items;
   std::uint32_t count = 0;
-  std::vector<std::string> added;
+  std::size_t newest = 0;  // the last new entry
+  std::size_t made = 0;
   std::size_t removed = 0;
+  const auto describe = [&](std::size_t id, std::string text) {
+    AppendDescribeItem(items, places.Before(slot[id]), DescriptionHash(descriptions[id]),
+                       id < n ? base.Words[id].Word : words[id - n], text);
+    descriptions[id] = std::move(text);
+  };
   for (std::size_t i = 0; i < edits; ++i) {
     // Described entries at even places, removed ones at odd places: each edit applies.
-    const std::size_t old = (i * 7919 * 2) % (base.Words.size() & ~std::size_t{1});
     switch (i % 10) {
       case 0:
       case 1:
       case 2:
       case 3:
-        AppendEntryItem(items, JournalEdit::Kind::Describe, base.Words[old].Word, "edited " + std::to_string(i));
+        describe(old(i), "edited " + std::to_string(i));
         break;
       case 4:
       case 5:
-      case 6: {
-        std::string word = base.Words[old].Word + "q" + std::to_string(i);
-        AppendEntryItem(items, JournalEdit::Kind::Add, word, "new entry");
-        added.push_back(std::move(word));
+      case 6:
+        newest = n + made++;
+        places.Add(slot[newest], 1);
+        descriptions[newest] = "new entry";
+        AppendAddItem(items, places.Before(slot[newest]), 0, words[newest - n], "new entry");
         break;
-      }
       case 7:
       case 8: {
-        const std::size_t gone = (removed++ * 30 + 1) % (base.Words.size() & ~std::size_t{1});
-        AppendEntryItem(items, JournalEdit::Kind::Remove, base.Words[gone].Word, {});
+        const std::size_t gone = (removed++ * 30 + 1) % even;
+        AppendRemoveItem(items, places.Before(slot[gone]), DescriptionHash(descriptions[gone]), base.Words[gone].Word);
+        places.Add(slot[gone], -1);
         break;
       }
       default:
-        AppendEntryItem(items, JournalEdit::Kind::Describe, added.back(), "described again");
+        describe(newest, "described again");
     }
     if (++count == 500) {
       bytes += EncodeRecord(items, count);
@@ -140,20 +201,15 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
     }
   }
   if (count > 0) bytes += EncodeRecord(items, count);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
-    throw std::runtime_error("cannot write the journal");
-  }
+  WriteFile(path, bytes);
   return path;
 }
 
-void BM_RecoverJournal(benchmark::State& state) {
-  const auto entries = static_cast<std::size_t>(state.range(0));
-  const auto edits = static_cast<std::size_t>(state.range(1));
-  const Dictionary base = Generated(entries);
-  const std::string path = WriteJournal(base, edits);
+// Replays the journal at `path` onto `base` as often as asked; the counters tell what applied.
+void Recover(benchmark::State& state, const Dictionary& base, const std::string& path, const TWordList* expected) {
   std::size_t applied = 0;
   std::size_t refused = 0;
+  bool exact = true;
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<Document>(base);
@@ -163,17 +219,53 @@ void BM_RecoverJournal(benchmark::State& state) {
     applied = result.Applied;
     refused = result.NotApplied.size();
     state.PauseTiming();
+    if (expected != nullptr) exact = exact && doc->Dic().Words == *expected;
     doc.reset();
     state.ResumeTiming();
   }
   state.counters["applied"] = static_cast<double>(applied);
   state.counters["not applied"] = static_cast<double>(refused);
+  if (expected != nullptr) state.counters["exact"] = exact ? 1 : 0;
+}
+
+void BM_RecoverJournal(benchmark::State& state) {
+  const Dictionary base = Generated(static_cast<std::size_t>(state.range(0)), false);
+  Recover(state, base, WriteJournal(base, static_cast<std::size_t>(state.range(1))), nullptr);
+}
+
+// Descriptions typed into the generated dictionary as it is, repeated headwords and all, a
+// quarter of them into the later entries of repeated headwords; the journal written by the
+// window's own journal. Every edit must land on its entry.
+void BM_RecoverDescriptions(benchmark::State& state) {
+  const Dictionary base = Generated(static_cast<std::size_t>(state.range(0)), false);
+  const auto edits = static_cast<std::size_t>(state.range(1));
+  std::vector<std::size_t> repeats;  // entries whose headword the entry before has too
+  for (std::size_t i = 1; i < base.Words.size(); ++i) {
+    if (SameHeadword(base.Words[i - 1].Word, base.Words[i].Word)) repeats.push_back(i);
+  }
+  Document doc(base);
+  std::string path;
+  {
+    Journal journal(doc, BaseOf(doc.Dic(), std::nullopt), Journal::Writer::Caller);
+    for (std::size_t i = 0; i < edits; ++i) {
+      const std::size_t at = i % 4 == 0 && !repeats.empty() ? repeats[(i / 4 * 7919) % repeats.size()]
+                                                            : (i * 104729) % base.Words.size();
+      doc.SetDescription(at, "typed " + std::to_string(i));
+      if (i % 500 == 499) journal.Flush();
+    }
+    journal.Flush();
+    if (!journal.Sync()) throw std::runtime_error(journal.LastError());
+    path = journal.Path();
+  }
+  state.counters["repeated headwords"] = static_cast<double>(repeats.size());
+  Recover(state, base, path, &doc.Dic().Words);
 }
 
 BENCHMARK(BM_EditWithoutJournal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditWithJournal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JournalAppendAdd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecoverJournal)->Args({100000, 10000})->Args({1000000, 100000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecoverDescriptions)->Args({1000000, 100000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace lexarion

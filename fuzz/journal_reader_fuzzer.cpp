@@ -1,6 +1,6 @@
 // The journal reader on any bytes: it never reads past its input or its memory bound, gives
-// only edits that can be, reads back what it would write, and its edits replay into a
-// dictionary that keeps its order and index.
+// only edits that can be, reads back what it would write (either version's items), and its
+// edits replay into a dictionary that keeps its order and index.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       default:
         Check(!e.Headword.empty(), "headwords are never empty");
-        AppendEntryItem(items, e.kind, e.Headword, e.Text);
+        Check(e.OldHash.has_value() == (e.Position && e.kind != JournalEdit::Kind::Add),
+              "a placed removal or description has its old text's hash, nothing else has one");
+        if (!e.Position) {
+          AppendHeadwordItem(items, e.kind, e.Headword, e.Text);
+        } else if (e.kind == JournalEdit::Kind::Add) {
+          AppendAddItem(items, *e.Position, e.Twins, e.Headword, e.Text);
+        } else if (e.kind == JournalEdit::Kind::Remove) {
+          AppendRemoveItem(items, *e.Position, *e.OldHash, e.Headword);
+        } else {
+          AppendDescribeItem(items, *e.Position, *e.OldHash, e.Headword, e.Text);
+        }
     }
     Check(!unicode || (IsValidUtf8(e.Headword) && IsValidUtf8(e.Text)), "Unicode texts are UTF-8");
   }
@@ -62,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!back.Incomplete() && back.Edits.size() == c.Edits.size(), "what it reads it writes back");
   for (std::size_t i = 0; i < c.Edits.size(); ++i) {
     Check(back.Edits[i].kind == c.Edits[i].kind && back.Edits[i].Headword == c.Edits[i].Headword &&
-              back.Edits[i].Text == c.Edits[i].Text && back.Edits[i].Encoding == c.Edits[i].Encoding,
+              back.Edits[i].Text == c.Edits[i].Text && back.Edits[i].Encoding == c.Edits[i].Encoding &&
+              back.Edits[i].Position == c.Edits[i].Position && back.Edits[i].OldHash == c.Edits[i].OldHash &&
+              back.Edits[i].Twins == c.Edits[i].Twins,
           "the same edits");
   }
   // Replayed on a small dictionary of the header's encoding: a sound dictionary, one step.
@@ -75,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(result.Applied + result.NotApplied.size() == c.Edits.size(), "every edit applied or listed");
   Check(doc.Steps() <= 1, "one step at most");
   try {
-    testing::CheckIndex(doc.Dic(), {"a", "b", "c"});
+    testing::CheckIndex(doc.Dic(), {"a", "b", "c"}, true);  // an addition beside its twin may repeat a headword
   } catch (const testing::DriverFailure& failure) {
     Fail(failure.what());
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -95,15 +96,53 @@ void Journal::Append() {
   lastDescribe_ = std::string::npos;
 }
 
+bool Journal::TypingOn(const DocumentChange& change) const {
+  if (lastDescribe_ == std::string::npos || change.Ranges.size() != 1) return false;
+  const std::size_t at = change.Ranges.front().First;
+  return at == lastDescribedAt_ && doc_.Dic().Words[at].Word == lastDescribed_;
+}
+
 void Journal::BeforeChange(const DocumentChange& change) {
-  if (change.kind != DocumentChange::Kind::Removed || stopped_) return;
-  // The headwords must be taken now: after the change they are gone.
+  if (stopped_) return;
+  // The old texts must be taken now: after the change they are gone.
   const TWordList& words = doc_.Dic().Words;
-  removing_.clear();
-  for (const EntryRange& r : change.Ranges) {
-    for (std::size_t i = r.First; i < r.First + r.Count && i < words.size(); ++i) removing_.push_back(words[i].Word);
+  if (change.kind == DocumentChange::Kind::Removed) {
+    removing_.clear();
+    for (const EntryRange& r : change.Ranges) {
+      for (std::size_t i = r.First; i < r.First + r.Count && i < words.size(); ++i) {
+        // Replayed one by one, each leaves from where the earlier ones left it.
+        removing_.push_back({i - removing_.size(), DescriptionHash(words[i].Description), words[i].Word});
+      }
+    }
+  } else if (change.kind == DocumentChange::Kind::Described && !TypingOn(change)) {
+    describing_.clear();
+    for (const EntryRange& r : change.Ranges) describing_.push_back(DescriptionHash(words[r.First].Description));
   }
 }
+
+namespace {
+
+// Entries beside the new one at `at` with its headword (case ignored, up to kMaxTwins), as the
+// list stood when it went in: the change's own entries behind it were not there yet.
+std::uint32_t TwinsOf(const Dictionary& dic, std::size_t at, const std::vector<EntryRange>& inserted) {
+  const TWordList& words = dic.Words;
+  const auto later = [&inserted](std::size_t j) {
+    const auto it = std::upper_bound(inserted.begin(), inserted.end(), j,
+                                     [](std::size_t p, const EntryRange& r) { return p < r.First; });
+    return it != inserted.begin() && j < std::prev(it)->First + std::prev(it)->Count;
+  };
+  std::uint32_t twins = 0;
+  for (std::size_t j = at; j > 0 && twins < kMaxTwins && TakenForOne(dic, words[j - 1].Word, words[at].Word); --j) {
+    ++twins;
+  }
+  for (std::size_t j = at + 1;
+       j < words.size() && twins < kMaxTwins && TakenForOne(dic, words[j].Word, words[at].Word); ++j) {
+    if (!later(j)) ++twins;
+  }
+  return twins;
+}
+
+} // namespace
 
 void Journal::AfterChange(const DocumentChange& change) {
   if (change.kind == DocumentChange::Kind::Reset) {
@@ -116,35 +155,41 @@ void Journal::AfterChange(const DocumentChange& change) {
     case DocumentChange::Kind::Inserted:
       for (const EntryRange& r : change.Ranges) {
         for (std::size_t i = r.First; i < r.First + r.Count; ++i) {
-          AppendEntryItem(items_, JournalEdit::Kind::Add, dic.Words[i].Word, dic.Words[i].Description);
+          AppendAddItem(items_, i, TwinsOf(dic, i, change.Ranges), dic.Words[i].Word, dic.Words[i].Description);
           Append();
         }
       }
       break;
     case DocumentChange::Kind::Removed:
-      for (const std::string& word : removing_) {
-        AppendEntryItem(items_, JournalEdit::Kind::Remove, word, {});
+      for (const Removing& r : removing_) {
+        AppendRemoveItem(items_, r.position, r.hash, r.word);
         Append();
       }
       removing_.clear();
       break;
     case DocumentChange::Kind::Described: {
-      // Typing in one entry: each keystroke's text replaces the last one's in the record.
-      const bool one = change.Ranges.size() == 1;
-      const std::string& word = one ? dic.Words[change.Ranges.front().First].Word : std::string();
-      if (one && lastDescribe_ != std::string::npos && lastDescribed_ == word) {
+      // Typing in one entry: each keystroke's text replaces the last one's in the record, which
+      // keeps the hash of the text before the first.
+      const bool typing = TypingOn(change);
+      if (typing) {
         items_.resize(lastDescribe_);
         --count_;
+        describing_.assign(1, lastDescribedHash_);
       }
       const std::size_t at = items_.size();
-      for (const EntryRange& r : change.Ranges) {
-        AppendEntryItem(items_, JournalEdit::Kind::Describe, dic.Words[r.First].Word, dic.Words[r.First].Description);
+      for (std::size_t k = 0; k < change.Ranges.size(); ++k) {
+        const std::size_t p = change.Ranges[k].First;
+        const std::uint32_t hash = k < describing_.size() ? describing_[k] : 0;
+        AppendDescribeItem(items_, p, hash, dic.Words[p].Word, dic.Words[p].Description);
         Append();
       }
-      if (one) {
+      if (change.Ranges.size() == 1) {
         lastDescribe_ = at;
-        lastDescribed_ = word;
+        lastDescribedAt_ = change.Ranges.front().First;
+        lastDescribed_ = dic.Words[lastDescribedAt_].Word;
+        lastDescribedHash_ = describing_.empty() ? 0 : describing_.front();
       }
+      describing_.clear();
       break;
     }
     case DocumentChange::Kind::Reordered:

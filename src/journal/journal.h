@@ -1,6 +1,6 @@
 #pragma once
-// The journal of unsaved edits: a document listener that writes down every change by
-// headword as it happens, so that a crash loses at most the last moment of work.
+// The journal of unsaved edits: a document listener that writes down every change (an entry by
+// its place and headword) as it happens, so that a crash loses at most the last moment of work.
 //
 // On the edit path a change only appends a few bytes to a buffer (about a microsecond). Flush()
 // hands what is buffered to the disk as one record; the window calls it from a short timer
@@ -80,6 +80,8 @@ class Journal final : public DocumentListener {
 
  private:
   void Append();  // bookkeeping after an item was appended
+  // Whether `change` is more typing into the entry the last item describes.
+  bool TypingOn(const DocumentChange& change) const;
   bool WriteOut(std::string records);
   bool Create();
   void CloseAndRemove();
@@ -93,8 +95,17 @@ class Journal final : public DocumentListener {
   std::string items_;
   std::uint32_t count_ = 0;
   std::size_t lastDescribe_ = std::string::npos;  // where the last item starts, when it describes one entry
+  std::size_t lastDescribedAt_ = 0;               // that entry's place, headword and old description
   std::string lastDescribed_;
-  std::vector<std::string> removing_;  // headwords told before a removal
+  std::uint32_t lastDescribedHash_ = 0;
+  // Taken before a change, when the old state is still there.
+  struct Removing {
+    std::size_t position;  // its place once the entries before it in the change are gone
+    std::uint32_t hash;
+    std::string word;
+  };
+  std::vector<Removing> removing_;
+  std::vector<std::uint32_t> describing_;  // the old descriptions' hashes
 
   // The file side, under fileMutex_.
   mutable std::mutex fileMutex_;

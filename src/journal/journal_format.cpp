@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "files/file_descriptor.h"
@@ -18,6 +19,12 @@ namespace {
 constexpr std::string_view kMagic("LXJRNL\r\n", 8);
 constexpr std::size_t kRecordHead = 12;
 constexpr std::uint32_t kMaxHeaderBytes = 1u << 20;
+
+// The kinds of items on disk: 1 to 5 as JournalEdit::Kind, and the entry edits of version 2
+// that also name the entry's place.
+constexpr std::uint8_t kAddAt = 6;       // position, twins, headword, text
+constexpr std::uint8_t kRemoveAt = 7;    // position, old hash, headword
+constexpr std::uint8_t kDescribeAt = 8;  // position, old hash, headword, text
 
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
@@ -132,9 +139,22 @@ bool ParseItems(std::string_view items, std::uint32_t count, TextEncoding& encod
   for (std::uint32_t i = 0; i < count; ++i) {
     if (in.empty()) break;
     JournalEdit e;
-    e.kind = static_cast<JournalEdit::Kind>(in.Fixed(1));
+    std::uint64_t wire = in.Fixed(1);
     e.Encoding = current;
     bool good = in.ok();
+    if (wire >= kAddAt && wire <= kDescribeAt) {
+      e.Position = in.Varint();
+      if (wire == kAddAt) {
+        const std::uint64_t twins = in.Varint();
+        good = twins <= UINT32_MAX;
+        e.Twins = static_cast<std::uint32_t>(twins);
+      } else {
+        e.OldHash = static_cast<std::uint32_t>(in.Fixed(4));
+      }
+      wire -= kAddAt - static_cast<std::uint8_t>(JournalEdit::Kind::Add);
+    }
+    e.kind = static_cast<JournalEdit::Kind>(wire);
+    good = good && in.ok();
     switch (e.kind) {
       case JournalEdit::Kind::Add:
       case JournalEdit::Kind::Describe:
@@ -175,7 +195,41 @@ bool ParseItems(std::string_view items, std::uint32_t count, TextEncoding& encod
 
 } // namespace
 
-void AppendEntryItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text) {
+std::uint32_t DescriptionHash(std::string_view description) { return Crc32(description); }
+
+void AppendAddItem(std::string& items, std::uint64_t position, std::uint32_t twins, std::string_view headword,
+                   std::string_view text) {
+  items.push_back(static_cast<char>(kAddAt));
+  PutVarint(items, position);
+  PutVarint(items, twins);
+  PutText(items, headword);
+  PutText(items, text);
+}
+
+namespace {
+
+// The head of an item that names an entry by place, old description and headword.
+void PutPlacedItem(std::string& items, std::uint8_t kind, std::uint64_t position, std::uint32_t oldHash,
+                   std::string_view headword) {
+  items.push_back(static_cast<char>(kind));
+  PutVarint(items, position);
+  PutU32(items, oldHash);
+  PutText(items, headword);
+}
+
+} // namespace
+
+void AppendRemoveItem(std::string& items, std::uint64_t position, std::uint32_t oldHash, std::string_view headword) {
+  PutPlacedItem(items, kRemoveAt, position, oldHash, headword);
+}
+
+void AppendDescribeItem(std::string& items, std::uint64_t position, std::uint32_t oldHash, std::string_view headword,
+                        std::string_view text) {
+  PutPlacedItem(items, kDescribeAt, position, oldHash, headword);
+  PutText(items, text);
+}
+
+void AppendHeadwordItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text) {
   items.push_back(static_cast<char>(kind));
   PutText(items, headword);
   if (kind != JournalEdit::Kind::Remove) PutText(items, text);

@@ -4,7 +4,8 @@
 //
 //   header  "LXJRNL\r\n", u32 version, u32 length, u32 CRC-32 of the fields, then the fields
 //   record  u32 length, u32 edits, u32 CRC-32 (of length, edits and items), then the items
-//   item    u8 kind, then texts as a LEB128 length and bytes (see JournalEdit)
+//   item    u8 kind, then its fields: numbers as LEB128, hashes as u32, texts as a LEB128
+//           length and bytes (see JournalEdit)
 //
 // Numbers are little-endian. Texts are dictionary bytes in the encoding in force: the base's,
 // until an Order item changes it.
@@ -23,7 +24,9 @@
 
 namespace lexarion {
 
-inline constexpr std::uint32_t kJournalVersion = 1;
+// Version 2 names an entry by its place as well as its headword; version 1 (by headword alone)
+// is still read.
+inline constexpr std::uint32_t kJournalVersion = 2;
 // A journal larger than this is not read (1 GiB).
 inline constexpr std::uint64_t kMaxJournalBytes = std::uint64_t{1} << 30;
 
@@ -38,7 +41,12 @@ struct JournalHeader {
   std::int64_t StartedNs = 0;  // when the journal began, nanoseconds since the epoch
 };
 
-// One edit, naming its entry by headword. Views into the JournalContents that holds it.
+// One edit. Views into the JournalContents that holds it.
+//
+// An entry edit names its entry by headword and, since version 2, by its place in the list as it
+// was when the edit was made (Add: the place it took; Remove: the place it left), with the hash
+// of its old description (Remove, Describe) or the number of entries that had its headword
+// already (Add): repeated headwords tell apart. Version 1 items carry the headword alone.
 struct JournalEdit {
   enum class Kind : std::uint8_t {
     Add = 1,       // Headword, Text: a new entry
@@ -51,10 +59,27 @@ struct JournalEdit {
   std::string_view Headword;
   std::string_view Text;
   TextEncoding Encoding = TextEncoding::Windows1250;  // of the texts; for Order the new one
+  std::optional<std::uint64_t> Position;  // the entry's place (version 2)
+  std::optional<std::uint32_t> OldHash;   // Remove, Describe: DescriptionHash of the old text (version 2)
+  std::uint32_t Twins = 0;                // Add: entries with its headword (case ignored) beside it
 };
 
+// An addition counts the entries beside it with its headword up to this many: enough to tell
+// twins apart, and a file of one headword repeated a million times costs no more.
+inline constexpr std::uint32_t kMaxTwins = 64;
+
+// The short hash by which an edit knows the old description of its entry.
+std::uint32_t DescriptionHash(std::string_view description);
+
 // Appending to the items of a record.
-void AppendEntryItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text);
+void AppendAddItem(std::string& items, std::uint64_t position, std::uint32_t twins, std::string_view headword,
+                   std::string_view text);
+void AppendRemoveItem(std::string& items, std::uint64_t position, std::uint32_t oldHash, std::string_view headword);
+void AppendDescribeItem(std::string& items, std::uint64_t position, std::uint32_t oldHash, std::string_view headword,
+                        std::string_view text);
+// The version 1 form of an entry edit, by headword alone, as older journals hold it (the reader
+// takes both; this program writes the forms above).
+void AppendHeadwordItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text);
 void AppendTitleItem(std::string& items, std::string_view title);
 void AppendOrderItem(std::string& items, TextEncoding encoding, std::string_view language);
 

@@ -11,7 +11,6 @@
 #include <functional>
 #include <tuple>
 #include <ctime>
-#include <unordered_map>
 
 #include "files/display_text.h"
 #include "files/file_descriptor.h"
@@ -50,13 +49,202 @@ std::string Utf8(std::string_view text, TextEncoding encoding) {
   return encoding == TextEncoding::Unicode ? std::string(text) : Cp1250ToUtf8(text);
 }
 
-// The key under which FindWord takes two headwords for one.
-std::string MatchKey(const Dictionary& dic, std::string_view word) {
-  return dic.DicCollation ? Utf8Fold(word) : LowerText(word);
-}
+// The word list as a stretch of the journal leaves it, over the dictionary's list before it:
+// runs of its entries as they are, and single entries that are new or newly described, in a
+// tree balanced by random priorities and ordered by place (a treap), so that each edit at a
+// place costs O(log n) however many entries it moves.
+class EntryList {
+ public:
+  struct Entry {
+    std::string Word;
+    std::string Description;
+    std::optional<std::size_t> Base;  // its place in the list before, unless new
+  };
+  struct View {
+    std::string_view Word;
+    std::string_view Description;
+  };
 
-// Gathers the entry edits of a stretch of the journal in one encoding and order by headword,
-// then applies them as three large edits: descriptions, removals, insertions.
+  explicit EntryList(const TWordList& base) : base_(base) {
+    nodes_.push_back({});  // 0: no node
+    if (!base.empty()) root_ = Make(false, 0, base.size());
+  }
+
+  std::size_t Size() const { return SizeOf(root_); }
+  bool Changed() const { return changed_; }
+
+  View At(std::size_t p) const {
+    std::uint32_t t = root_;
+    for (;;) {
+      const Node& n = nodes_[t];
+      const std::size_t left = SizeOf(n.left);
+      if (p < left) {
+        t = n.left;
+      } else if (p < left + n.count) {
+        return ViewOf(n, p - left);
+      } else {
+        p -= left + n.count;
+        t = n.right;
+      }
+    }
+  }
+
+  void Insert(std::size_t p, std::string word, std::string description) {
+    entries_.push_back({std::move(word), std::move(description), std::nullopt});
+    const std::uint32_t n = Make(true, entries_.size() - 1, 1);
+    changed_ = true;
+    const auto [a, b] = Split(root_, p);
+    root_ = Merge(Merge(a, n), b);
+  }
+
+  void Erase(std::size_t p) {
+    const auto [a, b] = Split(root_, p);
+    root_ = Merge(a, Split(b, 1).second);
+    changed_ = true;
+  }
+
+  void Describe(std::size_t p, std::string description) {
+    const auto [a, b] = Split(root_, p);
+    const auto [one, c] = Split(b, 1);
+    Node& n = nodes_[one];
+    if (!n.entry) {
+      entries_.push_back({base_[n.first].Word, {}, n.first});
+      n.entry = true;
+      n.first = entries_.size() - 1;
+    }
+    entries_[n.first].Description = std::move(description);
+    changed_ = true;
+    root_ = Merge(Merge(a, one), c);
+  }
+
+  // The first place whose headword does not go before `word` (the list is in order).
+  template <typename Compare>
+  std::size_t LowerBound(std::string_view word, const Compare& compare) const {
+    std::size_t found = Size();
+    std::size_t offset = 0;
+    for (std::uint32_t t = root_; t != 0;) {
+      const Node& n = nodes_[t];
+      const std::size_t left = SizeOf(n.left);
+      if (compare(ViewOf(n, 0).Word, word) >= 0) {
+        found = offset + left;
+        t = n.left;
+        continue;
+      }
+      if (!n.entry) {
+        const auto from = base_.begin() + static_cast<std::ptrdiff_t>(n.first);
+        const auto it = std::partition_point(from + 1, from + static_cast<std::ptrdiff_t>(n.count),
+                                             [&](const TWord& w) { return compare(w.Word, word) < 0; });
+        if (it != from + static_cast<std::ptrdiff_t>(n.count)) return offset + left + static_cast<std::size_t>(it - from);
+      }
+      offset += left + n.count;
+      t = n.right;
+    }
+    return found;
+  }
+
+  // Calls run(first, count) for each run of untouched entries and entry(e) for each other, in
+  // the order of the list.
+  template <typename Run, typename One>
+  void Walk(const Run& run, const One& entry) const {
+    std::vector<std::uint32_t> stack;
+    for (std::uint32_t t = root_; t != 0 || !stack.empty();) {
+      if (t != 0) {
+        stack.push_back(t);
+        t = nodes_[t].left;
+        continue;
+      }
+      const Node& n = nodes_[stack.back()];
+      stack.pop_back();
+      if (n.entry) {
+        entry(entries_[n.first]);
+      } else {
+        run(n.first, n.count);
+      }
+      t = n.right;
+    }
+  }
+
+ private:
+  struct Node {
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    std::uint32_t priority = 0;
+    bool entry = false;     // entries_[first], else the run base_[first, first + count)
+    std::size_t first = 0;
+    std::size_t count = 0;  // 1 for an entry
+    std::size_t size = 0;   // entries in the subtree
+  };
+
+  std::size_t SizeOf(std::uint32_t t) const { return nodes_[t].size; }
+  View ViewOf(const Node& n, std::size_t offset) const {
+    if (n.entry) return {entries_[n.first].Word, entries_[n.first].Description};
+    const TWord& w = base_[n.first + offset];
+    return {w.Word, w.Description};
+  }
+  void Update(std::uint32_t t) {
+    Node& n = nodes_[t];
+    n.size = SizeOf(n.left) + n.count + SizeOf(n.right);
+  }
+  std::uint32_t Make(bool entry, std::size_t first, std::size_t count) {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    nodes_.push_back({0, 0, random_, entry, first, count, count});
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
+  }
+  // The first k entries of t, and the rest.
+  std::pair<std::uint32_t, std::uint32_t> Split(std::uint32_t t, std::size_t k) {
+    if (t == 0) return {0, 0};
+    const std::size_t left = SizeOf(nodes_[t].left);
+    if (k <= left) {
+      const auto [a, b] = Split(nodes_[t].left, k);
+      nodes_[t].left = b;
+      Update(t);
+      return {a, t};
+    }
+    if (k >= left + nodes_[t].count) {
+      const auto [a, b] = Split(nodes_[t].right, k - left - nodes_[t].count);
+      nodes_[t].right = a;
+      Update(t);
+      return {t, b};
+    }
+    // Inside a run: its tail becomes a node of its own.
+    const std::size_t head = k - left;
+    const std::uint32_t tail = Make(false, nodes_[t].first + head, nodes_[t].count - head);
+    const std::uint32_t right = nodes_[t].right;
+    nodes_[t].count = head;
+    nodes_[t].right = 0;
+    Update(t);
+    return {t, Merge(tail, right)};
+  }
+  std::uint32_t Merge(std::uint32_t a, std::uint32_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    if (nodes_[a].priority > nodes_[b].priority) {
+      nodes_[a].right = Merge(nodes_[a].right, b);
+      Update(a);
+      return a;
+    }
+    nodes_[b].left = Merge(a, nodes_[b].left);
+    Update(b);
+    return b;
+  }
+
+  const TWordList& base_;
+  std::vector<Node> nodes_;
+  std::vector<Entry> entries_;
+  std::uint32_t root_ = 0;
+  std::uint32_t random_ = 2463534242u;
+  bool changed_ = false;
+};
+
+// An entry not at its place is looked for among at most this many entries that share its
+// headword: a journal of edits that all miss their places, on a file of one headword repeated
+// a million times, still replays in bounded time. Past them the edit is listed.
+constexpr std::size_t kSearchedTwins = 256;
+
+// Replays the entry edits of a stretch of the journal in one encoding and order on an EntryList,
+// then applies them to the document as three large edits: descriptions, removals, insertions.
 class Replayer {
  public:
   explicit Replayer(Document& doc) : doc_(doc) {}
@@ -82,50 +270,89 @@ class Replayer {
       ++result_.Applied;
       return;
     }
-    Slot& slot = SlotOf(e.Headword);
-    switch (e.kind) {
-      case JournalEdit::Kind::Add:
-        if (slot.present) return Refuse(e, "already in the dictionary");
-        slot.present = true;
-        slot.word = e.Headword;
-        slot.description = e.Text;
-        break;
-      case JournalEdit::Kind::Remove:
-        if (!slot.present || slot.word != e.Headword) return Refuse(e, "no longer in the dictionary");
-        slot.present = false;
-        break;
-      default:
-        if (!slot.present || slot.word != e.Headword) return Refuse(e, "no longer in the dictionary");
-        slot.description = e.Text;
-        break;
+    if (!list_) list_.emplace(doc_.Dic().Words);
+    EntryList& list = *list_;
+    if (e.kind == JournalEdit::Kind::Add) {
+      std::size_t at = 0;
+      if (e.Position && *e.Position <= list.Size() && FitsAt(*e.Position, e.Headword) &&
+          Twins(*e.Position, e.Headword) == e.Twins) {
+        at = static_cast<std::size_t>(*e.Position);
+      } else {
+        // Its place in the order, behind the entries with its headword; with more of them than
+        // it had beside it, it is there already.
+        at = LowerBound(e.Headword);
+        const std::size_t first = at;
+        while (at < list.Size() && at - first <= e.Twins && TakenForOne(doc_.Dic(), list.At(at).Word, e.Headword)) {
+          ++at;
+        }
+        if (at - first > e.Twins && e.Twins < kMaxTwins) return Refuse(e, "already in the dictionary");
+      }
+      list.Insert(at, std::string(e.Headword), std::string(e.Text));
+      ++result_.Applied;
+      return;
+    }
+    const auto fits = [&e](EntryList::View v) {
+      return v.Word == e.Headword && (!e.OldHash || DescriptionHash(v.Description) == *e.OldHash);
+    };
+    std::optional<std::size_t> at;
+    if (e.Position && *e.Position < list.Size() && fits(list.At(*e.Position))) {
+      at = static_cast<std::size_t>(*e.Position);
+    } else {
+      std::size_t found = 0;
+      const std::size_t first = LowerBound(e.Headword);
+      std::size_t p = first;
+      for (; p < list.Size() && p - first < kSearchedTwins && found < 2 &&
+             TakenForOne(doc_.Dic(), list.At(p).Word, e.Headword);
+           ++p) {
+        if (!fits(list.At(p))) continue;
+        if (!at) at = p;
+        ++found;
+      }
+      if (found == 0 && p - first == kSearchedTwins) return Refuse(e, "too many entries have this headword");
+      if (found == 0) return Refuse(e, "no longer in the dictionary");
+      // An edit that names its place was made to one of them; which, cannot be told. One by
+      // headword alone takes the first, as it always did.
+      if (found > 1 && e.Position) return Refuse(e, "more than one entry has this headword");
+    }
+    if (e.kind == JournalEdit::Kind::Remove) {
+      list.Erase(*at);
+    } else {
+      list.Describe(*at, std::string(e.Text));
     }
     ++result_.Applied;
   }
 
   ReplayResult Finish() {
     Commit();
+    // Edits that changed nothing in the end (an entry added, then removed) still count.
+    if (stepMade_ && named_ != result_.Applied) Apply({EditList{}});
     return std::move(result_);
   }
 
  private:
-  struct Slot {
-    std::string word;
-    std::string description;
-    bool present = false;
-    std::optional<std::size_t> basePosition;  // the entry of the dictionary before this stretch
-  };
-
-  Slot& SlotOf(std::string_view headword) {
-    const Dictionary& dic = doc_.Dic();
-    auto [it, added] = slots_.try_emplace(MatchKey(dic, headword));
-    if (added) {
-      const int r = FindWord(dic, headword);
-      if (r >= 0) {
-        const TWord& entry = dic.Words[static_cast<std::size_t>(r)];
-        it->second = {entry.Word, entry.Description, true, static_cast<std::size_t>(r)};
-      }
+  int Compare(std::string_view a, std::string_view b) const {
+    const Collation* order = doc_.Dic().DicCollation.get();
+    return order ? CompareWordOrder(a, b, *order) : CompareWordOrder(a, b);
+  }
+  std::size_t LowerBound(std::string_view word) const {
+    return list_->LowerBound(word, [this](std::string_view a, std::string_view b) { return Compare(a, b); });
+  }
+  // Whether `word` goes in at place p of the list, keeping its order.
+  bool FitsAt(std::size_t p, std::string_view word) const {
+    return (p == 0 || Compare(list_->At(p - 1).Word, word) <= 0) &&
+           (p == list_->Size() || Compare(word, list_->At(p).Word) <= 0);
+  }
+  // The entries with the headword `word` around place p, up to kMaxTwins as the writer counts.
+  std::uint32_t Twins(std::size_t p, std::string_view word) const {
+    std::uint32_t twins = 0;
+    for (std::size_t j = p; j > 0 && twins < kMaxTwins && TakenForOne(doc_.Dic(), list_->At(j - 1).Word, word); --j) {
+      ++twins;
     }
-    return it->second;
+    for (std::size_t j = p; j < list_->Size() && twins < kMaxTwins && TakenForOne(doc_.Dic(), list_->At(j).Word, word);
+         ++j) {
+      ++twins;
+    }
+    return twins;
   }
 
   void Refuse(const JournalEdit& e, std::string reason) {
@@ -135,66 +362,53 @@ class Replayer {
   void Apply(lexarion::Edit edit) {
     doc_.Apply(std::move(edit), {StepName::Kind::Recovered, {}, result_.Applied}, stepMade_);
     stepMade_ = true;
+    named_ = result_.Applied;
   }
 
-  static std::vector<EntryRange> Ranges(const std::vector<std::size_t>& sorted) {
-    std::vector<EntryRange> ranges;
-    for (std::size_t p : sorted) {
-      if (!ranges.empty() && ranges.back().First + ranges.back().Count == p) {
-        ++ranges.back().Count;
-      } else {
-        ranges.push_back({p, 1});
-      }
+  static void AddRange(std::vector<EntryRange>& ranges, std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    if (!ranges.empty() && ranges.back().First + ranges.back().Count == first) {
+      ranges.back().Count += count;
+    } else {
+      ranges.push_back({first, count});
     }
-    return ranges;
   }
 
   void Commit() {
-    if (slots_.empty() && !title_) return;
-    const Dictionary& dic = doc_.Dic();
-    std::vector<std::pair<std::size_t, std::string>> described;
-    std::vector<std::size_t> removed;
-    TWordList fresh;
-    for (auto& [key, slot] : slots_) {
-      if (slot.basePosition) {
-        const TWord& old = dic.Words[*slot.basePosition];
-        if (!slot.present || slot.word != old.Word) {
-          removed.push_back(*slot.basePosition);
-          if (slot.present) fresh.push_back({std::move(slot.word), std::move(slot.description)});
-        } else if (slot.description != old.Description) {
-          described.emplace_back(*slot.basePosition, std::move(slot.description));
-        }
-      } else if (slot.present) {
-        fresh.push_back({std::move(slot.word), std::move(slot.description)});
-      }
-    }
-    slots_.clear();
-    std::sort(described.begin(), described.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::sort(removed.begin(), removed.end());
-    const Collation* order = dic.DicCollation.get();
-    std::sort(fresh.begin(), fresh.end(), [order](const TWord& a, const TWord& b) {
-      return (order ? CompareWordOrder(a.Word, b.Word, *order) : CompareWordOrder(a.Word, b.Word)) < 0;
-    });
-    // A new entry goes behind the old ones that stay before it and the new ones before it.
-    std::vector<std::size_t> places;
-    places.reserve(fresh.size());
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-      const int r = FindWord(dic, fresh[i].Word);
-      const auto at = static_cast<std::size_t>(r >= 0 ? r : -r - 1);
-      const auto gone = static_cast<std::size_t>(std::lower_bound(removed.begin(), removed.end(), at) - removed.begin());
-      places.push_back(at - gone + i);
-    }
     EditList list;
-    if (!described.empty()) {
+    if (list_ && list_->Changed()) {
+      const TWordList& words = doc_.Dic().Words;
       SetDescriptions describe;
-      for (auto& [position, text] : described) {
-        describe.Positions.push_back(position);
-        describe.Texts.push_back(std::move(text));
-      }
-      list.Steps.push_back({std::move(describe)});
+      RemoveEntries remove;
+      InsertEntries insert;
+      std::size_t next = 0;  // the first entry of the list before not yet met
+      std::size_t place = 0;  // in the list after
+      list_->Walk(
+          [&](std::size_t first, std::size_t count) {
+            AddRange(remove.Ranges, next, first - next);
+            next = first + count;
+            place += count;
+          },
+          [&](const EntryList::Entry& e) {
+            if (e.Base) {
+              AddRange(remove.Ranges, next, *e.Base - next);
+              next = *e.Base + 1;
+              if (e.Description != words[*e.Base].Description) {
+                describe.Positions.push_back(*e.Base);
+                describe.Texts.push_back(e.Description);
+              }
+            } else {
+              AddRange(insert.Ranges, place, 1);
+              insert.Entries.push_back({e.Word, e.Description});
+            }
+            ++place;
+          });
+      AddRange(remove.Ranges, next, words.size() - next);
+      if (!describe.Positions.empty()) list.Steps.push_back({std::move(describe)});
+      if (!remove.Ranges.empty()) list.Steps.push_back({std::move(remove)});
+      if (!insert.Entries.empty()) list.Steps.push_back({std::move(insert)});
     }
-    if (!removed.empty()) list.Steps.push_back({RemoveEntries{Ranges(removed)}});
-    if (!fresh.empty()) list.Steps.push_back({InsertEntries{Ranges(places), std::move(fresh)}});
+    list_.reset();
     if (title_) list.Steps.push_back({SetTitle{std::move(*title_)}});
     title_.reset();
     if (!list.Steps.empty()) Apply({std::move(list)});
@@ -203,11 +417,17 @@ class Replayer {
   Document& doc_;
   ReplayResult result_;
   bool stepMade_ = false;
-  std::unordered_map<std::string, Slot> slots_;
+  std::size_t named_ = 0;  // the count the step's name gives
+  std::optional<EntryList> list_;  // the stretch so far, over the document's list
   std::optional<std::string> title_;
 };
 
 } // namespace
+
+bool TakenForOne(const Dictionary& dic, std::string_view a, std::string_view b) {
+  if (!dic.DicCollation) return SameHeadword(a, b);
+  return a == b || Utf8Fold(a) == Utf8Fold(b);
+}
 
 bool JournalWriterRuns(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));

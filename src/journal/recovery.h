@@ -51,11 +51,16 @@ struct ReplayResult {
   std::vector<NotAppliedEdit> NotApplied;  // in the journal's order
 };
 
+// Whether a lookup in `dic` takes the two headwords for one (letter case ignored).
+bool TakenForOne(const Dictionary& dic, std::string_view a, std::string_view b);
+
 // Applies the journal's edits to `doc` as one undoable step (StepName::Kind::Recovered, Count
-// the edits applied), leaving it modified. Entries are found by headword, so the edits apply to
-// any base: an edit whose entry is not there (or is there already, for an addition) is listed,
+// the edits applied), leaving it modified. An edit applies to the entry at its place when the
+// headword (and the old description's hash) agree; otherwise to the one entry that has them,
+// found by headword, so the edits apply to any base. An edit whose entry is not there, is not
+// told apart from others with its headword, or is there already (for an addition) is listed,
 // not applied. Edits are gathered and applied in a few large edits, so that 100,000 of them
-// into a million entries take about a second.
+// into a million entries take well under a second.
 ReplayResult ReplayJournal(Document& doc, const JournalContents& contents);
 
 // Moves a journal into the state folder's "aside" folder as NAME-DATE.journal, keeping the ten

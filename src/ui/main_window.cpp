@@ -502,6 +502,15 @@ void TFMain::ComboBoxChange() {
 
 std::string TFMain::EditText() { return ToDic(comboBox_->Text()); }
 
+int TFMain::FindEntry(const std::string& text) const {
+  const int picked = comboBox_->PickedItem();
+  if (picked >= 0 && static_cast<std::size_t>(picked) < Dic().Words.size() &&
+      Dic().Words[static_cast<std::size_t>(picked)].Word == text) {
+    return picked;
+  }
+  return FindWord(Dic(), text);
+}
+
 std::string TFMain::ToDic(const QString& text) {
   FromQtResult result = FromQt(text, DictionaryEncoding(Dic()));
   if (result.replaced && OfferUnicode(result.firstReplaced)) result = FromQt(text, DictionaryEncoding(Dic()));
@@ -626,7 +635,7 @@ void TFMain::ShowNotFound(const QString& text) {
 void TFMain::TimerTimer() {
   timer_->stop();
   const std::string text = EditText();
-  const int r = FindWord(Dic(), text);
+  const int r = FindEntry(text);
   ShowNotFound(r >= 0 || text.empty() ? QString() : comboBox_->Text());
   if (r >= 0) {
     ShowWord(r);
@@ -642,7 +651,7 @@ void TFMain::ComboBoxKeyDown(int key) {
   // An empty headword is never added.
   if (EditText().empty()) return;
   const auto showFound = [this]() {
-    const int r = FindWord(Dic(), EditText());
+    const int r = FindEntry(EditText());
     if (r >= 0) {
       ShowWord(r);
       comboBox_->SelectItem(r);

@@ -266,6 +266,9 @@ class TFMain final : public QMainWindow {
   bool AskUnicode(const QString& character);
   ExchangeContext Exchange();
   std::string EditText();
+  // The entry the edit field's `text` names: the row picked from the list when it holds that
+  // headword (one of repeated headwords), else as FindWord finds it.
+  int FindEntry(const std::string& text) const;
   void RestoreMemo();
   void ApplyWordWrap();
   void ShowNotFound(const QString& text);

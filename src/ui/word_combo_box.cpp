@@ -93,7 +93,10 @@ WordComboBox::WordComboBox(QWidget* parent)
   // focuses the edit field, so typing and Enter go on there after picking an item.
   list_->setFocusProxy(edit_);
   edit_->installEventFilter(this);
-  connect(edit_, &QLineEdit::textEdited, this, [this] { emit Change(); });
+  connect(edit_, &QLineEdit::textEdited, this, [this] {
+    picked_ = -1;
+    emit Change();
+  });
   // Clicking the item that is already current after typing something else picks it again.
   connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (index.isValid() && edit_->text() != index.data().toString()) UserPicked(index.row());
@@ -107,16 +110,27 @@ void WordComboBox::SetModel(QAbstractItemModel* model) {
           [this](const QModelIndex& current) {
             if (!programChange_ && current.isValid()) UserPicked(current.row());
           });
-  // A reset or an insertion moves the current item; that is never the user's pick.
-  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { programChange_ = true; });
+  // A reset or an insertion moves the current item; that is never the user's pick. Any change
+  // of the rows may move the picked one.
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    programChange_ = true;
+    picked_ = -1;
+  });
   connect(model, &QAbstractItemModel::modelReset, this, [this] { programChange_ = false; });
-  connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { programChange_ = true; });
+  connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+    programChange_ = true;
+    picked_ = -1;
+  });
   connect(model, &QAbstractItemModel::rowsInserted, this, [this] { programChange_ = false; });
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { picked_ = -1; });
 }
 
 QString WordComboBox::Text() const { return edit_->text(); }
 
-void WordComboBox::SetText(const QString& text) { edit_->setText(text); }
+void WordComboBox::SetText(const QString& text) {
+  picked_ = -1;
+  edit_->setText(text);
+}
 
 void WordComboBox::SelectItem(int row) {
   QScopedValueRollback guard(programChange_, true);
@@ -146,6 +160,7 @@ void WordComboBox::UserPicked(int row) {
   const QModelIndex index = list_->model()->index(row, 0);
   list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
   edit_->setText(index.data().toString());
+  picked_ = row;
   emit Change();
 }
 

@@ -43,6 +43,10 @@ class WordComboBox final : public QWidget {
   // Makes the row current (where Up and Down go on from) without selecting it, in view.
   void MarkItem(int row);
   int SelectedItem() const;
+  // The row the user picked last (a click, Up or Down), while the edit field holds its headword
+  // untouched and the list has not changed since; -1 otherwise. Of repeated headwords, it tells
+  // which one is meant.
+  int PickedItem() const { return picked_; }
 
  signals:
   // The user edited the text or picked an item (its text is already in the edit field).
@@ -61,6 +65,7 @@ class WordComboBox final : public QWidget {
   QLineEdit* edit_;
   WordListView* list_;
   bool programChange_ = false;
+  int picked_ = -1;
 };
 
 } // namespace lexarion

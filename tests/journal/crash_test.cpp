@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -54,7 +55,8 @@ class CrashTest : public testing::JournalTest {};
 TEST_F(CrashTest, AWriterKilledAtRandomMomentsLosesOnlyWhatWasNotSynced) {
   const std::string file = Path("k.dic");
   TWordList words;
-  for (const char* w : {"a", "b", "c", "ch", "z", "\xE1", "ab", "bc", "cab", "zz"}) words.push_back({w, "x"});
+  // Repeated headwords as a file may hold them: twins alike and a case twin.
+  for (const char* w : {"a", "b", "b", "B", "c", "ch", "z", "\xE1", "ab", "bc", "cab", "zz"}) words.push_back({w, "x"});
   const Dictionary loaded = Base("k.dic", words);
   std::vector<Snapshot> states;  // after each number of commands
   {
@@ -106,12 +108,86 @@ TEST_F(CrashTest, AWriterKilledAtRandomMomentsLosesOnlyWhatWasNotSynced) {
       ASSERT_TRUE(result.NotApplied.empty());
     }
     const Snapshot got = Take(recovered.Dic());
-    testing::CheckIndex(recovered.Dic(), {"a", "ch", "\xE1"});
+    testing::CheckIndex(recovered.Dic(), {"a", "ch", "\xE1"}, true);
     int match = -1;
     for (int j = kCommands; j >= synced && match < 0; --j) {
       if (states[static_cast<std::size_t>(j)] == got) match = j;
     }
     ASSERT_GE(match, synced) << "recovered a state of no command at or after " << synced;
+  }
+}
+
+// Edits of entries that share a headword, the writer killed once they are synced: each comes
+// back into its own entry, in both encodings.
+TEST_F(CrashTest, EditsOfRepeatedHeadwordsComeBackIntoTheirOwnEntries) {
+  const TWordList base = {{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"pear", "p"}};
+  const struct {
+    const char* name;
+    std::function<void(Document&)> edits;
+    TWordList expected;
+  } rows[] = {
+      {"describe the second", [](Document& d) { d.SetDescription(1, "typed"); },
+       {{"apple", "first"}, {"apple", "typed"}, {"Apple", "third"}, {"pear", "p"}}},
+      {"describe the case twin", [](Document& d) { d.SetDescription(2, "big"); },
+       {{"apple", "first"}, {"apple", "second"}, {"Apple", "big"}, {"pear", "p"}}},
+      {"remove the second", [](Document& d) { d.Apply({RemoveEntries{{{1, 1}}}}, {StepName::Kind::Delete, {}, 1}); },
+       {{"apple", "first"}, {"Apple", "third"}, {"pear", "p"}}},
+      {"remove the first, then describe the one left",
+       [](Document& d) {
+         d.Apply({RemoveEntries{{{0, 1}}}}, {StepName::Kind::Delete, {}, 1});
+         d.SetDescription(0, "only");
+       },
+       {{"apple", "only"}, {"Apple", "third"}, {"pear", "p"}}},
+      {"make two alike, remove the second and the case twin",
+       [](Document& d) {
+         d.SetDescription(0, "same");
+         d.SetDescription(1, "same");
+         d.Apply({RemoveEntries{{{1, 2}}}}, {StepName::Kind::Delete, {}, 2});
+       },
+       {{"apple", "same"}, {"pear", "p"}}},
+      {"remove the second and undo: it comes back beside its twin",
+       [](Document& d) {
+         d.Apply({RemoveEntries{{{1, 1}}}}, {StepName::Kind::Delete, {}, 1});
+         d.Undo();
+         d.SetDescription(1, "back");
+       },
+       {{"apple", "first"}, {"apple", "back"}, {"Apple", "third"}, {"pear", "p"}}},
+      {"add beside them, then describe the second",
+       [](Document& d) {
+         d.Apply({InsertEntries{{{3, 1}}, {{"apples", "many"}}}}, {StepName::Kind::Add, "apples", 1});
+         d.SetDescription(1, "typed");
+       },
+       {{"apple", "first"}, {"apple", "typed"}, {"Apple", "third"}, {"apples", "many"}, {"pear", "p"}}},
+  };
+  for (const bool unicode : {false, true}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (unicode ? ", unicode" : ", windows-1250"));
+      const std::string file = Path("twins.dic");
+      const Dictionary loaded = Base("twins.dic", base, unicode);
+      ASSERT_EQ(loaded.Words, base);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        Document doc(loaded);
+        Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(file)), Journal::Writer::Thread);
+        row.edits(doc);
+        journal.Flush();
+        if (!journal.Sync() || doc.Dic().Words != row.expected) ::_exit(2);
+        ::kill(::getpid(), SIGKILL);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer did not get to its crash";
+      const std::optional<std::string> pending = FindPendingJournal(file);
+      ASSERT_TRUE(pending);
+      Dictionary again;
+      ASSERT_EQ(LoadDictionary(again, file).status, LoadStatus::Loaded);
+      Document recovered(std::move(again));
+      const ReplayResult result = ReplayJournal(recovered, ReadJournal(*pending));
+      EXPECT_TRUE(result.NotApplied.empty());
+      EXPECT_EQ(recovered.Dic().Words, row.expected);
+      testing::CheckIndex(recovered.Dic(), {"apple", "pear"}, true);
+      RemoveJournal(*pending);
+    }
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(JournalReplay, RandomCommandsReplayToTheSameState) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(std::string(row.name) + ", seed " + std::to_string(seed));
       const std::string file = "s" + std::to_string(seed) + (row.unicode ? "u" : "w") + ".dic";
-      Document doc(Base(file, {{"b", "one"}, {"ch", "two"}, {"z", ""}}, row.unicode));
+      Document doc(Base(file, {{"b", "one"}, {"b", "again"}, {"B", "one"}, {"ch", "two"}, {"z", ""}}, row.unicode));
       Snapshot last;
       {
         Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(Path(file))), row.writer);
@@ -73,7 +73,7 @@ TEST_F(JournalReplay, RandomCommandsReplayToTheSameState) {
       const ReplayResult result = Recover(recovered, Path(file));
       EXPECT_TRUE(result.NotApplied.empty());
       EXPECT_TRUE(Take(recovered.Dic()) == last);
-      testing::CheckIndex(recovered.Dic(), {"a", "ch", "\xE1"});
+      testing::CheckIndex(recovered.Dic(), {"a", "ch", "\xE1"}, true);
       ASSERT_EQ(recovered.Steps(), 1u);
       EXPECT_EQ(recovered.UndoName()->kind, StepName::Kind::Recovered);
       EXPECT_EQ(recovered.UndoName()->Count, result.Applied);
@@ -130,6 +130,72 @@ TEST_F(JournalReplay, EditsThatNoLongerApplyAreListedAndTheRestIsOneStep) {
   recovered.Undo();
   EXPECT_EQ(recovered.Dic().Words, changed.Words);
   EXPECT_FALSE(recovered.Modified());
+}
+
+// On a file changed since, an entry is found by headword and old description; when that does
+// not tell one entry apart, the edit is listed.
+TEST_F(JournalReplay, OnAChangedFileRepeatedHeadwordsAreToldApartByTheirOldText) {
+  Document doc(Base("t.dic", {{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"pear", "p"}}));
+  {
+    Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(Path("t.dic"))), Journal::Writer::Caller);
+    doc.SetDescription(1, "typed");                                          // the second apple
+    doc.Apply({RemoveEntries{{{2, 1}}}}, {StepName::Kind::Delete, {}, 1});  // Apple
+    journal.Flush();
+  }
+  const JournalContents contents = ReadJournal(*FindPendingJournal(Path("t.dic")));
+  const struct {
+    const char* name;
+    TWordList changed;
+    TWordList expected;
+    std::vector<std::string> refused;
+  } rows[] = {
+      {"an entry in front", {{"aardvark", "a"}, {"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"pear", "p"}},
+       {{"aardvark", "a"}, {"apple", "first"}, {"apple", "typed"}, {"pear", "p"}}, {}},
+      {"two alike where it was", {{"apple", "second"}, {"apple", "x"}, {"apple", "second"}, {"Apple", "third"}},
+       {{"apple", "second"}, {"apple", "x"}, {"apple", "second"}},
+       {"describe \u201Capple\u201D: more than one entry has this headword"}},
+      {"its old text gone", {{"apple", "first"}, {"apple", "other"}, {"Apple", "changed"}},
+       {{"apple", "first"}, {"apple", "other"}, {"Apple", "changed"}},
+       {"describe \u201Capple\u201D: no longer in the dictionary", "remove \u201CApple\u201D: no longer in the dictionary"}},
+      // Among hundreds of entries of one headword the search stops, so that it takes bounded time.
+      {"hundreds alike", TWordList(300, TWord{"apple", "x"}), TWordList(300, TWord{"apple", "x"}),
+       {"describe \u201Capple\u201D: too many entries have this headword",
+        "remove \u201CApple\u201D: too many entries have this headword"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Document recovered(Base("t2.dic", row.changed));
+    const ReplayResult result = ReplayJournal(recovered, contents);
+    std::vector<std::string> refused;
+    for (const NotAppliedEdit& e : result.NotApplied) refused.push_back(EditText(e.kind, e.Headword, e.Encoding) + ": " + e.Reason);
+    EXPECT_EQ(refused, row.refused);
+    EXPECT_EQ(result.Applied, 2 - row.refused.size());
+    EXPECT_EQ(recovered.Dic().Words, row.expected);
+  }
+}
+
+// A journal of the previous version names entries by headword alone, and still replays.
+TEST_F(JournalReplay, AVersion1JournalStillReplaysByHeadword) {
+  std::string items;
+  AppendHeadwordItem(items, JournalEdit::Kind::Describe, "pear", "yellow");
+  AppendHeadwordItem(items, JournalEdit::Kind::Remove, "plum", {});
+  AppendHeadwordItem(items, JournalEdit::Kind::Add, "fig", "sweet");
+  AppendHeadwordItem(items, JournalEdit::Kind::Add, "apple", "again");
+  AppendHeadwordItem(items, JournalEdit::Kind::Describe, "apple", "crisp");
+  JournalHeader header;
+  header.Version = 1;
+  header.BasePath = Path("v.dic");
+  const std::string bytes = EncodeHeader(header) + EncodeRecord(items, 5);
+  const JournalContents contents = ParseJournal(std::vector<char>(bytes.begin(), bytes.end()));
+  ASSERT_FALSE(contents.Incomplete()) << UnreadMessage(contents);
+  ASSERT_EQ(contents.Edits.size(), 5u);
+  EXPECT_FALSE(contents.Edits[0].Position);
+  Document recovered(Base("v.dic", {{"apple", "red"}, {"pear", "green"}, {"plum", "blue"}}));
+  const ReplayResult result = ReplayJournal(recovered, contents);
+  EXPECT_EQ(result.Applied, 4u);
+  ASSERT_EQ(result.NotApplied.size(), 1u);
+  EXPECT_EQ(result.NotApplied[0].Reason, "already in the dictionary");
+  EXPECT_EQ(recovered.Dic().Words, (TWordList{{"apple", "crisp"}, {"fig", "sweet"}, {"pear", "yellow"}}));
 }
 
 TEST_F(JournalReplay, ConversionsAndTitlesReplayInTheirEncoding) {
@@ -218,7 +284,7 @@ TEST_F(JournalReplay, DamagedJournalsGiveWholeRecordsOnlyAndSaySo) {
   } rows[] = {
       {"garbage", "not a journal at all", JournalProblem::NotJournal, "could not be read"},
       {"empty", "", JournalProblem::NotJournal, "could not be read"},
-      {"newer", bytes.substr(0, 8) + '\x02' + bytes.substr(9), JournalProblem::NewerVersion, "newer Lexarion (journal version 2)"},
+      {"newer", bytes.substr(0, 8) + '\x03' + bytes.substr(9), JournalProblem::NewerVersion, "newer Lexarion (journal version 3)"},
       {"header cut", bytes.substr(0, 30), JournalProblem::Damaged, "could not be read"},
   };
   for (const auto& row : rows) {

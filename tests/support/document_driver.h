@@ -41,7 +41,9 @@ inline Snapshot Take(const Dictionary& dic) {
 // The order is kept and the index exact: every headword is found where it stands, and other
 // texts where a freshly built index puts them (through key samples that single insertions and
 // removals keep working rather than rebuilt).
-inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes) {
+// With `repeats`, a headword may stand more than once (as a Windows-1250 file may hold it); a
+// lookup finds the first.
+inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes, bool repeats = false) {
   const Collation* order = dic.DicCollation.get();
   Dictionary rebuilt;
   rebuilt.DicCollation = dic.DicCollation;
@@ -49,13 +51,15 @@ inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& pr
   RebuildIndex(rebuilt);
   Require(rebuilt.FirstIndex == dic.FirstIndex, "the first-letter index is exact");
   for (const std::string& probe : probes) Require(FindWord(dic, probe) == FindWord(rebuilt, probe), "the index works");
+  std::size_t first = 0;  // of the entries with this headword
   for (std::size_t i = 0; i < dic.Words.size(); ++i) {
     if (i > 0) {
       const int c = order ? CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word, *order)
                           : CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word);
-      Require(c < 0, "ordered, each headword once");
+      Require(c < 0 || (repeats && c == 0), "ordered, each headword once");
+      if (c < 0) first = i;
     }
-    Require(FindWord(dic, dic.Words[i].Word) == static_cast<int>(i), "each headword is found at its place");
+    Require(FindWord(dic, dic.Words[i].Word) == static_cast<int>(first), "each headword is found at its place");
   }
 }
 
@@ -64,17 +68,18 @@ inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& pr
 inline EditList ImportList(const Dictionary& dic, const TWordList& fresh,
                            const std::function<std::optional<std::string>()>& describe) {
   Dictionary merged = dic;  // where the new words go, and which stay apart
+  std::vector<bool> added(dic.Words.size(), false);
   for (const TWord& w : fresh) {
     const int r = FindWord(merged, w.Word);
     if (r >= 0) continue;
     InsertWord(merged, -r - 1, w.Word);
     merged.Words[static_cast<std::size_t>(-r - 1)].Description = w.Description;
+    added.insert(added.begin() + (-r - 1), true);
   }
   InsertEntries insert;
   SetDescriptions described;
   for (std::size_t i = 0; i < merged.Words.size(); ++i) {
-    const int old = FindWord(dic, merged.Words[i].Word);
-    if (old < 0 || dic.Words[static_cast<std::size_t>(old)].Word != merged.Words[i].Word) {
+    if (added[i]) {
       if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == i) {
         ++insert.Ranges.back().Count;
       } else {

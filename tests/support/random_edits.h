@@ -1,6 +1,7 @@
 #pragma once
 // One random command on a document, as a user would give it: add a word, delete some, type
-// into a description, retitle, change the order or encoding, import a few entries, undo, redo.
+// into a description, retitle, change the order or encoding, import a few entries, undo, redo;
+// and, as a file may bring them, entries beside one with the same headword or its case twin.
 // The same generator state gives the same commands on the same document.
 
 #include <random>
@@ -26,7 +27,7 @@ inline void ApplyRandomEdit(Document& doc, std::mt19937& rng) {
   };
   const Dictionary& dic = doc.Dic();
   const std::size_t n = dic.Words.size();
-  switch (pick(12)) {
+  switch (pick(13)) {
     case 0:
     case 1: {
       const std::string w = word();
@@ -86,6 +87,15 @@ inline void ApplyRandomEdit(Document& doc, std::mt19937& rng) {
     case 11:
       doc.CloseStep();
       break;
+    case 12: {  // a repeated headword beside one there, the same or with its first letter's case changed
+      if (n == 0) break;
+      const std::size_t i = pick(n);
+      std::string w = dic.Words[i].Word;
+      if (pick(2) == 0 && w[0] >= 'a' && w[0] <= 'z') w[0] = static_cast<char>(w[0] - 'a' + 'A');
+      const std::string text = pick(2) == 0 ? dic.Words[i].Description : word();
+      doc.Apply({InsertEntries{{{i + pick(2), 1}}, {{w, text}}}}, {StepName::Kind::Add, w, 1});
+      break;
+    }
   }
 }
 

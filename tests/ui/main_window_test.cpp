@@ -537,6 +537,42 @@ TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
   EXPECT_EQ(window->ShownIndex(), 2);
 }
 
+// Of repeated headwords (a Windows-1250 file may hold them), picking a row shows that row's
+// entry after the delay, and its description is the one edited; typing shows the first match.
+TEST_F(MainWindowTest, PickingARepeatedHeadwordShowsAndEditsThatEntry) {
+  SetWords({{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"kiwi", ""}});
+  window->MModifyPrompt->setChecked(false);
+  window->SetRefresh(window->M01);
+  // The timer's lookup has shown `index` (a row shown at once would not be waited for).
+  const auto shownAfterTheDelay = [this](int index) {
+    return QTest::qWaitFor([this] { return !window->Timer()->isActive(); }, 2000) && window->ShownIndex() == index;
+  };
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+  EXPECT_EQ(edit->text(), QStringLiteral("apple"));
+  EXPECT_TRUE(shownAfterTheDelay(1));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("second"));
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClicks(memo, " pie");
+  EXPECT_EQ(window->Dic().Words[1].Description, "second pie");
+  EXPECT_EQ(window->Dic().Words[0].Description, "first");
+
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->text(), QStringLiteral("Apple"));
+  EXPECT_TRUE(shownAfterTheDelay(2));
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_TRUE(shownAfterTheDelay(1));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("second pie"));
+  // Enter on the picked one keeps it.
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(window->ShownIndex(), 1);
+
+  Type(QStringLiteral("apple"));
+  EXPECT_TRUE(shownAfterTheDelay(0));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("first"));
+}
+
 TEST_F(MainWindowTest, ALongHeadwordIsNotCutInTheEditField) {
   const std::string longWord(40000, 'a');
   SetWords({{longWord, ""}, {"kiwi", ""}});
