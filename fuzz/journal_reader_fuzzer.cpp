@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case JournalEdit::Kind::Title:
         AppendTitleItem(items, e.Headword);
         break;
+      case JournalEdit::Kind::Info:
+        AppendInfoItem(items, ParseInfoItem(e.Text).value());
+        break;
       default:
         Check(!e.Headword.empty(), "headwords are never empty");
         Check(e.OldHash.has_value() == (e.Position && e.kind != JournalEdit::Kind::Add),

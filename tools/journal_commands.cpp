@@ -41,6 +41,8 @@ const char* KindName(JournalEdit::Kind kind) {
       return "title";
     case JournalEdit::Kind::Order:
       return "order";
+    case JournalEdit::Kind::Info:
+      return "properties";
   }
   return "";
 }
@@ -127,6 +129,9 @@ int JournalCommand(const std::vector<std::string>& args, std::ostream& out, std:
         edit["language"] = std::string(e.Headword);
       } else if (e.kind == JournalEdit::Kind::Title) {
         edit["title"] = Utf8(e.Headword, e.Encoding);
+      } else if (e.kind == JournalEdit::Kind::Info) {
+        const DictionaryInfo info = ParseInfoItem(e.Text).value_or(DictionaryInfo{});
+        edit["properties"] = {{"description", info.Description}, {"author", info.Author}, {"website", info.Website}, {"email", info.Email}};
       } else {
         edit["headword"] = Utf8(e.Headword, e.Encoding);
         if (e.kind != JournalEdit::Kind::Remove) edit["description"] = Utf8(e.Text, e.Encoding);

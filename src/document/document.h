@@ -89,7 +89,7 @@ struct DocumentChange {
     Title,      // title, file name or format
     Modified,   // Modified changed (told after only)
     History,    // what Undo and Redo would do changed (told after only, once per command)
-    Info,       // description, author, website or e-mail (not journaled)
+    Info,       // description, author, website or e-mail
   };
   Kind kind = Kind::Reset;
   std::vector<EntryRange> Ranges;

@@ -200,6 +200,10 @@ void Journal::AfterChange(const DocumentChange& change) {
       AppendTitleItem(items_, dic.DicTitle);
       Append();
       break;
+    case DocumentChange::Kind::Info:
+      AppendInfoItem(items_, dic.DicInfo);
+      Append();
+      break;
     default:
       break;
   }

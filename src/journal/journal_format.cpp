@@ -20,7 +20,7 @@ constexpr std::string_view kMagic("LXJRNL\r\n", 8);
 constexpr std::size_t kRecordHead = 12;
 constexpr std::uint32_t kMaxHeaderBytes = 1u << 20;
 
-// The kinds of items on disk: 1 to 5 as JournalEdit::Kind, and the entry edits of version 2
+// The kinds of items on disk: 1 to 5 and 9 as JournalEdit::Kind, and the entry edits of version 2
 // that also name the entry's place.
 constexpr std::uint8_t kAddAt = 6;       // position, twins, headword, text
 constexpr std::uint8_t kRemoveAt = 7;    // position, old hash, headword
@@ -170,6 +170,10 @@ bool ParseItems(std::string_view items, std::uint32_t count, TextEncoding& encod
         e.Headword = in.Text();
         good = good && in.ok() && fits(e.Headword);
         break;
+      case JournalEdit::Kind::Info:
+        e.Text = in.Text();
+        good = good && in.ok() && ParseInfoItem(e.Text).has_value();
+        break;
       case JournalEdit::Kind::Order: {
         const std::uint64_t to = in.Fixed(1);
         e.Headword = in.Text();
@@ -244,6 +248,25 @@ void AppendOrderItem(std::string& items, TextEncoding encoding, std::string_view
   items.push_back(static_cast<char>(JournalEdit::Kind::Order));
   items.push_back(encoding == TextEncoding::Unicode ? 1 : 0);
   PutText(items, language);
+}
+
+void AppendInfoItem(std::string& items, const DictionaryInfo& info) {
+  std::string text;
+  for (const std::string* field : {&info.Description, &info.Author, &info.Website, &info.Email}) PutText(text, *field);
+  items.push_back(static_cast<char>(JournalEdit::Kind::Info));
+  PutText(items, text);
+}
+
+std::optional<DictionaryInfo> ParseInfoItem(std::string_view text) {
+  Reader in(text);
+  DictionaryInfo info;
+  for (std::string* field : {&info.Description, &info.Author, &info.Website, &info.Email}) {
+    const std::string_view value = in.Text();
+    if (!in.ok() || !IsValidUtf8(value)) return std::nullopt;
+    field->assign(value);
+  }
+  if (!in.empty()) return std::nullopt;
+  return info;
 }
 
 std::string EncodeHeader(const JournalHeader& h) {

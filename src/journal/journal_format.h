@@ -54,6 +54,7 @@ struct JournalEdit {
     Describe = 3,  // Headword, Text: the entry's new description
     Title = 4,     // Headword: the new title
     Order = 5,     // Encoding, Headword: the new encoding and language
+    Info = 9,      // Text: the new properties (see ParseInfoItem), UTF-8 in any encoding
   };
   Kind kind = Kind::Add;
   std::string_view Headword;
@@ -82,6 +83,10 @@ void AppendDescribeItem(std::string& items, std::uint64_t position, std::uint32_
 void AppendHeadwordItem(std::string& items, JournalEdit::Kind kind, std::string_view headword, std::string_view text);
 void AppendTitleItem(std::string& items, std::string_view title);
 void AppendOrderItem(std::string& items, TextEncoding encoding, std::string_view language);
+void AppendInfoItem(std::string& items, const DictionaryInfo& info);
+// The properties an Info item holds: description, author, website and e-mail, each a LEB128
+// length and UTF-8 bytes. Nothing when the text is not that.
+std::optional<DictionaryInfo> ParseInfoItem(std::string_view text);
 
 std::string EncodeHeader(const JournalHeader& header);
 // A record of `count` edits whose items are `items`.

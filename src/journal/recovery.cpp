@@ -261,6 +261,11 @@ class Replayer {
       }
       return;
     }
+    if (e.kind == JournalEdit::Kind::Info) {  // UTF-8 in either encoding
+      info_ = ParseInfoItem(e.Text);
+      ++result_.Applied;
+      return;
+    }
     if (e.Encoding != DictionaryEncoding(doc_.Dic())) {
       Refuse(e, "the dictionary is no longer in the encoding of this change");
       return;
@@ -411,6 +416,8 @@ class Replayer {
     list_.reset();
     if (title_) list.Steps.push_back({SetTitle{std::move(*title_)}});
     title_.reset();
+    if (info_) list.Steps.push_back({SetInfo{std::move(*info_)}});
+    info_.reset();
     if (!list.Steps.empty()) Apply({std::move(list)});
   }
 
@@ -420,6 +427,7 @@ class Replayer {
   std::size_t named_ = 0;  // the count the step's name gives
   std::optional<EntryList> list_;  // the stretch so far, over the document's list
   std::optional<std::string> title_;
+  std::optional<DictionaryInfo> info_;
 };
 
 } // namespace
@@ -617,6 +625,8 @@ std::string EditText(JournalEdit::Kind kind, std::string_view headword, TextEnco
       return "describe " + quoted;
     case JournalEdit::Kind::Title:
       return "title " + quoted;
+    case JournalEdit::Kind::Info:
+      return "properties";
     case JournalEdit::Kind::Order:
       if (encoding == TextEncoding::Windows1250) return "order Windows-1250";
       return headword.empty() ? "order Unicode (root)" : "order Unicode (" + std::string(headword) + ")";

@@ -203,6 +203,8 @@ TEST_F(JournalReplay, ConversionsAndTitlesReplayInTheirEncoding) {
   {
     Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(Path("c.dic"))), Journal::Writer::Caller);
     doc.SetDescription(0, "hot tea");
+    // The properties are UTF-8 in either encoding.
+    doc.Apply({SetInfo{{"Licence: GPL\nčeský", "Ann", "https://example.org", ""}}}, {StepName::Kind::Properties, {}, 0});
     doc.Apply({Reorder{TextEncoding::Unicode, "cs", {}}}, {StepName::Kind::ConvertToUnicode, {}, 0});
     const auto at = static_cast<std::size_t>(-FindWord(doc.Dic(), "日本") - 1);
     doc.Apply({InsertEntries{{{at, 1}}, {{"日本", "Japan"}}}}, {StepName::Kind::Add, "日本", 1});
@@ -210,18 +212,20 @@ TEST_F(JournalReplay, ConversionsAndTitlesReplayInTheirEncoding) {
     journal.Flush();
   }
   const JournalContents contents = ReadJournal(*FindPendingJournal(Path("c.dic")));
-  ASSERT_EQ(contents.Edits.size(), 4u);
-  EXPECT_EQ(EditText(contents.Edits[1]), "order Unicode (cs)");
+  ASSERT_EQ(contents.Edits.size(), 5u);
+  EXPECT_EQ(EditText(contents.Edits[1]), "properties");
+  EXPECT_EQ(EditText(contents.Edits[2]), "order Unicode (cs)");
   Document recovered;
   const ReplayResult result = Recover(recovered, Path("c.dic"));
   EXPECT_TRUE(result.NotApplied.empty());
   EXPECT_EQ(recovered.Dic().Words, doc.Dic().Words);
   EXPECT_EQ(recovered.Dic().DicTitle, doc.Dic().DicTitle);
+  EXPECT_EQ(recovered.Dic().DicInfo, doc.Dic().DicInfo);
   EXPECT_EQ(DictionaryLanguage(recovered.Dic()), "cs");
   // On a base that is Unicode already, the Windows-1250 text before the conversion does not apply.
   Document other(Base("c.dic", {{"čaj", "tea"}}, true));
   const ReplayResult mismatch = ReplayJournal(other, contents);
-  EXPECT_EQ(mismatch.Applied, 3u);  // the conversion and what follows it
+  EXPECT_EQ(mismatch.Applied, 4u);  // the properties, the conversion and what follows it
   ASSERT_EQ(mismatch.NotApplied.size(), 1u);
   EXPECT_EQ(mismatch.NotApplied[0].Reason, "the dictionary is no longer in the encoding of this change");
 }
