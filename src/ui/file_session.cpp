@@ -39,6 +39,14 @@ QString RecoveryQuestionText(const QString& name, const JournalContents& content
 }
 
 QString UnreadText(const JournalContents& contents) {
+  if (contents.Problem == JournalProblem::OtherOwner) {
+    return FileSession::tr("Unsaved changes were found but not offered: their journal belongs to another user. "
+                           "It was left alone.");
+  }
+  if (contents.Problem == JournalProblem::OthersCanWrite) {
+    return FileSession::tr("Unsaved changes were found but not offered: their journal can be written by other "
+                           "users. It was left alone.");
+  }
   if (contents.Problem != JournalProblem::None) {
     return FileSession::tr("The unsaved changes could not be read (%1) and were kept aside.")
         .arg(MessageToQt(JournalProblemText(contents)));

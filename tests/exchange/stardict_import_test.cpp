@@ -167,10 +167,10 @@ TEST(StarDictImportTest, LiesAreRefusedNamingTheEntry) {
       {"a range past 64 bits",
        [] {
          StarDictFiles f = Craft({{"apple", "fruit"}, {"pear", "also fruit"}}, "sametypesequence=m\n", 64);
-         f.Idx.replace(f.Idx.size() - 16, 16, BigEndian(std::uint64_t{1} << 63, 8) + BigEndian(std::uint64_t{1} << 63, 8));
+         f.Idx.replace(f.Idx.size() - 12, 12, BigEndian(~std::uint64_t{0}, 8) + BigEndian(2, 4));
          return f;
        }(),
-       "entry 2 (\"pear\") has its text at bytes 9223372036854775808 to 18446744073709551616,"},
+       "entry 2 (\"pear\") has its text at bytes 18446744073709551615 to 18446744073709551617,"},
       {"entry cut short", craft([&](StarDictFiles& f) { replace(f.Ifo, "wordcount=2", "wordcount=3"); f.Idx += "x"s; replace(f.Ifo, "idxfilesize=27", "idxfilesize=28"); }),
        "entry 3 of 3 is cut short"},
       {"piece size lie", craft([&](StarDictFiles& f) { replace(f.Ifo, "sametypesequence=m", "sametypesequence=Wm"); }),
@@ -256,7 +256,8 @@ TEST(StarDictImportTest, WhatAnImportMakesIsBoundedByItsFilesSize) {
     EXPECT_NE(what.find("at most 16 times their size"), std::string::npos) << what;
   }
   // Within the bound all is read: each synonym once more than the text it has.
-  synonyms.Syn->resize(6 * 3000);
+  synonyms.Syn->clear();
+  for (int i = 1000; i < 4000; ++i) *synonyms.Syn += "s" + std::to_string(i) + "\0"s + BigEndian(0, 4);
   EXPECT_EQ(ReadFiles(synonyms, true).all.Entries.size(), 3001u);
 }
 
