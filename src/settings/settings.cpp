@@ -112,7 +112,7 @@ Placement FitPlacement(const Placement& frame, const std::vector<ScreenArea>& sc
   return fitted;
 }
 
-void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
+void ReadPlacement(PlacedWindow& window, Registry& registry, const std::string& name,
                    const std::vector<ScreenArea>& screens) {
   // A value shorter than the record (or absent) leaves the window's own fields in place.
   unsigned char record[kPlacementRecordSize];
@@ -130,7 +130,7 @@ void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string&
   window.SetTop(placed.Top);
 }
 
-void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name) {
+void WritePlacement(const PlacedWindow& window, Registry& registry, const std::string& name) {
   unsigned char record[kPlacementRecordSize];
   PutPlacement(record, window.CurrentPlacement());
   registry.WriteBinaryData(name, record, sizeof record);
@@ -149,7 +149,7 @@ namespace {
 
 // Later than the other values, which older versions wrote, and on its own: a bad value above
 // does not lose the list.
-void LoadRecentFiles(SettingsTarget& target, TRegistry& registry) {
+void LoadRecentFiles(SettingsTarget& target, Registry& registry) {
   try {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
@@ -162,7 +162,7 @@ void LoadRecentFiles(SettingsTarget& target, TRegistry& registry) {
 }
 
 // Later values still, each on its own.
-void LoadExportFormat(SettingsTarget& target, TRegistry& registry) {
+void LoadExportFormat(SettingsTarget& target, Registry& registry) {
   try {
     const std::string format = registry.ReadString("ExportFormat", TextForm::Utf8);
     if (!format.empty()) target.SetExportFormat(format);
@@ -173,7 +173,7 @@ void LoadExportFormat(SettingsTarget& target, TRegistry& registry) {
 }  // namespace
 
 void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
-  TRegistry registry(backend);
+  Registry registry(backend);
   if (!registry.OpenKey(kSettingsKey, false)) return;
   try {
     target.SetChecked(CheckItem::MAutosave, registry.ReadBool("SaveSettings"));
@@ -208,7 +208,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
 }
 
 void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
-  TRegistry registry(backend);
+  Registry registry(backend);
   const bool autosave = target.IsChecked(CheckItem::MAutosave);
   if (!autosave && !registry.KeyExists(kSettingsKey)) return;
   // One change for all values: a registry that cannot take it is waited for and reported once.

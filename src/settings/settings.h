@@ -133,7 +133,7 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& registry);
 // Applies the 16-byte placement value `name` of the open key to the window, fitted into the
 // screen it lands on (FitPlacement). Fields the value does not hold keep the window's current
 // ones.
-void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
+void ReadPlacement(PlacedWindow& window, Registry& registry, const std::string& name,
                    const std::vector<ScreenArea>& screens);
 
 // The frame moved, and shrunk where it is larger, into the area of the screen it lands on: the
@@ -141,7 +141,7 @@ void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string&
 Placement FitPlacement(const Placement& frame, const std::vector<ScreenArea>& screens);
 
 // Writes the window's outer frame as the 16-byte placement value `name`.
-void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name);
+void WritePlacement(const PlacedWindow& window, Registry& registry, const std::string& name);
 
 // The "Settings" and "Confirmations" bit sets of the target's marks.
 std::uint32_t ViewOptionBits(const SettingsTarget& target);

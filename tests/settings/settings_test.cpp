@@ -252,7 +252,7 @@ TEST_F(SettingsTest, PlacementFitsTheScreenItLandsOn) {
       {"wider than the window may be", {-1000, 10, 400, 300}, 1200, {0, 10, 1200, 300}},
       {"extremes", {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, INT32_MIN, {0, 0, INT32_MIN, INT32_MIN}},
   };
-  TRegistry reg(registry);
+  Registry reg(registry);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -465,7 +465,7 @@ TEST(SettingsOnHiveFilesTest, AFileNameStoredByAnEarlierVersionLoadsAsItWas) {
   HiveFileRegistry hives(user, dir.Path("x/Orvandel/machine.reg"));
   {
     // What the earlier version left: the name passed through Windows-1250.
-    TRegistry reg(hives);
+    Registry reg(hives);
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteBool("SaveSettings", true);
     reg.WriteInteger("Version", 0x01010000);

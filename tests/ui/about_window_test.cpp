@@ -39,7 +39,7 @@ class AboutWindowTest : public testing::Test {
   // The machine key as another program of the maker may have left it.
   void StoreMachineKey(double validation, const std::string& homepage, const std::string& validater) {
     auto backend = MakeDefaultRegistryBackend();
-    TRegistry registry(*backend);
+    Registry registry(*backend);
     registry.SetRootKey(RegRoot::LocalMachine);
     ASSERT_TRUE(registry.OpenKey(kMakerKey, true));
     registry.WriteString("homepage", homepage);
@@ -101,7 +101,7 @@ TEST_F(AboutWindowTest, FirstStartWithoutKeyShowsBuiltInTextsAndWritesThem) {
   EXPECT_EQ(ValueText(*about, 3), "e-mail (personal):");
 
   auto backend = MakeDefaultRegistryBackend();
-  TRegistry registry(*backend);
+  Registry registry(*backend);
   registry.SetRootKey(RegRoot::LocalMachine);
   ASSERT_TRUE(registry.OpenKey(kMakerKey, false));
   EXPECT_EQ(registry.ReadFloat("validation"), 37926.0);
@@ -218,7 +218,7 @@ TEST_F(AboutWindowTest, AHugeStoredTextIsCutShort) {
 TEST_F(AboutWindowTest, AKeyWithoutValidationShowsTheBuiltInBoxAndIsCompleted) {
   {
     auto backend = MakeDefaultRegistryBackend();
-    TRegistry registry(*backend);
+    Registry registry(*backend);
     registry.SetRootKey(RegRoot::LocalMachine);
     ASSERT_TRUE(registry.OpenKey(kMakerKey, true));
     registry.WriteString("homepage", "www.other.example");
@@ -229,7 +229,7 @@ TEST_F(AboutWindowTest, AKeyWithoutValidationShowsTheBuiltInBoxAndIsCompleted) {
   EXPECT_EQ(ValueText(*about, kHomepageLabel), kBuiltInHomepage);
   EXPECT_EQ(ValueText(*about, kValidaterLabel), "Lexarion 1.2");
   auto backend = MakeDefaultRegistryBackend();
-  TRegistry registry(*backend);
+  Registry registry(*backend);
   registry.SetRootKey(RegRoot::LocalMachine);
   ASSERT_TRUE(registry.OpenKey(kMakerKey, false));
   EXPECT_EQ(registry.ReadString("homepage"), "www.other.example");

@@ -207,7 +207,7 @@ TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
     const std::string user = QFile::encodeName(folder.filePath("Orvandel/user.reg")).toStdString();
     HiveFileRegistry hives(user, QFile::encodeName(folder.filePath("machine.reg")).toStdString());
     {
-      TRegistry reg(hives);  // a key from an earlier run, so that autosave off writes too
+      Registry reg(hives);  // a key from an earlier run, so that autosave off writes too
       ASSERT_TRUE(reg.OpenKey(kKey, true));
     }
     // The lock file's place is taken by a folder.
