@@ -32,7 +32,7 @@ struct Fixture {
     owner.show();
     dic.Words = SortedWords();
     dic.FirstIndex = BuildFirstIndex(dic.Words);
-    window = new TFDelete(dic, DeleteWindowHooks{}, &owner);
+    window = new DeleteWordsDialog(dic, DeleteWindowHooks{}, &owner);
   }
   // Lets the list lay itself out and paint, as the event loop does before the user sees it.
   void Settle() {
@@ -42,7 +42,7 @@ struct Fixture {
 
   Dictionary dic;
   QWidget owner;
-  TFDelete* window = nullptr;  // owned by owner
+  DeleteWordsDialog* window = nullptr;  // owned by owner
 };
 
 // "Delete words..." with a million entries until the list is painted.

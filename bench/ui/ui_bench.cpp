@@ -50,8 +50,8 @@ Dictionary LoadedDictionary() {
 }
 
 // A shown main window holding the generated dictionary, as after a completed load.
-std::unique_ptr<TFMain> LoadedWindow() {
-  auto window = std::make_unique<TFMain>();
+std::unique_ptr<MainWindow> LoadedWindow() {
+  auto window = std::make_unique<MainWindow>();
   window->show();
   QApplication::processEvents();
   window->SetRefresh(window->M00);
@@ -65,7 +65,7 @@ std::unique_ptr<TFMain> LoadedWindow() {
 }
 
 // Lets the list lay itself out and paint, as the event loop does before the user sees it.
-void Settle(TFMain& window) {
+void Settle(MainWindow& window) {
   QApplication::processEvents();
   window.ComboBox()->List()->viewport()->repaint();
 }

@@ -47,17 +47,17 @@ QColor RoleColor(ColorRole role, const QPalette& palette) {
 // The box's fixed texts come from the core in English; shown in the user's language. Stored
 // values (the maker's name, addresses, dates) are shown as they are.
 const char* const kBoxCaptions[] = {
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "Author"),
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "homepage:"),
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "e-mail (personal):"),
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "e-mail (work):"),
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "validation:"),
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "updated by:"),
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "Author"),
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "homepage:"),
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "e-mail (personal):"),
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "e-mail (work):"),
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "validation:"),
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "updated by:"),
 };
 
 QString BoxCaption(const std::string& text) {
   for (const char* caption : kBoxCaptions) {
-    if (text == caption) return QCoreApplication::translate("lexarion::TFAbout", caption);
+    if (text == caption) return QCoreApplication::translate("lexarion::AboutDialog", caption);
   }
   return ToQt(text);
 }
@@ -85,7 +85,7 @@ std::string LocaleShortDate(double date) {
   return FromQt(text).text;
 }
 
-TFAbout::TFAbout(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
+AboutDialog::AboutDialog(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
@@ -123,14 +123,14 @@ TFAbout::TFAbout(RegistryBackend& registry, double today, ShortDateFormatter sho
   FormCreate(registry, today, shortDate);
 }
 
-void TFAbout::SetClientSize(int width, int height) {
+void AboutDialog::SetClientSize(int width, int height) {
   setFixedSize(width, height);
   // Anchored to neither side, the button keeps its centre at the same share of the width.
   const double centre = (kOkLeft + kOkWidth / 2.0) * width / kAboutClientWidth;
   BOk->move(static_cast<int>(centre - kOkWidth / 2.0 + 0.5), BOk->y());
 }
 
-void TFAbout::FormCreate(RegistryBackend& registry, double today,
+void AboutDialog::FormCreate(RegistryBackend& registry, double today,
                          const ShortDateFormatter& shortDate) {
   content_ = BuildMakerBox(registry, kMakerBoxTop, kValidater, today, shortDate);
   if (!content_.placed) {
@@ -140,7 +140,7 @@ void TFAbout::FormCreate(RegistryBackend& registry, double today,
   AddMakerBox();
 }
 
-void TFAbout::AddMakerBox() {
+void AboutDialog::AddMakerBox() {
   MakerBox = new QGroupBox(BoxCaption(kMakerBoxCaption), this);
   MakerBox->setObjectName("MakerBox");
 
@@ -185,7 +185,7 @@ void TFAbout::AddMakerBox() {
   SetClientSize(layout.clientWidth, height() + layout.heightGrowth);
 }
 
-void TFAbout::PlaceAtFirstShow() {
+void AboutDialog::PlaceAtFirstShow() {
   if (shownInRun_) return;
   shownInRun_ = true;
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -195,7 +195,7 @@ void TFAbout::PlaceAtFirstShow() {
   move(frame.topLeft());
 }
 
-void TFAbout::ShowModal() {
+void AboutDialog::ShowModal() {
   PlaceAtFirstShow();
   exec();
 }

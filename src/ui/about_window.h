@@ -18,7 +18,7 @@ class QPushButton;
 namespace lexarion {
 
 inline constexpr const char* kReleaseText =
-    QT_TRANSLATE_NOOP("lexarion::TFAbout", "June 2001 & May/August 2002 & Nov 2003");
+    QT_TRANSLATE_NOOP("lexarion::AboutDialog", "June 2001 & May/August 2002 & Nov 2003");
 // Designed client size before the box is added.
 inline constexpr int kAboutClientWidth = 283;
 inline constexpr int kAboutClientHeight = 128;
@@ -29,10 +29,10 @@ double TodayAsDate();
 // A date-time number in the user's short date format; empty when it names no day.
 std::string LocaleShortDate(double date);
 
-class TFAbout : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  TFAbout(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
+  AboutDialog(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
           QWidget* parent = nullptr);
 
   // The registry error that kept the box off the window; empty when the box is placed.

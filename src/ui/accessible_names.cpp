@@ -22,15 +22,15 @@ void Describe(QWidget* control, const QString& name, const QString& description)
 
 } // namespace
 
-void NameMainWindowControls(TFMain& window) {
-  Describe(window.ComboBox()->Edit(), TFMain::tr("Word"),
-           TFMain::tr("Type a word to show its description; Enter adds a word the dictionary does not have"));
-  Describe(window.ComboBox()->List(), TFMain::tr("Words"), TFMain::tr("The words of the dictionary; choosing one shows its description"));
+void NameMainWindowControls(MainWindow& window) {
+  Describe(window.ComboBox()->Edit(), MainWindow::tr("Word"),
+           MainWindow::tr("Type a word to show its description; Enter adds a word the dictionary does not have"));
+  Describe(window.ComboBox()->List(), MainWindow::tr("Words"), MainWindow::tr("The words of the dictionary; choosing one shows its description"));
   // The label's name is the word it shows.
-  Describe(window.LWord(), QString(), TFMain::tr("The word whose description is shown"));
-  Describe(window.Memo(), TFMain::tr("Description"), TFMain::tr("The description (translation) of the shown word"));
+  Describe(window.LWord(), QString(), MainWindow::tr("The word whose description is shown"));
+  Describe(window.Memo(), MainWindow::tr("Description"), MainWindow::tr("The description (translation) of the shown word"));
   // The status bar's name is its note, or the word count.
-  Describe(window.StatusBar(), QString(), TFMain::tr("Notes and the number of words"));
+  Describe(window.StatusBar(), QString(), MainWindow::tr("Notes and the number of words"));
 }
 
 void NameSearchPanelControls(SearchPanel& panel) {
@@ -40,10 +40,10 @@ void NameSearchPanelControls(SearchPanel& panel) {
   Describe(panel.Count(), QString(), SearchPanel::tr("How many entries were found"));
 }
 
-void NameDeleteWindowControls(TFDelete& window) {
-  Describe(window.Filter, TFDelete::tr("Filter"), TFDelete::tr("Lists only the words that begin with this text"));
-  Describe(window.ListBox, TFDelete::tr("Words to delete"), TFDelete::tr("Select the words to delete, then press Delete"));
-  Describe(window.BDelete, QString(), TFDelete::tr("Deletes the selected words"));
+void NameDeleteWindowControls(DeleteWordsDialog& window) {
+  Describe(window.Filter, DeleteWordsDialog::tr("Filter"), DeleteWordsDialog::tr("Lists only the words that begin with this text"));
+  Describe(window.ListBox, DeleteWordsDialog::tr("Words to delete"), DeleteWordsDialog::tr("Select the words to delete, then press Delete"));
+  Describe(window.BDelete, QString(), DeleteWordsDialog::tr("Deletes the selected words"));
 }
 
 } // namespace lexarion

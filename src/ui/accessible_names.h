@@ -5,11 +5,11 @@
 namespace lexarion {
 
 class SearchPanel;
-class TFDelete;
-class TFMain;
+class DeleteWordsDialog;
+class MainWindow;
 
-void NameMainWindowControls(TFMain& window);
+void NameMainWindowControls(MainWindow& window);
 void NameSearchPanelControls(SearchPanel& panel);
-void NameDeleteWindowControls(TFDelete& window);
+void NameDeleteWindowControls(DeleteWordsDialog& window);
 
 } // namespace lexarion

@@ -34,7 +34,7 @@ std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges) {
   return merged;
 }
 
-QString DeleteQuestion() { return QCoreApplication::translate("lexarion::TFDelete", "Delete selected words?"); }
+QString DeleteQuestion() { return QCoreApplication::translate("lexarion::DeleteWordsDialog", "Delete selected words?"); }
 
 EntryListModel::EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent)
     : QAbstractListModel(parent), dic_(dic), words_(dic.Words), remove_(std::move(remove)) {}
@@ -158,7 +158,7 @@ void DeleteListView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-TFDelete::TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
+DeleteWordsDialog::DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dic_(dic),
       hooks_(std::move(hooks)) {
@@ -201,7 +201,7 @@ TFDelete::TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owne
   resize(170, 391);
 }
 
-void TFDelete::Open(bool modal, int shown) {
+void DeleteWordsDialog::Open(bool modal, int shown) {
   Filter->clear();
   model_->Reload();
   ListBox->selectionModel()->clear();
@@ -225,7 +225,7 @@ void TFDelete::Open(bool modal, int shown) {
   }
 }
 
-void TFDelete::PlaceAtFirstShow() {
+void DeleteWordsDialog::PlaceAtFirstShow() {
   if (shownInRun_) return;
   shownInRun_ = true;
   const QWidget* owner = parentWidget();
@@ -242,7 +242,7 @@ void TFDelete::PlaceAtFirstShow() {
   move(x, y);
 }
 
-void TFDelete::BDeleteClick() {
+void DeleteWordsDialog::BDeleteClick() {
   if (hooks_.deletePromptChecked && hooks_.deletePromptChecked()) {
     if (!hooks_.confirm || !hooks_.confirm(DeleteQuestion())) return;
   }
@@ -263,7 +263,7 @@ void TFDelete::BDeleteClick() {
   }
 }
 
-void TFDelete::FilterChange() {
+void DeleteWordsDialog::FilterChange() {
   const FromQtResult prefix = FromQt(Filter->text(), DictionaryEncoding(dic_));
   if (prefix.text.empty()) {
     model_->Reload();
@@ -280,7 +280,7 @@ void TFDelete::FilterChange() {
   ListBox->scrollToTop();
 }
 
-bool TFDelete::eventFilter(QObject* watched, QEvent* event) {
+bool DeleteWordsDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Filter && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Escape:
@@ -297,7 +297,7 @@ bool TFDelete::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TFDelete::Guarded(const std::function<void()>& handler) {
+void DeleteWordsDialog::Guarded(const std::function<void()>& handler) {
   // An error ends the handler and is told; it never reaches the event loop.
   try {
     handler();

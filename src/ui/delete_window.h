@@ -108,10 +108,10 @@ struct DeleteWindowHooks {
   std::function<void(const QString& message)> reportError;  // the error box
 };
 
-class TFDelete : public QDialog {
+class DeleteWordsDialog : public QDialog {
   Q_OBJECT
  public:
-  TFDelete(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner);
+  DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner);
 
   // Fills the list with every entry, the entry at `shown` (if any) selected, clears
   // WordsDeleted and shows the window (modal when `modal`; tests show it without a nested loop).

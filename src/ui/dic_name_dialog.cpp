@@ -12,7 +12,7 @@
 
 namespace lexarion {
 
-TFDicName::TFDicName(const Dictionary& dic, QWidget* parent)
+TitleDialog::TitleDialog(const Dictionary& dic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       dic_(dic),
@@ -43,14 +43,14 @@ TFDicName::TFDicName(const Dictionary& dic, QWidget* parent)
   connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFDicName::FormShow() {
+void TitleDialog::FormShow() {
   title_.clear();
   dicEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
   dicEdit_->selectAll();
   dicEdit_->setFocus();
 }
 
-void TFDicName::BOkClick() {
+void TitleDialog::BOkClick() {
   FromQtResult title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
   if (title.replaced && unicodeOffer_ && unicodeOffer_(title.firstReplaced)) {
     title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
@@ -60,7 +60,7 @@ void TFDicName::BOkClick() {
   accept();
 }
 
-void TFDicName::showEvent(QShowEvent* event) {
+void TitleDialog::showEvent(QShowEvent* event) {
   // Centred over the main window the first time, later where the user left it.
   if (!placed_ && parentWidget() != nullptr) {
     const QRect frame = parentWidget()->frameGeometry();
@@ -71,7 +71,7 @@ void TFDicName::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TFDicName::keyPressEvent(QKeyEvent* event) {
+void TitleDialog::keyPressEvent(QKeyEvent* event) {
   // Cancel is not bound to Escape.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();

@@ -14,10 +14,10 @@ class QPushButton;
 
 namespace lexarion {
 
-class TFDicName final : public QDialog {
+class TitleDialog final : public QDialog {
   Q_OBJECT
  public:
-  TFDicName(const Dictionary& dic, QWidget* parent);
+  TitleDialog(const Dictionary& dic, QWidget* parent);
 
   QLineEdit* DicEdit() const { return dicEdit_; }
   QPushButton* BOk() const { return bOk_; }

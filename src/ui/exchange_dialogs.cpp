@@ -39,7 +39,7 @@ bool WithProgress(const ExchangeContext& context, const QString& label, const QS
   } catch (const FileError& error) {
     context.ask(MessageToQt(error.what()), PromptKind::Error, PromptButtons::Ok);
   } catch (const std::bad_alloc&) {
-    context.ask(QCoreApplication::translate("lexarion::TFMain", "Not enough memory for \"%1\".").arg(fileName),
+    context.ask(QCoreApplication::translate("lexarion::MainWindow", "Not enough memory for \"%1\".").arg(fileName),
                 PromptKind::Error, PromptButtons::Ok);
   }
   return false;
@@ -73,7 +73,7 @@ QString ExportStartPath(const QString& dictionaryFile, const QString& lastExport
 }
 
 QString ImportSummaryText(const ImportSummary& summary) {
-  QString text = QCoreApplication::translate("lexarion::TFMain",
+  QString text = QCoreApplication::translate("lexarion::MainWindow",
                                              "Added: %1\nReplaced: %2\nAppended: %3\nLeft alone: %4\nRefused: %5")
                      .arg(summary.Added)
                      .arg(summary.Replaced)
@@ -82,28 +82,28 @@ QString ImportSummaryText(const ImportSummary& summary) {
                      .arg(summary.RefusedCount);
   if (summary.Joined > 0) {
     text += QStringLiteral("\n\n") +
-            QCoreApplication::translate("lexarion::TFMain",
+            QCoreApplication::translate("lexarion::MainWindow",
                                         "%1 lines were joined to an earlier line with the same headword.", nullptr,
                                         PluralCount(summary.Joined))
                 .arg(summary.Joined);
   }
   if (summary.ConvertedToUnicode) {
-    text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::TFMain", "The dictionary is now a Unicode one.");
+    text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::MainWindow", "The dictionary is now a Unicode one.");
   }
-  if (!summary.Refused.empty()) text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::TFMain", "Refused lines:");
+  if (!summary.Refused.empty()) text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::MainWindow", "Refused lines:");
   for (const RefusedLine& refused : summary.Refused) {
     text += QLatin1Char('\n') +
-            QCoreApplication::translate("lexarion::TFMain", "line %1: %2").arg(refused.Line).arg(MessageToQt(refused.Reason));
+            QCoreApplication::translate("lexarion::MainWindow", "line %1: %2").arg(refused.Line).arg(MessageToQt(refused.Reason));
   }
   if (summary.RefusedCount > summary.Refused.size()) {
     const std::size_t more = summary.RefusedCount - summary.Refused.size();
     text += QLatin1Char('\n') +
-            QCoreApplication::translate("lexarion::TFMain", "(%1 more not listed)", nullptr, PluralCount(more)).arg(more);
+            QCoreApplication::translate("lexarion::MainWindow", "(%1 more not listed)", nullptr, PluralCount(more)).arg(more);
   }
   // What the lookup programs' formats left out, counted (English, from the import itself).
   for (const std::string& line : ImportNotes(summary)) text += QStringLiteral("\n") + MessageToQt(line);
   for (const std::string& warning : summary.Warnings) {
-    text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::TFMain", "Warning: %1").arg(MessageToQt(warning));
+    text += QStringLiteral("\n\n") + QCoreApplication::translate("lexarion::MainWindow", "Warning: %1").arg(MessageToQt(warning));
   }
   return text;
 }
@@ -123,7 +123,7 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
   QString text;
   if (summary.EmptyDescriptions > 0) {
     text += QCoreApplication::translate(
-                "lexarion::TFMain",
+                "lexarion::MainWindow",
                 "%1 entries with an empty description were left out: StarDict readers cannot show them.", nullptr,
                 PluralCount(summary.EmptyDescriptions))
                 .arg(summary.EmptyDescriptions) +
@@ -132,7 +132,7 @@ QString StarDictSummaryText(const StarDictSummary& summary) {
   if (summary.BadHeadwords > 0) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
     text += QCoreApplication::translate(
-                "lexarion::TFMain",
+                "lexarion::MainWindow",
                 "%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.", nullptr,
                 PluralCount(summary.BadHeadwords))
                 .arg(summary.BadHeadwords) +
@@ -291,7 +291,7 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
 
   ImportSummary summary;
   const QString name = QFileInfo(file->fileName).fileName();
-  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Importing \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView& view) {
+  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::MainWindow", "Importing \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView& view) {
     ImportOptions options;
     options.Policy = *policy;
     options.SynonymsAsEntries = synonyms;
@@ -331,7 +331,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   std::string bookName = ToExchangeText(dic.DicTitle, encoding);
   if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
   if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
-  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::TFMain", "Exporting \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView&) {
+  const bool done = WithProgress(context, QCoreApplication::translate("lexarion::MainWindow", "Exporting \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView&) {
     switch (filter) {
       case kStarDictFilter:
         written = ExportStarDict(target, bookName, dic.Words, encoding, progress, {}, dic.DicInfo);
@@ -351,7 +351,7 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   QString note = StarDictSummaryText(written);
   const std::size_t leftOut = dictd.BadHeadwords + dictd.NoLetters;
   if (leftOut > 0) {
-    note += QCoreApplication::translate("lexarion::TFMain",
+    note += QCoreApplication::translate("lexarion::MainWindow",
                                         "%1 entries were left out: dictd cannot look up a headword with a line break "
                                         "or without a letter or digit.", nullptr, PluralCount(leftOut))
                 .arg(leftOut);

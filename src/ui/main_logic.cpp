@@ -57,7 +57,7 @@ bool ConfirmAdd(bool addPrompt, bool modifyPrompt, bool modified,
 }
 
 QString NotFoundNote(const QString& text) {
-  return QCoreApplication::translate("lexarion::TFMain",
+  return QCoreApplication::translate("lexarion::MainWindow",
                                      "\u201C%1\u201D is not in the dictionary \u2014 press Enter to add it")
       .arg(text);
 }
@@ -87,7 +87,7 @@ namespace {
 
 // 1,204 in English; the separator is the language's.
 QString GroupedCount(std::size_t n) {
-  const QString separator = QCoreApplication::translate("lexarion::TFMain", ",", "thousands separator");
+  const QString separator = QCoreApplication::translate("lexarion::MainWindow", ",", "thousands separator");
   QString digits = QString::number(n);
   for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, separator);
   return digits;
@@ -103,38 +103,38 @@ QString UndoItemText(const QString& verb, const StepName* step) {
   const int n = PluralCount(step->Count);
   QString what;
   switch (step->kind) {
-    case StepName::Kind::Add: what = QCoreApplication::translate("lexarion::TFMain", "Add \"%1\"").arg(headword); break;
+    case StepName::Kind::Add: what = QCoreApplication::translate("lexarion::MainWindow", "Add \"%1\"").arg(headword); break;
     case StepName::Kind::Delete:
-      what = step->Count == 1 ? QCoreApplication::translate("lexarion::TFMain", "Delete 1 word")
-                              : QCoreApplication::translate("lexarion::TFMain", "Delete %1 words", nullptr, n)
+      what = step->Count == 1 ? QCoreApplication::translate("lexarion::MainWindow", "Delete 1 word")
+                              : QCoreApplication::translate("lexarion::MainWindow", "Delete %1 words", nullptr, n)
                                     .arg(GroupedCount(step->Count));
       break;
     case StepName::Kind::Description:
-      what = QCoreApplication::translate("lexarion::TFMain", "Description of \"%1\"").arg(headword);
+      what = QCoreApplication::translate("lexarion::MainWindow", "Description of \"%1\"").arg(headword);
       break;
-    case StepName::Kind::Title: what = QCoreApplication::translate("lexarion::TFMain", "Title"); break;
+    case StepName::Kind::Title: what = QCoreApplication::translate("lexarion::MainWindow", "Title"); break;
     case StepName::Kind::Import:
-      what = step->Count == 1 ? QCoreApplication::translate("lexarion::TFMain", "Import (1 entry)")
-                              : QCoreApplication::translate("lexarion::TFMain", "Import (%1 entries)", nullptr, n)
+      what = step->Count == 1 ? QCoreApplication::translate("lexarion::MainWindow", "Import (1 entry)")
+                              : QCoreApplication::translate("lexarion::MainWindow", "Import (%1 entries)", nullptr, n)
                                     .arg(GroupedCount(step->Count));
       break;
-    case StepName::Kind::Language: what = QCoreApplication::translate("lexarion::TFMain", "Language"); break;
+    case StepName::Kind::Language: what = QCoreApplication::translate("lexarion::MainWindow", "Language"); break;
     case StepName::Kind::ConvertToUnicode:
-      what = QCoreApplication::translate("lexarion::TFMain", "Convert to Unicode");
+      what = QCoreApplication::translate("lexarion::MainWindow", "Convert to Unicode");
       break;
     case StepName::Kind::ConvertToWindows1250:
-      what = QCoreApplication::translate("lexarion::TFMain", "Convert to Windows-1250");
+      what = QCoreApplication::translate("lexarion::MainWindow", "Convert to Windows-1250");
       break;
     case StepName::Kind::Properties:
-      what = QCoreApplication::translate("lexarion::TFMain", "Properties");
+      what = QCoreApplication::translate("lexarion::MainWindow", "Properties");
       break;
     case StepName::Kind::Recovered:
-      what = QCoreApplication::translate("lexarion::TFMain", "Recovery (%1 changes)", nullptr, n)
+      what = QCoreApplication::translate("lexarion::MainWindow", "Recovery (%1 changes)", nullptr, n)
                  .arg(GroupedCount(step->Count));
       break;
   }
   // Some languages set the step off from the verb with a colon.
-  return QCoreApplication::translate("lexarion::TFMain", "%1 %2", "Undo or Redo, then the step").arg(verb, what);
+  return QCoreApplication::translate("lexarion::MainWindow", "%1 %2", "Undo or Redo, then the step").arg(verb, what);
 }
 
 } // namespace lexarion

@@ -51,7 +51,7 @@ std::string NativeName(const QString& fileName) { return QFile::encodeName(fileN
 
 } // namespace
 
-TFMain::TFMain(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       ownPrompts_(std::make_unique<MessageBoxPrompts>(this)),
       ownFileDialogs_(std::make_unique<QtFileDialogs>(this)),
@@ -104,7 +104,7 @@ TFMain::TFMain(QWidget* parent)
   }
 }
 
-TFMain::~TFMain() {
+MainWindow::~MainWindow() {
   // The views of the dictionary, and what tells them of its changes, go before it does.
   delete session_;
   delete search_;
@@ -113,7 +113,7 @@ TFMain::~TFMain() {
   delete docSignals_;
 }
 
-void TFMain::BuildControls() {
+void MainWindow::BuildControls() {
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Client"));
   auto* layout = new QVBoxLayout(central);
@@ -225,14 +225,14 @@ void TFMain::BuildControls() {
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { MemoChange(); }); });
 }
 
-QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
+QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
   auto* item = menu->addAction(caption);
   item->setObjectName(QString::fromLatin1(name));
   item->setStatusTip(hint);
   return item;
 }
 
-void TFMain::BuildMenus() {
+void MainWindow::BuildMenus() {
   auto* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
   ReachMenuBarByKeyboard(*this);
@@ -244,7 +244,7 @@ void TFMain::BuildMenus() {
     return m;
   };
   auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
-  auto command = [this](QAction* item, void (TFMain::*handler)()) {
+  auto command = [this](QAction* item, void (MainWindow::*handler)()) {
     connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   };
   auto checkItem = [this](QAction* item, bool checked) {
@@ -290,27 +290,27 @@ void TFMain::BuildMenus() {
   separator(dictionary, "MDictionary_2");
   MExit = AddItem(dictionary, "MExit", tr("E&xit"), tr("Exits the program"));
   MExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  command(MNew, &TFMain::MNewClick);
-  command(MOpen, &TFMain::MOpenClick);
-  command(MSave, &TFMain::MSaveClick);
-  command(MSaveAs, &TFMain::MSaveAsClick);
-  command(MTitle, &TFMain::MTitleClick);
-  command(MProperties, &TFMain::MPropertiesClick);
-  command(MDelete, &TFMain::MDeleteClick);
-  command(MExit, &TFMain::MExitClick);
-  command(MFind, &TFMain::MFindClick);
-  command(MImport, &TFMain::MImportClick);
-  command(MExport, &TFMain::MExportClick);
-  command(MExportPdf, &TFMain::MExportPdfClick);
-  command(MPrint, &TFMain::MPrintClick);
+  command(MNew, &MainWindow::MNewClick);
+  command(MOpen, &MainWindow::MOpenClick);
+  command(MSave, &MainWindow::MSaveClick);
+  command(MSaveAs, &MainWindow::MSaveAsClick);
+  command(MTitle, &MainWindow::MTitleClick);
+  command(MProperties, &MainWindow::MPropertiesClick);
+  command(MDelete, &MainWindow::MDeleteClick);
+  command(MExit, &MainWindow::MExitClick);
+  command(MFind, &MainWindow::MFindClick);
+  command(MImport, &MainWindow::MImportClick);
+  command(MExport, &MainWindow::MExportClick);
+  command(MExportPdf, &MainWindow::MExportPdfClick);
+  command(MPrint, &MainWindow::MPrintClick);
 
   QMenu* edit = menu("MEdit", tr("&Edit"), tr("Undoes and redoes changes"));
   MUndo = AddItem(edit, "MUndo", tr("&Undo"), tr("Undoes the last change"));
   MUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   MRedo = AddItem(edit, "MRedo", tr("&Redo"), tr("Redoes the last change undone"));
   MRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  command(MUndo, &TFMain::MUndoClick);
-  command(MRedo, &TFMain::MRedoClick);
+  command(MUndo, &MainWindow::MUndoClick);
+  command(MRedo, &MainWindow::MRedoClick);
   UpdateUndoItems();
 
   QMenu* options = menu("MOptions", tr("&Options"), tr("Preferences"));
@@ -371,15 +371,15 @@ void TFMain::BuildMenus() {
     item->setCheckable(true);
     item->setChecked(checked);
   }
-  command(MOnTop, &TFMain::MOnTopClick);
-  command(MStatusBar, &TFMain::MStatusBarClick);
-  command(MWordWrap, &TFMain::MWordWrapClick);
+  command(MOnTop, &MainWindow::MOnTopClick);
+  command(MStatusBar, &MainWindow::MStatusBarClick);
+  command(MWordWrap, &MainWindow::MWordWrapClick);
   checkItem(MAutosave, true);
 
   QMenu* help = menu("MHelp", tr("&Help"), tr("Help"));
   MAbout = AddItem(help, "MAbout", tr("&About"), tr("About this program"));
   MAbout->setShortcut(QKeySequence(Qt::Key_F1));
-  command(MAbout, &TFMain::MAboutClick);
+  command(MAbout, &MainWindow::MAboutClick);
 
   // Shortcuts work from every control of the window, the editors included. Some key schemes
   // bind the same keys in the editors (Ctrl+D deletes a character under X11), so the editors
@@ -389,21 +389,21 @@ void TFMain::BuildMenus() {
   memo_->installEventFilter(this);
 }
 
-void TFMain::UpdateLanguageMenu() {
+void MainWindow::UpdateLanguageMenu() {
   if (MLanguage != nullptr) MLanguage->ShowDictionary(DictionaryEncoding(Dic()), DictionaryLanguage(Dic()));
 }
 
-QList<QAction*> TFMain::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
+QList<QAction*> MainWindow::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
 
-QList<QAction*> TFMain::WindowShortcutItems() const {
+QList<QAction*> MainWindow::WindowShortcutItems() const {
   return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MPrint, MExit, MAbout, MUndo, MRedo};
 }
 
-void TFMain::SetDicName(TFDicName* dialog) {
+void MainWindow::SetDicName(TitleDialog* dialog) {
   if (dicName_ != nullptr) disconnect(dicName_, nullptr, this, nullptr);
   dicName_ = dialog;
   if (dicName_ != nullptr) {
-    connect(dicName_, &TFDicName::CharacterReplaced, this,
+    connect(dicName_, &TitleDialog::CharacterReplaced, this,
             [this](const QString& character) { SetStatusText(0, ReplacedNote(character)); });
     dicName_->SetUnicodeOffer([this](const QString& character) {
       bool converted = false;
@@ -413,31 +413,31 @@ void TFMain::SetDicName(TFDicName* dialog) {
   }
 }
 
-void TFMain::SetPrompts(Prompts* prompts) { prompts_ = prompts != nullptr ? prompts : ownPrompts_.get(); }
+void MainWindow::SetPrompts(Prompts* prompts) { prompts_ = prompts != nullptr ? prompts : ownPrompts_.get(); }
 
-void TFMain::SetFileDialogs(FileDialogs* dialogs) {
+void MainWindow::SetFileDialogs(FileDialogs* dialogs) {
   fileDialogs_ = dialogs != nullptr ? dialogs : ownFileDialogs_.get();
 }
 
-void TFMain::SetExchangeDialogs(ExchangeDialogs* dialogs) {
+void MainWindow::SetExchangeDialogs(ExchangeDialogs* dialogs) {
   exchangeDialogs_ = dialogs != nullptr ? dialogs : ownExchangeDialogs_.get();
 }
 
-QString TFMain::StatusText(int panel) const { return statusBar_->PanelText(panel); }
+QString MainWindow::StatusText(int panel) const { return statusBar_->PanelText(panel); }
 
-void TFMain::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
+void MainWindow::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
-PromptAnswer TFMain::Ask(const QString& text, PromptKind kind, PromptButtons buttons) {
+PromptAnswer MainWindow::Ask(const QString& text, PromptKind kind, PromptButtons buttons) {
   return Asking([&] { return prompts_->Ask(applicationTitle_, text, kind, buttons); });
 }
 
-void TFMain::RecheckDisk() { session_->RecheckDisk(); }
+void MainWindow::RecheckDisk() { session_->RecheckDisk(); }
 
-void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error, PromptButtons::Ok); }
+void MainWindow::ShowError(const QString& message) { Ask(message, PromptKind::Error, PromptButtons::Ok); }
 
 // ---- Publishing the dictionary state
 
-void TFMain::PublishDictionary() {
+void MainWindow::PublishDictionary() {
   applicationTitle_ = CaptionText(Dic().DicFileName, Dic().DicTitle, DictionaryEncoding(Dic()));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
   // The caption stays as it is; unsaved changes show in the status bar.
@@ -445,7 +445,7 @@ void TFMain::PublishDictionary() {
   UpdateLanguageMenu();
 }
 
-void TFMain::FillWordList() {
+void MainWindow::FillWordList() {
   comboBox_->ClearSelection();
   wordList_->Reset();
   comboBox_->SetText(QString());
@@ -453,11 +453,11 @@ void TFMain::FillWordList() {
   search_->DictionaryChanged();
 }
 
-void TFMain::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Words.size())); }
+void MainWindow::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Words.size())); }
 
 // ---- Browsing
 
-void TFMain::ShowWord(int index) {
+void MainWindow::ShowWord(int index) {
   if (index >= static_cast<int>(Dic().Words.size())) index = -1;
   // Typing in another entry is another step of the history.
   if (index != shownIndex_) doc_.CloseStep();
@@ -477,7 +477,7 @@ void TFMain::ShowWord(int index) {
   }
 }
 
-void TFMain::SetRefresh(QAction* item) {
+void MainWindow::SetRefresh(QAction* item) {
   item->setChecked(true);
   const int delay = item->data().toInt();
   // Choosing the delay already in force changes nothing, a pending count included.
@@ -492,7 +492,7 @@ void TFMain::SetRefresh(QAction* item) {
   }
 }
 
-void TFMain::ComboBoxChange() {
+void MainWindow::ComboBoxChange() {
   if (timer_->interval() == 0) {
     TimerTimer();
   } else {
@@ -500,9 +500,9 @@ void TFMain::ComboBoxChange() {
   }
 }
 
-std::string TFMain::EditText() { return ToDic(comboBox_->Text()); }
+std::string MainWindow::EditText() { return ToDic(comboBox_->Text()); }
 
-int TFMain::FindEntry(const std::string& text) const {
+int MainWindow::FindEntry(const std::string& text) const {
   const int picked = comboBox_->PickedItem();
   if (picked >= 0 && static_cast<std::size_t>(picked) < Dic().Words.size() &&
       Dic().Words[static_cast<std::size_t>(picked)].Word == text) {
@@ -511,27 +511,27 @@ int TFMain::FindEntry(const std::string& text) const {
   return FindWord(Dic(), text);
 }
 
-std::string TFMain::ToDic(const QString& text) {
+std::string MainWindow::ToDic(const QString& text) {
   FromQtResult result = FromQt(text, DictionaryEncoding(Dic()));
   if (result.replaced && OfferUnicode(result.firstReplaced)) result = FromQt(text, DictionaryEncoding(Dic()));
   if (result.replaced) SetStatusText(0, ReplacedNote(result.firstReplaced));
   return std::move(result.text);
 }
 
-bool TFMain::AskUnicode(const QString& character) {
+bool MainWindow::AskUnicode(const QString& character) {
   if (Ask(UnicodeQuestion(character), PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes) return true;
   unicodeDeclined_ = true;
   return false;
 }
 
-bool TFMain::OfferUnicode(const QString& character) {
+bool MainWindow::OfferUnicode(const QString& character) {
   if (unicodeDeclined_ || DictionaryEncoding(Dic()) == TextEncoding::Unicode) return false;
   if (!AskUnicode(character)) return false;
   doc_.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, {StepName::Kind::ConvertToUnicode, {}, 0});
   return true;
 }
 
-void TFMain::SetLanguage(const std::string& language) {
+void MainWindow::SetLanguage(const std::string& language) {
   if (DictionaryEncoding(Dic()) != TextEncoding::Unicode || language == DictionaryLanguage(Dic())) {
     UpdateLanguageMenu();
     return;
@@ -541,7 +541,7 @@ void TFMain::SetLanguage(const std::string& language) {
 
 // The entries moved (a new order or encoding): the list is rebuilt around the shown entry,
 // and what is typed in the edit field and the editor stays as it is.
-void TFMain::AfterReorder() {
+void MainWindow::AfterReorder() {
   comboBox_->ClearSelection();
   int found = -1;
   if (shownIndex_ >= 0) {
@@ -558,7 +558,7 @@ void TFMain::AfterReorder() {
   PublishDictionary();
 }
 
-void TFMain::DocumentChanged(const DocumentChange& change) {
+void MainWindow::DocumentChanged(const DocumentChange& change) {
   using Kind = DocumentChange::Kind;
   switch (change.kind) {
     case Kind::Inserted:
@@ -602,7 +602,7 @@ void TFMain::DocumentChanged(const DocumentChange& change) {
   UpdateUndoItems();
 }
 
-void TFMain::UpdateUndoItems() {
+void MainWindow::UpdateUndoItems() {
   if (MUndo == nullptr) return;
   MUndo->setEnabled(doc_.CanUndo());
   MUndo->setText(UndoItemText(tr("&Undo"), doc_.UndoName()));
@@ -610,17 +610,17 @@ void TFMain::UpdateUndoItems() {
   MRedo->setText(UndoItemText(tr("&Redo"), doc_.RedoName()));
 }
 
-void TFMain::ShowTouched(std::optional<std::size_t> entry) {
+void MainWindow::ShowTouched(std::optional<std::size_t> entry) {
   if (!entry || *entry >= Dic().Words.size()) return;
   ShowWord(static_cast<int>(*entry));
   comboBox_->SelectItem(static_cast<int>(*entry));
 }
 
-void TFMain::MUndoClick() { ShowTouched(doc_.Undo()); }
+void MainWindow::MUndoClick() { ShowTouched(doc_.Undo()); }
 
-void TFMain::MRedoClick() { ShowTouched(doc_.Redo()); }
+void MainWindow::MRedoClick() { ShowTouched(doc_.Redo()); }
 
-void TFMain::ShowNotFound(const QString& text) {
+void MainWindow::ShowNotFound(const QString& text) {
   const QString shown = StatusText(0);
   // Only the note this window put there goes; a hint or another note stays.
   if (!notFoundNote_.isEmpty() && shown == notFoundNote_) SetStatusText(0, QString());
@@ -632,7 +632,7 @@ void TFMain::ShowNotFound(const QString& text) {
   }
 }
 
-void TFMain::TimerTimer() {
+void MainWindow::TimerTimer() {
   timer_->stop();
   const std::string text = EditText();
   const int r = FindEntry(text);
@@ -646,7 +646,7 @@ void TFMain::TimerTimer() {
 
 // ---- Adding and editing
 
-void TFMain::ComboBoxKeyDown(int key) {
+void MainWindow::ComboBoxKeyDown(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   // An empty headword is never added.
   if (EditText().empty()) return;
@@ -683,7 +683,7 @@ void TFMain::ComboBoxKeyDown(int key) {
   memo_->setFocus();
 }
 
-void TFMain::RestoreMemo() {
+void MainWindow::RestoreMemo() {
   const int cursor = memo_->textCursor().position();
   {
     QScopedValueRollback loading(memoLoading_, true);
@@ -699,7 +699,7 @@ void TFMain::RestoreMemo() {
   memo_->setTextCursor(restored);
 }
 
-void TFMain::MemoChange() {
+void MainWindow::MemoChange() {
   // Showing an entry writes nothing back: only what the user types changes it.
   if (memoLoading_) return;
   if (!Dic().Modified && MModifyPrompt->isChecked()) {
@@ -718,7 +718,7 @@ void TFMain::MemoChange() {
 
 // ---- Dictionary commands
 
-void TFMain::NewDictionary(bool offerUntitled) {
+void MainWindow::NewDictionary(bool offerUntitled) {
   doc_.Reset(Dictionary());
   unicodeDeclined_ = false;
   FillWordList();
@@ -728,7 +728,7 @@ void TFMain::NewDictionary(bool offerUntitled) {
   session_->Opened({}, offerUntitled);
 }
 
-void TFMain::ReloadFromDisk(const std::string& path) {
+void MainWindow::ReloadFromDisk(const std::string& path) {
   const QString typed = comboBox_->Text();
   const QString shown = shownIndex_ >= 0 ? lWord_->text() : QString();
   LoadFile(QFile::decodeName(path.c_str()));
@@ -740,14 +740,14 @@ void TFMain::ReloadFromDisk(const std::string& path) {
   }
 }
 
-void TFMain::MNewClick() {
+void MainWindow::MNewClick() {
   if (!AskSave()) return;
   NewDictionary();
 }
 
-void TFMain::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
+void MainWindow::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
 
-void TFMain::LoadFile(const QString& givenName, bool utf8Text) {
+void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
   // The full path from the start: a relative one would leave the dialogs in whatever folder
   // is current later.
   const QString fileName = QDir::cleanPath(QFileInfo(givenName).absoluteFilePath());
@@ -799,7 +799,7 @@ void TFMain::LoadFile(const QString& givenName, bool utf8Text) {
   }
 }
 
-void TFMain::MOpenClick() {
+void MainWindow::MOpenClick() {
   if (!AskSave()) return;
   const std::optional<QString> fileName =
       fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().DicFileName.c_str()), openFileName_, false));
@@ -808,11 +808,11 @@ void TFMain::MOpenClick() {
   LoadFile(*fileName);
 }
 
-bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
+bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
   return SaveTo(fileName, title, packed, DictionaryEncoding(Dic()));
 }
 
-bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
+bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
   switch (session_->BeforeSave(fileName)) {
     case FileSession::SaveDecision::Write:
       break;
@@ -837,7 +837,7 @@ bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
   return true;
 }
 
-void TFMain::MSaveClick() {
+void MainWindow::MSaveClick() {
   if (Dic().DicFileName.empty()) {
     MSaveAsClick();
     return;
@@ -845,12 +845,12 @@ void TFMain::MSaveClick() {
   SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
 }
 
-bool TFMain::ShowDicName() {
+bool MainWindow::ShowDicName() {
   if (dicName_ == nullptr) throw CommandError(tr("The title dialog is missing."));
   return dicName_->exec() == QDialog::Accepted;
 }
 
-void TFMain::MSaveAsClick() {
+void MainWindow::MSaveAsClick() {
   saveAsDone_ = false;
   const Dictionary& dic = Dic();
   const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
@@ -872,35 +872,35 @@ void TFMain::MSaveAsClick() {
          toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
 }
 
-ExchangeContext TFMain::Exchange() {
+ExchangeContext MainWindow::Exchange() {
   return {*fileDialogs_, *exchangeDialogs_,
           [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); },
           // An import asks even after a no to typed text: declined, its lines are refused.
           [this](const QString& character) { return AskUnicode(character); }};
 }
 
-void TFMain::MImportClick() { RunImport(doc_, Exchange(), exchangeChoices_); }
+void MainWindow::MImportClick() { RunImport(doc_, Exchange(), exchangeChoices_); }
 
-void TFMain::MExportClick() { RunExport(Dic(), Exchange(), exchangeChoices_); }
+void MainWindow::MExportClick() { RunExport(Dic(), Exchange(), exchangeChoices_); }
 
-void TFMain::MPrintClick() { RunPrint(Dic(), SelectionToPrint(*search_), Exchange(), *printerSetup_); }
+void MainWindow::MPrintClick() { RunPrint(Dic(), SelectionToPrint(*search_), Exchange(), *printerSetup_); }
 
-void TFMain::MExportPdfClick() {
+void MainWindow::MExportPdfClick() {
   if (RunPdfExport(Dic(), SelectionToPrint(*search_), Exchange(), pdfFile_)) {
     SetStatusText(StatusPanels::kNote, tr("\u201C%1\u201D was written.").arg(QFileInfo(pdfFile_).fileName()));
   }
 }
 
-void TFMain::MTitleClick() {
+void MainWindow::MTitleClick() {
   if (!ShowDicName()) return;
   std::string title = dicName_->Title();
   if (title == Dic().DicTitle) return;
   doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
 }
 
-void TFMain::MPropertiesClick() {
+void MainWindow::MPropertiesClick() {
   if (properties_ == nullptr) {
-    properties_ = new TFProperties(this);
+    properties_ = new PropertiesDialog(this);
     connect(properties_, &QDialog::accepted, this, [this] {
       Guarded([this] {
         DictionaryInfo info = properties_->Info();
@@ -913,7 +913,7 @@ void TFMain::MPropertiesClick() {
   properties_->open();
 }
 
-bool TFMain::AskSave() {
+bool MainWindow::AskSave() {
   if (!Dic().Modified || !MSavePrompt->isChecked()) return true;
   switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::No:
@@ -927,7 +927,7 @@ bool TFMain::AskSave() {
   }
 }
 
-void TFMain::FormCloseQuery(bool& canClose) {
+void MainWindow::FormCloseQuery(bool& canClose) {
   if (MExitPrompt->isChecked() &&
       Ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     canClose = false;
@@ -936,39 +936,39 @@ void TFMain::FormCloseQuery(bool& canClose) {
   canClose = AskSave();
 }
 
-bool TFMain::SessionCloseQuery() {
+bool MainWindow::SessionCloseQuery() {
   bool canClose = true;
   if (!Guarded([&] { FormCloseQuery(canClose); }) || !canClose) return false;
   closeQueryPassed_ = true;
   return true;
 }
 
-void TFMain::MExitClick() { close(); }
+void MainWindow::MExitClick() { close(); }
 
-void TFMain::MDeleteClick() {
+void MainWindow::MDeleteClick() {
   if (secondary_) secondary_->MDeleteClick();
 }
 
-void TFMain::MAboutClick() {
+void MainWindow::MAboutClick() {
   if (secondary_) secondary_->MAboutClick();
 }
 
-void TFMain::MFindClick() { search_->Open(); }
+void MainWindow::MFindClick() { search_->Open(); }
 
-void TFMain::ShowTyped(const QString& headword) {
+void MainWindow::ShowTyped(const QString& headword) {
   comboBox_->SetText(headword);
   ComboBoxChange();
   // The delay is for typing; a picked entry shows at once.
   if (timer_->isActive()) TimerTimer();
 }
 
-void TFMain::OpenFile(const QString& fileName) {
+void MainWindow::OpenFile(const QString& fileName) {
   if (!AskSave()) return;
   openFileName_ = fileName;
   LoadFile(fileName);
 }
 
-void TFMain::DeleteListEntry(int row) {
+void MainWindow::DeleteListEntry(int row) {
   if (row < 0 || row >= static_cast<int>(Dic().Words.size())) return;
   if (MDeletePrompt->isChecked() &&
       Ask(DeleteQuestion(), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
@@ -977,7 +977,7 @@ void TFMain::DeleteListEntry(int row) {
   RemoveRanges({{static_cast<std::size_t>(row), 1}});
 }
 
-void TFMain::RemoveRanges(std::vector<EntryRange> ranges) {
+void MainWindow::RemoveRanges(std::vector<EntryRange> ranges) {
   std::size_t count = 0;
   for (const EntryRange& r : ranges) count += r.Count;
   if (count == 0) return;
@@ -986,30 +986,30 @@ void TFMain::RemoveRanges(std::vector<EntryRange> ranges) {
 
 // ---- Options
 
-void TFMain::Check(QAction*) {
+void MainWindow::Check(QAction*) {
   // The check mark is the option; it is read where it takes effect.
 }
 
-void TFMain::MOnTopClick() {
+void MainWindow::MOnTopClick() {
   const bool visible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, MOnTop->isChecked());
   if (visible) show();
 }
 
-void TFMain::MStatusBarClick() { statusBar_->SetShown(MStatusBar->isChecked()); }
+void MainWindow::MStatusBarClick() { statusBar_->SetShown(MStatusBar->isChecked()); }
 
-void TFMain::ApplyWordWrap() {
+void MainWindow::ApplyWordWrap() {
   const bool wrap = MWordWrap->isChecked();
   memo_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
-void TFMain::MWordWrapClick() { ApplyWordWrap(); }
+void MainWindow::MWordWrapClick() { ApplyWordWrap(); }
 
 // ---- Window events
 
-void TFMain::FormShow() {
+void MainWindow::FormShow() {
   SetRefresh(M01);
   if (secondary_) secondary_->LoadSettings();
   FormResize();
@@ -1021,13 +1021,13 @@ void TFMain::FormShow() {
   }
 }
 
-void TFMain::FormResize() { statusBar_->LayoutPanels(); }
+void MainWindow::FormResize() { statusBar_->LayoutPanels(); }
 
-void TFMain::FormClose() {
+void MainWindow::FormClose() {
   if (secondary_) secondary_->StoreSettings();
 }
 
-bool TFMain::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     SetStatusText(0, static_cast<QStatusTipEvent*>(event)->tip());
     return true;
@@ -1035,7 +1035,7 @@ bool TFMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-bool TFMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == memo_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     // Back to typing the next word, its text selected to be typed over.
@@ -1055,7 +1055,7 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TFMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
@@ -1063,7 +1063,7 @@ void TFMain::showEvent(QShowEvent* event) {
   }
 }
 
-void TFMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   bool canClose = true;
   if (!closeQueryPassed_ && (!Guarded([&] { FormCloseQuery(canClose); }) || !canClose)) {
     event->ignore();
@@ -1077,7 +1077,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TFMain::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
 }

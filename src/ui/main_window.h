@@ -35,8 +35,8 @@ class StatusPanels;
 class SearchPanel;
 class LanguageMenu;
 class SecondaryWindows;
-class TFDicName;
-class TFProperties;
+class TitleDialog;
+class PropertiesDialog;
 class WordComboBox;
 class WordListModel;
 
@@ -54,11 +54,11 @@ class CommandError : public std::runtime_error {
 // Handlers run through Guarded() when a control or menu item raises them. MDeleteClick,
 // MAboutClick, and the settings in FormShow (after SetRefresh(M01)) and FormClose, go to the
 // secondary windows when they are set.
-class TFMain final : public QMainWindow {
+class MainWindow final : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFMain(QWidget* parent = nullptr);
-  ~TFMain() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The one dictionary of the program, changed only through its document.
   const Dictionary& Dic() const { return doc_.Dic(); }
@@ -135,10 +135,10 @@ class TFMain final : public QMainWindow {
   // The print dialog; not owned when set.
   void SetPrinterSetup(PrinterSetup* setup) { printerSetup_ = setup ? setup : ownPrinterSetup_.get(); }
   // The title dialog, owned by its Qt parent. Its notes of replaced characters go to status panel 0.
-  void SetDicName(TFDicName* dialog);
+  void SetDicName(TitleDialog* dialog);
   // The delete and About windows and the settings; not owned.
   void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
-  TFDicName* DicName() const { return dicName_; }
+  TitleDialog* DicName() const { return dicName_; }
 
   // The Open dialog starts with the file name it last held (stored with the settings).
   const QString& OpenDialogFileName() const { return openFileName_; }
@@ -177,7 +177,7 @@ class TFMain final : public QMainWindow {
   void MSaveClick();
   void MSaveAsClick();
   void MTitleClick();
-  // Dictionary -> Properties: opens FProperties (window-modal, without a nested loop); OK
+  // Dictionary -> Properties: opens the properties dialog (window-modal, without a nested loop); OK
   // applies the texts as one step of the history.
   void MPropertiesClick();
   // Edit -> Undo and Redo: the step's entry is shown and selected afterwards.
@@ -302,8 +302,8 @@ class TFMain final : public QMainWindow {
   QWidget* panel2_ = nullptr;
   QTimer* timer_ = nullptr;
   QActionGroup* refreshGroup_ = nullptr;
-  TFDicName* dicName_ = nullptr;
-  TFProperties* properties_ = nullptr;
+  TitleDialog* dicName_ = nullptr;
+  PropertiesDialog* properties_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
   SearchPanel* search_ = nullptr;
 
@@ -319,10 +319,10 @@ class TFMain final : public QMainWindow {
 };
 
 template <typename Question>
-auto TFMain::Asking(Question&& question) {
+auto MainWindow::Asking(Question&& question) {
   ++questionsOpen_;
   struct Closed {
-    TFMain& window;
+    MainWindow& window;
     ~Closed() {
       if (--window.questionsOpen_ == 0 && window.recheckDisk_) {
         window.recheckDisk_ = false;
@@ -334,7 +334,7 @@ auto TFMain::Asking(Question&& question) {
 }
 
 template <typename Handler>
-bool TFMain::Guarded(Handler&& handler) {
+bool MainWindow::Guarded(Handler&& handler) {
   try {
     handler();
     return true;

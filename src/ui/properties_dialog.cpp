@@ -29,7 +29,7 @@ std::string OneLine(const QLineEdit* edit) {
 
 } // namespace
 
-TFProperties::TFProperties(QWidget* parent)
+PropertiesDialog::PropertiesDialog(QWidget* parent)
     : QDialog(parent),
       description_(new QPlainTextEdit(this)),
       author_(new QLineEdit(this)),
@@ -78,7 +78,7 @@ TFProperties::TFProperties(QWidget* parent)
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFProperties::Show(const DictionaryInfo& info, bool unicode) {
+void PropertiesDialog::Show(const DictionaryInfo& info, bool unicode) {
   description_->setPlainText(FromUtf8(info.Description));
   author_->setText(FromUtf8(info.Author));
   website_->setText(FromUtf8(info.Website));
@@ -87,7 +87,7 @@ void TFProperties::Show(const DictionaryInfo& info, bool unicode) {
   description_->setFocus();
 }
 
-DictionaryInfo TFProperties::Info() const {
+DictionaryInfo PropertiesDialog::Info() const {
   return {ToUtf8(description_->toPlainText()), OneLine(author_), OneLine(website_), OneLine(email_)};
 }
 

@@ -13,10 +13,10 @@ class QPushButton;
 
 namespace lexarion {
 
-class TFProperties final : public QDialog {
+class PropertiesDialog final : public QDialog {
   Q_OBJECT
  public:
-  explicit TFProperties(QWidget* parent);
+  explicit PropertiesDialog(QWidget* parent);
 
   // Shows `info`; `unicode` false adds the note that the dictionary's file will not keep it.
   void Show(const DictionaryInfo& info, bool unicode);

@@ -69,14 +69,14 @@ QString QuotedCharacter(const QString& character) {
 } // namespace
 
 QString UnicodeQuestion(const QString& character) {
-  return QCoreApplication::translate("lexarion::TFMain",
+  return QCoreApplication::translate("lexarion::MainWindow",
                                      "This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? "
                                      "Older versions cannot open Unicode dictionaries.")
       .arg(QuotedCharacter(character));
 }
 
 QString ReplacedNote(const QString& character) {
-  return QCoreApplication::translate("lexarion::TFMain", "%1 cannot be held in Windows-1250 and was stored as \"?\"")
+  return QCoreApplication::translate("lexarion::MainWindow", "%1 cannot be held in Windows-1250 and was stored as \"?\"")
       .arg(QuotedCharacter(character));
 }
 
@@ -93,10 +93,10 @@ QString MessageToQt(std::string_view message) {
 int PluralCount(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
 
 QString CoreMessageToQt(std::string_view message) {
-  if (message == kUnknownFormatMessage) return QCoreApplication::translate("lexarion::TFMain", "Unknown Xelm format");
-  if (message == kReadErrorMessage) return QCoreApplication::translate("lexarion::TFMain", "An error occured.");
+  if (message == kUnknownFormatMessage) return QCoreApplication::translate("lexarion::MainWindow", "Unknown Xelm format");
+  if (message == kReadErrorMessage) return QCoreApplication::translate("lexarion::MainWindow", "An error occured.");
   if (message == kAtReplacedMessage) {
-    return QCoreApplication::translate("lexarion::TFMain",
+    return QCoreApplication::translate("lexarion::MainWindow",
                                        "The @ characters at the beginning of lines had to replace with %");
   }
   return MessageToQt(message);
@@ -104,7 +104,7 @@ QString CoreMessageToQt(std::string_view message) {
 
 QString InexactDescriptionNote(std::string_view headwordUtf8) {
   return QCoreApplication::translate(
-             "lexarion::TFMain",
+             "lexarion::MainWindow",
              "The text format cannot keep every line break of the descriptions: line feeds are saved as line "
              "breaks and a line break at the end of a description is dropped. The first description changed "
              "is that of \"%1\".")
@@ -113,11 +113,11 @@ QString InexactDescriptionNote(std::string_view headwordUtf8) {
 
 QString InfoLeftOutNote(const DictionaryInfo& info) {
   QStringList names;
-  if (!info.Description.empty()) names << QCoreApplication::translate("lexarion::TFMain", "description");
-  if (!info.Author.empty()) names << QCoreApplication::translate("lexarion::TFMain", "author");
-  if (!info.Website.empty()) names << QCoreApplication::translate("lexarion::TFMain", "website");
-  if (!info.Email.empty()) names << QCoreApplication::translate("lexarion::TFMain", "e-mail");
-  return QCoreApplication::translate("lexarion::TFMain",
+  if (!info.Description.empty()) names << QCoreApplication::translate("lexarion::MainWindow", "description");
+  if (!info.Author.empty()) names << QCoreApplication::translate("lexarion::MainWindow", "author");
+  if (!info.Website.empty()) names << QCoreApplication::translate("lexarion::MainWindow", "website");
+  if (!info.Email.empty()) names << QCoreApplication::translate("lexarion::MainWindow", "e-mail");
+  return QCoreApplication::translate("lexarion::MainWindow",
                                      "The Windows-1250 formats have no place for the dictionary's properties (%1): the "
                                      "file was saved without them. Save the dictionary as a Unicode one to keep them.")
       .arg(names.join(QStringLiteral(", ")));

@@ -11,7 +11,7 @@
 
 namespace lexarion {
 
-SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, double today,
+SecondaryWindows::SecondaryWindows(MainWindow& main, RegistryBackend& registry, double today,
                                    const ShortDateFormatter& shortDate)
     : main_(main), mainAlive_(&main), registry_(registry) {
   DeleteWindowHooks hooks;
@@ -22,13 +22,13 @@ SecondaryWindows::SecondaryWindows(TFMain& main, RegistryBackend& registry, doub
   };
   hooks.remove = [&main](std::vector<EntryRange> ranges) { main.RemoveRanges(std::move(ranges)); };
   hooks.reportError = [&main](const QString& message) { main.ShowError(message); };
-  delete_ = new TFDelete(main.Dic(), std::move(hooks), &main);
+  delete_ = new DeleteWordsDialog(main.Dic(), std::move(hooks), &main);
   QObject::connect(delete_, &QDialog::finished, delete_, [this] {
     // The typed text waits for its refresh until the window closes.
     if (refreshPending_) main_.Timer()->start();
     refreshPending_ = false;
   });
-  about_ = new TFAbout(registry, today, shortDate, &main);
+  about_ = new AboutDialog(registry, today, shortDate, &main);
   settings_ = std::make_unique<MainSettingsTarget>(main, *delete_);
   // A registry error while building the About window is told during start-up.
   if (!about_->BuildError().isEmpty()) main.ShowError(about_->BuildError());
@@ -41,9 +41,9 @@ SecondaryWindows::~SecondaryWindows() {
   if (mainAlive_) mainAlive_->SetSecondaryWindows(nullptr);
 }
 
-TFDelete& SecondaryWindows::FDelete() const { return *delete_; }
+DeleteWordsDialog& SecondaryWindows::DeleteWordsWindow() const { return *delete_; }
 
-TFAbout& SecondaryWindows::FAbout() const { return *about_; }
+AboutDialog& SecondaryWindows::AboutWindow() const { return *about_; }
 
 void SecondaryWindows::MDeleteClick(bool modal) {
   refreshPending_ = main_.Timer()->isActive();

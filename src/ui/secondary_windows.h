@@ -12,24 +12,24 @@
 namespace lexarion {
 
 class MainSettingsTarget;
-class TFAbout;
-class TFDelete;
-class TFMain;
+class AboutDialog;
+class DeleteWordsDialog;
+class MainWindow;
 
 class SecondaryWindows {
  public:
-  // Creates FDelete and then FAbout, hidden and owned by `main`; FAbout builds its "Author"
-  // box from `registry` at once, and a registry error doing so is shown in the error box.
-  // `registry` must outlive this object.
-  SecondaryWindows(TFMain& main, RegistryBackend& registry, double today,
+  // Creates the delete window and then the About window, hidden and owned by `main`; the
+  // About window builds its "Author" box from `registry` at once, and a registry error doing
+  // so is shown in the error box. `registry` must outlive this object.
+  SecondaryWindows(MainWindow& main, RegistryBackend& registry, double today,
                    const ShortDateFormatter& shortDate);
   // Deletes the two windows (their list is a view of the main window's dictionary).
   ~SecondaryWindows();
   SecondaryWindows(const SecondaryWindows&) = delete;
   SecondaryWindows& operator=(const SecondaryWindows&) = delete;
 
-  TFDelete& FDelete() const;
-  TFAbout& FAbout() const;
+  DeleteWordsDialog& DeleteWordsWindow() const;
+  AboutDialog& AboutWindow() const;
 
   // "Delete words...": a pending refresh waits while the window is open, since positions in
   // the main window's list stop matching the entries after a deletion; it runs after the
@@ -43,11 +43,11 @@ class SecondaryWindows {
   void StoreSettings();
 
  private:
-  TFMain& main_;
-  QPointer<TFMain> mainAlive_;
+  MainWindow& main_;
+  QPointer<MainWindow> mainAlive_;
   RegistryBackend& registry_;
-  QPointer<TFDelete> delete_;
-  QPointer<TFAbout> about_;
+  QPointer<DeleteWordsDialog> delete_;
+  QPointer<AboutDialog> about_;
   std::unique_ptr<MainSettingsTarget> settings_;
   bool refreshPending_ = false;
 };

@@ -40,7 +40,7 @@ int ClampCoordinate(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, -kLimit, kLimit));
 }
 
-QAction* ItemOf(const TFMain& main, CheckItem item) {
+QAction* ItemOf(const MainWindow& main, CheckItem item) {
   switch (item) {
     case CheckItem::MAutosave: return main.MAutosave;
     case CheckItem::MOnTop: return main.MOnTop;
@@ -239,7 +239,7 @@ void WidgetPlacement::SetOuterSize(const QSize& outer) {
   }
 }
 
-MainSettingsTarget::MainSettingsTarget(TFMain& main, QWidget& deleteWindow)
+MainSettingsTarget::MainSettingsTarget(lexarion::MainWindow& main, QWidget& deleteWindow)
     : main_(main), mainPlacement_(main), deletePlacement_(deleteWindow, &main) {}
 
 bool MainSettingsTarget::IsChecked(CheckItem item) const { return ItemOf(main_, item)->isChecked(); }

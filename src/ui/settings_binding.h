@@ -10,7 +10,7 @@
 
 namespace lexarion {
 
-class TFMain;
+class MainWindow;
 
 class OuterSizeKeeper;
 
@@ -43,7 +43,8 @@ class WidgetPlacement final : public PlacedWindow {
 // The main window's side of the settings.
 class MainSettingsTarget final : public SettingsTarget {
  public:
-  MainSettingsTarget(TFMain& main, QWidget& deleteWindow);
+  // lexarion::MainWindow, since MainWindow() below names the placement.
+  MainSettingsTarget(lexarion::MainWindow& main, QWidget& deleteWindow);
 
   bool IsChecked(CheckItem item) const override;
   void SetChecked(CheckItem item, bool checked) override;
@@ -66,7 +67,7 @@ class MainSettingsTarget final : public SettingsTarget {
   void SetExportFormat(const std::string& suffix) override;
 
  private:
-  TFMain& main_;
+  lexarion::MainWindow& main_;
   WidgetPlacement mainPlacement_;
   WidgetPlacement deletePlacement_;
 };

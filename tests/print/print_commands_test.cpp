@@ -48,7 +48,7 @@ class PrintCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    window = std::make_unique<TFMain>();
+    window = std::make_unique<MainWindow>();
     window->SetPrompts(&prompts);
     window->SetFileDialogs(&files);
     window->SetExchangeDialogs(&dialogs);
@@ -74,7 +74,7 @@ class PrintCommandsTest : public ::testing::Test {
   ScriptedFileDialogs files;
   ScriptedExchangeDialogs dialogs;
   PdfPrinterSetup printer;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {

@@ -49,12 +49,12 @@ class AboutWindowTest : public testing::Test {
     registry.WriteString("validater", validater);
   }
 
-  std::unique_ptr<TFAbout> Create() {
+  std::unique_ptr<AboutDialog> Create() {
     backend_ = MakeDefaultRegistryBackend();
-    return std::make_unique<TFAbout>(*backend_, kToday, FakeShortDate);
+    return std::make_unique<AboutDialog>(*backend_, kToday, FakeShortDate);
   }
 
-  static QString ValueText(const TFAbout& about, int label) { return about.InfoLabels.at(label)->text(); }
+  static QString ValueText(const AboutDialog& about, int label) { return about.InfoLabels.at(label)->text(); }
 
   static QByteArray ReadAll(const QString& path) {
     QFile file(path);

@@ -130,7 +130,7 @@ TEST(SearchPaintingTest, TheMarkedMatchTakesThePalettesColours) {
 // field above the list, stand out from it in every theme.
 TEST(WordListPaintingTest, TheSelectedAndTheShownRowStandOut) {
   for (const PaletteRow& row : Palettes()) {
-    TFMain window;
+    MainWindow window;
     window.setPalette(row.palette);
     window.show();
     QApplication::processEvents();
@@ -157,7 +157,7 @@ TEST(WordListPaintingTest, TheSelectedAndTheShownRowStandOut) {
 class AccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TFMain>();
+    window = std::make_unique<MainWindow>();
     window->SetPrompts(&prompts);
     // Shown first: the first show starts with a new dictionary.
     window->show();
@@ -174,13 +174,13 @@ class AccessibilityTest : public ::testing::Test {
   }
 
   testing::ScriptedPrompts prompts;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
   window->ShowWord(0);
   window->MFind->trigger();
-  TFDelete deleteWindow(window->Dic(), {}, window.get());
+  DeleteWordsDialog deleteWindow(window->Dic(), {}, window.get());
   struct Control {
     const char* what;
     QWidget* widget;

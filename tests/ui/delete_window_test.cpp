@@ -57,7 +57,7 @@ class DeleteWindowTest : public testing::Test {
       for (const EntryRange& r : ranges) count += r.Count;
       doc_.Apply({RemoveEntries{std::move(ranges)}}, {StepName::Kind::Delete, {}, count});
     };
-    window_ = new TFDelete(doc_.Dic(), std::move(hooks), owner_.get());
+    window_ = new DeleteWordsDialog(doc_.Dic(), std::move(hooks), owner_.get());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         window_->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
   }
@@ -86,7 +86,7 @@ class DeleteWindowTest : public testing::Test {
   Document doc_;
   const Dictionary& dic_ = doc_.Dic();
   std::unique_ptr<QWidget> owner_;
-  TFDelete* window_ = nullptr;  // owned by owner_
+  DeleteWordsDialog* window_ = nullptr;  // owned by owner_
   std::unique_ptr<QAbstractItemModelTester> tester_;
   bool promptOn_ = true;
   bool answerOk_ = true;
@@ -312,7 +312,7 @@ TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
   // A fresh window over an owner at the top-left corner lands at 0, not above it.
   owner_->setGeometry(0, 0, 100, 100);
   DeleteWindowHooks hooks;
-  auto* fresh = new TFDelete(dic_, std::move(hooks), owner_.get());
+  auto* fresh = new DeleteWordsDialog(dic_, std::move(hooks), owner_.get());
   fresh->Open(false);
   EXPECT_EQ(fresh->pos(), QPoint(0, 0));
   fresh->close();

@@ -48,7 +48,7 @@ class ExchangeWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     tester.reset();
-    window = std::make_unique<TFMain>();
+    window = std::make_unique<MainWindow>();
     window->SetPrompts(&prompts);
     window->SetFileDialogs(&files);
     window->SetExchangeDialogs(&dialogs);
@@ -87,7 +87,7 @@ class ExchangeWindowTest : public ::testing::Test {
   ScriptedPrompts prompts;
   ScriptedFileDialogs files;
   ScriptedExchangeDialogs dialogs;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
@@ -388,7 +388,7 @@ TEST(CommandLineFile, LoadsOnceTheWindowShows) {
   saved.Words = {{"river", "stream"}};
   ASSERT_TRUE(SaveDictionary(saved, QFile::encodeName(path).toStdString(), "Words", true).saved);
   ScriptedPrompts prompts;
-  TFMain window;
+  MainWindow window;
   window.SetPrompts(&prompts);
   window.SetCommandLineFile(path);
   window.show();
@@ -514,7 +514,7 @@ TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
   // Real windows but the file dialog: the import dialog, the question, the progress, the summary.
   ScriptedFileDialogs files;
   files.imports.push_back(SaveChoice{path, kTsvFilter});
-  TFMain window;
+  MainWindow window;
   window.SetFileDialogs(&files);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -52,7 +52,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   void Create() {
-    main_ = std::make_unique<TFMain>();
+    main_ = std::make_unique<MainWindow>();
     main_->SetPrompts(&prompts_);
     windows_ = std::make_unique<SecondaryWindows>(*main_, registry_, 40000.0,
                                                   [](double) { return std::string("date"); });
@@ -84,7 +84,7 @@ class ProgramTest : public ::testing::Test {
   QTemporaryDir folder_;
   MemoryRegistry registry_;
   ScriptedPrompts prompts_;
-  std::unique_ptr<TFMain> main_;
+  std::unique_ptr<MainWindow> main_;
   std::unique_ptr<SecondaryWindows> windows_;
 };
 
@@ -215,7 +215,7 @@ TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
     QFile::remove(lock);
     ASSERT_TRUE(QDir().mkpath(lock));
     ScriptedPrompts prompts;
-    auto main = std::make_unique<TFMain>();
+    auto main = std::make_unique<MainWindow>();
     main->SetPrompts(&prompts);
     SecondaryWindows windows(*main, hives, 40000.0, [](double) { return std::string("date"); });
     main->SetSecondaryWindows(&windows);
@@ -237,7 +237,7 @@ TEST_F(ProgramTest, AboutBuildErrorIsShownAtStartAndTheWindowHasNoBox) {
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts_.asked[0].text, "Invalid data type for 'validation'");
-  EXPECT_EQ(windows_->FAbout().MakerBox, nullptr);
+  EXPECT_EQ(windows_->AboutWindow().MakerBox, nullptr);
 }
 
 // Runs `check` on the modal window that opens next, then closes it.
@@ -254,14 +254,14 @@ TEST_F(ProgramTest, KeysOpenTheAboutAndDeleteWindows) {
   QWidget* seen = nullptr;
   OnNextModal([&](QWidget* w) { seen = w; });
   QTest::keyClick(main_.get(), Qt::Key_F1);
-  EXPECT_EQ(seen, &windows_->FAbout());
+  EXPECT_EQ(seen, &windows_->AboutWindow());
 
   seen = nullptr;
   main_->activateWindow();
   QApplication::processEvents();
   OnNextModal([&](QWidget* w) { seen = w; });
   QTest::keyClick(main_.get(), Qt::Key_D, Qt::ControlModifier);
-  EXPECT_EQ(seen, &windows_->FDelete());
+  EXPECT_EQ(seen, &windows_->DeleteWordsWindow());
 }
 
 // The main window follows each deletion at once; a refresh pending when the window opened
@@ -276,7 +276,7 @@ TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
   main_->MDeletePrompt->setChecked(false);
   windows_->MDeleteClick(false);
   EXPECT_FALSE(main_->Timer()->isActive());
-  TFDelete& window = windows_->FDelete();
+  DeleteWordsDialog& window = windows_->DeleteWordsWindow();
   auto* selection = window.ListBox->selectionModel();
   for (int row : {0, 2, 4}) selection->select(window.Model()->index(row, 0), QItemSelectionModel::Select);
   window.BDeleteClick();
@@ -302,7 +302,7 @@ TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {
 
   windows_->MDeleteClick(false);
   EXPECT_FALSE(main_->Timer()->isActive());
-  windows_->FDelete().close();
+  windows_->DeleteWordsWindow().close();
   EXPECT_TRUE(QTest::qWaitFor([this] { return main_->ShownIndex() == 3; }, 5000));
   EXPECT_FALSE(main_->Dic().Modified);
 }

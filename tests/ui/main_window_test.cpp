@@ -81,8 +81,8 @@ void TypeText(QWidget* widget, const QString& text) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TFMain>();
-    dicName = new TFDicName(window->Dic(), window.get());
+    window = std::make_unique<MainWindow>();
+    dicName = new TitleDialog(window->Dic(), window.get());
     window->SetDicName(dicName);
     window->SetPrompts(&prompts);
     window->SetFileDialogs(&dialogs);
@@ -177,9 +177,9 @@ class MainWindowTest : public ::testing::Test {
 
   ScriptedPrompts prompts;
   ScriptedFileDialogs dialogs;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<QAbstractItemModelTester> listTester;
-  TFDicName* dicName = nullptr;
+  TitleDialog* dicName = nullptr;
   QLineEdit* edit = nullptr;
   QAbstractItemView* list = nullptr;
   QPlainTextEdit* memo = nullptr;
@@ -1032,7 +1032,7 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
 TEST(TitleDialog, EnterGivesTheWholeTitleEscapeAndTheCloseBoxDoNot) {
   Dictionary dic;
   dic.DicTitle = "T";
-  TFDicName dialog(dic, nullptr);
+  TitleDialog dialog(dic, nullptr);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save as..."));
   EXPECT_EQ(dialog.DicEdit()->text(), QStringLiteral("T"));

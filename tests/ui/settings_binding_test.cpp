@@ -57,7 +57,7 @@ Placement AsPlacement(const std::optional<RegValue>& value) {
 class SettingsBindingTest : public testing::Test {
  protected:
   void SetUp() override {
-    main_ = std::make_unique<TFMain>();
+    main_ = std::make_unique<MainWindow>();
     main_->SetPrompts(&prompts_);
     windows_ = std::make_unique<SecondaryWindows>(*main_, registry_, 40000.0,
                                                   [](double) { return std::string("date"); });
@@ -81,12 +81,12 @@ class SettingsBindingTest : public testing::Test {
 
   Placement MainFrame() const { return WidgetPlacement(*main_).CurrentPlacement(); }
   Placement DeletePlacement() const {
-    return WidgetPlacement(windows_->FDelete(), main_.get()).CurrentPlacement();
+    return WidgetPlacement(windows_->DeleteWordsWindow(), main_.get()).CurrentPlacement();
   }
 
   MemoryRegistry registry_;
   ScriptedPrompts prompts_;
-  std::unique_ptr<TFMain> main_;
+  std::unique_ptr<MainWindow> main_;
   std::unique_ptr<SecondaryWindows> windows_;
 };
 
@@ -235,7 +235,7 @@ TEST_F(SettingsBindingTest, OddPlacementsLeaveUsableWindows) {
     windows_->LoadSettings();
     QApplication::processEvents();
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    for (const QWidget* window : {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(&windows_->FDelete())}) {
+    for (const QWidget* window : {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(&windows_->DeleteWordsWindow())}) {
       EXPECT_GE(window->width(), 0);
       EXPECT_LE(window->width(), std::max(4096, 2 * screen.width()));
       EXPECT_LE(window->height(), std::max(4096, 2 * screen.height()));

@@ -265,7 +265,7 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
   EXPECT_TRUE(translations.ProgramLoaded());
   EXPECT_TRUE(translations.QtLoaded());
 
-  TFMain window;
+  MainWindow window;
   EXPECT_EQ(MenuTitles(*window.menuBar()), row.menuTitles);
   window.show();
   QApplication::processEvents();
@@ -384,7 +384,7 @@ class AccessKeyTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(AccessKeyTest, NoMenuOrDialogHasTwoEqualAccessKeys) {
   const LocaleScope locale(nullptr);
   const Translations translations(GetParam());
-  TFMain window;
+  MainWindow window;
   std::map<QString, QStringList> groups;
   groups[QStringLiteral("menu bar")] = MenuTitles(*window.menuBar());
   for (const QAction* action : window.menuBar()->actions()) CollectMenus(*action->menu(), groups);
