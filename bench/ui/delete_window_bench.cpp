@@ -37,7 +37,7 @@ struct Fixture {
   // Lets the list lay itself out and paint, as the event loop does before the user sees it.
   void Settle() {
     QApplication::processEvents();
-    window->ListBox->viewport()->repaint();
+    window->ListView->viewport()->repaint();
   }
 
   Dictionary dic;
@@ -70,9 +70,9 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
       const QModelIndex index = f.window->Model()->index(row, 0);
       selection.select(index, index);
     }
-    f.window->ListBox->selectionModel()->select(selection, QItemSelectionModel::Select);
+    f.window->ListView->selectionModel()->select(selection, QItemSelectionModel::Select);
     state.ResumeTiming();
-    f.window->BDeleteClick();
+    f.window->DeleteSelected();
     f.Settle();
   }
 }

@@ -54,8 +54,8 @@ std::unique_ptr<MainWindow> LoadedWindow() {
   auto window = std::make_unique<MainWindow>();
   window->show();
   QApplication::processEvents();
-  window->SetRefresh(window->M00);
-  window->MModifyPrompt->setChecked(false);
+  window->SetRefresh(window->refreshNowAction);
+  window->confirmModifyAction->setChecked(false);
   window->Doc().Reset(LoadedDictionary());
   window->FillWordList();
   window->ShowWord(-1);
@@ -103,7 +103,7 @@ void BM_EnterAddsAWord(benchmark::State& state) {
     state.PauseTiming();
     edit->setText(QStringLiteral("aaa%1").arg(n++));
     state.ResumeTiming();
-    window->ComboBoxKeyDown(Qt::Key_Return);
+    window->TypedKeyPressed(Qt::Key_Return);
     Settle(*window);
   }
   if (window->Dic().Words.size() != kEntries + static_cast<std::size_t>(n)) state.SkipWithError("word not added");
@@ -122,7 +122,7 @@ void BM_Refresh(benchmark::State& state) {
     state.PauseTiming();
     edit->setText(texts[i++ % 3]);
     state.ResumeTiming();
-    window->TimerTimer();
+    window->ShowPendingWord();
     Settle(*window);
   }
   if (window->ShownIndex() < 0) state.SkipWithError("nothing shown");
@@ -145,7 +145,7 @@ void BM_FindScan(benchmark::State& state) {
     window->Doc().Reset(std::move(dic));
     window->FillWordList();
   }
-  window->MFindClick();
+  window->OpenFind();
   SearchPanel* panel = window->Search();
   QApplication::processEvents();
   const QString text = QString::fromLatin1(kFindTexts[state.range(0)]);

@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
   lexarion::MainWindow window;
   // Owned by the main window, created hidden.
   auto* titleDialog = new lexarion::TitleDialog(window.Dic(), &window);
-  window.SetDicName(titleDialog);
+  window.SetTitleDialog(titleDialog);
   // The delete and About windows, hidden; the About window reads the maker's key now and
   // reports an error at once.
   lexarion::SecondaryWindows secondary(window, *registry, lexarion::TodayAsDate(),

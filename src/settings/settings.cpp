@@ -10,13 +10,13 @@ struct Bit {
   std::uint32_t mask;
 };
 constexpr Bit kViewBits[] = {
-    {CheckItem::MOnTop, 1}, {CheckItem::MStatusBar, 2}, {CheckItem::MWordWrap, 16}};
+    {CheckItem::OnTop, 1}, {CheckItem::StatusBar, 2}, {CheckItem::WordWrap, 16}};
 // In the order loading applies them.
-constexpr Bit kConfirmationBits[] = {{CheckItem::MAddPrompt, 16},
-                                     {CheckItem::MModifyPrompt, 32},
-                                     {CheckItem::MDeletePrompt, 64},
-                                     {CheckItem::MSavePrompt, 2},
-                                     {CheckItem::MExitPrompt, 1}};
+constexpr Bit kConfirmationBits[] = {{CheckItem::AddPrompt, 16},
+                                     {CheckItem::ModifyPrompt, 32},
+                                     {CheckItem::DeletePrompt, 64},
+                                     {CheckItem::SavePrompt, 2},
+                                     {CheckItem::ExitPrompt, 1}};
 
 template <std::size_t N>
 std::uint32_t BitsOf(const SettingsTarget& target, const Bit (&bits)[N]) {
@@ -176,7 +176,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
   Registry registry(backend);
   if (!registry.OpenKey(kSettingsKey, false)) return;
   try {
-    target.SetChecked(CheckItem::MAutosave, registry.ReadBool("SaveSettings"));
+    target.SetChecked(CheckItem::Autosave, registry.ReadBool("SaveSettings"));
     const auto version = static_cast<std::uint32_t>(registry.ReadInteger("Version"));
     if ((version >> 16) > 0x0101) target.ShowInformation(kNewerSettingsMessage);
     const std::vector<ScreenArea> screens = target.ScreenAreas();
@@ -187,7 +187,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
     target.SetSplitterWidth(registry.ReadInteger("Splitter"));
 
     const std::int32_t interval = registry.ReadInteger("RefreshingInterval");
-    int item = 0;  // M00 when no item has that delay
+    int item = 0;  // "Refresh &immediately" when no item has that delay
     for (int i = target.RefreshItemCount() - 1; i >= 0; --i) {
       if (target.RefreshItemDelay(i) == interval) {
         item = i;
@@ -209,7 +209,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
 
 void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
   Registry registry(backend);
-  const bool autosave = target.IsChecked(CheckItem::MAutosave);
+  const bool autosave = target.IsChecked(CheckItem::Autosave);
   if (!autosave && !registry.KeyExists(kSettingsKey)) return;
   // One change for all values: a registry that cannot take it is waited for and reported once.
   RegistryUpdate update(registry);

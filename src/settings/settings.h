@@ -21,15 +21,15 @@ inline constexpr const char* kNewerSettingsMessage =
 
 // The check items whose marks are stored.
 enum class CheckItem {
-  MAutosave,      // "Autosave s&ettings"
-  MOnTop,         // "Always on &top"          "Settings" bit 0
-  MStatusBar,     // "Show status bar"         "Settings" bit 1
-  MWordWrap,      // "Word wrap"               "Settings" bit 4
-  MExitPrompt,    // "Exit program"            "Confirmations" bit 0
-  MSavePrompt,    // "Save changes"            "Confirmations" bit 1
-  MAddPrompt,     // "Add new word"            "Confirmations" bit 4
-  MModifyPrompt,  // "First modification"      "Confirmations" bit 5
-  MDeletePrompt,  // "Delete word(s)"          "Confirmations" bit 6
+  Autosave,       // "Autosave s&ettings"
+  OnTop,          // "Always on &top"          "Settings" bit 0
+  StatusBar,      // "Show status bar"         "Settings" bit 1
+  WordWrap,       // "Word wrap"               "Settings" bit 4
+  ExitPrompt,     // "Exit program"            "Confirmations" bit 0
+  SavePrompt,     // "Save changes"            "Confirmations" bit 1
+  AddPrompt,      // "Add new word"            "Confirmations" bit 4
+  ModifyPrompt,   // "First modification"      "Confirmations" bit 5
+  DeletePrompt,   // "Delete word(s)"          "Confirmations" bit 6
 };
 
 // A window's outer frame in screen pixels, as stored in the 16-byte placement record.
@@ -74,9 +74,9 @@ class SettingsTarget {
   virtual bool IsChecked(CheckItem item) const = 0;
   // Checks or unchecks the menu item (no other effect).
   virtual void SetChecked(CheckItem item, bool checked) = 0;
-  // Applies the marks of MOnTop, MStatusBar and MWordWrap to the window, as the view commands do.
+  // Applies the marks of OnTop, StatusBar and WordWrap to the window, as the view commands do.
   virtual void ApplyViewOptions() = 0;
-  // Number of items of the "Refreshing interval" submenu; item 0 is M00 ("Refresh &immediately").
+  // Number of items of the "Refreshing interval" submenu; item 0 is "Refresh &immediately".
   virtual int RefreshItemCount() const = 0;
   // The delay in milliseconds (Tag) of refresh item `index`, in menu order.
   virtual std::int32_t RefreshItemDelay(int index) const = 0;

@@ -86,7 +86,7 @@ std::string LocaleShortDate(double date) {
 }
 
 AboutDialog::AboutDialog(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
-                 QWidget* parent)
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("FAbout");
@@ -94,44 +94,44 @@ AboutDialog::AboutDialog(RegistryBackend& registry, double today, ShortDateForma
   setFont(DesignFont(font()));
   setWindowIcon(lexarion::ProgramIcon());
 
-  ProgramIcon = new QLabel(this);
-  ProgramIcon->setObjectName("ProgramIcon");
-  ProgramIcon->setGeometry(8, 16, 32, 32);
-  ProgramIcon->setPixmap(lexarion::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatio()));
-  ProgramIcon->setScaledContents(true);
+  IconLabel = new QLabel(this);
+  IconLabel->setObjectName("ProgramIcon");
+  IconLabel->setGeometry(8, 16, 32, 32);
+  IconLabel->setPixmap(lexarion::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatio()));
+  IconLabel->setScaledContents(true);
 
-  LProgram = PlainLabel("Lexarion", this);
-  LProgram->setObjectName("LProgram");
-  QFont bold = LProgram->font();
+  ProgramLabel = PlainLabel("Lexarion", this);
+  ProgramLabel->setObjectName("LProgram");
+  QFont bold = ProgramLabel->font();
   bold.setBold(true);
-  LProgram->setFont(bold);
-  LProgram->move(64, 16);
-  LProgram->adjustSize();
+  ProgramLabel->setFont(bold);
+  ProgramLabel->move(64, 16);
+  ProgramLabel->adjustSize();
 
-  LRelease = PlainLabel(tr(kReleaseText), this);
-  LRelease->setObjectName("LRelease");
-  LRelease->move(64, 56);
-  LRelease->adjustSize();
+  ReleaseLabel = PlainLabel(tr(kReleaseText), this);
+  ReleaseLabel->setObjectName("LRelease");
+  ReleaseLabel->move(64, 56);
+  ReleaseLabel->adjustSize();
 
-  BOk = new QPushButton(tr("OK"), this);
-  BOk->setObjectName("BOk");
-  BOk->setGeometry(kOkLeft, 88, kOkWidth, 25);
-  BOk->setDefault(true);
-  connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+  OkButton = new QPushButton(tr("OK"), this);
+  OkButton->setObjectName("BOk");
+  OkButton->setGeometry(kOkLeft, 88, kOkWidth, 25);
+  OkButton->setDefault(true);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 
-  SetClientSize(std::max(kAboutClientWidth, LRelease->geometry().right() + 9), kAboutClientHeight);
-  FormCreate(registry, today, shortDate);
+  SetClientSize(std::max(kAboutClientWidth, ReleaseLabel->geometry().right() + 9), kAboutClientHeight);
+  CreateMakerBox(registry, today, shortDate);
 }
 
 void AboutDialog::SetClientSize(int width, int height) {
   setFixedSize(width, height);
   // Anchored to neither side, the button keeps its centre at the same share of the width.
   const double centre = (kOkLeft + kOkWidth / 2.0) * width / kAboutClientWidth;
-  BOk->move(static_cast<int>(centre - kOkWidth / 2.0 + 0.5), BOk->y());
+  OkButton->move(static_cast<int>(centre - kOkWidth / 2.0 + 0.5), OkButton->y());
 }
 
-void AboutDialog::FormCreate(RegistryBackend& registry, double today,
-                         const ShortDateFormatter& shortDate) {
+void AboutDialog::CreateMakerBox(RegistryBackend& registry, double today,
+                                 const ShortDateFormatter& shortDate) {
   content_ = BuildMakerBox(registry, kMakerBoxTop, kValidater, today, shortDate);
   if (!content_.placed) {
     buildError_ = MessageToQt(content_.error);
@@ -181,7 +181,7 @@ void AboutDialog::AddMakerBox() {
   const MakerBoxLayout layout = LayoutMakerBox(content_, widths, width());
   MakerBox->setGeometry(layout.boxLeft, layout.boxTop, layout.boxWidth, layout.boxHeight);
   // The OK button is anchored to the bottom edge, so it moves down with the growth.
-  BOk->move(BOk->x(), BOk->y() + layout.heightGrowth);
+  OkButton->move(OkButton->x(), OkButton->y() + layout.heightGrowth);
   SetClientSize(layout.clientWidth, height() + layout.heightGrowth);
 }
 

@@ -43,15 +43,15 @@ class AboutDialog : public QDialog {
   // Puts the window in the middle of the primary screen once per run.
   void PlaceAtFirstShow();
 
-  QLabel* ProgramIcon = nullptr;
-  QLabel* LProgram = nullptr;
-  QLabel* LRelease = nullptr;
-  QPushButton* BOk = nullptr;
+  QLabel* IconLabel = nullptr;
+  QLabel* ProgramLabel = nullptr;
+  QLabel* ReleaseLabel = nullptr;
+  QPushButton* OkButton = nullptr;
   QGroupBox* MakerBox = nullptr;    // null when the building failed
   std::vector<QLabel*> InfoLabels;  // the box's labels in creation order
 
  private:
-  void FormCreate(RegistryBackend& registry, double today, const ShortDateFormatter& shortDate);
+  void CreateMakerBox(RegistryBackend& registry, double today, const ShortDateFormatter& shortDate);
   void AddMakerBox();
   void SetClientSize(int width, int height);
 

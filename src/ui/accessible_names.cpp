@@ -27,8 +27,8 @@ void NameMainWindowControls(MainWindow& window) {
            MainWindow::tr("Type a word to show its description; Enter adds a word the dictionary does not have"));
   Describe(window.ComboBox()->List(), MainWindow::tr("Words"), MainWindow::tr("The words of the dictionary; choosing one shows its description"));
   // The label's name is the word it shows.
-  Describe(window.LWord(), QString(), MainWindow::tr("The word whose description is shown"));
-  Describe(window.Memo(), MainWindow::tr("Description"), MainWindow::tr("The description (translation) of the shown word"));
+  Describe(window.HeadwordLabel(), QString(), MainWindow::tr("The word whose description is shown"));
+  Describe(window.DescriptionEditor(), MainWindow::tr("Description"), MainWindow::tr("The description (translation) of the shown word"));
   // The status bar's name is its note, or the word count.
   Describe(window.StatusBar(), QString(), MainWindow::tr("Notes and the number of words"));
 }
@@ -42,8 +42,8 @@ void NameSearchPanelControls(SearchPanel& panel) {
 
 void NameDeleteWindowControls(DeleteWordsDialog& window) {
   Describe(window.Filter, DeleteWordsDialog::tr("Filter"), DeleteWordsDialog::tr("Lists only the words that begin with this text"));
-  Describe(window.ListBox, DeleteWordsDialog::tr("Words to delete"), DeleteWordsDialog::tr("Select the words to delete, then press Delete"));
-  Describe(window.BDelete, QString(), DeleteWordsDialog::tr("Deletes the selected words"));
+  Describe(window.ListView, DeleteWordsDialog::tr("Words to delete"), DeleteWordsDialog::tr("Select the words to delete, then press Delete"));
+  Describe(window.DeleteButton, QString(), DeleteWordsDialog::tr("Deletes the selected words"));
 }
 
 } // namespace lexarion

@@ -172,30 +172,30 @@ DeleteWordsDialog::DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks ho
   Filter->setPlaceholderText(tr("Filter"));
   Filter->setStatusTip(tr("Lists only the words that begin with this text"));
   Filter->installEventFilter(this);
-  ListBox = new DeleteListView(dic_, *model_, this);
-  ListBox->setObjectName("ListBox");
-  ListBox->setModel(model_);
-  ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox->setUniformItemSizes(true);
-  ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView = new DeleteListView(dic_, *model_, this);
+  ListView->setObjectName("ListBox");
+  ListView->setModel(model_);
+  ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ListView->setUniformItemSizes(true);
+  ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  BDelete = new QPushButton(tr("Delete"), this);
-  BDelete->setObjectName("BDelete");
-  BDelete->setAutoDefault(false);
-  BDelete->setDefault(false);
+  DeleteButton = new QPushButton(tr("Delete"), this);
+  DeleteButton->setObjectName("BDelete");
+  DeleteButton->setAutoDefault(false);
+  DeleteButton->setDefault(false);
 
   // The list fills the window, one pixel short of the button on the bottom edge.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);
   layout->addWidget(Filter);
-  layout->addWidget(ListBox, 1);
-  layout->addWidget(BDelete);
+  layout->addWidget(ListView, 1);
+  layout->addWidget(DeleteButton);
 
-  connect(BDelete, &QPushButton::clicked, this, [this] { Guarded([this] { BDeleteClick(); }); });
-  connect(ListBox, &DeleteListView::deletePressed, this, [this] { Guarded([this] { BDeleteClick(); }); });
-  connect(ListBox, &DeleteListView::escapePressed, this, &QDialog::close);
-  connect(Filter, &QLineEdit::textEdited, this, [this] { Guarded([this] { FilterChange(); }); });
+  connect(DeleteButton, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteSelected(); }); });
+  connect(ListView, &DeleteListView::deletePressed, this, [this] { Guarded([this] { DeleteSelected(); }); });
+  connect(ListView, &DeleteListView::escapePressed, this, &QDialog::close);
+  connect(Filter, &QLineEdit::textEdited, this, [this] { Guarded([this] { ApplyFilter(); }); });
 
   NameDeleteWindowControls(*this);
   resize(170, 391);
@@ -204,20 +204,20 @@ DeleteWordsDialog::DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks ho
 void DeleteWordsDialog::Open(bool modal, int shown) {
   Filter->clear();
   model_->Reload();
-  ListBox->selectionModel()->clear();
+  ListView->selectionModel()->clear();
   if (shown >= 0 && shown < model_->rowCount()) {
     const QModelIndex index = model_->index(shown, 0);
-    ListBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    ListBox->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    ListView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ListView->scrollTo(index, QAbstractItemView::PositionAtCenter);
   } else {
     if (model_->rowCount() > 0) {
-      ListBox->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+      ListView->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
     }
-    ListBox->scrollToTop();
+    ListView->scrollToTop();
   }
   wordsDeleted_ = 0;
   PlaceAtFirstShow();
-  ListBox->setFocus();
+  ListView->setFocus();
   if (modal) {
     exec();
   } else {
@@ -242,28 +242,28 @@ void DeleteWordsDialog::PlaceAtFirstShow() {
   move(x, y);
 }
 
-void DeleteWordsDialog::BDeleteClick() {
+void DeleteWordsDialog::DeleteSelected() {
   if (hooks_.deletePromptChecked && hooks_.deletePromptChecked()) {
     if (!hooks_.confirm || !hooks_.confirm(DeleteQuestion())) return;
   }
   std::vector<RowRange> ranges;
-  for (const QItemSelectionRange& r : ListBox->selectionModel()->selection()) {
+  for (const QItemSelectionRange& r : ListView->selectionModel()->selection()) {
     ranges.push_back({r.top(), r.bottom()});
   }
   ranges = NormalizeRanges(std::move(ranges));
   if (ranges.empty()) return;
   const int firstRemoved = ranges.front().first;
   if (model_->RemoveRanges(ranges) > 0) wordsDeleted_ = 1;
-  ListBox->selectionModel()->clearSelection();
+  ListView->selectionModel()->clearSelection();
   const int rows = model_->rowCount();
   if (rows > 0) {
     const QModelIndex next = model_->index(std::min(firstRemoved, rows - 1), 0);
-    ListBox->selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
-    ListBox->scrollTo(next);
+    ListView->selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+    ListView->scrollTo(next);
   }
 }
 
-void DeleteWordsDialog::FilterChange() {
+void DeleteWordsDialog::ApplyFilter() {
   const FromQtResult prefix = FromQt(Filter->text(), DictionaryEncoding(dic_));
   if (prefix.text.empty()) {
     model_->Reload();
@@ -275,9 +275,9 @@ void DeleteWordsDialog::FilterChange() {
                                      : PrefixRun(dic_.Words, prefix.text));
   }
   if (model_->rowCount() > 0) {
-    ListBox->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+    ListView->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
   }
-  ListBox->scrollToTop();
+  ListView->scrollToTop();
 }
 
 bool DeleteWordsDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -288,7 +288,7 @@ bool DeleteWordsDialog::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case Qt::Key_Down:
       case Qt::Key_PageDown:
-        ListBox->setFocus(Qt::TabFocusReason);
+        ListView->setFocus(Qt::TabFocusReason);
         return true;
       default:
         break;

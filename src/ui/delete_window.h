@@ -121,17 +121,17 @@ class DeleteWordsDialog : public QDialog {
   EntryListModel* Model() const { return model_; }
 
   QLineEdit* Filter = nullptr;
-  DeleteListView* ListBox = nullptr;
-  QPushButton* BDelete = nullptr;
+  DeleteListView* ListView = nullptr;
+  QPushButton* DeleteButton = nullptr;
 
  public slots:
-  void BDeleteClick();
+  void DeleteSelected();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FilterChange();
+  void ApplyFilter();
   void PlaceAtFirstShow();
   void Guarded(const std::function<void()>& handler);
 

@@ -16,44 +16,44 @@ TitleDialog::TitleDialog(const Dictionary& dic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       dic_(dic),
-      lDicName_(new QLabel(tr("Name of the dictionary:"), this)),
-      dicEdit_(new QLineEdit(this)),
-      bOk_(new QPushButton(tr("OK"), this)),
-      bCancel_(new QPushButton(tr("Cancel"), this)) {
+      label_(new QLabel(tr("Name of the dictionary:"), this)),
+      titleEdit_(new QLineEdit(this)),
+      okButton_(new QPushButton(tr("OK"), this)),
+      cancelButton_(new QPushButton(tr("Cancel"), this)) {
   setObjectName(QStringLiteral("FDicName"));
   setWindowTitle(tr("Save as..."));
   setModal(true);
-  lDicName_->setObjectName(QStringLiteral("LDicName"));
-  dicEdit_->setObjectName(QStringLiteral("DicEdit"));
+  label_->setObjectName(QStringLiteral("LDicName"));
+  titleEdit_->setObjectName(QStringLiteral("DicEdit"));
   // Titles may be of any length; the default cap would cut a long one short.
-  dicEdit_->setMaxLength(std::numeric_limits<int>::max());
-  bOk_->setObjectName(QStringLiteral("BOk"));
-  bCancel_->setObjectName(QStringLiteral("BCancel"));
-  lDicName_->setTextFormat(Qt::PlainText);
-  lDicName_->move(8, 8);
-  lDicName_->adjustSize();
-  dicEdit_->setGeometry(8, 24, 217, 21);
-  bOk_->setGeometry(32, 56, 75, 25);
-  bCancel_->setGeometry(128, 56, 75, 25);
-  bOk_->setDefault(true);
-  bOk_->setAutoDefault(true);
-  bCancel_->setAutoDefault(false);
+  titleEdit_->setMaxLength(std::numeric_limits<int>::max());
+  okButton_->setObjectName(QStringLiteral("BOk"));
+  cancelButton_->setObjectName(QStringLiteral("BCancel"));
+  label_->setTextFormat(Qt::PlainText);
+  label_->move(8, 8);
+  label_->adjustSize();
+  titleEdit_->setGeometry(8, 24, 217, 21);
+  okButton_->setGeometry(32, 56, 75, 25);
+  cancelButton_->setGeometry(128, 56, 75, 25);
+  okButton_->setDefault(true);
+  okButton_->setAutoDefault(true);
+  cancelButton_->setAutoDefault(false);
   setFixedSize(234, 91);
-  connect(bOk_, &QPushButton::clicked, this, [this] { BOkClick(); });
-  connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton_, &QPushButton::clicked, this, [this] { AcceptTitle(); });
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TitleDialog::FormShow() {
+void TitleDialog::LoadTitle() {
   title_.clear();
-  dicEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
-  dicEdit_->selectAll();
-  dicEdit_->setFocus();
+  titleEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
+  titleEdit_->selectAll();
+  titleEdit_->setFocus();
 }
 
-void TitleDialog::BOkClick() {
-  FromQtResult title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
+void TitleDialog::AcceptTitle() {
+  FromQtResult title = FromQt(titleEdit_->text(), DictionaryEncoding(dic_));
   if (title.replaced && unicodeOffer_ && unicodeOffer_(title.firstReplaced)) {
-    title = FromQt(dicEdit_->text(), DictionaryEncoding(dic_));
+    title = FromQt(titleEdit_->text(), DictionaryEncoding(dic_));
   }
   title_ = std::move(title.text);
   if (title.replaced) emit CharacterReplaced(title.firstReplaced);
@@ -67,7 +67,7 @@ void TitleDialog::showEvent(QShowEvent* event) {
     move(frame.center() - rect().center());
     placed_ = true;
   }
-  FormShow();
+  LoadTitle();
   QDialog::showEvent(event);
 }
 

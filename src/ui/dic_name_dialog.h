@@ -19,9 +19,9 @@ class TitleDialog final : public QDialog {
  public:
   TitleDialog(const Dictionary& dic, QWidget* parent);
 
-  QLineEdit* DicEdit() const { return dicEdit_; }
-  QPushButton* BOk() const { return bOk_; }
-  QPushButton* BCancel() const { return bCancel_; }
+  QLineEdit* TitleEdit() const { return titleEdit_; }
+  QPushButton* OkButton() const { return okButton_; }
+  QPushButton* CancelButton() const { return cancelButton_; }
 
   // The title chosen with OK, in the dictionary's encoding as it is then; the dialog never
   // changes the dictionary itself.
@@ -31,8 +31,8 @@ class TitleDialog final : public QDialog {
   // dictionary became Unicode.
   void SetUnicodeOffer(std::function<bool(const QString&)> offer) { unicodeOffer_ = std::move(offer); }
 
-  void FormShow();
-  void BOkClick();
+  void LoadTitle();
+  void AcceptTitle();
 
  signals:
   // A character of the typed title cannot be held in Windows-1250 and was stored as "?".
@@ -45,10 +45,10 @@ class TitleDialog final : public QDialog {
  private:
   const Dictionary& dic_;
   std::string title_;
-  QLabel* lDicName_;
-  QLineEdit* dicEdit_;
-  QPushButton* bOk_;
-  QPushButton* bCancel_;
+  QLabel* label_;
+  QLineEdit* titleEdit_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
   bool placed_ = false;
   std::function<bool(const QString&)> unicodeOffer_;
 };

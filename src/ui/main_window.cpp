@@ -88,10 +88,10 @@ MainWindow::MainWindow(QWidget* parent)
   ApplyWordWrap();
   resize(394, 312 + StatusPanels::kHeight + menuBar()->sizeHint().height());
 
-  timer_ = new QTimer(this);
-  timer_->setObjectName(QStringLiteral("Timer"));
-  timer_->setInterval(0);
-  connect(timer_, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
+  refreshTimer_ = new QTimer(this);
+  refreshTimer_->setObjectName(QStringLiteral("Timer"));
+  refreshTimer_->setInterval(0);
+  connect(refreshTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ShowPendingWord(); }); });
 
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     // Log-off and shut-down pass the same close query; a refusal cancels them.
@@ -125,12 +125,12 @@ void MainWindow::BuildControls() {
   splitter_->setHandleWidth(5);
   splitter_->setChildrenCollapsible(true);
 
-  panel1_ = new QWidget(splitter_);
-  panel1_->setObjectName(QStringLiteral("Panel1"));
-  panel1_->setMinimumWidth(30);
-  auto* layout1 = new QVBoxLayout(panel1_);
+  listPane_ = new QWidget(splitter_);
+  listPane_->setObjectName(QStringLiteral("Panel1"));
+  listPane_->setMinimumWidth(30);
+  auto* layout1 = new QVBoxLayout(listPane_);
   layout1->setContentsMargins(0, 0, 0, 0);
-  comboBox_ = new WordComboBox(panel1_);
+  comboBox_ = new WordComboBox(listPane_);
   comboBox_->setObjectName(QStringLiteral("ComboBox"));
   const QString comboHint = tr("List of words (press Enter to add new word)");
   comboBox_->setStatusTip(comboHint);
@@ -143,34 +143,34 @@ void MainWindow::BuildControls() {
   wordList_->Follow(docSignals_);
   comboBox_->SetModel(wordList_);
 
-  panel2_ = new QWidget(splitter_);
-  panel2_->setObjectName(QStringLiteral("Panel2"));
-  panel2_->setMinimumWidth(30);
-  auto* layout2 = new QVBoxLayout(panel2_);
+  entryPane_ = new QWidget(splitter_);
+  entryPane_->setObjectName(QStringLiteral("Panel2"));
+  entryPane_->setMinimumWidth(30);
+  auto* layout2 = new QVBoxLayout(entryPane_);
   layout2->setContentsMargins(0, 0, 0, 0);
   layout2->setSpacing(0);
-  lWord_ = new QLabel(QStringLiteral("~"), panel2_);
-  lWord_->setObjectName(QStringLiteral("LWord"));
-  lWord_->setTextFormat(Qt::PlainText);
-  lWord_->setStatusTip(tr("Current word"));
-  lWord_->setContentsMargins(4, 4, 4, 3);
-  lWord_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  QFont bold = lWord_->font();
+  headwordLabel_ = new QLabel(QStringLiteral("~"), entryPane_);
+  headwordLabel_->setObjectName(QStringLiteral("LWord"));
+  headwordLabel_->setTextFormat(Qt::PlainText);
+  headwordLabel_->setStatusTip(tr("Current word"));
+  headwordLabel_->setContentsMargins(4, 4, 4, 3);
+  headwordLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  QFont bold = headwordLabel_->font();
   bold.setBold(true);
-  lWord_->setFont(bold);
-  memo_ = new QPlainTextEdit(panel2_);
-  memo_->setObjectName(QStringLiteral("Memo"));
-  memo_->setStatusTip(tr("Word description (translation)"));
-  memo_->setEnabled(false);
+  headwordLabel_->setFont(bold);
+  descriptionEditor_ = new QPlainTextEdit(entryPane_);
+  descriptionEditor_->setObjectName(QStringLiteral("Memo"));
+  descriptionEditor_->setStatusTip(tr("Word description (translation)"));
+  descriptionEditor_->setEnabled(false);
   // Ctrl+Z is the document's undo everywhere: the editor keeps no history of its own.
-  memo_->setUndoRedoEnabled(false);
+  descriptionEditor_->setUndoRedoEnabled(false);
   // Tab moves on, as everywhere else in the window; descriptions hold no tab characters.
-  memo_->setTabChangesFocus(true);
-  layout2->addWidget(lWord_);
-  layout2->addWidget(memo_, 1);
+  descriptionEditor_->setTabChangesFocus(true);
+  layout2->addWidget(headwordLabel_);
+  layout2->addWidget(descriptionEditor_, 1);
 
-  splitter_->addWidget(panel1_);
-  splitter_->addWidget(panel2_);
+  splitter_->addWidget(listPane_);
+  splitter_->addWidget(entryPane_);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({150, 239});
@@ -202,27 +202,27 @@ void MainWindow::BuildControls() {
           [this](const QString& headword) { Guarded([this, &headword] { ShowTyped(headword); }); });
   connect(search_, &SearchPanel::Closed, this, [this] { comboBox_->Edit()->setFocus(Qt::OtherFocusReason); });
 
-  auto* drops = new DictionaryDrops(this, {comboBox_->Edit(), comboBox_->List()->viewport(), memo_->viewport()});
+  auto* drops = new DictionaryDrops(this, {comboBox_->Edit(), comboBox_->List()->viewport(), descriptionEditor_->viewport()});
   connect(drops, &DictionaryDrops::Dropped, this,
           [this](const QString& file) { Guarded([this, &file] { OpenFile(file); }); });
 
-  ListMenu = new QMenu(this);
-  ListMenu->setObjectName(QStringLiteral("ListMenu"));
-  MListDelete = AddItem(ListMenu, "MListDelete", tr("&Delete"), tr("Deletes this word"));
+  listMenu = new QMenu(this);
+  listMenu->setObjectName(QStringLiteral("ListMenu"));
+  listDeleteAction = AddItem(listMenu, "MListDelete", tr("&Delete"), tr("Deletes this word"));
   comboBox_->List()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(comboBox_->List(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = comboBox_->List()->indexAt(at);
     if (!index.isValid()) return;
-    MListDelete->setData(index.row());
-    ListMenu->popup(comboBox_->List()->viewport()->mapToGlobal(at));
+    listDeleteAction->setData(index.row());
+    listMenu->popup(comboBox_->List()->viewport()->mapToGlobal(at));
   });
-  connect(MListDelete, &QAction::triggered, this,
-          [this] { Guarded([this] { DeleteListEntry(MListDelete->data().toInt()); }); });
+  connect(listDeleteAction, &QAction::triggered, this,
+          [this] { Guarded([this] { DeleteListEntry(listDeleteAction->data().toInt()); }); });
 
-  connect(comboBox_, &WordComboBox::Change, this, [this] { Guarded([this] { ComboBoxChange(); }); });
+  connect(comboBox_, &WordComboBox::Change, this, [this] { Guarded([this] { TypedTextChanged(); }); });
   connect(comboBox_, &WordComboBox::KeyDown, this,
-          [this](int key) { Guarded([this, key] { ComboBoxKeyDown(key); }); });
-  connect(memo_, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { MemoChange(); }); });
+          [this](int key) { Guarded([this, key] { TypedKeyPressed(key); }); });
+  connect(descriptionEditor_, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { DescriptionEdited(); }); });
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint) {
@@ -254,63 +254,63 @@ void MainWindow::BuildMenus() {
   };
 
   QMenu* dictionary = menu("MDictionary", tr("&Dictionary"), tr("Dictionary file commands"));
-  MNew = AddItem(dictionary, "MNew", tr("&New"), tr("Deletes all words"));
-  MNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  MOpen = AddItem(dictionary, "MOpen", tr("&Open..."), tr("Loads dictionary from a file"));
-  MOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  MRecent = new RecentFilesMenu(this);
-  dictionary->addMenu(MRecent);
-  connect(MRecent, &RecentFilesMenu::FileChosen, this,
+  newAction = AddItem(dictionary, "MNew", tr("&New"), tr("Deletes all words"));
+  newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  openAction = AddItem(dictionary, "MOpen", tr("&Open..."), tr("Loads dictionary from a file"));
+  openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  recentMenu = new RecentFilesMenu(this);
+  dictionary->addMenu(recentMenu);
+  connect(recentMenu, &RecentFilesMenu::FileChosen, this,
           [this](const QString& file) { Guarded([this, &file] { OpenFile(file); }); });
-  MSave = AddItem(dictionary, "MSave", tr("&Save"), tr("Saves dictionary to the file"));
-  MSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  MSaveAs = AddItem(dictionary, "MSaveAs", tr("Save &as..."), tr("Saves dictionary to a file"));
-  MSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  MImport = AddItem(dictionary, "MImport", tr("&Import..."),
+  saveAction = AddItem(dictionary, "MSave", tr("&Save"), tr("Saves dictionary to the file"));
+  saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  saveAsAction = AddItem(dictionary, "MSaveAs", tr("Save &as..."), tr("Saves dictionary to a file"));
+  saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  importAction = AddItem(dictionary, "MImport", tr("&Import..."),
                     tr("Adds the words of a TSV or CSV file to the dictionary"));
-  MExport = AddItem(dictionary, "MExport", tr("&Export..."),
+  exportAction = AddItem(dictionary, "MExport", tr("&Export..."),
                     tr("Writes the dictionary as a TSV, CSV or StarDict file"));
-  MExportPdf = AddItem(dictionary, "MExportPdf", tr("Sa&ve as PDF..."),
+  exportPdfAction = AddItem(dictionary, "MExportPdf", tr("Sa&ve as PDF..."),
                        tr("Writes the dictionary, or the entries found, as a PDF file ready to print"));
-  MPrint = AddItem(dictionary, "MPrint", tr("&Print..."), tr("Prints the dictionary, or the entries found"));
-  MPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  printAction = AddItem(dictionary, "MPrint", tr("&Print..."), tr("Prints the dictionary, or the entries found"));
+  printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   separator(dictionary, "MDictionary_1");
-  MTitle = AddItem(dictionary, "MTitle", tr("Set &title..."), QString());
-  MProperties = AddItem(dictionary, "MProperties", tr("Dictionar&y properties..."),
+  titleAction = AddItem(dictionary, "MTitle", tr("Set &title..."), QString());
+  propertiesAction = AddItem(dictionary, "MProperties", tr("Dictionar&y properties..."),
                         tr("Shows and edits the dictionary's description, author, website and e-mail"));
-  MLanguage = new LanguageMenu(this);
-  dictionary->addMenu(MLanguage);
-  connect(MLanguage, &LanguageMenu::LanguageChosen, this,
+  languageMenu = new LanguageMenu(this);
+  dictionary->addMenu(languageMenu);
+  connect(languageMenu, &LanguageMenu::LanguageChosen, this,
           [this](const QString& tag) { Guarded([this, &tag] { SetLanguage(tag.toStdString()); }); });
   UpdateLanguageMenu();
-  MDelete = AddItem(dictionary, "MDelete", tr("&Delete words..."), tr("Deletes one or more words"));
-  MDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  MFind = AddItem(dictionary, "MFind", tr("&Find..."), tr("Finds a text in words and descriptions"));
-  MFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  deleteAction = AddItem(dictionary, "MDelete", tr("&Delete words..."), tr("Deletes one or more words"));
+  deleteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  findAction = AddItem(dictionary, "MFind", tr("&Find..."), tr("Finds a text in words and descriptions"));
+  findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   separator(dictionary, "MDictionary_2");
-  MExit = AddItem(dictionary, "MExit", tr("E&xit"), tr("Exits the program"));
-  MExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  command(MNew, &MainWindow::MNewClick);
-  command(MOpen, &MainWindow::MOpenClick);
-  command(MSave, &MainWindow::MSaveClick);
-  command(MSaveAs, &MainWindow::MSaveAsClick);
-  command(MTitle, &MainWindow::MTitleClick);
-  command(MProperties, &MainWindow::MPropertiesClick);
-  command(MDelete, &MainWindow::MDeleteClick);
-  command(MExit, &MainWindow::MExitClick);
-  command(MFind, &MainWindow::MFindClick);
-  command(MImport, &MainWindow::MImportClick);
-  command(MExport, &MainWindow::MExportClick);
-  command(MExportPdf, &MainWindow::MExportPdfClick);
-  command(MPrint, &MainWindow::MPrintClick);
+  exitAction = AddItem(dictionary, "MExit", tr("E&xit"), tr("Exits the program"));
+  exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  command(newAction, &MainWindow::NewFile);
+  command(openAction, &MainWindow::Open);
+  command(saveAction, &MainWindow::Save);
+  command(saveAsAction, &MainWindow::SaveAs);
+  command(titleAction, &MainWindow::EditTitle);
+  command(propertiesAction, &MainWindow::EditProperties);
+  command(deleteAction, &MainWindow::OpenDeleteWindow);
+  command(exitAction, &MainWindow::Exit);
+  command(findAction, &MainWindow::OpenFind);
+  command(importAction, &MainWindow::Import);
+  command(exportAction, &MainWindow::Export);
+  command(exportPdfAction, &MainWindow::SaveAsPdf);
+  command(printAction, &MainWindow::Print);
 
   QMenu* edit = menu("MEdit", tr("&Edit"), tr("Undoes and redoes changes"));
-  MUndo = AddItem(edit, "MUndo", tr("&Undo"), tr("Undoes the last change"));
-  MUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  MRedo = AddItem(edit, "MRedo", tr("&Redo"), tr("Redoes the last change undone"));
-  MRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  command(MUndo, &MainWindow::MUndoClick);
-  command(MRedo, &MainWindow::MRedoClick);
+  undoAction = AddItem(edit, "MUndo", tr("&Undo"), tr("Undoes the last change"));
+  undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoAction = AddItem(edit, "MRedo", tr("&Redo"), tr("Redoes the last change undone"));
+  redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  command(undoAction, &MainWindow::Undo);
+  command(redoAction, &MainWindow::Redo);
   UpdateUndoItems();
 
   QMenu* options = menu("MOptions", tr("&Options"), tr("Preferences"));
@@ -318,21 +318,21 @@ void MainWindow::BuildMenus() {
   confirmations->setObjectName(QStringLiteral("MConfirmations"));
   confirmations->menuAction()->setObjectName(QStringLiteral("MConfirmations"));
   confirmations->menuAction()->setStatusTip(tr("Confirmation and warning settings"));
-  MAddPrompt = AddItem(confirmations, "MAddPrompt", tr("&Add new word"),
+  confirmAddAction = AddItem(confirmations, "MAddPrompt", tr("&Add new word"),
                        tr("Asks to add new word when Enter was pressed"));
-  MModifyPrompt = AddItem(confirmations, "MModifyPrompt", tr("&First modification"),
+  confirmModifyAction = AddItem(confirmations, "MModifyPrompt", tr("&First modification"),
                           tr("Asks to make the first modification to the dictionary"));
-  MDeletePrompt = AddItem(confirmations, "MDeletePrompt", tr("&Delete word(s)"),
+  confirmDeleteAction = AddItem(confirmations, "MDeletePrompt", tr("&Delete word(s)"),
                           tr("Asks to delete selected words"));
-  MSavePrompt = AddItem(confirmations, "MSavePrompt", tr("&Save changes"),
+  confirmSaveAction = AddItem(confirmations, "MSavePrompt", tr("&Save changes"),
                         tr("Asks to save the modified dictionary"));
-  MExitPrompt = AddItem(confirmations, "MExitPrompt", tr("&Exit program"),
+  confirmExitAction = AddItem(confirmations, "MExitPrompt", tr("&Exit program"),
                         tr("Asks to exit the program"));
-  checkItem(MAddPrompt, false);
-  checkItem(MModifyPrompt, true);
-  checkItem(MDeletePrompt, true);
-  checkItem(MSavePrompt, true);
-  checkItem(MExitPrompt, false);
+  checkItem(confirmAddAction, false);
+  checkItem(confirmModifyAction, true);
+  checkItem(confirmDeleteAction, true);
+  checkItem(confirmSaveAction, true);
+  checkItem(confirmExitAction, false);
 
   QMenu* interval = options->addMenu(tr("&Refreshing interval"));
   interval->setObjectName(QStringLiteral("MInterval"));
@@ -348,64 +348,64 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { SetRefresh(item); }); });
     return item;
   };
-  M00 = refresh("M00", tr("Refresh &immediately"),
+  refreshNowAction = refresh("M00", tr("Refresh &immediately"),
                 tr("Refreshes the description panel immediately (after 0 sec)"), 0);
-  M01 = refresh("M01", tr("Refresh after 0.&1 sec"),
+  refresh100msAction = refresh("M01", tr("Refresh after 0.&1 sec"),
                 tr("Refreshes the description panel after 0.1 (1/10) sec"), 100);
-  M02 = refresh("M02", tr("Refresh after 0.&2 sec"),
+  refresh200msAction = refresh("M02", tr("Refresh after 0.&2 sec"),
                 tr("Refreshes the description panel after 0.2 (1/5) sec"), 200);
-  M05 = refresh("M05", tr("Refresh after 0.&5 sec"),
+  refresh500msAction = refresh("M05", tr("Refresh after 0.&5 sec"),
                 tr("Refreshes the description panel after 0.5 (1/2) sec"), 500);
-  M10 = refresh("M10", tr("Refresh after 1 &sec"),
+  refresh1sAction = refresh("M10", tr("Refresh after 1 &sec"),
                 tr("Refreshes the description panel after 1 sec"), 1000);
 
   separator(options, "MOptions_");
-  MOnTop = AddItem(options, "MOnTop", tr("Always on &top"),
+  onTopAction = AddItem(options, "MOnTop", tr("Always on &top"),
                    tr("Makes the panel visible even if inactive"));
-  MStatusBar = AddItem(options, "MStatusBar", tr("Show status &bar"),
+  statusBarAction = AddItem(options, "MStatusBar", tr("Show status &bar"),
                        tr("Shows status bar at the bottom of the form"));
-  MWordWrap = AddItem(options, "MWordWrap", tr("&Word wrap"),
+  wordWrapAction = AddItem(options, "MWordWrap", tr("&Word wrap"),
                       tr("Wraps the lines that are longer than the window"));
-  MAutosave = AddItem(options, "MAutosave", tr("Autosave s&ettings"), tr("Saves settings on exit"));
-  for (auto [item, checked] : {std::pair{MOnTop, false}, std::pair{MStatusBar, true}, std::pair{MWordWrap, true}}) {
+  autosaveAction = AddItem(options, "MAutosave", tr("Autosave s&ettings"), tr("Saves settings on exit"));
+  for (auto [item, checked] : {std::pair{onTopAction, false}, std::pair{statusBarAction, true}, std::pair{wordWrapAction, true}}) {
     item->setCheckable(true);
     item->setChecked(checked);
   }
-  command(MOnTop, &MainWindow::MOnTopClick);
-  command(MStatusBar, &MainWindow::MStatusBarClick);
-  command(MWordWrap, &MainWindow::MWordWrapClick);
-  checkItem(MAutosave, true);
+  command(onTopAction, &MainWindow::ApplyOnTop);
+  command(statusBarAction, &MainWindow::ApplyStatusBar);
+  command(wordWrapAction, &MainWindow::ApplyWordWrap);
+  checkItem(autosaveAction, true);
 
   QMenu* help = menu("MHelp", tr("&Help"), tr("Help"));
-  MAbout = AddItem(help, "MAbout", tr("&About"), tr("About this program"));
-  MAbout->setShortcut(QKeySequence(Qt::Key_F1));
-  command(MAbout, &MainWindow::MAboutClick);
+  aboutAction = AddItem(help, "MAbout", tr("&About"), tr("About this program"));
+  aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
+  command(aboutAction, &MainWindow::ShowAbout);
 
   // Shortcuts work from every control of the window, the editors included. Some key schemes
   // bind the same keys in the editors (Ctrl+D deletes a character under X11), so the editors
   // are told to leave these keys to the menu.
   for (QAction* item : WindowShortcutItems()) item->setShortcutContext(Qt::WindowShortcut);
   comboBox_->Edit()->installEventFilter(this);
-  memo_->installEventFilter(this);
+  descriptionEditor_->installEventFilter(this);
 }
 
 void MainWindow::UpdateLanguageMenu() {
-  if (MLanguage != nullptr) MLanguage->ShowDictionary(DictionaryEncoding(Dic()), DictionaryLanguage(Dic()));
+  if (languageMenu != nullptr) languageMenu->ShowDictionary(DictionaryEncoding(Dic()), DictionaryLanguage(Dic()));
 }
 
-QList<QAction*> MainWindow::RefreshItems() const { return {M00, M01, M02, M05, M10}; }
+QList<QAction*> MainWindow::RefreshItems() const { return {refreshNowAction, refresh100msAction, refresh200msAction, refresh500msAction, refresh1sAction}; }
 
 QList<QAction*> MainWindow::WindowShortcutItems() const {
-  return {MNew, MOpen, MSave, MSaveAs, MDelete, MFind, MPrint, MExit, MAbout, MUndo, MRedo};
+  return {newAction, openAction, saveAction, saveAsAction, deleteAction, findAction, printAction, exitAction, aboutAction, undoAction, redoAction};
 }
 
-void MainWindow::SetDicName(TitleDialog* dialog) {
-  if (dicName_ != nullptr) disconnect(dicName_, nullptr, this, nullptr);
-  dicName_ = dialog;
-  if (dicName_ != nullptr) {
-    connect(dicName_, &TitleDialog::CharacterReplaced, this,
+void MainWindow::SetTitleDialog(TitleDialog* dialog) {
+  if (titleDialog_ != nullptr) disconnect(titleDialog_, nullptr, this, nullptr);
+  titleDialog_ = dialog;
+  if (titleDialog_ != nullptr) {
+    connect(titleDialog_, &TitleDialog::CharacterReplaced, this,
             [this](const QString& character) { SetStatusText(0, ReplacedNote(character)); });
-    dicName_->SetUnicodeOffer([this](const QString& character) {
+    titleDialog_->SetUnicodeOffer([this](const QString& character) {
       bool converted = false;
       Guarded([&] { converted = OfferUnicode(character); });
       return converted;
@@ -462,17 +462,17 @@ void MainWindow::ShowWord(int index) {
   // Typing in another entry is another step of the history.
   if (index != shownIndex_) doc_.CloseStep();
   shownIndex_ = index;
-  memo_->setEnabled(index >= 0);
-  QScopedValueRollback loading(memoLoading_, true);
+  descriptionEditor_->setEnabled(index >= 0);
+  QScopedValueRollback loading(loadingDescription_, true);
   if (index < 0) {
     shownCaption_.clear();
-    lWord_->clear();
-    memo_->clear();
+    headwordLabel_->clear();
+    descriptionEditor_->clear();
   } else {
     const TWord& entry = Dic().Words[static_cast<std::size_t>(index)];
     shownCaption_ = entry.Word;
-    lWord_->setText(ToQt(entry.Word, DictionaryEncoding(Dic())));
-    memo_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(Dic())));
+    headwordLabel_->setText(ToQt(entry.Word, DictionaryEncoding(Dic())));
+    descriptionEditor_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(Dic())));
     comboBox_->MarkItem(index);
   }
 }
@@ -481,22 +481,22 @@ void MainWindow::SetRefresh(QAction* item) {
   item->setChecked(true);
   const int delay = item->data().toInt();
   // Choosing the delay already in force changes nothing, a pending count included.
-  if (delay == timer_->interval()) return;
-  if (!timer_->isActive()) {
-    timer_->setInterval(delay);
+  if (delay == refreshTimer_->interval()) return;
+  if (!refreshTimer_->isActive()) {
+    refreshTimer_->setInterval(delay);
   } else if (delay == 0) {
-    timer_->stop();
-    timer_->setInterval(0);
+    refreshTimer_->stop();
+    refreshTimer_->setInterval(0);
   } else {
-    timer_->start(delay);
+    refreshTimer_->start(delay);
   }
 }
 
-void MainWindow::ComboBoxChange() {
-  if (timer_->interval() == 0) {
-    TimerTimer();
+void MainWindow::TypedTextChanged() {
+  if (refreshTimer_->interval() == 0) {
+    ShowPendingWord();
   } else {
-    timer_->start();
+    refreshTimer_->start();
   }
 }
 
@@ -545,7 +545,7 @@ void MainWindow::AfterReorder() {
   comboBox_->ClearSelection();
   int found = -1;
   if (shownIndex_ >= 0) {
-    const FromQtResult shown = FromQt(lWord_->text(), DictionaryEncoding(Dic()));
+    const FromQtResult shown = FromQt(headwordLabel_->text(), DictionaryEncoding(Dic()));
     if (!shown.replaced) found = FindWord(Dic(), shown.text);
   }
   if (found >= 0) {
@@ -579,7 +579,7 @@ void MainWindow::DocumentChanged(const DocumentChange& change) {
     case Kind::Described:
       // An undo or redo changed the shown text; what is typed is there already.
       for (const EntryRange& r : change.Ranges) {
-        if (!typing_ && static_cast<int>(r.First) == shownIndex_) RestoreMemo();
+        if (!typing_ && static_cast<int>(r.First) == shownIndex_) RestoreDescription();
       }
       break;
     case Kind::Reordered:
@@ -603,11 +603,11 @@ void MainWindow::DocumentChanged(const DocumentChange& change) {
 }
 
 void MainWindow::UpdateUndoItems() {
-  if (MUndo == nullptr) return;
-  MUndo->setEnabled(doc_.CanUndo());
-  MUndo->setText(UndoItemText(tr("&Undo"), doc_.UndoName()));
-  MRedo->setEnabled(doc_.CanRedo());
-  MRedo->setText(UndoItemText(tr("&Redo"), doc_.RedoName()));
+  if (undoAction == nullptr) return;
+  undoAction->setEnabled(doc_.CanUndo());
+  undoAction->setText(UndoItemText(tr("&Undo"), doc_.UndoName()));
+  redoAction->setEnabled(doc_.CanRedo());
+  redoAction->setText(UndoItemText(tr("&Redo"), doc_.RedoName()));
 }
 
 void MainWindow::ShowTouched(std::optional<std::size_t> entry) {
@@ -616,9 +616,9 @@ void MainWindow::ShowTouched(std::optional<std::size_t> entry) {
   comboBox_->SelectItem(static_cast<int>(*entry));
 }
 
-void MainWindow::MUndoClick() { ShowTouched(doc_.Undo()); }
+void MainWindow::Undo() { ShowTouched(doc_.Undo()); }
 
-void MainWindow::MRedoClick() { ShowTouched(doc_.Redo()); }
+void MainWindow::Redo() { ShowTouched(doc_.Redo()); }
 
 void MainWindow::ShowNotFound(const QString& text) {
   const QString shown = StatusText(0);
@@ -632,8 +632,8 @@ void MainWindow::ShowNotFound(const QString& text) {
   }
 }
 
-void MainWindow::TimerTimer() {
-  timer_->stop();
+void MainWindow::ShowPendingWord() {
+  refreshTimer_->stop();
   const std::string text = EditText();
   const int r = FindEntry(text);
   ShowNotFound(r >= 0 || text.empty() ? QString() : comboBox_->Text());
@@ -646,7 +646,7 @@ void MainWindow::TimerTimer() {
 
 // ---- Adding and editing
 
-void MainWindow::ComboBoxKeyDown(int key) {
+void MainWindow::TypedKeyPressed(int key) {
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
   // An empty headword is never added.
   if (EditText().empty()) return;
@@ -659,7 +659,7 @@ void MainWindow::ComboBoxKeyDown(int key) {
     return r;
   };
   if (showFound() >= 0) return;
-  const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), Dic().Modified,
+  const bool confirmed = ConfirmAdd(confirmAddAction->isChecked(), confirmModifyAction->isChecked(), Dic().Modified,
                                     [this](AddQuestion question) {
                                       const QString text = question == AddQuestion::AddNewWord
                                                                ? tr("Add new word?")
@@ -680,37 +680,37 @@ void MainWindow::ComboBoxKeyDown(int key) {
   doc_.Apply({InsertEntries{{{position, 1}}, {{std::move(text), std::string()}}}}, std::move(name));
   ShowNotFound(QString());
   ShowWord(static_cast<int>(position));
-  memo_->setFocus();
+  descriptionEditor_->setFocus();
 }
 
-void MainWindow::RestoreMemo() {
-  const int cursor = memo_->textCursor().position();
+void MainWindow::RestoreDescription() {
+  const int cursor = descriptionEditor_->textCursor().position();
   {
-    QScopedValueRollback loading(memoLoading_, true);
+    QScopedValueRollback loading(loadingDescription_, true);
     if (shownIndex_ >= 0) {
-      memo_->setPlainText(DescriptionToEditor(Dic().Words[static_cast<std::size_t>(shownIndex_)].Description,
+      descriptionEditor_->setPlainText(DescriptionToEditor(Dic().Words[static_cast<std::size_t>(shownIndex_)].Description,
                                               DictionaryEncoding(Dic())));
     } else {
-      memo_->clear();
+      descriptionEditor_->clear();
     }
   }
-  QTextCursor restored = memo_->textCursor();
-  restored.setPosition(std::min(cursor, memo_->document()->characterCount() - 1));
-  memo_->setTextCursor(restored);
+  QTextCursor restored = descriptionEditor_->textCursor();
+  restored.setPosition(std::min(cursor, descriptionEditor_->document()->characterCount() - 1));
+  descriptionEditor_->setTextCursor(restored);
 }
 
-void MainWindow::MemoChange() {
+void MainWindow::DescriptionEdited() {
   // Showing an entry writes nothing back: only what the user types changes it.
-  if (memoLoading_) return;
-  if (!Dic().Modified && MModifyPrompt->isChecked()) {
+  if (loadingDescription_) return;
+  if (!Dic().Modified && confirmModifyAction->isChecked()) {
     if (Ask(tr("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
         PromptAnswer::Ok) {
-      RestoreMemo();
+      RestoreDescription();
       return;
     }
   }
   if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Words.size())) return;
-  std::string text = NormaliseDescription(ToDic(EditorRawToPlain(memo_->document()->toRawText())));
+  std::string text = NormaliseDescription(ToDic(EditorRawToPlain(descriptionEditor_->document()->toRawText())));
   if (shownIndex_ < 0) return;  // a conversion asked for by ToDic found no shown entry again
   QScopedValueRollback typing(typing_, true);
   doc_.SetDescription(static_cast<std::size_t>(shownIndex_), std::move(text));
@@ -730,7 +730,7 @@ void MainWindow::NewDictionary(bool offerUntitled) {
 
 void MainWindow::ReloadFromDisk(const std::string& path) {
   const QString typed = comboBox_->Text();
-  const QString shown = shownIndex_ >= 0 ? lWord_->text() : QString();
+  const QString shown = shownIndex_ >= 0 ? headwordLabel_->text() : QString();
   LoadFile(QFile::decodeName(path.c_str()));
   comboBox_->SetText(typed);
   if (!shown.isEmpty()) {
@@ -740,7 +740,7 @@ void MainWindow::ReloadFromDisk(const std::string& path) {
   }
 }
 
-void MainWindow::MNewClick() {
+void MainWindow::NewFile() {
   if (!AskSave()) return;
   NewDictionary();
 }
@@ -770,7 +770,7 @@ void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
       unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
-      MRecent->Remember(fileName);
+      recentMenu->Remember(fileName);
       if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
       session_->Opened(NativeName(fileName));
       break;
@@ -799,7 +799,7 @@ void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
   }
 }
 
-void MainWindow::MOpenClick() {
+void MainWindow::Open() {
   if (!AskSave()) return;
   const std::optional<QString> fileName =
       fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().DicFileName.c_str()), openFileName_, false));
@@ -817,7 +817,7 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
     case FileSession::SaveDecision::Write:
       break;
     case FileSession::SaveDecision::SaveAs:
-      MSaveAsClick();
+      SaveAs();
       return saveAsDone_;
     case FileSession::SaveDecision::Cancel:
       return false;
@@ -827,7 +827,7 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
   if (!result.saved) throw CommandError(CoreMessageToQt(result.message));
   session_->Saved(fileName);
   PublishDictionary();
-  MRecent->Remember(QFile::decodeName(fileName.c_str()));
+  recentMenu->Remember(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(CoreMessageToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
   if (result.inexactHeadword) {
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
@@ -837,20 +837,20 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
   return true;
 }
 
-void MainWindow::MSaveClick() {
+void MainWindow::Save() {
   if (Dic().DicFileName.empty()) {
-    MSaveAsClick();
+    SaveAs();
     return;
   }
   SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
 }
 
-bool MainWindow::ShowDicName() {
-  if (dicName_ == nullptr) throw CommandError(tr("The title dialog is missing."));
-  return dicName_->exec() == QDialog::Accepted;
+bool MainWindow::AskTitle() {
+  if (titleDialog_ == nullptr) throw CommandError(tr("The title dialog is missing."));
+  return titleDialog_->exec() == QDialog::Accepted;
 }
 
-void MainWindow::MSaveAsClick() {
+void MainWindow::SaveAs() {
   saveAsDone_ = false;
   const Dictionary& dic = Dic();
   const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
@@ -863,8 +863,8 @@ void MainWindow::MSaveAsClick() {
   // An untitled dictionary is named for the save; the name is kept only when the save succeeds.
   std::string title = dic.DicTitle;
   if (title.empty()) {
-    if (!ShowDicName()) return;
-    title = dicName_->Title();
+    if (!AskTitle()) return;
+    title = titleDialog_->Title();
   }
   const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
   saveAsDone_ = SaveTo(NativeName(choice->fileName), title,
@@ -879,26 +879,26 @@ ExchangeContext MainWindow::Exchange() {
           [this](const QString& character) { return AskUnicode(character); }};
 }
 
-void MainWindow::MImportClick() { RunImport(doc_, Exchange(), exchangeChoices_); }
+void MainWindow::Import() { RunImport(doc_, Exchange(), exchangeChoices_); }
 
-void MainWindow::MExportClick() { RunExport(Dic(), Exchange(), exchangeChoices_); }
+void MainWindow::Export() { RunExport(Dic(), Exchange(), exchangeChoices_); }
 
-void MainWindow::MPrintClick() { RunPrint(Dic(), SelectionToPrint(*search_), Exchange(), *printerSetup_); }
+void MainWindow::Print() { RunPrint(Dic(), SelectionToPrint(*search_), Exchange(), *printerSetup_); }
 
-void MainWindow::MExportPdfClick() {
+void MainWindow::SaveAsPdf() {
   if (RunPdfExport(Dic(), SelectionToPrint(*search_), Exchange(), pdfFile_)) {
     SetStatusText(StatusPanels::kNote, tr("\u201C%1\u201D was written.").arg(QFileInfo(pdfFile_).fileName()));
   }
 }
 
-void MainWindow::MTitleClick() {
-  if (!ShowDicName()) return;
-  std::string title = dicName_->Title();
+void MainWindow::EditTitle() {
+  if (!AskTitle()) return;
+  std::string title = titleDialog_->Title();
   if (title == Dic().DicTitle) return;
   doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
 }
 
-void MainWindow::MPropertiesClick() {
+void MainWindow::EditProperties() {
   if (properties_ == nullptr) {
     properties_ = new PropertiesDialog(this);
     connect(properties_, &QDialog::accepted, this, [this] {
@@ -914,21 +914,21 @@ void MainWindow::MPropertiesClick() {
 }
 
 bool MainWindow::AskSave() {
-  if (!Dic().Modified || !MSavePrompt->isChecked()) return true;
+  if (!Dic().Modified || !confirmSaveAction->isChecked()) return true;
   switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Yes:
       if (!Dic().DicFileName.empty()) return SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
-      MSaveAsClick();
+      SaveAs();
       return saveAsDone_;
     default:
       return false;
   }
 }
 
-void MainWindow::FormCloseQuery(bool& canClose) {
-  if (MExitPrompt->isChecked() &&
+void MainWindow::MayClose(bool& canClose) {
+  if (confirmExitAction->isChecked() &&
       Ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     canClose = false;
     return;
@@ -938,28 +938,28 @@ void MainWindow::FormCloseQuery(bool& canClose) {
 
 bool MainWindow::SessionCloseQuery() {
   bool canClose = true;
-  if (!Guarded([&] { FormCloseQuery(canClose); }) || !canClose) return false;
+  if (!Guarded([&] { MayClose(canClose); }) || !canClose) return false;
   closeQueryPassed_ = true;
   return true;
 }
 
-void MainWindow::MExitClick() { close(); }
+void MainWindow::Exit() { close(); }
 
-void MainWindow::MDeleteClick() {
-  if (secondary_) secondary_->MDeleteClick();
+void MainWindow::OpenDeleteWindow() {
+  if (secondary_) secondary_->OpenDeleteWindow();
 }
 
-void MainWindow::MAboutClick() {
-  if (secondary_) secondary_->MAboutClick();
+void MainWindow::ShowAbout() {
+  if (secondary_) secondary_->ShowAbout();
 }
 
-void MainWindow::MFindClick() { search_->Open(); }
+void MainWindow::OpenFind() { search_->Open(); }
 
 void MainWindow::ShowTyped(const QString& headword) {
   comboBox_->SetText(headword);
-  ComboBoxChange();
+  TypedTextChanged();
   // The delay is for typing; a picked entry shows at once.
-  if (timer_->isActive()) TimerTimer();
+  if (refreshTimer_->isActive()) ShowPendingWord();
 }
 
 void MainWindow::OpenFile(const QString& fileName) {
@@ -970,7 +970,7 @@ void MainWindow::OpenFile(const QString& fileName) {
 
 void MainWindow::DeleteListEntry(int row) {
   if (row < 0 || row >= static_cast<int>(Dic().Words.size())) return;
-  if (MDeletePrompt->isChecked() &&
+  if (confirmDeleteAction->isChecked() &&
       Ask(DeleteQuestion(), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     return;
   }
@@ -990,29 +990,27 @@ void MainWindow::Check(QAction*) {
   // The check mark is the option; it is read where it takes effect.
 }
 
-void MainWindow::MOnTopClick() {
+void MainWindow::ApplyOnTop() {
   const bool visible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, MOnTop->isChecked());
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTopAction->isChecked());
   if (visible) show();
 }
 
-void MainWindow::MStatusBarClick() { statusBar_->SetShown(MStatusBar->isChecked()); }
+void MainWindow::ApplyStatusBar() { statusBar_->SetShown(statusBarAction->isChecked()); }
 
 void MainWindow::ApplyWordWrap() {
-  const bool wrap = MWordWrap->isChecked();
-  memo_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+  const bool wrap = wordWrapAction->isChecked();
+  descriptionEditor_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  descriptionEditor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  descriptionEditor_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
-
-void MainWindow::MWordWrapClick() { ApplyWordWrap(); }
 
 // ---- Window events
 
-void MainWindow::FormShow() {
-  SetRefresh(M01);
+void MainWindow::FirstShow() {
+  SetRefresh(refresh100msAction);
   if (secondary_) secondary_->LoadSettings();
-  FormResize();
+  LayoutStatusBar();
   // A journal of an untitled dictionary is offered when no file is to be opened.
   NewDictionary(!commandLineFile_.has_value());
   // The window first: a long load shows its progress over it.
@@ -1021,9 +1019,9 @@ void MainWindow::FormShow() {
   }
 }
 
-void MainWindow::FormResize() { statusBar_->LayoutPanels(); }
+void MainWindow::LayoutStatusBar() { statusBar_->LayoutPanels(); }
 
-void MainWindow::FormClose() {
+void MainWindow::StoreSettings() {
   if (secondary_) secondary_->StoreSettings();
 }
 
@@ -1036,7 +1034,7 @@ bool MainWindow::event(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == memo_ && event->type() == QEvent::KeyPress &&
+  if (watched == descriptionEditor_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     // Back to typing the next word, its text selected to be typed over.
     comboBox_->Edit()->setFocus(Qt::ShortcutFocusReason);
@@ -1059,19 +1057,19 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
-    Guarded([this] { FormShow(); });
+    Guarded([this] { FirstShow(); });
   }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   bool canClose = true;
-  if (!closeQueryPassed_ && (!Guarded([&] { FormCloseQuery(canClose); }) || !canClose)) {
+  if (!closeQueryPassed_ && (!Guarded([&] { MayClose(canClose); }) || !canClose)) {
     event->ignore();
     return;
   }
   closeQueryPassed_ = false;
   // Settings that cannot be stored are told, but never keep the user from quitting.
-  Guarded([this] { FormClose(); });
+  Guarded([this] { StoreSettings(); });
   // A clean exit: the changes were saved or let go, so their journal goes with the lock.
   session_->Close();
   event->accept();
@@ -1079,7 +1077,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  FormResize();
+  LayoutStatusBar();
 }
 
 } // namespace lexarion

@@ -51,9 +51,9 @@ class CommandError : public std::runtime_error {
   QString message_;
 };
 
-// Handlers run through Guarded() when a control or menu item raises them. MDeleteClick,
-// MAboutClick, and the settings in FormShow (after SetRefresh(M01)) and FormClose, go to the
-// secondary windows when they are set.
+// Handlers run through Guarded() when a control or menu item raises them. OpenDeleteWindow,
+// ShowAbout, and the settings in FirstShow (after SetRefresh(refresh100msAction)) and
+// StoreSettings, go to the secondary windows when they are set.
 class MainWindow final : public QMainWindow {
   Q_OBJECT
  public:
@@ -67,58 +67,58 @@ class MainWindow final : public QMainWindow {
   // The open file's lock, journal of unsaved edits and watch for changes by other programs.
   FileSession* Session() const { return session_; }
   int ShownIndex() const { return shownIndex_; }
-  bool MemoLoading() const { return memoLoading_; }
+  bool LoadingDescription() const { return loadingDescription_; }
   bool SaveAsDone() const { return saveAsDone_; }
   const QString& ApplicationTitle() const { return applicationTitle_; }
 
   // Controls.
   WordComboBox* ComboBox() const { return comboBox_; }
   WordListModel* WordList() const { return wordList_; }
-  QLabel* LWord() const { return lWord_; }
-  QPlainTextEdit* Memo() const { return memo_; }
+  QLabel* HeadwordLabel() const { return headwordLabel_; }
+  QPlainTextEdit* DescriptionEditor() const { return descriptionEditor_; }
   StatusPanels* StatusBar() const { return statusBar_; }
   QSplitter* Splitter() const { return splitter_; }
-  QWidget* Panel1() const { return panel1_; }
-  QWidget* Panel2() const { return panel2_; }
-  QTimer* Timer() const { return timer_; }
+  QWidget* ListPane() const { return listPane_; }
+  QWidget* EntryPane() const { return entryPane_; }
+  QTimer* RefreshTimer() const { return refreshTimer_; }
   SearchPanel* Search() const { return search_; }
 
   // Menu items.
-  QAction* MNew = nullptr;
-  QAction* MOpen = nullptr;
-  QAction* MSave = nullptr;
-  QAction* MSaveAs = nullptr;
-  QAction* MTitle = nullptr;
-  QAction* MProperties = nullptr;
-  QAction* MDelete = nullptr;
-  QAction* MExit = nullptr;
-  QAction* MFind = nullptr;
-  QAction* MUndo = nullptr;
-  QAction* MRedo = nullptr;
-  RecentFilesMenu* MRecent = nullptr;
+  QAction* newAction = nullptr;
+  QAction* openAction = nullptr;
+  QAction* saveAction = nullptr;
+  QAction* saveAsAction = nullptr;
+  QAction* titleAction = nullptr;
+  QAction* propertiesAction = nullptr;
+  QAction* deleteAction = nullptr;
+  QAction* exitAction = nullptr;
+  QAction* findAction = nullptr;
+  QAction* undoAction = nullptr;
+  QAction* redoAction = nullptr;
+  RecentFilesMenu* recentMenu = nullptr;
   // The word list's right-click menu and its one item.
-  QMenu* ListMenu = nullptr;
-  QAction* MListDelete = nullptr;
-  QAction* MImport = nullptr;
-  QAction* MExport = nullptr;
-  QAction* MExportPdf = nullptr;
-  QAction* MPrint = nullptr;
-  QAction* MAddPrompt = nullptr;
-  QAction* MModifyPrompt = nullptr;
-  QAction* MDeletePrompt = nullptr;
-  QAction* MSavePrompt = nullptr;
-  QAction* MExitPrompt = nullptr;
-  QAction* M00 = nullptr;
-  QAction* M01 = nullptr;
-  QAction* M02 = nullptr;
-  QAction* M05 = nullptr;
-  QAction* M10 = nullptr;
-  QAction* MOnTop = nullptr;
-  QAction* MStatusBar = nullptr;
-  QAction* MWordWrap = nullptr;
-  QAction* MAutosave = nullptr;
-  QAction* MAbout = nullptr;
-  LanguageMenu* MLanguage = nullptr;
+  QMenu* listMenu = nullptr;
+  QAction* listDeleteAction = nullptr;
+  QAction* importAction = nullptr;
+  QAction* exportAction = nullptr;
+  QAction* exportPdfAction = nullptr;
+  QAction* printAction = nullptr;
+  QAction* confirmAddAction = nullptr;
+  QAction* confirmModifyAction = nullptr;
+  QAction* confirmDeleteAction = nullptr;
+  QAction* confirmSaveAction = nullptr;
+  QAction* confirmExitAction = nullptr;
+  QAction* refreshNowAction = nullptr;
+  QAction* refresh100msAction = nullptr;
+  QAction* refresh200msAction = nullptr;
+  QAction* refresh500msAction = nullptr;
+  QAction* refresh1sAction = nullptr;
+  QAction* onTopAction = nullptr;
+  QAction* statusBarAction = nullptr;
+  QAction* wordWrapAction = nullptr;
+  QAction* autosaveAction = nullptr;
+  QAction* aboutAction = nullptr;
+  LanguageMenu* languageMenu = nullptr;
   QActionGroup* RefreshGroup() const { return refreshGroup_; }
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
   QList<QAction*> RefreshItems() const;
@@ -135,17 +135,17 @@ class MainWindow final : public QMainWindow {
   // The print dialog; not owned when set.
   void SetPrinterSetup(PrinterSetup* setup) { printerSetup_ = setup ? setup : ownPrinterSetup_.get(); }
   // The title dialog, owned by its Qt parent. Its notes of replaced characters go to status panel 0.
-  void SetDicName(TitleDialog* dialog);
+  void SetTitleDialog(TitleDialog* dialog);
   // The delete and About windows and the settings; not owned.
   void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
-  TitleDialog* DicName() const { return dicName_; }
+  TitleDialog* GetTitleDialog() const { return titleDialog_; }
 
   // The Open dialog starts with the file name it last held (stored with the settings).
   const QString& OpenDialogFileName() const { return openFileName_; }
   void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
-  const std::vector<std::string>& RecentFiles() const { return MRecent->Files(); }
-  void SetRecentFiles(std::vector<std::string> files) { MRecent->SetFiles(std::move(files)); }
+  const std::vector<std::string>& RecentFiles() const { return recentMenu->Files(); }
+  void SetRecentFiles(std::vector<std::string> files) { recentMenu->SetFiles(std::move(files)); }
   // The format Dictionary -> Export... offers first: the filter index of the last export.
   int ExportFilter() const { return exchangeChoices_.exportFilter; }
   void SetExportFilter(int filterIndex) { exchangeChoices_.exportFilter = filterIndex; }
@@ -164,48 +164,48 @@ class MainWindow final : public QMainWindow {
   // Browsing.
   void ShowWord(int index);
   void SetRefresh(QAction* item);
-  void ComboBoxChange();
-  void TimerTimer();
+  void TypedTextChanged();
+  void ShowPendingWord();
 
   // Adding and editing.
-  void ComboBoxKeyDown(int key);
-  void MemoChange();
+  void TypedKeyPressed(int key);
+  void DescriptionEdited();
 
   // Dictionary commands. Errors leave them as CommandError (or any std::exception).
-  void MNewClick();
-  void MOpenClick();
-  void MSaveClick();
-  void MSaveAsClick();
-  void MTitleClick();
+  void NewFile();
+  void Open();
+  void Save();
+  void SaveAs();
+  void EditTitle();
   // Dictionary -> Properties: opens the properties dialog (window-modal, without a nested loop); OK
   // applies the texts as one step of the history.
-  void MPropertiesClick();
+  void EditProperties();
   // Edit -> Undo and Redo: the step's entry is shown and selected afterwards.
-  void MUndoClick();
-  void MRedoClick();
+  void Undo();
+  void Redo();
   void SetLanguage(const std::string& language);
   // Asks once per dictionary whether a Windows-1250 dictionary that cannot hold `character`
   // becomes a Unicode one; true when it did.
   bool OfferUnicode(const QString& character);
   // Dictionary -> Import... and Export...
-  void MImportClick();
-  void MExportClick();
+  void Import();
+  void Export();
   // Dictionary -> Print... and Save as PDF...: the entries Find found while its panel is open,
   // else the whole dictionary.
-  void MPrintClick();
-  void MExportPdfClick();
+  void Print();
+  void SaveAsPdf();
   bool AskSave();
   // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
   // that looks like UTF-8 is offered to be read so.
   void LoadFile(const QString& fileName);
-  void FormCloseQuery(bool& canClose);
+  void MayClose(bool& canClose);
   // The close query for a log-off or shut-down. True lets the session end; the close that
   // then follows asks nothing again.
   bool SessionCloseQuery();
-  void MExitClick();
-  void MDeleteClick();
-  void MAboutClick();
-  void MFindClick();
+  void Exit();
+  void OpenDeleteWindow();
+  void ShowAbout();
+  void OpenFind();
   // Opens a recent file, or a dropped one, through the save prompt as Open does.
   void OpenFile(const QString& fileName);
   // Shows an entry as typing its headword into the edit field would.
@@ -216,15 +216,15 @@ class MainWindow final : public QMainWindow {
   void RemoveRanges(std::vector<EntryRange> ranges);
 
   // Options. Each applies the current check state of its item (Qt flips it before the click).
-  void MOnTopClick();
-  void MStatusBarClick();
-  void MWordWrapClick();
+  void ApplyOnTop();
+  void ApplyStatusBar();
+  void ApplyWordWrap();
   void Check(QAction* item);
 
   // Window events.
-  void FormShow();
-  void FormResize();
-  void FormClose();
+  void FirstShow();
+  void LayoutStatusBar();
+  void StoreSettings();
 
   // Runs a handler; an error ends it and is shown in the error box. False when it failed.
   template <typename Handler>
@@ -258,7 +258,7 @@ class MainWindow final : public QMainWindow {
   void UpdateLanguageMenu();
   void RecheckDisk();
   std::string ToDic(const QString& text);
-  bool ShowDicName();
+  bool AskTitle();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
   // Runs a question; a reload of the file that came meanwhile is looked at again after it.
   template <typename Question>
@@ -269,15 +269,14 @@ class MainWindow final : public QMainWindow {
   // The entry the edit field's `text` names: the row picked from the list when it holds that
   // headword (one of repeated headwords), else as FindWord finds it.
   int FindEntry(const std::string& text) const;
-  void RestoreMemo();
-  void ApplyWordWrap();
+  void RestoreDescription();
   void ShowNotFound(const QString& text);
 
   Document doc_;
   DocumentSignals* docSignals_ = nullptr;
   FileSession* session_ = nullptr;
   int shownIndex_ = -1;
-  bool memoLoading_ = false;
+  bool loadingDescription_ = false;
   bool typing_ = false;  // the editor's own text is going into the shown entry
   bool saveAsDone_ = false;
   bool shownOnce_ = false;
@@ -294,15 +293,15 @@ class MainWindow final : public QMainWindow {
 
   WordComboBox* comboBox_ = nullptr;
   WordListModel* wordList_ = nullptr;
-  QLabel* lWord_ = nullptr;
-  QPlainTextEdit* memo_ = nullptr;
+  QLabel* headwordLabel_ = nullptr;
+  QPlainTextEdit* descriptionEditor_ = nullptr;
   StatusPanels* statusBar_ = nullptr;
   QSplitter* splitter_ = nullptr;
-  QWidget* panel1_ = nullptr;
-  QWidget* panel2_ = nullptr;
-  QTimer* timer_ = nullptr;
+  QWidget* listPane_ = nullptr;
+  QWidget* entryPane_ = nullptr;
+  QTimer* refreshTimer_ = nullptr;
   QActionGroup* refreshGroup_ = nullptr;
-  TitleDialog* dicName_ = nullptr;
+  TitleDialog* titleDialog_ = nullptr;
   PropertiesDialog* properties_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;
   SearchPanel* search_ = nullptr;

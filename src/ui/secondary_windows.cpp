@@ -15,7 +15,7 @@ SecondaryWindows::SecondaryWindows(MainWindow& main, RegistryBackend& registry, 
                                    const ShortDateFormatter& shortDate)
     : main_(main), mainAlive_(&main), registry_(registry) {
   DeleteWindowHooks hooks;
-  hooks.deletePromptChecked = [&main] { return main.MDeletePrompt->isChecked(); };
+  hooks.deletePromptChecked = [&main] { return main.confirmDeleteAction->isChecked(); };
   hooks.confirm = [&main](const QString& text) {
     return main.GetPrompts().Ask(main.ApplicationTitle(), text, PromptKind::Warning,
                                  PromptButtons::OkCancel) == PromptAnswer::Ok;
@@ -25,7 +25,7 @@ SecondaryWindows::SecondaryWindows(MainWindow& main, RegistryBackend& registry, 
   delete_ = new DeleteWordsDialog(main.Dic(), std::move(hooks), &main);
   QObject::connect(delete_, &QDialog::finished, delete_, [this] {
     // The typed text waits for its refresh until the window closes.
-    if (refreshPending_) main_.Timer()->start();
+    if (refreshPending_) main_.RefreshTimer()->start();
     refreshPending_ = false;
   });
   about_ = new AboutDialog(registry, today, shortDate, &main);
@@ -45,13 +45,13 @@ DeleteWordsDialog& SecondaryWindows::DeleteWordsWindow() const { return *delete_
 
 AboutDialog& SecondaryWindows::AboutWindow() const { return *about_; }
 
-void SecondaryWindows::MDeleteClick(bool modal) {
-  refreshPending_ = main_.Timer()->isActive();
-  main_.Timer()->stop();
+void SecondaryWindows::OpenDeleteWindow(bool modal) {
+  refreshPending_ = main_.RefreshTimer()->isActive();
+  main_.RefreshTimer()->stop();
   delete_->Open(modal, main_.ShownIndex());
 }
 
-void SecondaryWindows::MAboutClick() { about_->ShowModal(); }
+void SecondaryWindows::ShowAbout() { about_->ShowModal(); }
 
 void SecondaryWindows::LoadSettings() { lexarion::LoadSettings(*settings_, registry_); }
 

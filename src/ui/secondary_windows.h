@@ -34,9 +34,9 @@ class SecondaryWindows {
   // "Delete words...": a pending refresh waits while the window is open, since positions in
   // the main window's list stop matching the entries after a deletion; it runs after the
   // close when nothing was deleted. Tests open it without a nested loop (`modal` false).
-  void MDeleteClick(bool modal = true);
+  void OpenDeleteWindow(bool modal = true);
   // "About": shows the finished window.
-  void MAboutClick();
+  void ShowAbout();
 
   // Loading swallows registry errors; storing lets them through.
   void LoadSettings();

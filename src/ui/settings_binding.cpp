@@ -42,15 +42,15 @@ int ClampCoordinate(std::int64_t value) {
 
 QAction* ItemOf(const MainWindow& main, CheckItem item) {
   switch (item) {
-    case CheckItem::MAutosave: return main.MAutosave;
-    case CheckItem::MOnTop: return main.MOnTop;
-    case CheckItem::MStatusBar: return main.MStatusBar;
-    case CheckItem::MWordWrap: return main.MWordWrap;
-    case CheckItem::MExitPrompt: return main.MExitPrompt;
-    case CheckItem::MSavePrompt: return main.MSavePrompt;
-    case CheckItem::MAddPrompt: return main.MAddPrompt;
-    case CheckItem::MModifyPrompt: return main.MModifyPrompt;
-    case CheckItem::MDeletePrompt: return main.MDeletePrompt;
+    case CheckItem::Autosave: return main.autosaveAction;
+    case CheckItem::OnTop: return main.onTopAction;
+    case CheckItem::StatusBar: return main.statusBarAction;
+    case CheckItem::WordWrap: return main.wordWrapAction;
+    case CheckItem::ExitPrompt: return main.confirmExitAction;
+    case CheckItem::SavePrompt: return main.confirmSaveAction;
+    case CheckItem::AddPrompt: return main.confirmAddAction;
+    case CheckItem::ModifyPrompt: return main.confirmModifyAction;
+    case CheckItem::DeletePrompt: return main.confirmDeleteAction;
   }
   return nullptr;
 }
@@ -251,9 +251,9 @@ void MainSettingsTarget::SetChecked(CheckItem item, bool checked) {
 void MainSettingsTarget::ApplyViewOptions() {
   // Changing the stay-on-top flag recreates the window, so only when it differs.
   const bool onTop = main_.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (onTop != main_.MOnTop->isChecked()) main_.MOnTopClick();
-  main_.MStatusBarClick();
-  main_.MWordWrapClick();
+  if (onTop != main_.onTopAction->isChecked()) main_.ApplyOnTop();
+  main_.ApplyStatusBar();
+  main_.ApplyWordWrap();
 }
 
 int MainSettingsTarget::RefreshItemCount() const { return static_cast<int>(main_.RefreshItems().size()); }
@@ -276,7 +276,7 @@ void MainSettingsTarget::SetOpenDialogFileName(const std::string& fileName) {
   main_.SetOpenDialogFileName(QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())));
 }
 
-std::int32_t MainSettingsTarget::SplitterWidth() const { return main_.Panel1()->width(); }
+std::int32_t MainSettingsTarget::SplitterWidth() const { return main_.ListPane()->width(); }
 
 void MainSettingsTarget::SetSplitterWidth(std::int32_t width) {
   QSplitter* splitter = main_.Splitter();

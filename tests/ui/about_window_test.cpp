@@ -190,7 +190,7 @@ TEST_F(AboutWindowTest, BoxGrowsTheWindowAndKeepsItsMargins) {
   EXPECT_EQ(about->width(), 24 + box.width() + 24);
   EXPECT_GE(about->width(), 304);
   EXPECT_EQ(about->height(), 128 + 172);
-  EXPECT_EQ(about->BOk->y(), box.bottom() + 1 + 16);
+  EXPECT_EQ(about->OkButton->y(), box.bottom() + 1 + 16);
   for (QLabel* label : about->InfoLabels) {
     EXPECT_LE(label->geometry().right() + 1, box.width()) << label->text().toStdString();
     EXPECT_GE(label->x(), 0);

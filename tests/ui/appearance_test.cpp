@@ -179,7 +179,7 @@ class AccessibilityTest : public ::testing::Test {
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
   window->ShowWord(0);
-  window->MFind->trigger();
+  window->findAction->trigger();
   DeleteWordsDialog deleteWindow(window->Dic(), {}, window.get());
   struct Control {
     const char* what;
@@ -190,14 +190,14 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
   const std::vector<Control> controls = {
       {"edit field", window->ComboBox()->Edit(), QStringLiteral("Word"), QAccessible::EditableText},
       {"word list", window->ComboBox()->List(), QStringLiteral("Words"), QAccessible::Table},
-      {"shown word", window->LWord(), QStringLiteral("cat"), QAccessible::StaticText},
-      {"editor", window->Memo(), QStringLiteral("Description"), QAccessible::EditableText},
+      {"shown word", window->HeadwordLabel(), QStringLiteral("cat"), QAccessible::StaticText},
+      {"editor", window->DescriptionEditor(), QStringLiteral("Description"), QAccessible::EditableText},
       {"status bar", window->StatusBar(), QString(), QAccessible::StatusBar},
       {"find field", window->Search()->Edit(), QStringLiteral("Find"), QAccessible::EditableText},
       {"found entries", window->Search()->Results(), QStringLiteral("Found entries"), QAccessible::Table},
       {"delete filter", deleteWindow.Filter, QStringLiteral("Filter"), QAccessible::EditableText},
-      {"delete list", deleteWindow.ListBox, QStringLiteral("Words to delete"), QAccessible::List},
-      {"delete button", deleteWindow.BDelete, QStringLiteral("Delete"), QAccessible::Button},
+      {"delete list", deleteWindow.ListView, QStringLiteral("Words to delete"), QAccessible::List},
+      {"delete button", deleteWindow.DeleteButton, QStringLiteral("Delete"), QAccessible::Button},
   };
   for (const Control& control : controls) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.widget);
@@ -222,10 +222,10 @@ TEST_F(AccessibilityTest, TheNotFoundNoteIsAnnouncedAsTheStatusBarsName) {
   SetStatusListener([&announced](const QAccessibleEvent& event) {
     announced.push_back({event.type(), event.object(), Text(static_cast<QWidget*>(event.object()), QAccessible::Name)});
   });
-  window->SetRefresh(window->M00);
+  window->SetRefresh(window->refreshNowAction);
   window->ComboBox()->SetText(QStringLiteral("cow"));
-  window->ComboBoxChange();
-  window->TimerTimer();
+  window->TypedTextChanged();
+  window->ShowPendingWord();
   // A hint is shown, not announced.
   window->SetStatusText(0, QStringLiteral("a hint"));
   SetStatusListener({});

@@ -104,21 +104,21 @@ TEST_F(SettingsBindingTest, LoadAppliesEveryValueToTheWindows) {
   windows_->LoadSettings();
   QApplication::processEvents();
 
-  EXPECT_FALSE(main_->MAutosave->isChecked());
+  EXPECT_FALSE(main_->autosaveAction->isChecked());
   EXPECT_EQ(MainFrame(), (Placement{100, 80, 500, 400}));
   EXPECT_EQ(DeletePlacement(), (Placement{50, 60, 200, 300}));
   EXPECT_EQ(main_->OpenDialogFileName(), "/data/words.dic");
-  EXPECT_EQ(main_->Panel1()->width(), 200);
-  EXPECT_TRUE(main_->M05->isChecked());
-  EXPECT_EQ(main_->Timer()->interval(), 500);
-  EXPECT_TRUE(main_->MOnTop->isChecked());
+  EXPECT_EQ(main_->ListPane()->width(), 200);
+  EXPECT_TRUE(main_->refresh500msAction->isChecked());
+  EXPECT_EQ(main_->RefreshTimer()->interval(), 500);
+  EXPECT_TRUE(main_->onTopAction->isChecked());
   EXPECT_TRUE(main_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_FALSE(main_->MStatusBar->isChecked());
+  EXPECT_FALSE(main_->statusBarAction->isChecked());
   EXPECT_EQ(main_->StatusBar()->height(), 0);
-  EXPECT_FALSE(main_->MWordWrap->isChecked());
-  EXPECT_EQ(main_->Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
-  for (QAction* item : {main_->MExitPrompt, main_->MSavePrompt, main_->MAddPrompt, main_->MModifyPrompt,
-                        main_->MDeletePrompt}) {
+  EXPECT_FALSE(main_->wordWrapAction->isChecked());
+  EXPECT_EQ(main_->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+  for (QAction* item : {main_->confirmExitAction, main_->confirmSaveAction, main_->confirmAddAction, main_->confirmModifyAction,
+                        main_->confirmDeleteAction}) {
     EXPECT_TRUE(item->isChecked()) << item->objectName().toStdString();
   }
   EXPECT_TRUE(prompts_.asked.empty());
@@ -158,7 +158,7 @@ TEST_F(SettingsBindingTest, StoreWritesTheNineValuesOfTheDesignedOptions) {
   EXPECT_EQ(AsPlacement(Get("MainWindow")), MainFrame());
   EXPECT_EQ(AsPlacement(Get("DeleteWindow")), DeletePlacement());
   EXPECT_EQ(Get("OpenDialogFile"), (RegValue{RegType::Sz, "/data/words.dic"}));
-  EXPECT_EQ(AsDword(Get("Splitter")), static_cast<std::uint32_t>(main_->Panel1()->width()));
+  EXPECT_EQ(AsDword(Get("Splitter")), static_cast<std::uint32_t>(main_->ListPane()->width()));
   EXPECT_EQ(AsDword(Get("RefreshingInterval")), 100u);
   EXPECT_EQ(AsDword(Get("Settings")), 18u);
   EXPECT_EQ(AsDword(Get("Confirmations")), 98u);

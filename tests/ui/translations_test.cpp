@@ -272,7 +272,7 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
   EXPECT_EQ(window.StatusText(1), row.wordCount);
 
   // A question of the program, in a real message box with Qt's buttons.
-  window.MExitPrompt->setChecked(true);
+  window.confirmExitAction->setChecked(true);
   bool seen = false;
   OnNextMessageBox(QMessageBox::Cancel, [&](QMessageBox* box) {
     ASSERT_NE(box, nullptr);
@@ -280,7 +280,7 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
     EXPECT_EQ(box->text(), row.exitQuestion);
     EXPECT_EQ(ButtonTexts(box->buttons()), row.okCancel);
   });
-  window.MExit->trigger();
+  window.exitAction->trigger();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(window.isVisible());
 
@@ -388,7 +388,7 @@ TEST_P(AccessKeyTest, NoMenuOrDialogHasTwoEqualAccessKeys) {
   std::map<QString, QStringList> groups;
   groups[QStringLiteral("menu bar")] = MenuTitles(*window.menuBar());
   for (const QAction* action : window.menuBar()->actions()) CollectMenus(*action->menu(), groups);
-  CollectMenus(*window.ListMenu, groups);
+  CollectMenus(*window.listMenu, groups);
   ImportDialog import;
   for (const QAbstractButton* button : import.findChildren<QAbstractButton*>()) {
     groups[QStringLiteral("import dialog")] << button->text();
