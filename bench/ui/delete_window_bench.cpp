@@ -14,7 +14,7 @@
 #include "dictionary_generator.h"
 #include "heap/huge_page_heap.h"
 #include "model/lookup.h"
-#include "ui/delete_window.h"
+#include "ui/dialogs/delete_words_dialog.h"
 
 namespace lexarion {
 namespace {

@@ -19,10 +19,10 @@
 #include "heap/huge_page_heap.h"
 #include "model/collation.h"
 #include "model/lookup.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/search_panel.h"
-#include "ui/word_combo_box.h"
+#include "ui/main/main_window.h"
+#include "ui/support/qt_text.h"
+#include "ui/main/search_panel.h"
+#include "ui/models/word_combo_box.h"
 
 namespace lexarion {
 namespace {

@@ -13,12 +13,12 @@
 
 #include "model/dictionary.h"
 #include "registry/registry.h"
-#include "ui/about_window.h"
-#include "ui/dic_name_dialog.h"
-#include "ui/main_window.h"
-#include "ui/program_icon.h"
-#include "ui/secondary_windows.h"
-#include "ui/translations.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/title_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/support/program_icon.h"
+#include "ui/main/secondary_windows.h"
+#include "ui/support/translations.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "support/pdf_text.h"
-#include "ui/main_window.h"
-#include "ui/print_commands.h"
-#include "ui/search_panel.h"
+#include "ui/main/main_window.h"
+#include "ui/dialogs/print_commands.h"
+#include "ui/main/search_panel.h"
 #include "ui_fakes.h"
 #include "window_state.h"
 

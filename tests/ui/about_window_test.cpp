@@ -1,4 +1,4 @@
-#include "ui/about_window.h"
+#include "ui/dialogs/about_dialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,7 +19,7 @@
 
 #include "dark_palette.h"
 #include "secondary_fixtures.h"
-#include "ui/palette_colours.h"
+#include "ui/support/palette_colours.h"
 
 namespace lexarion {
 namespace {

@@ -19,13 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "dark_palette.h"
-#include "ui/accessible_status.h"
-#include "ui/delete_window.h"
-#include "ui/main_window.h"
-#include "ui/palette_colours.h"
-#include "ui/search_panel.h"
-#include "ui/status_panels.h"
-#include "ui/word_combo_box.h"
+#include "ui/support/accessible_status.h"
+#include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/support/palette_colours.h"
+#include "ui/main/search_panel.h"
+#include "ui/main/status_panels.h"
+#include "ui/models/word_combo_box.h"
 #include "ui_fakes.h"
 #include "window_state.h"
 

@@ -1,5 +1,5 @@
 #include "document/document.h"
-#include "ui/delete_window.h"
+#include "ui/dialogs/delete_words_dialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>

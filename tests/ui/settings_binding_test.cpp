@@ -1,4 +1,4 @@
-#include "ui/settings_binding.h"
+#include "ui/support/settings_binding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "secondary_fixtures.h"
-#include "ui/delete_window.h"
-#include "ui/main_window.h"
-#include "ui/secondary_windows.h"
-#include "ui/status_panels.h"
+#include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/main/secondary_windows.h"
+#include "ui/main/status_panels.h"
 
 namespace lexarion {
 namespace {

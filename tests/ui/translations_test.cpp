@@ -26,12 +26,12 @@
 
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
-#include "ui/exchange_dialogs.h"
-#include "ui/file_session.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/qt_text.h"
-#include "ui/translations.h"
+#include "ui/dialogs/exchange_dialogs.h"
+#include "ui/main/file_session.h"
+#include "ui/main/main_window.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/support/qt_text.h"
+#include "ui/support/translations.h"
 
 namespace lexarion {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "document/document.h"
 #include "model/lookup.h"
-#include "ui/main_window.h"
+#include "ui/main/main_window.h"
 
 namespace lexarion::testing {
 
