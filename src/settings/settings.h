@@ -78,7 +78,7 @@ class SettingsTarget {
   virtual void ApplyViewOptions() = 0;
   // Number of items of the "Refreshing interval" submenu; item 0 is "Refresh &immediately".
   virtual int RefreshItemCount() const = 0;
-  // The delay in milliseconds (Tag) of refresh item `index`, in menu order.
+  // The delay in milliseconds of refresh item `index`, in menu order.
   virtual std::int32_t RefreshItemDelay(int index) const = 0;
   // Whether refresh item `index` is checked.
   virtual bool IsRefreshItemChecked(int index) const = 0;

@@ -219,8 +219,8 @@ void MainWindow::BuildControls() {
   connect(listDeleteAction, &QAction::triggered, this,
           [this] { Guarded([this] { DeleteListEntry(listDeleteAction->data().toInt()); }); });
 
-  connect(comboBox_, &WordComboBox::Change, this, [this] { Guarded([this] { TypedTextChanged(); }); });
-  connect(comboBox_, &WordComboBox::KeyDown, this,
+  connect(comboBox_, &WordComboBox::Edited, this, [this] { Guarded([this] { TypedTextChanged(); }); });
+  connect(comboBox_, &WordComboBox::KeyPressed, this,
           [this](int key) { Guarded([this, key] { TypedKeyPressed(key); }); });
   connect(descriptionEditor_, &QPlainTextEdit::textChanged, this, [this] { Guarded([this] { DescriptionEdited(); }); });
 }

@@ -95,7 +95,7 @@ WordComboBox::WordComboBox(QWidget* parent)
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textEdited, this, [this] {
     picked_ = -1;
-    emit Change();
+    emit Edited();
   });
   // Clicking the item that is already current after typing something else picks it again.
   connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -161,7 +161,7 @@ void WordComboBox::UserPicked(int row) {
   list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
   edit_->setText(index.data().toString());
   picked_ = row;
-  emit Change();
+  emit Edited();
 }
 
 int WordComboBox::PageRows() const {
@@ -188,7 +188,7 @@ void WordComboBox::StepSelection(int step) {
 bool WordComboBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    emit KeyDown(key->key(), key->modifiers());
+    emit KeyPressed(key->key(), key->modifiers());
     switch (key->key()) {
       case Qt::Key_Up: StepSelection(-1); return true;
       case Qt::Key_Down: StepSelection(1); return true;

@@ -36,7 +36,7 @@ class WordComboBox final : public QWidget {
   void SetModel(QAbstractItemModel* model);
 
   QString Text() const;
-  // Program changes: they raise no change event.
+  // Program changes: they raise no Edited signal.
   void SetText(const QString& text);
   void SelectItem(int row);
   void ClearSelection();
@@ -50,9 +50,9 @@ class WordComboBox final : public QWidget {
 
  signals:
   // The user edited the text or picked an item (its text is already in the edit field).
-  void Change();
+  void Edited();
   // A key went down in the edit field.
-  void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void KeyPressed(int key, Qt::KeyboardModifiers modifiers);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
