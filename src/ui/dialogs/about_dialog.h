@@ -33,7 +33,7 @@ class AboutDialog : public QDialog {
   Q_OBJECT
  public:
   AboutDialog(RegistryBackend& registry, double today, ShortDateFormatter shortDate,
-          QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
 
   // The registry error that kept the box off the window; empty when the box is placed.
   const QString& BuildError() const { return buildError_; }

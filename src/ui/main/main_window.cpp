@@ -202,7 +202,8 @@ void MainWindow::BuildControls() {
           [this](const QString& headword) { Guarded([this, &headword] { ShowTyped(headword); }); });
   connect(search_, &SearchPanel::Closed, this, [this] { comboBox_->Edit()->setFocus(Qt::OtherFocusReason); });
 
-  auto* drops = new DictionaryDrops(this, {comboBox_->Edit(), comboBox_->List()->viewport(), descriptionEditor_->viewport()});
+  auto* drops =
+      new DictionaryDrops(this, {comboBox_->Edit(), comboBox_->List()->viewport(), descriptionEditor_->viewport()});
   connect(drops, &DictionaryDrops::Dropped, this,
           [this](const QString& file) { Guarded([this, &file] { OpenFile(file); }); });
 
@@ -267,17 +268,17 @@ void MainWindow::BuildMenus() {
   saveAsAction = AddItem(dictionary, "MSaveAs", tr("Save &as..."), tr("Saves dictionary to a file"));
   saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   importAction = AddItem(dictionary, "MImport", tr("&Import..."),
-                    tr("Adds the words of a TSV or CSV file to the dictionary"));
+                         tr("Adds the words of a TSV or CSV file to the dictionary"));
   exportAction = AddItem(dictionary, "MExport", tr("&Export..."),
-                    tr("Writes the dictionary as a TSV, CSV or StarDict file"));
+                         tr("Writes the dictionary as a TSV, CSV or StarDict file"));
   exportPdfAction = AddItem(dictionary, "MExportPdf", tr("Sa&ve as PDF..."),
-                       tr("Writes the dictionary, or the entries found, as a PDF file ready to print"));
+                            tr("Writes the dictionary, or the entries found, as a PDF file ready to print"));
   printAction = AddItem(dictionary, "MPrint", tr("&Print..."), tr("Prints the dictionary, or the entries found"));
   printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   separator(dictionary, "MDictionary_1");
   titleAction = AddItem(dictionary, "MTitle", tr("Set &title..."), QString());
   propertiesAction = AddItem(dictionary, "MProperties", tr("Dictionar&y properties..."),
-                        tr("Shows and edits the dictionary's description, author, website and e-mail"));
+                             tr("Shows and edits the dictionary's description, author, website and e-mail"));
   languageMenu = new LanguageMenu(this);
   dictionary->addMenu(languageMenu);
   connect(languageMenu, &LanguageMenu::LanguageChosen, this,
@@ -319,15 +320,15 @@ void MainWindow::BuildMenus() {
   confirmations->menuAction()->setObjectName(QStringLiteral("MConfirmations"));
   confirmations->menuAction()->setStatusTip(tr("Confirmation and warning settings"));
   confirmAddAction = AddItem(confirmations, "MAddPrompt", tr("&Add new word"),
-                       tr("Asks to add new word when Enter was pressed"));
+                             tr("Asks to add new word when Enter was pressed"));
   confirmModifyAction = AddItem(confirmations, "MModifyPrompt", tr("&First modification"),
-                          tr("Asks to make the first modification to the dictionary"));
+                                tr("Asks to make the first modification to the dictionary"));
   confirmDeleteAction = AddItem(confirmations, "MDeletePrompt", tr("&Delete word(s)"),
-                          tr("Asks to delete selected words"));
+                                tr("Asks to delete selected words"));
   confirmSaveAction = AddItem(confirmations, "MSavePrompt", tr("&Save changes"),
-                        tr("Asks to save the modified dictionary"));
+                              tr("Asks to save the modified dictionary"));
   confirmExitAction = AddItem(confirmations, "MExitPrompt", tr("&Exit program"),
-                        tr("Asks to exit the program"));
+                              tr("Asks to exit the program"));
   checkItem(confirmAddAction, false);
   checkItem(confirmModifyAction, true);
   checkItem(confirmDeleteAction, true);
@@ -349,25 +350,26 @@ void MainWindow::BuildMenus() {
     return item;
   };
   refreshNowAction = refresh("M00", tr("Refresh &immediately"),
-                tr("Refreshes the description panel immediately (after 0 sec)"), 0);
-  refresh100msAction = refresh("M01", tr("Refresh after 0.&1 sec"),
-                tr("Refreshes the description panel after 0.1 (1/10) sec"), 100);
-  refresh200msAction = refresh("M02", tr("Refresh after 0.&2 sec"),
-                tr("Refreshes the description panel after 0.2 (1/5) sec"), 200);
-  refresh500msAction = refresh("M05", tr("Refresh after 0.&5 sec"),
-                tr("Refreshes the description panel after 0.5 (1/2) sec"), 500);
+                             tr("Refreshes the description panel immediately (after 0 sec)"), 0);
+  refresh100msAction =
+      refresh("M01", tr("Refresh after 0.&1 sec"), tr("Refreshes the description panel after 0.1 (1/10) sec"), 100);
+  refresh200msAction =
+      refresh("M02", tr("Refresh after 0.&2 sec"), tr("Refreshes the description panel after 0.2 (1/5) sec"), 200);
+  refresh500msAction =
+      refresh("M05", tr("Refresh after 0.&5 sec"), tr("Refreshes the description panel after 0.5 (1/2) sec"), 500);
   refresh1sAction = refresh("M10", tr("Refresh after 1 &sec"),
-                tr("Refreshes the description panel after 1 sec"), 1000);
+                            tr("Refreshes the description panel after 1 sec"), 1000);
 
   separator(options, "MOptions_");
   onTopAction = AddItem(options, "MOnTop", tr("Always on &top"),
-                   tr("Makes the panel visible even if inactive"));
+                        tr("Makes the panel visible even if inactive"));
   statusBarAction = AddItem(options, "MStatusBar", tr("Show status &bar"),
-                       tr("Shows status bar at the bottom of the form"));
+                            tr("Shows status bar at the bottom of the form"));
   wordWrapAction = AddItem(options, "MWordWrap", tr("&Word wrap"),
-                      tr("Wraps the lines that are longer than the window"));
+                           tr("Wraps the lines that are longer than the window"));
   autosaveAction = AddItem(options, "MAutosave", tr("Autosave s&ettings"), tr("Saves settings on exit"));
-  for (auto [item, checked] : {std::pair{onTopAction, false}, std::pair{statusBarAction, true}, std::pair{wordWrapAction, true}}) {
+  for (auto [item, checked] :
+       {std::pair{onTopAction, false}, std::pair{statusBarAction, true}, std::pair{wordWrapAction, true}}) {
     item->setCheckable(true);
     item->setChecked(checked);
   }
@@ -393,10 +395,13 @@ void MainWindow::UpdateLanguageMenu() {
   if (languageMenu != nullptr) languageMenu->ShowDictionary(DictionaryEncoding(Dic()), DictionaryLanguage(Dic()));
 }
 
-QList<QAction*> MainWindow::RefreshItems() const { return {refreshNowAction, refresh100msAction, refresh200msAction, refresh500msAction, refresh1sAction}; }
+QList<QAction*> MainWindow::RefreshItems() const {
+  return {refreshNowAction, refresh100msAction, refresh200msAction, refresh500msAction, refresh1sAction};
+}
 
 QList<QAction*> MainWindow::WindowShortcutItems() const {
-  return {newAction, openAction, saveAction, saveAsAction, deleteAction, findAction, printAction, exitAction, aboutAction, undoAction, redoAction};
+  return {newAction, openAction, saveAction, saveAsAction, deleteAction, findAction,
+          printAction, exitAction, aboutAction, undoAction, redoAction};
 }
 
 void MainWindow::SetTitleDialog(TitleDialog* dialog) {
@@ -688,8 +693,8 @@ void MainWindow::RestoreDescription() {
   {
     QScopedValueRollback loading(loadingDescription_, true);
     if (shownIndex_ >= 0) {
-      descriptionEditor_->setPlainText(DescriptionToEditor(Dic().Words[static_cast<std::size_t>(shownIndex_)].Description,
-                                              DictionaryEncoding(Dic())));
+      descriptionEditor_->setPlainText(DescriptionToEditor(
+          Dic().Words[static_cast<std::size_t>(shownIndex_)].Description, DictionaryEncoding(Dic())));
     } else {
       descriptionEditor_->clear();
     }
@@ -868,8 +873,8 @@ void MainWindow::SaveAs() {
   }
   const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
   saveAsDone_ = SaveTo(NativeName(choice->fileName), title,
-         choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
-         toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
+                       choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
+                       toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
 }
 
 ExchangeContext MainWindow::Exchange() {
