@@ -134,6 +134,80 @@
     </message>
 </context>
 <context>
+    <name>lexarion::AboutDialog</name>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>homepage:</source>
+        <translation>domovská stránka:</translation>
+    </message>
+    <message>
+        <source>e-mail (personal):</source>
+        <translation>e-mail (soukromý):</translation>
+    </message>
+    <message>
+        <source>e-mail (work):</source>
+        <translation>e-mail (pracovní):</translation>
+    </message>
+    <message>
+        <source>validation:</source>
+        <translation>platnost:</translation>
+    </message>
+    <message>
+        <source>updated by:</source>
+        <translation>aktualizoval:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programu</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
+        <translation>červen 2001 &amp; květen/srpen 2002 &amp; listopad 2003</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::DeleteWordsDialog</name>
+    <message>
+        <source>Delete selected words?</source>
+        <translation>Smazat vybraná slova?</translation>
+    </message>
+    <message>
+        <source>Delete words</source>
+        <translation>Smazat slova</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>Lists only the words that begin with this text</source>
+        <translation>Vypíše jen slova, která začínají tímto textem</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Slova ke smazání</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Vyberte slova ke smazání a stiskněte Smazat</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Smaže vybraná slova</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Cancel</source>
@@ -287,178 +361,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::RecentFilesMenu</name>
-    <message>
-        <source>&amp;Recent files</source>
-        <translation>&amp;Poslední soubory</translation>
-    </message>
-    <message>
-        <source>Opens a dictionary used lately</source>
-        <translation>Otevře nedávno použitý slovník</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::SearchPanel</name>
-    <message>
-        <source>1 entry found</source>
-        <translation>Nalezeno 1 heslo</translation>
-    </message>
-    <message>
-        <source>1 entry found so far…</source>
-        <translation>Zatím nalezeno 1 heslo…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found</source>
-        <translation>
-            <numerusform>Nalezeno %1 heslo</numerusform>
-            <numerusform>Nalezena %1 hesla</numerusform>
-            <numerusform>Nalezeno %1 hesel</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found so far…</source>
-        <translation>
-            <numerusform>Zatím nalezeno %1 heslo…</numerusform>
-            <numerusform>Zatím nalezena %1 hesla…</numerusform>
-            <numerusform>Zatím nalezeno %1 hesel…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Word</source>
-        <translation>Slovo</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Popis</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Hledat</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions</source>
-        <translation>Text hledaný ve slovech a popisech</translation>
-    </message>
-    <message>
-        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
-        <translation>Hledá text ve slovech a popisech (Enter zobrazí heslo, Esc zavře)</translation>
-    </message>
-    <message>
-        <source>Found entries (Enter or a click shows the entry)</source>
-        <translation>Nalezená hesla (Enter nebo kliknutí zobrazí heslo)</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
-        <translation>Text hledaný ve slovech a popisech; Enter zobrazí heslo, Esc zavře</translation>
-    </message>
-    <message>
-        <source>Found entries</source>
-        <translation>Nalezená hesla</translation>
-    </message>
-    <message>
-        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
-        <translation>Hesla, jejichž slovo nebo popis obsahuje text; Enter nebo kliknutí zobrazí heslo</translation>
-    </message>
-    <message>
-        <source>How many entries were found</source>
-        <translation>Kolik hesel bylo nalezeno</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFAbout</name>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>homepage:</source>
-        <translation>domovská stránka:</translation>
-    </message>
-    <message>
-        <source>e-mail (personal):</source>
-        <translation>e-mail (soukromý):</translation>
-    </message>
-    <message>
-        <source>e-mail (work):</source>
-        <translation>e-mail (pracovní):</translation>
-    </message>
-    <message>
-        <source>validation:</source>
-        <translation>platnost:</translation>
-    </message>
-    <message>
-        <source>updated by:</source>
-        <translation>aktualizoval:</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>O programu</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
-        <translation>červen 2001 &amp; květen/srpen 2002 &amp; listopad 2003</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDelete</name>
-    <message>
-        <source>Delete selected words?</source>
-        <translation>Smazat vybraná slova?</translation>
-    </message>
-    <message>
-        <source>Delete words</source>
-        <translation>Smazat slova</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>Filtr</translation>
-    </message>
-    <message>
-        <source>Lists only the words that begin with this text</source>
-        <translation>Vypíše jen slova, která začínají tímto textem</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Smazat</translation>
-    </message>
-    <message>
-        <source>Words to delete</source>
-        <translation>Slova ke smazání</translation>
-    </message>
-    <message>
-        <source>Select the words to delete, then press Delete</source>
-        <translation>Vyberte slova ke smazání a stiskněte Smazat</translation>
-    </message>
-    <message>
-        <source>Deletes the selected words</source>
-        <translation>Smaže vybraná slova</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDicName</name>
-    <message>
-        <source>Name of the dictionary:</source>
-        <translation>Název slovníku:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Zrušit</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Uložit jako...</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFMain</name>
+    <name>lexarion::MainWindow</name>
     <message>
         <source>Not enough memory for &quot;%1&quot;.</source>
         <translation>Pro „%1“ není dost paměti.</translation>
@@ -1047,7 +950,7 @@ Odmítnuto: %5</translation>
     </message>
 </context>
 <context>
-    <name>lexarion::TFProperties</name>
+    <name>lexarion::PropertiesDialog</name>
     <message>
         <source>Only Unicode dictionaries keep these properties in their file.</source>
         <translation>Jen unicodové slovníky uchovávají tyto vlastnosti ve svém souboru.</translation>
@@ -1079,6 +982,103 @@ Odmítnuto: %5</translation>
     <message>
         <source>&amp;E-mail:</source>
         <translation>&amp;E-mail:</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::RecentFilesMenu</name>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>&amp;Poslední soubory</translation>
+    </message>
+    <message>
+        <source>Opens a dictionary used lately</source>
+        <translation>Otevře nedávno použitý slovník</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::SearchPanel</name>
+    <message>
+        <source>1 entry found</source>
+        <translation>Nalezeno 1 heslo</translation>
+    </message>
+    <message>
+        <source>1 entry found so far…</source>
+        <translation>Zatím nalezeno 1 heslo…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found</source>
+        <translation>
+            <numerusform>Nalezeno %1 heslo</numerusform>
+            <numerusform>Nalezena %1 hesla</numerusform>
+            <numerusform>Nalezeno %1 hesel</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found so far…</source>
+        <translation>
+            <numerusform>Zatím nalezeno %1 heslo…</numerusform>
+            <numerusform>Zatím nalezena %1 hesla…</numerusform>
+            <numerusform>Zatím nalezeno %1 hesel…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Slovo</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions</source>
+        <translation>Text hledaný ve slovech a popisech</translation>
+    </message>
+    <message>
+        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
+        <translation>Hledá text ve slovech a popisech (Enter zobrazí heslo, Esc zavře)</translation>
+    </message>
+    <message>
+        <source>Found entries (Enter or a click shows the entry)</source>
+        <translation>Nalezená hesla (Enter nebo kliknutí zobrazí heslo)</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Text hledaný ve slovech a popisech; Enter zobrazí heslo, Esc zavře</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Nalezená hesla</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Hesla, jejichž slovo nebo popis obsahuje text; Enter nebo kliknutí zobrazí heslo</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Kolik hesel bylo nalezeno</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TitleDialog</name>
+    <message>
+        <source>Name of the dictionary:</source>
+        <translation>Název slovníku:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Uložit jako...</translation>
     </message>
 </context>
 </TS>

@@ -134,6 +134,80 @@
     </message>
 </context>
 <context>
+    <name>lexarion::AboutDialog</name>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>homepage:</source>
+        <translation>Homepage:</translation>
+    </message>
+    <message>
+        <source>e-mail (personal):</source>
+        <translation>E-Mail (privat):</translation>
+    </message>
+    <message>
+        <source>e-mail (work):</source>
+        <translation>E-Mail (beruflich):</translation>
+    </message>
+    <message>
+        <source>validation:</source>
+        <translation>Gültigkeit:</translation>
+    </message>
+    <message>
+        <source>updated by:</source>
+        <translation>Aktualisiert von:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
+        <translation>Juni 2001 &amp; Mai/August 2002 &amp; Nov. 2003</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::DeleteWordsDialog</name>
+    <message>
+        <source>Delete selected words?</source>
+        <translation>Ausgewählte Wörter löschen?</translation>
+    </message>
+    <message>
+        <source>Delete words</source>
+        <translation>Wörter löschen</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Lists only the words that begin with this text</source>
+        <translation>Zeigt nur die Wörter, die mit diesem Text beginnen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Zu löschende Wörter</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Wählen Sie die zu löschenden Wörter und drücken Sie Löschen</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Löscht die ausgewählten Wörter</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Cancel</source>
@@ -284,176 +358,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::RecentFilesMenu</name>
-    <message>
-        <source>&amp;Recent files</source>
-        <translation>&amp;Zuletzt geöffnet</translation>
-    </message>
-    <message>
-        <source>Opens a dictionary used lately</source>
-        <translation>Öffnet ein zuletzt verwendetes Wörterbuch</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::SearchPanel</name>
-    <message>
-        <source>1 entry found</source>
-        <translation>1 Eintrag gefunden</translation>
-    </message>
-    <message>
-        <source>1 entry found so far…</source>
-        <translation>Bisher 1 Eintrag gefunden…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found</source>
-        <translation>
-            <numerusform>%1 Eintrag gefunden</numerusform>
-            <numerusform>%1 Einträge gefunden</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found so far…</source>
-        <translation>
-            <numerusform>Bisher %1 Eintrag gefunden…</numerusform>
-            <numerusform>Bisher %1 Einträge gefunden…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Word</source>
-        <translation>Wort</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Beschreibung</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions</source>
-        <translation>In Wörtern und Beschreibungen zu suchender Text</translation>
-    </message>
-    <message>
-        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
-        <translation>Sucht den Text in Wörtern und Beschreibungen (Eingabe zeigt den Eintrag, Esc schließt)</translation>
-    </message>
-    <message>
-        <source>Found entries (Enter or a click shows the entry)</source>
-        <translation>Gefundene Einträge (Eingabe oder Klick zeigt den Eintrag)</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
-        <translation>Text, der in Wörtern und Beschreibungen gesucht wird; Eingabe zeigt den Eintrag, Esc schließt</translation>
-    </message>
-    <message>
-        <source>Found entries</source>
-        <translation>Gefundene Einträge</translation>
-    </message>
-    <message>
-        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
-        <translation>Einträge, deren Wort oder Beschreibung den Text enthält; Eingabe oder ein Klick zeigt den Eintrag</translation>
-    </message>
-    <message>
-        <source>How many entries were found</source>
-        <translation>Wie viele Einträge gefunden wurden</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFAbout</name>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>homepage:</source>
-        <translation>Homepage:</translation>
-    </message>
-    <message>
-        <source>e-mail (personal):</source>
-        <translation>E-Mail (privat):</translation>
-    </message>
-    <message>
-        <source>e-mail (work):</source>
-        <translation>E-Mail (beruflich):</translation>
-    </message>
-    <message>
-        <source>validation:</source>
-        <translation>Gültigkeit:</translation>
-    </message>
-    <message>
-        <source>updated by:</source>
-        <translation>Aktualisiert von:</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>Über</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
-        <translation>Juni 2001 &amp; Mai/August 2002 &amp; Nov. 2003</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDelete</name>
-    <message>
-        <source>Delete selected words?</source>
-        <translation>Ausgewählte Wörter löschen?</translation>
-    </message>
-    <message>
-        <source>Delete words</source>
-        <translation>Wörter löschen</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>Filter</translation>
-    </message>
-    <message>
-        <source>Lists only the words that begin with this text</source>
-        <translation>Zeigt nur die Wörter, die mit diesem Text beginnen</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Words to delete</source>
-        <translation>Zu löschende Wörter</translation>
-    </message>
-    <message>
-        <source>Select the words to delete, then press Delete</source>
-        <translation>Wählen Sie die zu löschenden Wörter und drücken Sie Löschen</translation>
-    </message>
-    <message>
-        <source>Deletes the selected words</source>
-        <translation>Löscht die ausgewählten Wörter</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDicName</name>
-    <message>
-        <source>Name of the dictionary:</source>
-        <translation>Name des Wörterbuchs:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Speichern unter...</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFMain</name>
+    <name>lexarion::MainWindow</name>
     <message>
         <source>Not enough memory for &quot;%1&quot;.</source>
         <translation>Nicht genug Speicher für „%1“.</translation>
@@ -1034,7 +939,7 @@ Abgelehnt: %5</translation>
     </message>
 </context>
 <context>
-    <name>lexarion::TFProperties</name>
+    <name>lexarion::PropertiesDialog</name>
     <message>
         <source>Only Unicode dictionaries keep these properties in their file.</source>
         <translation>Nur Unicode-Wörterbücher bewahren diese Eigenschaften in ihrer Datei auf.</translation>
@@ -1066,6 +971,101 @@ Abgelehnt: %5</translation>
     <message>
         <source>&amp;E-mail:</source>
         <translation>&amp;E-Mail-Adresse:</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::RecentFilesMenu</name>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Opens a dictionary used lately</source>
+        <translation>Öffnet ein zuletzt verwendetes Wörterbuch</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::SearchPanel</name>
+    <message>
+        <source>1 entry found</source>
+        <translation>1 Eintrag gefunden</translation>
+    </message>
+    <message>
+        <source>1 entry found so far…</source>
+        <translation>Bisher 1 Eintrag gefunden…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found</source>
+        <translation>
+            <numerusform>%1 Eintrag gefunden</numerusform>
+            <numerusform>%1 Einträge gefunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found so far…</source>
+        <translation>
+            <numerusform>Bisher %1 Eintrag gefunden…</numerusform>
+            <numerusform>Bisher %1 Einträge gefunden…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Wort</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions</source>
+        <translation>In Wörtern und Beschreibungen zu suchender Text</translation>
+    </message>
+    <message>
+        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
+        <translation>Sucht den Text in Wörtern und Beschreibungen (Eingabe zeigt den Eintrag, Esc schließt)</translation>
+    </message>
+    <message>
+        <source>Found entries (Enter or a click shows the entry)</source>
+        <translation>Gefundene Einträge (Eingabe oder Klick zeigt den Eintrag)</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Text, der in Wörtern und Beschreibungen gesucht wird; Eingabe zeigt den Eintrag, Esc schließt</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Gefundene Einträge</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Einträge, deren Wort oder Beschreibung den Text enthält; Eingabe oder ein Klick zeigt den Eintrag</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Wie viele Einträge gefunden wurden</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TitleDialog</name>
+    <message>
+        <source>Name of the dictionary:</source>
+        <translation>Name des Wörterbuchs:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Speichern unter...</translation>
     </message>
 </context>
 </TS>

@@ -134,6 +134,80 @@
     </message>
 </context>
 <context>
+    <name>lexarion::AboutDialog</name>
+    <message>
+        <source>Author</source>
+        <translation>Szerző</translation>
+    </message>
+    <message>
+        <source>homepage:</source>
+        <translation>honlap:</translation>
+    </message>
+    <message>
+        <source>e-mail (personal):</source>
+        <translation>e-mail (magán):</translation>
+    </message>
+    <message>
+        <source>e-mail (work):</source>
+        <translation>e-mail (munkahelyi):</translation>
+    </message>
+    <message>
+        <source>validation:</source>
+        <translation>érvényesség:</translation>
+    </message>
+    <message>
+        <source>updated by:</source>
+        <translation>frissítette:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Névjegy</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
+        <translation>2001. június &amp; 2002. május/augusztus &amp; 2003. november</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::DeleteWordsDialog</name>
+    <message>
+        <source>Delete selected words?</source>
+        <translation>Törli a kijelölt szavakat?</translation>
+    </message>
+    <message>
+        <source>Delete words</source>
+        <translation>Szavak törlése</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Szűrő</translation>
+    </message>
+    <message>
+        <source>Lists only the words that begin with this text</source>
+        <translation>Csak az ezzel a szöveggel kezdődő szavakat listázza</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Törlendő szavak</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Jelölje ki a törlendő szavakat, majd nyomja meg a Törlés gombot</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Törli a kijelölt szavakat</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Cancel</source>
@@ -281,174 +355,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::RecentFilesMenu</name>
-    <message>
-        <source>&amp;Recent files</source>
-        <translation>&amp;Legutóbbi fájlok</translation>
-    </message>
-    <message>
-        <source>Opens a dictionary used lately</source>
-        <translation>Megnyit egy nemrég használt szótárt</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::SearchPanel</name>
-    <message>
-        <source>1 entry found</source>
-        <translation>1 találat</translation>
-    </message>
-    <message>
-        <source>1 entry found so far…</source>
-        <translation>Eddig 1 találat…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found</source>
-        <translation>
-            <numerusform>%1 találat</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found so far…</source>
-        <translation>
-            <numerusform>Eddig %1 találat…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Word</source>
-        <translation>Szó</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Leírás</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Keresés</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions</source>
-        <translation>A szavakban és leírásokban keresett szöveg</translation>
-    </message>
-    <message>
-        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
-        <translation>Szöveget keres a szavakban és leírásokban (Enter: a szócikk megjelenítése, Esc: bezárás)</translation>
-    </message>
-    <message>
-        <source>Found entries (Enter or a click shows the entry)</source>
-        <translation>Talált szócikkek (Enter vagy kattintás megjeleníti a szócikket)</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
-        <translation>A szavakban és leírásokban keresett szöveg; az Enter megmutatja a szócikket, az Esc bezár</translation>
-    </message>
-    <message>
-        <source>Found entries</source>
-        <translation>Talált szócikkek</translation>
-    </message>
-    <message>
-        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
-        <translation>Szócikkek, amelyek szava vagy leírása tartalmazza a szöveget; az Enter vagy egy kattintás megmutatja a szócikket</translation>
-    </message>
-    <message>
-        <source>How many entries were found</source>
-        <translation>Hány szócikk lett találat</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFAbout</name>
-    <message>
-        <source>Author</source>
-        <translation>Szerző</translation>
-    </message>
-    <message>
-        <source>homepage:</source>
-        <translation>honlap:</translation>
-    </message>
-    <message>
-        <source>e-mail (personal):</source>
-        <translation>e-mail (magán):</translation>
-    </message>
-    <message>
-        <source>e-mail (work):</source>
-        <translation>e-mail (munkahelyi):</translation>
-    </message>
-    <message>
-        <source>validation:</source>
-        <translation>érvényesség:</translation>
-    </message>
-    <message>
-        <source>updated by:</source>
-        <translation>frissítette:</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>Névjegy</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
-        <translation>2001. június &amp; 2002. május/augusztus &amp; 2003. november</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDelete</name>
-    <message>
-        <source>Delete selected words?</source>
-        <translation>Törli a kijelölt szavakat?</translation>
-    </message>
-    <message>
-        <source>Delete words</source>
-        <translation>Szavak törlése</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>Szűrő</translation>
-    </message>
-    <message>
-        <source>Lists only the words that begin with this text</source>
-        <translation>Csak az ezzel a szöveggel kezdődő szavakat listázza</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Törlés</translation>
-    </message>
-    <message>
-        <source>Words to delete</source>
-        <translation>Törlendő szavak</translation>
-    </message>
-    <message>
-        <source>Select the words to delete, then press Delete</source>
-        <translation>Jelölje ki a törlendő szavakat, majd nyomja meg a Törlés gombot</translation>
-    </message>
-    <message>
-        <source>Deletes the selected words</source>
-        <translation>Törli a kijelölt szavakat</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDicName</name>
-    <message>
-        <source>Name of the dictionary:</source>
-        <translation>A szótár neve:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Mégse</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Mentés másként...</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFMain</name>
+    <name>lexarion::MainWindow</name>
     <message>
         <source>Not enough memory for &quot;%1&quot;.</source>
         <translation>Nincs elég memória ehhez: „%1”.</translation>
@@ -1021,7 +928,7 @@ Elutasítva: %5</translation>
     </message>
 </context>
 <context>
-    <name>lexarion::TFProperties</name>
+    <name>lexarion::PropertiesDialog</name>
     <message>
         <source>Only Unicode dictionaries keep these properties in their file.</source>
         <translation>Csak a Unicode-szótárak őrzik meg ezeket a tulajdonságokat a fájljukban.</translation>
@@ -1053,6 +960,99 @@ Elutasítva: %5</translation>
     <message>
         <source>&amp;E-mail:</source>
         <translation>&amp;E-mail-cím:</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::RecentFilesMenu</name>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>&amp;Legutóbbi fájlok</translation>
+    </message>
+    <message>
+        <source>Opens a dictionary used lately</source>
+        <translation>Megnyit egy nemrég használt szótárt</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::SearchPanel</name>
+    <message>
+        <source>1 entry found</source>
+        <translation>1 találat</translation>
+    </message>
+    <message>
+        <source>1 entry found so far…</source>
+        <translation>Eddig 1 találat…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found</source>
+        <translation>
+            <numerusform>%1 találat</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found so far…</source>
+        <translation>
+            <numerusform>Eddig %1 találat…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Szó</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions</source>
+        <translation>A szavakban és leírásokban keresett szöveg</translation>
+    </message>
+    <message>
+        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
+        <translation>Szöveget keres a szavakban és leírásokban (Enter: a szócikk megjelenítése, Esc: bezárás)</translation>
+    </message>
+    <message>
+        <source>Found entries (Enter or a click shows the entry)</source>
+        <translation>Talált szócikkek (Enter vagy kattintás megjeleníti a szócikket)</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>A szavakban és leírásokban keresett szöveg; az Enter megmutatja a szócikket, az Esc bezár</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Talált szócikkek</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Szócikkek, amelyek szava vagy leírása tartalmazza a szöveget; az Enter vagy egy kattintás megmutatja a szócikket</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Hány szócikk lett találat</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TitleDialog</name>
+    <message>
+        <source>Name of the dictionary:</source>
+        <translation>A szótár neve:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Mentés másként...</translation>
     </message>
 </context>
 </TS>

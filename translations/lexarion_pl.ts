@@ -134,6 +134,80 @@
     </message>
 </context>
 <context>
+    <name>lexarion::AboutDialog</name>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>homepage:</source>
+        <translation>strona domowa:</translation>
+    </message>
+    <message>
+        <source>e-mail (personal):</source>
+        <translation>e-mail (prywatny):</translation>
+    </message>
+    <message>
+        <source>e-mail (work):</source>
+        <translation>e-mail (służbowy):</translation>
+    </message>
+    <message>
+        <source>validation:</source>
+        <translation>ważność:</translation>
+    </message>
+    <message>
+        <source>updated by:</source>
+        <translation>zaktualizował:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
+        <translation>czerwiec 2001 &amp; maj/sierpień 2002 &amp; listopad 2003</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::DeleteWordsDialog</name>
+    <message>
+        <source>Delete selected words?</source>
+        <translation>Usunąć zaznaczone słowa?</translation>
+    </message>
+    <message>
+        <source>Delete words</source>
+        <translation>Usuń słowa</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>Lists only the words that begin with this text</source>
+        <translation>Pokazuje tylko słowa zaczynające się od tego tekstu</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Słowa do usunięcia</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Zaznacz słowa do usunięcia i naciśnij Usuń</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Usuwa zaznaczone słowa</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Cancel</source>
@@ -287,178 +361,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::RecentFilesMenu</name>
-    <message>
-        <source>&amp;Recent files</source>
-        <translation>Ostatnie p&amp;liki</translation>
-    </message>
-    <message>
-        <source>Opens a dictionary used lately</source>
-        <translation>Otwiera ostatnio używany słownik</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::SearchPanel</name>
-    <message>
-        <source>1 entry found</source>
-        <translation>Znaleziono 1 hasło</translation>
-    </message>
-    <message>
-        <source>1 entry found so far…</source>
-        <translation>Dotąd znaleziono 1 hasło…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found</source>
-        <translation>
-            <numerusform>Znaleziono %1 hasło</numerusform>
-            <numerusform>Znaleziono %1 hasła</numerusform>
-            <numerusform>Znaleziono %1 haseł</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found so far…</source>
-        <translation>
-            <numerusform>Dotąd znaleziono %1 hasło…</numerusform>
-            <numerusform>Dotąd znaleziono %1 hasła…</numerusform>
-            <numerusform>Dotąd znaleziono %1 haseł…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Word</source>
-        <translation>Słowo</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Opis</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Wyszukiwanie</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions</source>
-        <translation>Tekst do wyszukania w słowach i opisach</translation>
-    </message>
-    <message>
-        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
-        <translation>Wyszukuje tekst w słowach i opisach (Enter pokazuje hasło, Esc zamyka)</translation>
-    </message>
-    <message>
-        <source>Found entries (Enter or a click shows the entry)</source>
-        <translation>Znalezione hasła (Enter lub kliknięcie pokazuje hasło)</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
-        <translation>Tekst do wyszukania w słowach i opisach; Enter pokazuje hasło, Esc zamyka</translation>
-    </message>
-    <message>
-        <source>Found entries</source>
-        <translation>Znalezione hasła</translation>
-    </message>
-    <message>
-        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
-        <translation>Hasła, których słowo lub opis zawiera tekst; Enter lub kliknięcie pokazuje hasło</translation>
-    </message>
-    <message>
-        <source>How many entries were found</source>
-        <translation>Ile haseł znaleziono</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFAbout</name>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>homepage:</source>
-        <translation>strona domowa:</translation>
-    </message>
-    <message>
-        <source>e-mail (personal):</source>
-        <translation>e-mail (prywatny):</translation>
-    </message>
-    <message>
-        <source>e-mail (work):</source>
-        <translation>e-mail (służbowy):</translation>
-    </message>
-    <message>
-        <source>validation:</source>
-        <translation>ważność:</translation>
-    </message>
-    <message>
-        <source>updated by:</source>
-        <translation>zaktualizował:</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>O programie</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
-        <translation>czerwiec 2001 &amp; maj/sierpień 2002 &amp; listopad 2003</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDelete</name>
-    <message>
-        <source>Delete selected words?</source>
-        <translation>Usunąć zaznaczone słowa?</translation>
-    </message>
-    <message>
-        <source>Delete words</source>
-        <translation>Usuń słowa</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>Filtr</translation>
-    </message>
-    <message>
-        <source>Lists only the words that begin with this text</source>
-        <translation>Pokazuje tylko słowa zaczynające się od tego tekstu</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Usuń</translation>
-    </message>
-    <message>
-        <source>Words to delete</source>
-        <translation>Słowa do usunięcia</translation>
-    </message>
-    <message>
-        <source>Select the words to delete, then press Delete</source>
-        <translation>Zaznacz słowa do usunięcia i naciśnij Usuń</translation>
-    </message>
-    <message>
-        <source>Deletes the selected words</source>
-        <translation>Usuwa zaznaczone słowa</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDicName</name>
-    <message>
-        <source>Name of the dictionary:</source>
-        <translation>Nazwa słownika:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Zapisz jako...</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFMain</name>
+    <name>lexarion::MainWindow</name>
     <message>
         <source>Not enough memory for &quot;%1&quot;.</source>
         <translation>Za mało pamięci dla „%1”.</translation>
@@ -1047,7 +950,7 @@ Odrzucono: %5</translation>
     </message>
 </context>
 <context>
-    <name>lexarion::TFProperties</name>
+    <name>lexarion::PropertiesDialog</name>
     <message>
         <source>Only Unicode dictionaries keep these properties in their file.</source>
         <translation>Tylko słowniki Unicode przechowują te właściwości w swoim pliku.</translation>
@@ -1079,6 +982,103 @@ Odrzucono: %5</translation>
     <message>
         <source>&amp;E-mail:</source>
         <translation>&amp;E-mail:</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::RecentFilesMenu</name>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>Ostatnie p&amp;liki</translation>
+    </message>
+    <message>
+        <source>Opens a dictionary used lately</source>
+        <translation>Otwiera ostatnio używany słownik</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::SearchPanel</name>
+    <message>
+        <source>1 entry found</source>
+        <translation>Znaleziono 1 hasło</translation>
+    </message>
+    <message>
+        <source>1 entry found so far…</source>
+        <translation>Dotąd znaleziono 1 hasło…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found</source>
+        <translation>
+            <numerusform>Znaleziono %1 hasło</numerusform>
+            <numerusform>Znaleziono %1 hasła</numerusform>
+            <numerusform>Znaleziono %1 haseł</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found so far…</source>
+        <translation>
+            <numerusform>Dotąd znaleziono %1 hasło…</numerusform>
+            <numerusform>Dotąd znaleziono %1 hasła…</numerusform>
+            <numerusform>Dotąd znaleziono %1 haseł…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Słowo</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Opis</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Wyszukiwanie</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions</source>
+        <translation>Tekst do wyszukania w słowach i opisach</translation>
+    </message>
+    <message>
+        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
+        <translation>Wyszukuje tekst w słowach i opisach (Enter pokazuje hasło, Esc zamyka)</translation>
+    </message>
+    <message>
+        <source>Found entries (Enter or a click shows the entry)</source>
+        <translation>Znalezione hasła (Enter lub kliknięcie pokazuje hasło)</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Tekst do wyszukania w słowach i opisach; Enter pokazuje hasło, Esc zamyka</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Znalezione hasła</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Hasła, których słowo lub opis zawiera tekst; Enter lub kliknięcie pokazuje hasło</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Ile haseł znaleziono</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TitleDialog</name>
+    <message>
+        <source>Name of the dictionary:</source>
+        <translation>Nazwa słownika:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Zapisz jako...</translation>
     </message>
 </context>
 </TS>

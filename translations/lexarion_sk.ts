@@ -134,6 +134,80 @@
     </message>
 </context>
 <context>
+    <name>lexarion::AboutDialog</name>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>homepage:</source>
+        <translation>domovská stránka:</translation>
+    </message>
+    <message>
+        <source>e-mail (personal):</source>
+        <translation>e-mail (súkromný):</translation>
+    </message>
+    <message>
+        <source>e-mail (work):</source>
+        <translation>e-mail (pracovný):</translation>
+    </message>
+    <message>
+        <source>validation:</source>
+        <translation>platnosť:</translation>
+    </message>
+    <message>
+        <source>updated by:</source>
+        <translation>aktualizoval:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programe</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
+        <translation>jún 2001 &amp; máj/august 2002 &amp; november 2003</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::DeleteWordsDialog</name>
+    <message>
+        <source>Delete selected words?</source>
+        <translation>Vymazať vybrané slová?</translation>
+    </message>
+    <message>
+        <source>Delete words</source>
+        <translation>Vymazať slová</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Lists only the words that begin with this text</source>
+        <translation>Zobrazí len slová, ktoré sa začínajú týmto textom</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Vymazať</translation>
+    </message>
+    <message>
+        <source>Words to delete</source>
+        <translation>Slová na vymazanie</translation>
+    </message>
+    <message>
+        <source>Select the words to delete, then press Delete</source>
+        <translation>Vyberte slová na vymazanie a stlačte Vymazať</translation>
+    </message>
+    <message>
+        <source>Deletes the selected words</source>
+        <translation>Vymaže vybrané slová</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Cancel</source>
@@ -287,178 +361,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::RecentFilesMenu</name>
-    <message>
-        <source>&amp;Recent files</source>
-        <translation>&amp;Posledné súbory</translation>
-    </message>
-    <message>
-        <source>Opens a dictionary used lately</source>
-        <translation>Otvorí nedávno použitý slovník</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::SearchPanel</name>
-    <message>
-        <source>1 entry found</source>
-        <translation>Nájdené 1 heslo</translation>
-    </message>
-    <message>
-        <source>1 entry found so far…</source>
-        <translation>Zatiaľ nájdené 1 heslo…</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found</source>
-        <translation>
-            <numerusform>Nájdené %1 heslo</numerusform>
-            <numerusform>Nájdené %1 heslá</numerusform>
-            <numerusform>Nájdených %1 hesiel</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries found so far…</source>
-        <translation>
-            <numerusform>Zatiaľ nájdené %1 heslo…</numerusform>
-            <numerusform>Zatiaľ nájdené %1 heslá…</numerusform>
-            <numerusform>Zatiaľ nájdených %1 hesiel…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Word</source>
-        <translation>Slovo</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Popis</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Hľadať</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions</source>
-        <translation>Text hľadaný v slovách a popisoch</translation>
-    </message>
-    <message>
-        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
-        <translation>Hľadá text v slovách a popisoch (Enter zobrazí heslo, Esc zavrie)</translation>
-    </message>
-    <message>
-        <source>Found entries (Enter or a click shows the entry)</source>
-        <translation>Nájdené heslá (Enter alebo kliknutie zobrazí heslo)</translation>
-    </message>
-    <message>
-        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
-        <translation>Text hľadaný v slovách a popisoch; Enter zobrazí heslo, Esc zatvorí</translation>
-    </message>
-    <message>
-        <source>Found entries</source>
-        <translation>Nájdené heslá</translation>
-    </message>
-    <message>
-        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
-        <translation>Heslá, ktorých slovo alebo popis obsahuje text; Enter alebo kliknutie zobrazí heslo</translation>
-    </message>
-    <message>
-        <source>How many entries were found</source>
-        <translation>Koľko hesiel sa našlo</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFAbout</name>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>homepage:</source>
-        <translation>domovská stránka:</translation>
-    </message>
-    <message>
-        <source>e-mail (personal):</source>
-        <translation>e-mail (súkromný):</translation>
-    </message>
-    <message>
-        <source>e-mail (work):</source>
-        <translation>e-mail (pracovný):</translation>
-    </message>
-    <message>
-        <source>validation:</source>
-        <translation>platnosť:</translation>
-    </message>
-    <message>
-        <source>updated by:</source>
-        <translation>aktualizoval:</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>O programe</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>June 2001 &amp; May/August 2002 &amp; Nov 2003</source>
-        <translation>jún 2001 &amp; máj/august 2002 &amp; november 2003</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDelete</name>
-    <message>
-        <source>Delete selected words?</source>
-        <translation>Vymazať vybrané slová?</translation>
-    </message>
-    <message>
-        <source>Delete words</source>
-        <translation>Vymazať slová</translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation>Filter</translation>
-    </message>
-    <message>
-        <source>Lists only the words that begin with this text</source>
-        <translation>Zobrazí len slová, ktoré sa začínajú týmto textom</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Vymazať</translation>
-    </message>
-    <message>
-        <source>Words to delete</source>
-        <translation>Slová na vymazanie</translation>
-    </message>
-    <message>
-        <source>Select the words to delete, then press Delete</source>
-        <translation>Vyberte slová na vymazanie a stlačte Vymazať</translation>
-    </message>
-    <message>
-        <source>Deletes the selected words</source>
-        <translation>Vymaže vybrané slová</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFDicName</name>
-    <message>
-        <source>Name of the dictionary:</source>
-        <translation>Názov slovníka:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Zrušiť</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Uložiť ako...</translation>
-    </message>
-</context>
-<context>
-    <name>lexarion::TFMain</name>
+    <name>lexarion::MainWindow</name>
     <message>
         <source>Not enough memory for &quot;%1&quot;.</source>
         <translation>Na „%1“ nie je dosť pamäte.</translation>
@@ -1047,7 +950,7 @@ Odmietnuté: %5</translation>
     </message>
 </context>
 <context>
-    <name>lexarion::TFProperties</name>
+    <name>lexarion::PropertiesDialog</name>
     <message>
         <source>Only Unicode dictionaries keep these properties in their file.</source>
         <translation>Iba unicodové slovníky uchovávajú tieto vlastnosti vo svojom súbore.</translation>
@@ -1079,6 +982,103 @@ Odmietnuté: %5</translation>
     <message>
         <source>&amp;E-mail:</source>
         <translation>&amp;E-mail:</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::RecentFilesMenu</name>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>&amp;Posledné súbory</translation>
+    </message>
+    <message>
+        <source>Opens a dictionary used lately</source>
+        <translation>Otvorí nedávno použitý slovník</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::SearchPanel</name>
+    <message>
+        <source>1 entry found</source>
+        <translation>Nájdené 1 heslo</translation>
+    </message>
+    <message>
+        <source>1 entry found so far…</source>
+        <translation>Zatiaľ nájdené 1 heslo…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found</source>
+        <translation>
+            <numerusform>Nájdené %1 heslo</numerusform>
+            <numerusform>Nájdené %1 heslá</numerusform>
+            <numerusform>Nájdených %1 hesiel</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries found so far…</source>
+        <translation>
+            <numerusform>Zatiaľ nájdené %1 heslo…</numerusform>
+            <numerusform>Zatiaľ nájdené %1 heslá…</numerusform>
+            <numerusform>Zatiaľ nájdených %1 hesiel…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Word</source>
+        <translation>Slovo</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Hľadať</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions</source>
+        <translation>Text hľadaný v slovách a popisoch</translation>
+    </message>
+    <message>
+        <source>Finds the text in words and descriptions (Enter shows the entry, Esc closes)</source>
+        <translation>Hľadá text v slovách a popisoch (Enter zobrazí heslo, Esc zavrie)</translation>
+    </message>
+    <message>
+        <source>Found entries (Enter or a click shows the entry)</source>
+        <translation>Nájdené heslá (Enter alebo kliknutie zobrazí heslo)</translation>
+    </message>
+    <message>
+        <source>Text to find in words and descriptions; Enter shows the entry, Esc closes</source>
+        <translation>Text hľadaný v slovách a popisoch; Enter zobrazí heslo, Esc zatvorí</translation>
+    </message>
+    <message>
+        <source>Found entries</source>
+        <translation>Nájdené heslá</translation>
+    </message>
+    <message>
+        <source>Entries whose word or description holds the text; Enter or a click shows the entry</source>
+        <translation>Heslá, ktorých slovo alebo popis obsahuje text; Enter alebo kliknutie zobrazí heslo</translation>
+    </message>
+    <message>
+        <source>How many entries were found</source>
+        <translation>Koľko hesiel sa našlo</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::TitleDialog</name>
+    <message>
+        <source>Name of the dictionary:</source>
+        <translation>Názov slovníka:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušiť</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Uložiť ako...</translation>
     </message>
 </context>
 </TS>

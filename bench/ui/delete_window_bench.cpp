@@ -14,7 +14,7 @@
 #include "dictionary_generator.h"
 #include "heap/huge_page_heap.h"
 #include "model/lookup.h"
-#include "ui/delete_window.h"
+#include "ui/dialogs/delete_words_dialog.h"
 
 namespace lexarion {
 namespace {
@@ -32,17 +32,17 @@ struct Fixture {
     owner.show();
     dic.Words = SortedWords();
     dic.FirstIndex = BuildFirstIndex(dic.Words);
-    window = new TFDelete(dic, DeleteWindowHooks{}, &owner);
+    window = new DeleteWordsDialog(dic, DeleteWindowHooks{}, &owner);
   }
   // Lets the list lay itself out and paint, as the event loop does before the user sees it.
   void Settle() {
     QApplication::processEvents();
-    window->ListBox->viewport()->repaint();
+    window->ListView->viewport()->repaint();
   }
 
   Dictionary dic;
   QWidget owner;
-  TFDelete* window = nullptr;  // owned by owner
+  DeleteWordsDialog* window = nullptr;  // owned by owner
 };
 
 // "Delete words..." with a million entries until the list is painted.
@@ -70,9 +70,9 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
       const QModelIndex index = f.window->Model()->index(row, 0);
       selection.select(index, index);
     }
-    f.window->ListBox->selectionModel()->select(selection, QItemSelectionModel::Select);
+    f.window->ListView->selectionModel()->select(selection, QItemSelectionModel::Select);
     state.ResumeTiming();
-    f.window->BDeleteClick();
+    f.window->DeleteSelected();
     f.Settle();
   }
 }

@@ -19,10 +19,10 @@
 #include "heap/huge_page_heap.h"
 #include "model/collation.h"
 #include "model/lookup.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/search_panel.h"
-#include "ui/word_combo_box.h"
+#include "ui/main/main_window.h"
+#include "ui/support/qt_text.h"
+#include "ui/main/search_panel.h"
+#include "ui/models/word_combo_box.h"
 
 namespace lexarion {
 namespace {
@@ -50,12 +50,12 @@ Dictionary LoadedDictionary() {
 }
 
 // A shown main window holding the generated dictionary, as after a completed load.
-std::unique_ptr<TFMain> LoadedWindow() {
-  auto window = std::make_unique<TFMain>();
+std::unique_ptr<MainWindow> LoadedWindow() {
+  auto window = std::make_unique<MainWindow>();
   window->show();
   QApplication::processEvents();
-  window->SetRefresh(window->M00);
-  window->MModifyPrompt->setChecked(false);
+  window->SetRefresh(window->refreshNowAction);
+  window->confirmModifyAction->setChecked(false);
   window->Doc().Reset(LoadedDictionary());
   window->FillWordList();
   window->ShowWord(-1);
@@ -65,7 +65,7 @@ std::unique_ptr<TFMain> LoadedWindow() {
 }
 
 // Lets the list lay itself out and paint, as the event loop does before the user sees it.
-void Settle(TFMain& window) {
+void Settle(MainWindow& window) {
   QApplication::processEvents();
   window.ComboBox()->List()->viewport()->repaint();
 }
@@ -103,7 +103,7 @@ void BM_EnterAddsAWord(benchmark::State& state) {
     state.PauseTiming();
     edit->setText(QStringLiteral("aaa%1").arg(n++));
     state.ResumeTiming();
-    window->ComboBoxKeyDown(Qt::Key_Return);
+    window->TypedKeyPressed(Qt::Key_Return);
     Settle(*window);
   }
   if (window->Dic().Words.size() != kEntries + static_cast<std::size_t>(n)) state.SkipWithError("word not added");
@@ -122,7 +122,7 @@ void BM_Refresh(benchmark::State& state) {
     state.PauseTiming();
     edit->setText(texts[i++ % 3]);
     state.ResumeTiming();
-    window->TimerTimer();
+    window->ShowPendingWord();
     Settle(*window);
   }
   if (window->ShownIndex() < 0) state.SkipWithError("nothing shown");
@@ -145,7 +145,7 @@ void BM_FindScan(benchmark::State& state) {
     window->Doc().Reset(std::move(dic));
     window->FillWordList();
   }
-  window->MFindClick();
+  window->OpenFind();
   SearchPanel* panel = window->Search();
   QApplication::processEvents();
   const QString text = QString::fromLatin1(kFindTexts[state.range(0)]);

@@ -80,7 +80,7 @@ MakerBoxContent BuildMakerBox(RegistryBackend& backend, int top, const std::stri
   add(false, 128, "updated by:", ColorRole::GrayText, false);
   add(true, 128, validater, ColorRole::GrayText, true);
 
-  TRegistry registry(backend);
+  Registry registry(backend);
   registry.SetRootKey(RegRoot::LocalMachine);
   try {
     // A key without "validation" is one that another start is writing or left unfinished: it

@@ -13,12 +13,12 @@
 
 #include "model/dictionary.h"
 #include "registry/registry.h"
-#include "ui/about_window.h"
-#include "ui/dic_name_dialog.h"
-#include "ui/main_window.h"
-#include "ui/program_icon.h"
-#include "ui/secondary_windows.h"
-#include "ui/translations.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/title_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/support/program_icon.h"
+#include "ui/main/secondary_windows.h"
+#include "ui/support/translations.h"
 
 namespace {
 
@@ -50,18 +50,19 @@ int main(int argc, char* argv[]) {
   const lexarion::Translations translations(lexarion::UiLanguage(lexarion::ReadLanguageEnvironment()));
   const std::unique_ptr<lexarion::RegistryBackend> registry = lexarion::MakeDefaultRegistryBackend();
 
-  lexarion::TFMain FMain;
+  lexarion::MainWindow window;
   // Owned by the main window, created hidden.
-  auto* FDicName = new lexarion::TFDicName(FMain.Dic(), &FMain);
-  FMain.SetDicName(FDicName);
-  // FDelete and FAbout, hidden; FAbout reads the maker's key now and reports an error at once.
-  lexarion::SecondaryWindows secondary(FMain, *registry, lexarion::TodayAsDate(),
+  auto* titleDialog = new lexarion::TitleDialog(window.Dic(), &window);
+  window.SetTitleDialog(titleDialog);
+  // The delete and About windows, hidden; the About window reads the maker's key now and
+  // reports an error at once.
+  lexarion::SecondaryWindows secondary(window, *registry, lexarion::TodayAsDate(),
                                        lexarion::LocaleShortDate);
-  FMain.SetSecondaryWindows(&secondary);
+  window.SetSecondaryWindows(&secondary);
 
   const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) FMain.SetCommandLineFile(arguments.at(1));
+  if (arguments.size() > 1) window.SetCommandLineFile(arguments.at(1));
 
-  FMain.show();
+  window.show();
   return QApplication::exec();
 }

@@ -119,11 +119,11 @@ std::size_t MemorySource::read(void* data, std::size_t size) {
   return n;
 }
 
-TBuffer::TBuffer(FileSink& sink) : sink_(&sink), unwinding_(std::uncaught_exceptions()) {}
+BitBuffer::BitBuffer(FileSink& sink) : sink_(&sink), unwinding_(std::uncaught_exceptions()) {}
 
-TBuffer::TBuffer(ByteSource& source) : source_(&source), unwinding_(std::uncaught_exceptions()) {}
+BitBuffer::BitBuffer(ByteSource& source) : source_(&source), unwinding_(std::uncaught_exceptions()) {}
 
-TBuffer::~TBuffer() {
+BitBuffer::~BitBuffer() {
   if (sink_ == nullptr || finished_ || std::uncaught_exceptions() > unwinding_) return;
   try {
     Finish();
@@ -132,7 +132,7 @@ TBuffer::~TBuffer() {
   }
 }
 
-void TBuffer::StoreWord(std::uint64_t& acc, int& bits) {
+void BitBuffer::StoreWord(std::uint64_t& acc, int& bits) {
   StoreLittleEndian32(block_.data() + blockPos_, static_cast<std::uint32_t>(acc));
   blockPos_ += 4;
   acc >>= 32;
@@ -143,12 +143,12 @@ void TBuffer::StoreWord(std::uint64_t& acc, int& bits) {
   }
 }
 
-void TBuffer::CheckWritable() const {
+void BitBuffer::CheckWritable() const {
   if (sink_ == nullptr) throw std::logic_error("Writing to a bit stream opened for reading.");
   if (finished_) throw std::logic_error("Writing to a finished bit stream.");
 }
 
-void TBuffer::WriteBits(int count, std::uint32_t value) {
+void BitBuffer::WriteBits(int count, std::uint32_t value) {
   if (count < 0 || count > 32) throw std::invalid_argument("A bit count must be 0 to 32.");
   CheckWritable();
   if (count == 0) return;
@@ -158,7 +158,7 @@ void TBuffer::WriteBits(int count, std::uint32_t value) {
   if (accBits_ >= 32) StoreWord(acc_, accBits_);
 }
 
-void TBuffer::Finish() {
+void BitBuffer::Finish() {
   if (sink_ == nullptr || finished_) return;
   finished_ = true;
   const int tailBytes = (accBits_ + 7) / 8;
@@ -169,7 +169,7 @@ void TBuffer::Finish() {
   blockPos_ = 0;
 }
 
-void TBuffer::LoadBlock() {
+void BitBuffer::LoadBlock() {
   blockPos_ = 0;
   blockLen_ = 0;
   while (blockLen_ < kBlockBytes && !sourceDone_) {
@@ -180,7 +180,7 @@ void TBuffer::LoadBlock() {
 }
 
 // Brings at least `wanted` bits (at most 56) into acc_ when the data has them.
-void TBuffer::Refill(int wanted) {
+void BitBuffer::Refill(int wanted) {
   while (accBits_ < wanted) {
     if (blockPos_ == blockLen_) {
       if (sourceDone_) return;
@@ -202,7 +202,7 @@ void TBuffer::Refill(int wanted) {
   }
 }
 
-std::uint32_t TBuffer::ReadBits(int count) {
+std::uint32_t BitBuffer::ReadBits(int count) {
   if (count < 0 || count > 32) throw std::invalid_argument("A bit count must be 0 to 32.");
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   if (count == 0) return 0;
@@ -217,7 +217,7 @@ std::uint32_t TBuffer::ReadBits(int count) {
   return value;
 }
 
-void TBuffer::WriteString(std::string_view text, std::string_view headword) {
+void BitBuffer::WriteString(std::string_view text, std::string_view headword) {
   CheckWritable();
   // Locals, since stores through byte pointers would make the compiler reload members.
   std::uint64_t acc = acc_;
@@ -259,12 +259,12 @@ void TBuffer::WriteString(std::string_view text, std::string_view headword) {
   blockPos_ = pos;
 }
 
-void TBuffer::Spend(std::uint64_t bytes) {
+void BitBuffer::Spend(std::uint64_t bytes) {
   if (bytes > decodeBudget_) throw CorruptDataError("The decoded text exceeds its bound.");
   decodeBudget_ -= bytes;
 }
 
-bool TBuffer::ReadSymbol(std::string& text, std::string_view headword) {
+bool BitBuffer::ReadSymbol(std::string& text, std::string_view headword) {
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   if (accBits_ < 9) {
     Refill(9);
@@ -298,7 +298,7 @@ bool TBuffer::ReadSymbol(std::string& text, std::string_view headword) {
   }
 }
 
-std::string TBuffer::ReadString(std::string_view headword) {
+std::string BitBuffer::ReadString(std::string_view headword) {
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   // Decoded into a reused buffer, then copied once at its exact size: no growth steps and
   // no spare capacity kept per entry.

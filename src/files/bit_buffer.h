@@ -51,17 +51,17 @@ class StringSink final : public FileSink {
 
 // One-way bit stream: a writer over a sink or a reader over a source. Whole blocks of
 // 16384 bytes go to the sink as they fill; Finish() writes the last, shorter piece.
-class TBuffer {
+class BitBuffer {
  public:
   static constexpr std::size_t kBlockBytes = 16384;
 
-  explicit TBuffer(FileSink& sink);
-  explicit TBuffer(ByteSource& source);
-  TBuffer(const TBuffer&) = delete;
-  TBuffer& operator=(const TBuffer&) = delete;
+  explicit BitBuffer(FileSink& sink);
+  explicit BitBuffer(ByteSource& source);
+  BitBuffer(const BitBuffer&) = delete;
+  BitBuffer& operator=(const BitBuffer&) = delete;
   // A writer that was not finished writes its last piece here; errors are swallowed, and
   // nothing is written while an exception unwinds (the output is then discarded anyway).
-  ~TBuffer();
+  ~BitBuffer();
 
   // count 0..32 (others throw std::invalid_argument); the first bit read is bit 0 of the
   // result. Throws CorruptDataError when the data runs out.

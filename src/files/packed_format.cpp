@@ -58,7 +58,7 @@ void WritePacked(FileSink& sink, unsigned char version, const std::string* metad
                  const TWordList& words) {
   const unsigned char header[kPackedHeaderSize] = {'X', 'e', 'l', 'm', version};
   sink.write(header, sizeof header);
-  TBuffer buffer(sink);
+  BitBuffer buffer(sink);
   if (metadata != nullptr) buffer.WriteString(*metadata, {});
   buffer.WriteString(title, {});
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -75,7 +75,7 @@ void WritePacked(FileSink& sink, unsigned char version, const std::string* metad
 
 FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withMetadata) {
   FileContent content;
-  TBuffer buffer(source);
+  BitBuffer buffer(source);
   // The characters are charged as they are decoded, each entry's overhead once it is complete.
   buffer.SetDecodeLimit(memoryBound);
   if (withMetadata) {

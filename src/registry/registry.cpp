@@ -48,18 +48,18 @@ std::string HomeFolder() {
 
 RegValue DwordValue(std::uint32_t value) { return {RegType::Dword, LittleEndian(value, 4)}; }
 
-// ---- TRegistry ----
+// ---- Registry ----
 
-TRegistry::TRegistry(RegistryBackend& backend) : backend_(backend) {}
+Registry::Registry(RegistryBackend& backend) : backend_(backend) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+Registry::~Registry() { CloseKey(); }
 
-void TRegistry::SetRootKey(RegRoot root) {
+void Registry::SetRootKey(RegRoot root) {
   CloseKey();
   root_ = root;
 }
 
-std::optional<std::string> TRegistry::Resolve(const std::string& key) const {
+std::optional<std::string> Registry::Resolve(const std::string& key) const {
   std::string_view rest = key;
   std::string path;
   if (!rest.empty() && rest.front() == '\\') {
@@ -78,7 +78,7 @@ std::optional<std::string> TRegistry::Resolve(const std::string& key) const {
   return path;
 }
 
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+bool Registry::OpenKey(const std::string& key, bool canCreate) {
   const auto path = Resolve(key);
   if (!path) return false;
   if (pending_ && canCreate && !backend_.KeyReadable(root_, *path)) {
@@ -94,22 +94,22 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   return true;
 }
 
-bool TRegistry::KeyExists(const std::string& key) {
+bool Registry::KeyExists(const std::string& key) {
   const auto path = Resolve(key);
   return path && backend_.KeyReadable(root_, *path);
 }
 
-void TRegistry::CloseKey() {
+void Registry::CloseKey() {
   open_ = false;
   current_.clear();
 }
 
-std::optional<RegValue> TRegistry::Query(const std::string& name, TextForm form) {
+std::optional<RegValue> Registry::Query(const std::string& name, TextForm form) {
   if (!open_) return std::nullopt;
   return backend_.Read(root_, current_, name, form);
 }
 
-void TRegistry::Put(const std::string& name, RegValue value, TextForm form) {
+void Registry::Put(const std::string& name, RegValue value, TextForm form) {
   // A change belongs to one root.
   if (!open_ || (pending_ && pending_->root != root_)) Raise("Failed to set data", name);
   RegWrite write{current_, name, std::move(value), form, false};
@@ -121,9 +121,9 @@ void TRegistry::Put(const std::string& name, RegValue value, TextForm form) {
   if (backend_.Apply(root_, RegChange{{}, {std::move(write)}})) Raise("Failed to set data", name);
 }
 
-void TRegistry::BeginUpdate(bool keepExisting) { pending_ = Pending{root_, keepExisting, {}}; }
+void Registry::BeginUpdate(bool keepExisting) { pending_ = Pending{root_, keepExisting, {}}; }
 
-void TRegistry::CommitUpdate() {
+void Registry::CommitUpdate() {
   if (!pending_) return;
   const Pending pending = std::move(*pending_);
   pending_.reset();
@@ -134,25 +134,25 @@ void TRegistry::CommitUpdate() {
   }
 }
 
-void TRegistry::CancelUpdate() { pending_.reset(); }
+void Registry::CancelUpdate() { pending_.reset(); }
 
-bool TRegistry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
+bool Registry::ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
 
-std::int32_t TRegistry::ReadInteger(const std::string& name) {
+std::int32_t Registry::ReadInteger(const std::string& name) {
   const auto value = Query(name);
   if (!value || value->data.size() > 4) GetFailed(name);
   if (value->type != RegType::Dword) InvalidType(name);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(FromLittleEndian(value->data)));
 }
 
-std::string TRegistry::ReadString(const std::string& name, TextForm form) {
+std::string Registry::ReadString(const std::string& name, TextForm form) {
   const auto value = Query(name, form);
   if (!value) return {};
   if (value->type != RegType::Sz && value->type != RegType::ExpandSz) InvalidType(name);
   return value->data.substr(0, value->data.find('\0'));
 }
 
-std::size_t TRegistry::ReadBinaryData(const std::string& name, void* buffer, std::size_t size) {
+std::size_t Registry::ReadBinaryData(const std::string& name, void* buffer, std::size_t size) {
   const auto value = Query(name);
   if (!value) return 0;
   if (value->type != RegType::Binary && value->type != RegType::None) InvalidType(name);
@@ -161,35 +161,35 @@ std::size_t TRegistry::ReadBinaryData(const std::string& name, void* buffer, std
   return value->data.size();
 }
 
-double TRegistry::ReadFloat(const std::string& name) {
+double Registry::ReadFloat(const std::string& name) {
   const auto value = Query(name);
   if (!value || value->data.size() > 8) GetFailed(name);
   if (value->type != RegType::Binary || value->data.size() < 8) InvalidType(name);
   return std::bit_cast<double>(FromLittleEndian(value->data));
 }
 
-void TRegistry::WriteBool(const std::string& name, bool value) {
+void Registry::WriteBool(const std::string& name, bool value) {
   WriteInteger(name, value ? 1 : 0);
 }
 
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
+void Registry::WriteInteger(const std::string& name, std::int32_t value) {
   Put(name, DwordValue(static_cast<std::uint32_t>(value)));
 }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value, TextForm form) {
+void Registry::WriteString(const std::string& name, const std::string& value, TextForm form) {
   Put(name, {RegType::Sz, value}, form);
 }
 
-void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
+void Registry::WriteExpandString(const std::string& name, const std::string& value) {
   Put(name, {RegType::ExpandSz, value});
 }
 
-void TRegistry::WriteBinaryData(const std::string& name, const void* buffer, std::size_t size) {
+void Registry::WriteBinaryData(const std::string& name, const void* buffer, std::size_t size) {
   const char* bytes = static_cast<const char*>(buffer);
   Put(name, {RegType::Binary, size ? std::string(bytes, size) : std::string()});
 }
 
-void TRegistry::WriteFloat(const std::string& name, double value) {
+void Registry::WriteFloat(const std::string& name, double value) {
   Put(name, {RegType::Binary, LittleEndian(std::bit_cast<std::uint64_t>(value), 8)});
 }
 

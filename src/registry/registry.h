@@ -103,12 +103,12 @@ class RegistryBackend {
 // The accessor. A new one works on HKEY_CURRENT_USER with no key open; destroying it closes
 // the open key. Reads and writes need an open key: without one a read finds nothing and a
 // write is refused.
-class TRegistry {
+class Registry {
  public:
-  explicit TRegistry(RegistryBackend& backend);
-  ~TRegistry();
-  TRegistry(const TRegistry&) = delete;
-  TRegistry& operator=(const TRegistry&) = delete;
+  explicit Registry(RegistryBackend& backend);
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
 
   RegRoot RootKey() const { return root_; }
   // Selects the root; closes the open key.
@@ -185,7 +185,7 @@ class TRegistry {
 // destruction unless committed.
 class RegistryUpdate {
  public:
-  explicit RegistryUpdate(TRegistry& registry, bool keepExisting = false) : registry_(registry) {
+  explicit RegistryUpdate(Registry& registry, bool keepExisting = false) : registry_(registry) {
     registry_.BeginUpdate(keepExisting);
   }
   ~RegistryUpdate() {
@@ -196,7 +196,7 @@ class RegistryUpdate {
   void Commit() { registry_.CommitUpdate(); }
 
  private:
-  TRegistry& registry_;
+  Registry& registry_;
 };
 
 // Registry kept in memory, for tests. Keys exist once created (their parents with them).

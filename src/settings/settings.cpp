@@ -10,13 +10,13 @@ struct Bit {
   std::uint32_t mask;
 };
 constexpr Bit kViewBits[] = {
-    {CheckItem::MOnTop, 1}, {CheckItem::MStatusBar, 2}, {CheckItem::MWordWrap, 16}};
+    {CheckItem::OnTop, 1}, {CheckItem::StatusBar, 2}, {CheckItem::WordWrap, 16}};
 // In the order loading applies them.
-constexpr Bit kConfirmationBits[] = {{CheckItem::MAddPrompt, 16},
-                                     {CheckItem::MModifyPrompt, 32},
-                                     {CheckItem::MDeletePrompt, 64},
-                                     {CheckItem::MSavePrompt, 2},
-                                     {CheckItem::MExitPrompt, 1}};
+constexpr Bit kConfirmationBits[] = {{CheckItem::AddPrompt, 16},
+                                     {CheckItem::ModifyPrompt, 32},
+                                     {CheckItem::DeletePrompt, 64},
+                                     {CheckItem::SavePrompt, 2},
+                                     {CheckItem::ExitPrompt, 1}};
 
 template <std::size_t N>
 std::uint32_t BitsOf(const SettingsTarget& target, const Bit (&bits)[N]) {
@@ -112,7 +112,7 @@ Placement FitPlacement(const Placement& frame, const std::vector<ScreenArea>& sc
   return fitted;
 }
 
-void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
+void ReadPlacement(PlacedWindow& window, Registry& registry, const std::string& name,
                    const std::vector<ScreenArea>& screens) {
   // A value shorter than the record (or absent) leaves the window's own fields in place.
   unsigned char record[kPlacementRecordSize];
@@ -130,7 +130,7 @@ void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string&
   window.SetTop(placed.Top);
 }
 
-void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name) {
+void WritePlacement(const PlacedWindow& window, Registry& registry, const std::string& name) {
   unsigned char record[kPlacementRecordSize];
   PutPlacement(record, window.CurrentPlacement());
   registry.WriteBinaryData(name, record, sizeof record);
@@ -149,7 +149,7 @@ namespace {
 
 // Later than the other values, which older versions wrote, and on its own: a bad value above
 // does not lose the list.
-void LoadRecentFiles(SettingsTarget& target, TRegistry& registry) {
+void LoadRecentFiles(SettingsTarget& target, Registry& registry) {
   try {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
@@ -162,7 +162,7 @@ void LoadRecentFiles(SettingsTarget& target, TRegistry& registry) {
 }
 
 // Later values still, each on its own.
-void LoadExportFormat(SettingsTarget& target, TRegistry& registry) {
+void LoadExportFormat(SettingsTarget& target, Registry& registry) {
   try {
     const std::string format = registry.ReadString("ExportFormat", TextForm::Utf8);
     if (!format.empty()) target.SetExportFormat(format);
@@ -173,10 +173,10 @@ void LoadExportFormat(SettingsTarget& target, TRegistry& registry) {
 }  // namespace
 
 void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
-  TRegistry registry(backend);
+  Registry registry(backend);
   if (!registry.OpenKey(kSettingsKey, false)) return;
   try {
-    target.SetChecked(CheckItem::MAutosave, registry.ReadBool("SaveSettings"));
+    target.SetChecked(CheckItem::Autosave, registry.ReadBool("SaveSettings"));
     const auto version = static_cast<std::uint32_t>(registry.ReadInteger("Version"));
     if ((version >> 16) > 0x0101) target.ShowInformation(kNewerSettingsMessage);
     const std::vector<ScreenArea> screens = target.ScreenAreas();
@@ -187,7 +187,7 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
     target.SetSplitterWidth(registry.ReadInteger("Splitter"));
 
     const std::int32_t interval = registry.ReadInteger("RefreshingInterval");
-    int item = 0;  // M00 when no item has that delay
+    int item = 0;  // "Refresh &immediately" when no item has that delay
     for (int i = target.RefreshItemCount() - 1; i >= 0; --i) {
       if (target.RefreshItemDelay(i) == interval) {
         item = i;
@@ -208,8 +208,8 @@ void LoadSettings(SettingsTarget& target, RegistryBackend& backend) {
 }
 
 void StoreSettings(SettingsTarget& target, RegistryBackend& backend) {
-  TRegistry registry(backend);
-  const bool autosave = target.IsChecked(CheckItem::MAutosave);
+  Registry registry(backend);
+  const bool autosave = target.IsChecked(CheckItem::Autosave);
   if (!autosave && !registry.KeyExists(kSettingsKey)) return;
   // One change for all values: a registry that cannot take it is waited for and reported once.
   RegistryUpdate update(registry);

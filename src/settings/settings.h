@@ -21,15 +21,15 @@ inline constexpr const char* kNewerSettingsMessage =
 
 // The check items whose marks are stored.
 enum class CheckItem {
-  MAutosave,      // "Autosave s&ettings"
-  MOnTop,         // "Always on &top"          "Settings" bit 0
-  MStatusBar,     // "Show status bar"         "Settings" bit 1
-  MWordWrap,      // "Word wrap"               "Settings" bit 4
-  MExitPrompt,    // "Exit program"            "Confirmations" bit 0
-  MSavePrompt,    // "Save changes"            "Confirmations" bit 1
-  MAddPrompt,     // "Add new word"            "Confirmations" bit 4
-  MModifyPrompt,  // "First modification"      "Confirmations" bit 5
-  MDeletePrompt,  // "Delete word(s)"          "Confirmations" bit 6
+  Autosave,       // "Autosave s&ettings"
+  OnTop,          // "Always on &top"          "Settings" bit 0
+  StatusBar,      // "Show status bar"         "Settings" bit 1
+  WordWrap,       // "Word wrap"               "Settings" bit 4
+  ExitPrompt,     // "Exit program"            "Confirmations" bit 0
+  SavePrompt,     // "Save changes"            "Confirmations" bit 1
+  AddPrompt,      // "Add new word"            "Confirmations" bit 4
+  ModifyPrompt,   // "First modification"      "Confirmations" bit 5
+  DeletePrompt,   // "Delete word(s)"          "Confirmations" bit 6
 };
 
 // A window's outer frame in screen pixels, as stored in the 16-byte placement record.
@@ -74,11 +74,11 @@ class SettingsTarget {
   virtual bool IsChecked(CheckItem item) const = 0;
   // Checks or unchecks the menu item (no other effect).
   virtual void SetChecked(CheckItem item, bool checked) = 0;
-  // Applies the marks of MOnTop, MStatusBar and MWordWrap to the window, as the view commands do.
+  // Applies the marks of OnTop, StatusBar and WordWrap to the window, as the view commands do.
   virtual void ApplyViewOptions() = 0;
-  // Number of items of the "Refreshing interval" submenu; item 0 is M00 ("Refresh &immediately").
+  // Number of items of the "Refreshing interval" submenu; item 0 is "Refresh &immediately".
   virtual int RefreshItemCount() const = 0;
-  // The delay in milliseconds (Tag) of refresh item `index`, in menu order.
+  // The delay in milliseconds of refresh item `index`, in menu order.
   virtual std::int32_t RefreshItemDelay(int index) const = 0;
   // Whether refresh item `index` is checked.
   virtual bool IsRefreshItemChecked(int index) const = 0;
@@ -133,7 +133,7 @@ void StoreSettings(SettingsTarget& target, RegistryBackend& registry);
 // Applies the 16-byte placement value `name` of the open key to the window, fitted into the
 // screen it lands on (FitPlacement). Fields the value does not hold keep the window's current
 // ones.
-void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string& name,
+void ReadPlacement(PlacedWindow& window, Registry& registry, const std::string& name,
                    const std::vector<ScreenArea>& screens);
 
 // The frame moved, and shrunk where it is larger, into the area of the screen it lands on: the
@@ -141,7 +141,7 @@ void ReadPlacement(PlacedWindow& window, TRegistry& registry, const std::string&
 Placement FitPlacement(const Placement& frame, const std::vector<ScreenArea>& screens);
 
 // Writes the window's outer frame as the 16-byte placement value `name`.
-void WritePlacement(const PlacedWindow& window, TRegistry& registry, const std::string& name);
+void WritePlacement(const PlacedWindow& window, Registry& registry, const std::string& name);
 
 // The "Settings" and "Confirmations" bit sets of the target's marks.
 std::uint32_t ViewOptionBits(const SettingsTarget& target);

@@ -226,7 +226,7 @@ TEST_F(ProgramEndToEnd, AddWordSaveAndClose) {
   setenv("XDG_STATE_HOME", QFile::encodeName(work_.filePath("state")).constData(), 1);
   setenv("XDG_CONFIG_DIRS", QFile::encodeName(work_.filePath("etc")).constData(), 1);
   auto backend = MakeDefaultRegistryBackend();
-  TRegistry registry(*backend);
+  Registry registry(*backend);
   ASSERT_TRUE(registry.OpenKey(kSettingsKey, false)) << "no settings were stored";
   EXPECT_TRUE(registry.ReadBool("SaveSettings"));
   EXPECT_EQ(static_cast<std::uint32_t>(registry.ReadInteger("Version")), kSettingsVersion);

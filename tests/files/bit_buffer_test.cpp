@@ -30,13 +30,13 @@ class ReferenceBits {
 
 std::string Written(const std::vector<std::pair<int, std::uint32_t>>& writes) {
   StringSink sink;
-  TBuffer buffer(sink);
+  BitBuffer buffer(sink);
   for (auto [count, value] : writes) buffer.WriteBits(count, value);
   buffer.Finish();
   return sink.bytes;
 }
 
-TEST(TBuffer, WorkedExamples) {
+TEST(BitBuffer, WorkedExamples) {
   EXPECT_EQ(Written({}), "");
   EXPECT_EQ(Written({{1, 0}, {5, 13}}), Bytes({0x1A}));
   EXPECT_EQ(Written({{5, 45}}), Written({{5, 13}}));
@@ -44,14 +44,14 @@ TEST(TBuffer, WorkedExamples) {
   EXPECT_EQ(Written({{32, 0x12345678}}), Bytes({0x78, 0x56, 0x34, 0x12}));
 }
 
-TEST(TBuffer, ByteCountOfTheLastPiece) {
+TEST(BitBuffer, ByteCountOfTheLastPiece) {
   struct Row {
     int bits;
     std::size_t bytes;
   };
   for (const Row row : {Row{7, 1}, Row{9, 2}, Row{32, 4}, Row{131072, 16384}, Row{131073, 16385}}) {
     StringSink sink;
-    TBuffer buffer(sink);
+    BitBuffer buffer(sink);
     for (int i = 0; i < row.bits; ++i) buffer.WriteBits(1, 1);
     if (row.bits == 131072) {
       EXPECT_EQ(sink.bytes.size(), 16384u);  // written as the block filled
@@ -61,14 +61,14 @@ TEST(TBuffer, ByteCountOfTheLastPiece) {
   }
 }
 
-TEST(TBuffer, DestructorWritesLastPieceUnlessUnwinding) {
+TEST(BitBuffer, DestructorWritesLastPieceUnlessUnwinding) {
   StringSink sink;
-  { TBuffer(sink).WriteBits(6, 0x3F); }
+  { BitBuffer(sink).WriteBits(6, 0x3F); }
   EXPECT_EQ(sink.bytes, Bytes({0x3F}));
 
   StringSink unwound;
   try {
-    TBuffer buffer(unwound);
+    BitBuffer buffer(unwound);
     buffer.WriteBits(6, 0x3F);
     throw std::runtime_error("stop");
   } catch (const std::runtime_error&) {
@@ -76,7 +76,7 @@ TEST(TBuffer, DestructorWritesLastPieceUnlessUnwinding) {
   EXPECT_EQ(unwound.bytes, "");
 }
 
-TEST(TBuffer, MatchesBitByBitReferenceAndReadsBack) {
+TEST(BitBuffer, MatchesBitByBitReferenceAndReadsBack) {
   std::mt19937 rng(2024);
   std::vector<std::pair<int, std::uint32_t>> writes;
   ReferenceBits reference;
@@ -87,12 +87,12 @@ TEST(TBuffer, MatchesBitByBitReferenceAndReadsBack) {
     reference.Write(count, value);
   }
   const std::string bytes = Written(writes);
-  ASSERT_GT(bytes.size(), 3 * TBuffer::kBlockBytes);
+  ASSERT_GT(bytes.size(), 3 * BitBuffer::kBlockBytes);
   ASSERT_EQ(bytes, reference.bytes);
 
   for (std::size_t step : {std::size_t{16384}, std::size_t{7}}) {
     testing::TrickleSource source(bytes, step);
-    TBuffer reader(source);
+    BitBuffer reader(source);
     for (auto [count, value] : writes) {
       const std::uint32_t mask = count == 32 ? 0xFFFFFFFFu : (1u << count) - 1;
       ASSERT_EQ(reader.ReadBits(count), value & mask);
@@ -100,10 +100,10 @@ TEST(TBuffer, MatchesBitByBitReferenceAndReadsBack) {
   }
 }
 
-TEST(TBuffer, ReadsNoBlockBeforeTheFirstBitAndDetectsTheEnd) {
+TEST(BitBuffer, ReadsNoBlockBeforeTheFirstBitAndDetectsTheEnd) {
   const std::string data = Bytes({0xA5, 0x0F});
   testing::TrickleSource source(data, 1000);
-  TBuffer reader(source);
+  BitBuffer reader(source);
   EXPECT_EQ(source.calls, 0);
   EXPECT_EQ(reader.ReadBits(0), 0u);
   EXPECT_EQ(source.calls, 0);
@@ -114,9 +114,9 @@ TEST(TBuffer, ReadsNoBlockBeforeTheFirstBitAndDetectsTheEnd) {
   EXPECT_THROW(reader.ReadBits(1), CorruptDataError);
 }
 
-TEST(TBuffer, MisuseIsRefused) {
+TEST(BitBuffer, MisuseIsRefused) {
   StringSink sink;
-  TBuffer writer(sink);
+  BitBuffer writer(sink);
   EXPECT_THROW(writer.WriteBits(33, 0), std::invalid_argument);
   EXPECT_THROW(writer.WriteBits(-1, 0), std::invalid_argument);
   EXPECT_THROW(writer.ReadBits(1), std::logic_error);
@@ -126,20 +126,20 @@ TEST(TBuffer, MisuseIsRefused) {
   EXPECT_EQ(sink.bytes, Bytes({0x05}));
   EXPECT_THROW(writer.WriteBits(1, 1), std::logic_error);
   MemorySource source("x");
-  TBuffer reader(source);
+  BitBuffer reader(source);
   EXPECT_THROW(reader.ReadBits(33), std::invalid_argument);
   EXPECT_THROW(reader.WriteBits(1, 1), std::logic_error);
 }
 
 std::string Coded(std::string_view text, std::string_view headword) {
   StringSink sink;
-  TBuffer buffer(sink);
+  BitBuffer buffer(sink);
   buffer.WriteString(text, headword);
   buffer.Finish();
   return sink.bytes;
 }
 
-TEST(TBuffer, StringCoding) {
+TEST(BitBuffer, StringCoding) {
   // Description equal to its headword: 0 01111 0 11111.
   EXPECT_EQ(Coded("cat", "cat"), Bytes({0xBC, 0x0F}));
   EXPECT_EQ(Coded("", ""), Bytes({0x3E}));
@@ -161,10 +161,10 @@ TEST(TBuffer, StringCoding) {
   }
 }
 
-TEST(TBuffer, ReadSymbolCodes) {
+TEST(BitBuffer, ReadSymbolCodes) {
   StringSink sink;
   {
-    TBuffer w(sink);
+    BitBuffer w(sink);
     w.WriteBits(1, 0), w.WriteBits(5, 29);  // character 0
     w.WriteBits(1, 0), w.WriteBits(5, 30);  // headword
     w.WriteBits(1, 1), w.WriteBits(8, 0xE8);
@@ -172,7 +172,7 @@ TEST(TBuffer, ReadSymbolCodes) {
     w.WriteBits(1, 0), w.WriteBits(5, 31);  // end
   }
   MemorySource source(sink.bytes);
-  TBuffer r(source);
+  BitBuffer r(source);
   std::string text;
   EXPECT_TRUE(r.ReadSymbol(text, "hw"));
   EXPECT_TRUE(r.ReadSymbol(text, "hw"));
@@ -182,12 +182,12 @@ TEST(TBuffer, ReadSymbolCodes) {
   EXPECT_EQ(text, std::string("\0hw\xE8\r", 5));
 }
 
-TEST(TBuffer, StringsRoundTripWithCharacterZero) {
+TEST(BitBuffer, StringsRoundTripWithCharacterZero) {
   std::mt19937 rng(5);
   std::vector<std::pair<std::string, std::string>> strings;
   StringSink sink;
   {
-    TBuffer w(sink);
+    BitBuffer w(sink);
     for (int i = 0; i < 3000; ++i) {
       std::string headword = testing::RandomText(rng, 4, false, true);
       std::string text = testing::RandomText(rng, 40, true, true);
@@ -197,28 +197,28 @@ TEST(TBuffer, StringsRoundTripWithCharacterZero) {
     }
   }
   MemorySource source(sink.bytes);
-  TBuffer r(source);
+  BitBuffer r(source);
   for (const auto& [text, headword] : strings) ASSERT_EQ(r.ReadString(headword), text);
 }
 
-TEST(TBuffer, DecodeLimitAndCutOffSymbols) {
+TEST(BitBuffer, DecodeLimitAndCutOffSymbols) {
   const std::string twoHeadwords = Bytes({0x3C, 0xEF, 0x03});  // headword, headword, end
   {
     MemorySource source(twoHeadwords);
-    TBuffer r(source);
+    BitBuffer r(source);
     r.SetDecodeLimit(7);
     EXPECT_THROW(r.ReadString("four"), CorruptDataError);
   }
   {
     MemorySource source(twoHeadwords);
-    TBuffer r(source);
+    BitBuffer r(source);
     r.SetDecodeLimit(8);
     EXPECT_EQ(r.ReadString("four"), "fourfour");
   }
   // A literal's flag bit with fewer than 8 bits behind it.
   const std::string cut = Bytes({0xFF});
   MemorySource source(cut);
-  TBuffer r(source);
+  BitBuffer r(source);
   std::string text;
   EXPECT_THROW(r.ReadSymbol(text, ""), CorruptDataError);
 }

@@ -270,7 +270,7 @@ TEST_F(DictionaryIo, EverySaveLoadsAgainOrIsRefused) {
 // A packed file of `count` one-letter entries with empty descriptions: 18 bits an entry.
 std::string OneLetterEntries(int count) {
   StringSink sink;
-  TBuffer buffer(sink);
+  BitBuffer buffer(sink);
   sink.write("Xelm\x01", 5);
   buffer.WriteString("", "");
   for (int i = 0; i < count; ++i) {

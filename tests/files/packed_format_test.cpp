@@ -79,7 +79,7 @@ TEST(PackedFormat, HeadwordRepeatsAreBounded) {
   // A long headword followed by a description of nothing but headword codes.
   StringSink sink;
   {
-    TBuffer w(sink);
+    BitBuffer w(sink);
     w.WriteString("", "");
     w.WriteString(std::string(4000, 'x'), "");
     for (int i = 0; i < 100000; ++i) w.WriteBits(6, 30 << 1);

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "support/pdf_text.h"
-#include "ui/main_window.h"
-#include "ui/print_commands.h"
-#include "ui/search_panel.h"
+#include "ui/main/main_window.h"
+#include "ui/dialogs/print_commands.h"
+#include "ui/main/search_panel.h"
 #include "ui_fakes.h"
 #include "window_state.h"
 
@@ -48,7 +48,7 @@ class PrintCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    window = std::make_unique<TFMain>();
+    window = std::make_unique<MainWindow>();
     window->SetPrompts(&prompts);
     window->SetFileDialogs(&files);
     window->SetExchangeDialogs(&dialogs);
@@ -65,7 +65,7 @@ class PrintCommandsTest : public ::testing::Test {
   std::string Text(const QString& pdf) const { return PdfText(pdf.toStdString()); }
 
   void Find(const QString& text) {
-    window->MFind->trigger();
+    window->findAction->trigger();
     window->Search()->Edit()->setText(text);
   }
 
@@ -74,12 +74,12 @@ class PrintCommandsTest : public ::testing::Test {
   ScriptedFileDialogs files;
   ScriptedExchangeDialogs dialogs;
   PdfPrinterSetup printer;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
   files.pdfs.push_back(File("out.pdf"));
-  window->MExportPdf->trigger();
+  window->exportPdfAction->trigger();
   EXPECT_EQ(files.pdfInitial, QStringList{File("animals.pdf")});
   EXPECT_TRUE(LinesInOrder(Text(File("out.pdf")), std::vector<std::string>{"Animals", "cat", "a cat", "feline", "catfish",
                                                                             "a fish", "dog", "a dog", "hen", "a bird"}))
@@ -90,15 +90,15 @@ TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
 
   // Without a file of its own, the dictionary's PDF goes where the last one went.
   testing::ChangeDictionary(*window, [](Dictionary& dic) { dic.DicFileName.clear(); });
-  window->MExportPdf->trigger();
+  window->exportPdfAction->trigger();
   EXPECT_EQ(files.pdfInitial.last(), File("out.pdf"));
 }
 
 TEST_F(PrintCommandsTest, CancelledPdfLeavesNoFile) {
-  window->MExportPdf->trigger();  // the file dialog cancelled
+  window->exportPdfAction->trigger();  // the file dialog cancelled
   files.pdfs.push_back(File("out.pdf"));
   dialogs.cancelAt = 1;
-  window->MExportPdf->trigger();
+  window->exportPdfAction->trigger();
   EXPECT_FALSE(QFile::exists(File("out.pdf")));
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -106,7 +106,7 @@ TEST_F(PrintCommandsTest, CancelledPdfLeavesNoFile) {
 TEST_F(PrintCommandsTest, PrintTakesWhatFindFoundWhileItsPanelIsOpen) {
   Find(QStringLiteral("cat"));
   printer.file = File("found.pdf");
-  window->MPrint->trigger();
+  window->printAction->trigger();
   EXPECT_EQ(printer.asked, 1);
   EXPECT_EQ(printer.offered, File("animals.pdf"));  // printing to a file starts beside the dictionary
   const std::string found = Text(File("found.pdf"));
@@ -118,14 +118,14 @@ TEST_F(PrintCommandsTest, PrintTakesWhatFindFoundWhileItsPanelIsOpen) {
   // Closed, the panel no longer chooses: the whole dictionary is printed.
   window->Search()->hide();
   printer.file = File("all.pdf");
-  window->MPrint->trigger();
+  window->printAction->trigger();
   EXPECT_NE(Text(File("all.pdf")).find("a dog"), std::string::npos);
 }
 
 TEST_F(PrintCommandsTest, NothingFoundAsksForNoPrinter) {
   Find(QStringLiteral("zebra"));
   printer.file = File("none.pdf");
-  window->MPrint->trigger();
+  window->printAction->trigger();
   EXPECT_EQ(printer.asked, 0);
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Find found no entries: there is nothing to print.")});
   EXPECT_FALSE(QFile::exists(File("none.pdf")));
@@ -134,9 +134,9 @@ TEST_F(PrintCommandsTest, NothingFoundAsksForNoPrinter) {
 TEST_F(PrintCommandsTest, CtrlPOpensThePrintDialogFromTheEditor) {
   window->show();
   QApplication::setActiveWindow(window.get());
-  window->Memo()->setEnabled(true);
-  window->Memo()->setFocus();
-  QTest::keyClick(window->Memo(), Qt::Key_P, Qt::ControlModifier);
+  window->DescriptionEditor()->setEnabled(true);
+  window->DescriptionEditor()->setFocus();
+  QTest::keyClick(window->DescriptionEditor(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(printer.asked, 1);
 }
 

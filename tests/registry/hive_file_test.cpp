@@ -44,7 +44,7 @@ class HiveFileTest : public ::testing::Test {
 };
 
 TEST_F(HiveFileTest, FirstWriteCreatesTheFoldersAndTheFile) {
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   ASSERT_TRUE(reg.OpenKey("Software\\Orvandel\\Lexarion", true));
   reg.WriteInteger("Splitter", 150);
   reg.WriteString("OpenDialogFile", "/home/u/\xE8" "esky.dic");
@@ -70,7 +70,7 @@ TEST_F(HiveFileTest, ChangesKeepEverythingElseInPlace) {
       "\"Unknown\"=hex(0):01\n"
       "\n";
   WriteFile(UserPath(), before);
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   ASSERT_TRUE(reg.OpenKey("Software\\Orvandel\\Lexarion", false));
   reg.WriteInteger("Splitter", 150);  // unchanged: the file is not rewritten
   EXPECT_EQ(ReadFile(UserPath()), before);
@@ -117,7 +117,7 @@ TEST_F(HiveFileTest, CharactersOutsideTheCodePageReadAsQuestionMarksAndStayInThe
 TEST_F(HiveFileTest, ACorruptHiveReadsAsAbsentAndIsKeptAsideBeforeReplacement) {
   const std::string garbage = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\nbroken\n";
   WriteFile(UserPath(), garbage);
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   EXPECT_FALSE(reg.KeyExists("K"));
   EXPECT_FALSE(reg.OpenKey("K", false));
   EXPECT_EQ(ReadFile(UserPath()), garbage);  // reading never touches it
@@ -140,7 +140,7 @@ TEST_F(HiveFileTest, AnOversizedHiveIsNotReadIntoMemory) {
   std::string big = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n";
   big.resize(HiveFileRegistry::kMaxHiveBytes + 1, ';');
   WriteFile(UserPath(), big);
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   EXPECT_FALSE(reg.KeyExists("K"));
   ASSERT_TRUE(reg.OpenKey("K", true));
   EXPECT_LT(fs::file_size(UserPath()), 100u);
@@ -163,7 +163,7 @@ TEST_F(HiveFileTest, KeysAreBoundedInDepthAndNumber) {
   // 512 levels, as Windows allows, are read and kept; a change may not go deeper.
   WriteFile(UserPath(), header + "[HKEY_CURRENT_USER\\" + deep(512) + "]\n\"s\"=\"deep\"\n");
   {
-    TRegistry reg(hives_);
+    Registry reg(hives_);
     ASSERT_TRUE(reg.OpenKey(deep(512), false));
     EXPECT_EQ(reg.ReadString("s"), "deep");
     reg.WriteString("t", "x");
@@ -180,7 +180,7 @@ TEST_F(HiveFileTest, KeysAreBoundedInDepthAndNumber) {
   for (const std::string* text : {&deepest, &many}) {
     WriteFile(UserPath(), *text);
     const long before = PeakKiB();
-    TRegistry reg(hives_);
+    Registry reg(hives_);
     EXPECT_FALSE(reg.KeyExists("k0"));
     EXPECT_FALSE(reg.KeyExists("a"));
     // The file's text, and what its first 262,144 keys take.
@@ -207,7 +207,7 @@ TEST_F(HiveFileTest, NoChangeWritesAHiveLargerThanTheCap) {
   const std::string near = KeysOfSize(HiveFileRegistry::kMaxHiveBytes - 100);
   ASSERT_EQ(near.size(), HiveFileRegistry::kMaxHiveBytes - 100);
   WriteFile(UserPath(), near);
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   ASSERT_TRUE(reg.OpenKey("K", true));
   reg.WriteString("s", "x");
   ASSERT_LE(fs::file_size(UserPath()), HiveFileRegistry::kMaxHiveBytes);
@@ -230,7 +230,7 @@ TEST_F(HiveFileTest, NoChangeWritesAHiveLargerThanTheCap) {
 TEST_F(HiveFileTest, AFileOfAnotherRootCountsAsCorrupt) {
   WriteFile(MachinePath(),
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Orvandel]\n");
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   reg.SetRootKey(RegRoot::LocalMachine);
   EXPECT_FALSE(reg.KeyExists("\\Software\\Orvandel"));
 }
@@ -238,14 +238,14 @@ TEST_F(HiveFileTest, AFileOfAnotherRootCountsAsCorrupt) {
 TEST_F(HiveFileTest, AHiveInAFolderThatCannotBeMadeRefusesChanges) {
   WriteFile(dir_.Path("blocker"), "a file where a folder should be");
   HiveFileRegistry hives(dir_.Path("blocker/Orvandel/user.reg"), MachinePath());
-  TRegistry reg(hives);
+  Registry reg(hives);
   EXPECT_FALSE(reg.OpenKey("K", true));
   EXPECT_FALSE(hives.Set(RegRoot::CurrentUser, "K", "v", {RegType::Sz, "x"}));
 }
 
 TEST_F(HiveFileTest, AHiveTheUserMayOnlyReadIsNotOpenedForWriting) {
   {
-    TRegistry reg(hives_);
+    Registry reg(hives_);
     ASSERT_TRUE(reg.OpenKey("K", true));
     reg.WriteString("s", "x");
   }
@@ -254,7 +254,7 @@ TEST_F(HiveFileTest, AHiveTheUserMayOnlyReadIsNotOpenedForWriting) {
   auto probe = [this] {
     return Unprivileged([this] {
       HiveFileRegistry hives(UserPath(), MachinePath());
-      TRegistry reg(hives);
+      Registry reg(hives);
       std::string out = reg.KeyExists("K") ? "exists" : "absent";
       out += reg.OpenKey("K", false) ? " opens" : " closed";
       out += reg.OpenKey("K", true) ? " creates" : " refused";
@@ -274,7 +274,7 @@ TEST_F(HiveFileTest, AHiveTheUserMayOnlyReadIsNotOpenedForWriting) {
 }
 
 TEST_F(HiveFileTest, NamesThatCannotStandInALineAreRefused) {
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   EXPECT_FALSE(reg.OpenKey("a\nb", true));
   ASSERT_TRUE(reg.OpenKey("K", true));
   EXPECT_THROW(reg.WriteString("a\rb", "x"), ERegistryException);
@@ -282,7 +282,7 @@ TEST_F(HiveFileTest, NamesThatCannotStandInALineAreRefused) {
 
 // Writes three values in one update; the error it ends with, or "".
 std::string StoreThree(RegistryBackend& hives) {
-  TRegistry reg(hives);
+  Registry reg(hives);
   try {
     RegistryUpdate update(reg);
     if (!reg.OpenKey("Software\\Orvandel\\Lexarion", true)) return "not opened";
@@ -334,7 +334,7 @@ TEST_F(HiveFileTest, AFullFileSystemLeavesTheFileAsItWas) {
   const std::string before = ReadFile(user);
   WriteFile(mount + "/filler", std::string(64 << 10, 'x'));  // fills what is left
   HiveFileRegistry hives(user, MachinePath());
-  TRegistry reg(hives);
+  Registry reg(hives);
   std::string error;
   try {
     RegistryUpdate update(reg);
@@ -352,7 +352,7 @@ TEST_F(HiveFileTest, AFullFileSystemLeavesTheFileAsItWas) {
 }
 
 TEST_F(HiveFileTest, ReadsFollowChangesMadeByOthers) {
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   ASSERT_TRUE(reg.OpenKey("K", true));
   reg.WriteString("s", "mine");
   EXPECT_EQ(reg.ReadString("s"), "mine");
@@ -373,7 +373,7 @@ TEST_F(HiveFileTest, ReadsFollowChangesMadeByOthers) {
 TEST_F(HiveFileTest, TwoProcessesWritingOneHiveLoseNothing) {
   constexpr int kValuesEach = 30;
   {
-    TRegistry reg(hives_);
+    Registry reg(hives_);
     ASSERT_TRUE(reg.OpenKey("Software\\Orvandel", true));
   }
   pid_t children[2];
@@ -384,7 +384,7 @@ TEST_F(HiveFileTest, TwoProcessesWritingOneHiveLoseNothing) {
       int status = 0;
       try {
         HiveFileRegistry hives(UserPath(), MachinePath());
-        TRegistry reg(hives);
+        Registry reg(hives);
         if (!reg.OpenKey("Software\\Orvandel", false)) status = 2;
         for (int i = 0; i < kValuesEach && status == 0; ++i) {
           reg.WriteInteger("p" + std::to_string(child) + "-" + std::to_string(i), i);
@@ -400,7 +400,7 @@ TEST_F(HiveFileTest, TwoProcessesWritingOneHiveLoseNothing) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  TRegistry reg(hives_);
+  Registry reg(hives_);
   ASSERT_TRUE(reg.OpenKey("Software\\Orvandel", false));
   for (int child = 0; child < 2; ++child) {
     for (int i = 0; i < kValuesEach; ++i) {

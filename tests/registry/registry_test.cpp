@@ -50,7 +50,7 @@ class AccessorTest : public ::testing::TestWithParam<BackendKind> {
 
   TempFolder dir_;
   std::unique_ptr<RegistryBackend> backend_;
-  TRegistry reg_;
+  Registry reg_;
 };
 
 const std::string kGetFailed = "Failed to get data for 'v'";
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, AccessorTest, ::testing::ValuesIn(kBackends),
 
 TEST(MemoryRegistryTest, RefusedWritesAndReadOnlyRoots) {
   MemoryRegistry memory;
-  TRegistry reg(memory);
+  Registry reg(memory);
   ASSERT_TRUE(reg.OpenKey("K", true));
   memory.RefuseWritesOf("bad");
   EXPECT_THROW(reg.WriteString("bad", "x"), ERegistryException);

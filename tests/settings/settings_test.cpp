@@ -32,8 +32,8 @@ struct FakeTarget final : SettingsTarget {
   bool IsChecked(CheckItem item) const override { return checks.at(item); }
   void SetChecked(CheckItem item, bool checked) override { checks[item] = checked; }
   void ApplyViewOptions() override {
-    applied = {checks.at(CheckItem::MOnTop), checks.at(CheckItem::MStatusBar),
-               checks.at(CheckItem::MWordWrap)};
+    applied = {checks.at(CheckItem::OnTop), checks.at(CheckItem::StatusBar),
+               checks.at(CheckItem::WordWrap)};
   }
   int RefreshItemCount() const override { return static_cast<int>(delays.size()); }
   std::int32_t RefreshItemDelay(int i) const override { return delays.at(static_cast<std::size_t>(i)); }
@@ -53,11 +53,11 @@ struct FakeTarget final : SettingsTarget {
   void SetExportFormat(const std::string& suffix) override { exportFormat = suffix; }
 
   std::map<CheckItem, bool> checks = {
-      {CheckItem::MAutosave, true},     {CheckItem::MOnTop, false},
-      {CheckItem::MStatusBar, true},    {CheckItem::MWordWrap, true},
-      {CheckItem::MExitPrompt, false},  {CheckItem::MSavePrompt, true},
-      {CheckItem::MAddPrompt, false},   {CheckItem::MModifyPrompt, true},
-      {CheckItem::MDeletePrompt, true}};
+      {CheckItem::Autosave, true},     {CheckItem::OnTop, false},
+      {CheckItem::StatusBar, true},    {CheckItem::WordWrap, true},
+      {CheckItem::ExitPrompt, false},  {CheckItem::SavePrompt, true},
+      {CheckItem::AddPrompt, false},   {CheckItem::ModifyPrompt, true},
+      {CheckItem::DeletePrompt, true}};
   std::vector<bool> applied;  // view marks as last applied to the window
   std::vector<std::int32_t> delays = {0, 100, 200, 500, 1000};
   int checkedRefresh = 1;
@@ -123,7 +123,7 @@ TEST_F(SettingsTest, FirstRunLoadsNothingAndStoresTheNineValues) {
 }
 
 TEST_F(SettingsTest, FirstRunWithoutAutosaveCreatesNoKey) {
-  target.checks[CheckItem::MAutosave] = false;
+  target.checks[CheckItem::Autosave] = false;
   StoreSettings(target, registry);
   EXPECT_FALSE(registry.HasKey(RegRoot::CurrentUser, kKey));
   EXPECT_TRUE(registry.WriteLog().empty());
@@ -132,9 +132,9 @@ TEST_F(SettingsTest, FirstRunWithoutAutosaveCreatesNoKey) {
 TEST_F(SettingsTest, AutosaveOffFreezesTheKeyButForSaveSettings) {
   StoreDesigned();
   const std::size_t writes = registry.WriteLog().size();
-  target.checks[CheckItem::MAutosave] = false;
+  target.checks[CheckItem::Autosave] = false;
   target.splitter = 300;
-  target.checks[CheckItem::MOnTop] = true;
+  target.checks[CheckItem::OnTop] = true;
   StoreSettings(target, registry);
   EXPECT_EQ(registry.WriteLog().size(), writes + 1);
   EXPECT_EQ(registry.WriteLog().back(), std::string(kKey) + "\\SaveSettings");
@@ -142,9 +142,9 @@ TEST_F(SettingsTest, AutosaveOffFreezesTheKeyButForSaveSettings) {
 
   FakeTarget next;
   LoadSettings(next, registry);
-  EXPECT_FALSE(next.checks[CheckItem::MAutosave]);
+  EXPECT_FALSE(next.checks[CheckItem::Autosave]);
   EXPECT_EQ(next.splitter, 150);
-  EXPECT_FALSE(next.checks[CheckItem::MOnTop]);
+  EXPECT_FALSE(next.checks[CheckItem::OnTop]);
 }
 
 TEST_F(SettingsTest, NewerVersionWarnsAndLoadsOn) {
@@ -218,15 +218,15 @@ TEST_F(SettingsTest, ViewAndConfirmationBits) {
   Put("Confirmations", DwordValue(0xFFFFFF8C | 1));  // bits 0, 2, 3 and 7 upwards
   FakeTarget t;
   LoadSettings(t, registry);
-  EXPECT_TRUE(t.checks[CheckItem::MExitPrompt]);
-  EXPECT_FALSE(t.checks[CheckItem::MSavePrompt]);
-  EXPECT_FALSE(t.checks[CheckItem::MAddPrompt]);
-  EXPECT_FALSE(t.checks[CheckItem::MModifyPrompt]);
-  EXPECT_FALSE(t.checks[CheckItem::MDeletePrompt]);
+  EXPECT_TRUE(t.checks[CheckItem::ExitPrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::SavePrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::AddPrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::ModifyPrompt]);
+  EXPECT_FALSE(t.checks[CheckItem::DeletePrompt]);
   StoreSettings(t, registry);
   EXPECT_EQ(Stored("Confirmations"), DwordValue(1));
-  t.checks[CheckItem::MAddPrompt] = t.checks[CheckItem::MModifyPrompt] = true;
-  t.checks[CheckItem::MDeletePrompt] = t.checks[CheckItem::MSavePrompt] = true;
+  t.checks[CheckItem::AddPrompt] = t.checks[CheckItem::ModifyPrompt] = true;
+  t.checks[CheckItem::DeletePrompt] = t.checks[CheckItem::SavePrompt] = true;
   StoreSettings(t, registry);
   EXPECT_EQ(Stored("Confirmations"), DwordValue(1 + 2 + 16 + 32 + 64));
 }
@@ -252,7 +252,7 @@ TEST_F(SettingsTest, PlacementFitsTheScreenItLandsOn) {
       {"wider than the window may be", {-1000, 10, 400, 300}, 1200, {0, 10, 1200, 300}},
       {"extremes", {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, INT32_MIN, {0, 0, INT32_MIN, INT32_MIN}},
   };
-  TRegistry reg(registry);
+  Registry reg(registry);
   ASSERT_TRUE(reg.OpenKey(kKey, true));
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -281,8 +281,8 @@ TEST_F(SettingsTest, ABadValueStopsTheLoadThere) {
     changed.openFile = "/d/x.dic";
     changed.splitter = 99;
     changed.checkedRefresh = 3;
-    changed.checks[CheckItem::MOnTop] = true;
-    changed.checks[CheckItem::MExitPrompt] = true;
+    changed.checks[CheckItem::OnTop] = true;
+    changed.checks[CheckItem::ExitPrompt] = true;
     StoreSettings(changed, registry);
   };
   struct Row {
@@ -315,16 +315,16 @@ TEST_F(SettingsTest, ABadValueStopsTheLoadThere) {
     FakeTarget t;
     LoadSettings(t, registry);
     const int n = row.appliedValues;
-    EXPECT_EQ(t.checks[CheckItem::MAutosave], row.autosave);
+    EXPECT_EQ(t.checks[CheckItem::Autosave], row.autosave);
     EXPECT_EQ(t.main.placement, n >= 3 ? storedMain : designed.main.placement);
     const Placement storedDelete{21, 22, 310, 320};
     EXPECT_EQ(t.del.placement, n >= 4 ? storedDelete : designed.del.placement);
     EXPECT_EQ(t.openFile, n >= 5 ? "/d/x.dic" : "");
     EXPECT_EQ(t.splitter, n >= 6 ? 99 : 150);
     EXPECT_EQ(t.checkedRefresh, n >= 7 ? 3 : 1);
-    EXPECT_EQ(t.checks[CheckItem::MOnTop], n >= 8);
+    EXPECT_EQ(t.checks[CheckItem::OnTop], n >= 8);
     EXPECT_EQ(t.applied.empty(), n < 8);
-    EXPECT_EQ(t.checks[CheckItem::MExitPrompt], n >= 9);
+    EXPECT_EQ(t.checks[CheckItem::ExitPrompt], n >= 9);
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(SettingsTest, AKeyThatOnlyReadsLoadsNothingAndFailsTheStore) {
   LoadSettings(target, registry);
   EXPECT_EQ(target.splitter, 150);
   EXPECT_EQ(StoreError(target, registry), "Failed to set data for 'SaveSettings'");
-  target.checks[CheckItem::MAutosave] = false;
+  target.checks[CheckItem::Autosave] = false;
   EXPECT_EQ(StoreError(target, registry), "Failed to set data for 'SaveSettings'");
   EXPECT_EQ(Stored("SaveSettings"), DwordValue(1));
   EXPECT_EQ(Stored("Splitter"), DwordValue(5));
@@ -375,7 +375,7 @@ TEST(SettingsOnHiveFilesTest, WhatIsStoredLoadsBack) {
   changed.recent = {"/home/u/b.dic", changed.openFile, "/a.dic"};
   changed.exportFormat = "ifo";
   for (auto& [item, checked] : changed.checks) checked = !checked;
-  changed.checks[CheckItem::MAutosave] = true;
+  changed.checks[CheckItem::Autosave] = true;
   StoreSettings(changed, hives);
 
   FakeTarget loaded;
@@ -465,7 +465,7 @@ TEST(SettingsOnHiveFilesTest, AFileNameStoredByAnEarlierVersionLoadsAsItWas) {
   HiveFileRegistry hives(user, dir.Path("x/Orvandel/machine.reg"));
   {
     // What the earlier version left: the name passed through Windows-1250.
-    TRegistry reg(hives);
+    Registry reg(hives);
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteBool("SaveSettings", true);
     reg.WriteInteger("Version", 0x01010000);

@@ -1,4 +1,4 @@
-#include "ui/about_window.h"
+#include "ui/dialogs/about_dialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,7 +19,7 @@
 
 #include "dark_palette.h"
 #include "secondary_fixtures.h"
-#include "ui/palette_colours.h"
+#include "ui/support/palette_colours.h"
 
 namespace lexarion {
 namespace {
@@ -39,7 +39,7 @@ class AboutWindowTest : public testing::Test {
   // The machine key as another program of the maker may have left it.
   void StoreMachineKey(double validation, const std::string& homepage, const std::string& validater) {
     auto backend = MakeDefaultRegistryBackend();
-    TRegistry registry(*backend);
+    Registry registry(*backend);
     registry.SetRootKey(RegRoot::LocalMachine);
     ASSERT_TRUE(registry.OpenKey(kMakerKey, true));
     registry.WriteString("homepage", homepage);
@@ -49,12 +49,12 @@ class AboutWindowTest : public testing::Test {
     registry.WriteString("validater", validater);
   }
 
-  std::unique_ptr<TFAbout> Create() {
+  std::unique_ptr<AboutDialog> Create() {
     backend_ = MakeDefaultRegistryBackend();
-    return std::make_unique<TFAbout>(*backend_, kToday, FakeShortDate);
+    return std::make_unique<AboutDialog>(*backend_, kToday, FakeShortDate);
   }
 
-  static QString ValueText(const TFAbout& about, int label) { return about.InfoLabels.at(label)->text(); }
+  static QString ValueText(const AboutDialog& about, int label) { return about.InfoLabels.at(label)->text(); }
 
   static QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -101,7 +101,7 @@ TEST_F(AboutWindowTest, FirstStartWithoutKeyShowsBuiltInTextsAndWritesThem) {
   EXPECT_EQ(ValueText(*about, 3), "e-mail (personal):");
 
   auto backend = MakeDefaultRegistryBackend();
-  TRegistry registry(*backend);
+  Registry registry(*backend);
   registry.SetRootKey(RegRoot::LocalMachine);
   ASSERT_TRUE(registry.OpenKey(kMakerKey, false));
   EXPECT_EQ(registry.ReadFloat("validation"), 37926.0);
@@ -190,7 +190,7 @@ TEST_F(AboutWindowTest, BoxGrowsTheWindowAndKeepsItsMargins) {
   EXPECT_EQ(about->width(), 24 + box.width() + 24);
   EXPECT_GE(about->width(), 304);
   EXPECT_EQ(about->height(), 128 + 172);
-  EXPECT_EQ(about->BOk->y(), box.bottom() + 1 + 16);
+  EXPECT_EQ(about->OkButton->y(), box.bottom() + 1 + 16);
   for (QLabel* label : about->InfoLabels) {
     EXPECT_LE(label->geometry().right() + 1, box.width()) << label->text().toStdString();
     EXPECT_GE(label->x(), 0);
@@ -218,7 +218,7 @@ TEST_F(AboutWindowTest, AHugeStoredTextIsCutShort) {
 TEST_F(AboutWindowTest, AKeyWithoutValidationShowsTheBuiltInBoxAndIsCompleted) {
   {
     auto backend = MakeDefaultRegistryBackend();
-    TRegistry registry(*backend);
+    Registry registry(*backend);
     registry.SetRootKey(RegRoot::LocalMachine);
     ASSERT_TRUE(registry.OpenKey(kMakerKey, true));
     registry.WriteString("homepage", "www.other.example");
@@ -229,7 +229,7 @@ TEST_F(AboutWindowTest, AKeyWithoutValidationShowsTheBuiltInBoxAndIsCompleted) {
   EXPECT_EQ(ValueText(*about, kHomepageLabel), kBuiltInHomepage);
   EXPECT_EQ(ValueText(*about, kValidaterLabel), "Lexarion 1.2");
   auto backend = MakeDefaultRegistryBackend();
-  TRegistry registry(*backend);
+  Registry registry(*backend);
   registry.SetRootKey(RegRoot::LocalMachine);
   ASSERT_TRUE(registry.OpenKey(kMakerKey, false));
   EXPECT_EQ(registry.ReadString("homepage"), "www.other.example");

@@ -19,13 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "dark_palette.h"
-#include "ui/accessible_status.h"
-#include "ui/delete_window.h"
-#include "ui/main_window.h"
-#include "ui/palette_colours.h"
-#include "ui/search_panel.h"
-#include "ui/status_panels.h"
-#include "ui/word_combo_box.h"
+#include "ui/support/accessible_status.h"
+#include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/support/palette_colours.h"
+#include "ui/main/search_panel.h"
+#include "ui/main/status_panels.h"
+#include "ui/models/word_combo_box.h"
 #include "ui_fakes.h"
 #include "window_state.h"
 
@@ -130,7 +130,7 @@ TEST(SearchPaintingTest, TheMarkedMatchTakesThePalettesColours) {
 // field above the list, stand out from it in every theme.
 TEST(WordListPaintingTest, TheSelectedAndTheShownRowStandOut) {
   for (const PaletteRow& row : Palettes()) {
-    TFMain window;
+    MainWindow window;
     window.setPalette(row.palette);
     window.show();
     QApplication::processEvents();
@@ -157,7 +157,7 @@ TEST(WordListPaintingTest, TheSelectedAndTheShownRowStandOut) {
 class AccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TFMain>();
+    window = std::make_unique<MainWindow>();
     window->SetPrompts(&prompts);
     // Shown first: the first show starts with a new dictionary.
     window->show();
@@ -174,13 +174,13 @@ class AccessibilityTest : public ::testing::Test {
   }
 
   testing::ScriptedPrompts prompts;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
   window->ShowWord(0);
-  window->MFind->trigger();
-  TFDelete deleteWindow(window->Dic(), {}, window.get());
+  window->findAction->trigger();
+  DeleteWordsDialog deleteWindow(window->Dic(), {}, window.get());
   struct Control {
     const char* what;
     QWidget* widget;
@@ -190,14 +190,14 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
   const std::vector<Control> controls = {
       {"edit field", window->ComboBox()->Edit(), QStringLiteral("Word"), QAccessible::EditableText},
       {"word list", window->ComboBox()->List(), QStringLiteral("Words"), QAccessible::Table},
-      {"shown word", window->LWord(), QStringLiteral("cat"), QAccessible::StaticText},
-      {"editor", window->Memo(), QStringLiteral("Description"), QAccessible::EditableText},
+      {"shown word", window->HeadwordLabel(), QStringLiteral("cat"), QAccessible::StaticText},
+      {"editor", window->DescriptionEditor(), QStringLiteral("Description"), QAccessible::EditableText},
       {"status bar", window->StatusBar(), QString(), QAccessible::StatusBar},
       {"find field", window->Search()->Edit(), QStringLiteral("Find"), QAccessible::EditableText},
       {"found entries", window->Search()->Results(), QStringLiteral("Found entries"), QAccessible::Table},
       {"delete filter", deleteWindow.Filter, QStringLiteral("Filter"), QAccessible::EditableText},
-      {"delete list", deleteWindow.ListBox, QStringLiteral("Words to delete"), QAccessible::List},
-      {"delete button", deleteWindow.BDelete, QStringLiteral("Delete"), QAccessible::Button},
+      {"delete list", deleteWindow.ListView, QStringLiteral("Words to delete"), QAccessible::List},
+      {"delete button", deleteWindow.DeleteButton, QStringLiteral("Delete"), QAccessible::Button},
   };
   for (const Control& control : controls) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.widget);
@@ -222,10 +222,10 @@ TEST_F(AccessibilityTest, TheNotFoundNoteIsAnnouncedAsTheStatusBarsName) {
   SetStatusListener([&announced](const QAccessibleEvent& event) {
     announced.push_back({event.type(), event.object(), Text(static_cast<QWidget*>(event.object()), QAccessible::Name)});
   });
-  window->SetRefresh(window->M00);
+  window->SetRefresh(window->refreshNowAction);
   window->ComboBox()->SetText(QStringLiteral("cow"));
-  window->ComboBoxChange();
-  window->TimerTimer();
+  window->TypedTextChanged();
+  window->ShowPendingWord();
   // A hint is shown, not announced.
   window->SetStatusText(0, QStringLiteral("a hint"));
   SetStatusListener({});

@@ -1,5 +1,5 @@
 #include "document/document.h"
-#include "ui/delete_window.h"
+#include "ui/dialogs/delete_words_dialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
@@ -57,7 +57,7 @@ class DeleteWindowTest : public testing::Test {
       for (const EntryRange& r : ranges) count += r.Count;
       doc_.Apply({RemoveEntries{std::move(ranges)}}, {StepName::Kind::Delete, {}, count});
     };
-    window_ = new TFDelete(doc_.Dic(), std::move(hooks), owner_.get());
+    window_ = new DeleteWordsDialog(doc_.Dic(), std::move(hooks), owner_.get());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         window_->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
   }
@@ -70,7 +70,7 @@ class DeleteWindowTest : public testing::Test {
   }
 
   void Select(const std::vector<int>& rows) {
-    auto* sel = window_->ListBox->selectionModel();
+    auto* sel = window_->ListView->selectionModel();
     sel->clearSelection();
     for (int r : rows) sel->select(window_->Model()->index(r, 0), QItemSelectionModel::Select);
   }
@@ -86,7 +86,7 @@ class DeleteWindowTest : public testing::Test {
   Document doc_;
   const Dictionary& dic_ = doc_.Dic();
   std::unique_ptr<QWidget> owner_;
-  TFDelete* window_ = nullptr;  // owned by owner_
+  DeleteWordsDialog* window_ = nullptr;  // owned by owner_
   std::unique_ptr<QAbstractItemModelTester> tester_;
   bool promptOn_ = true;
   bool answerOk_ = true;
@@ -96,9 +96,9 @@ class DeleteWindowTest : public testing::Test {
 TEST_F(DeleteWindowTest, DesignedWindow) {
   EXPECT_EQ(window_->windowTitle(), "Delete words");
   EXPECT_TRUE(window_->windowFlags() & Qt::Tool);
-  EXPECT_EQ(window_->ListBox->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(window_->ListView->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(window_->findChild<QPushButton*>("BDelete")->text(), "Delete");
-  EXPECT_EQ(window_->findChild<QListView*>("ListBox"), window_->ListBox);
+  EXPECT_EQ(window_->findChild<QListView*>("ListBox"), window_->ListView);
   EXPECT_EQ(window_->size(), QSize(170, 391));
 }
 
@@ -106,7 +106,7 @@ TEST_F(DeleteWindowTest, OpenListsEveryEntryAndClearsTheSelection) {
   Load({"apple", "kiwi", "zebra"});
   window_->Open(false);
   EXPECT_EQ(ListItems(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
-  EXPECT_FALSE(window_->ListBox->selectionModel()->hasSelection());
+  EXPECT_FALSE(window_->ListView->selectionModel()->hasSelection());
   EXPECT_EQ(window_->WordsDeleted(), 0);
 }
 
@@ -126,7 +126,7 @@ TEST_F(DeleteWindowTest, DeletesTheSelectionFromEntriesAndList) {
     Load({"a", "b", "c", "d", "e"});
     window_->Open(false);
     Select(row.selected);
-    window_->BDeleteClick();
+    window_->DeleteSelected();
     EXPECT_EQ(Heads(dic_.Words), row.left) << row.name;
     EXPECT_EQ(ListItems(), row.left) << row.name;
     EXPECT_EQ(window_->WordsDeleted(), 1) << row.name;
@@ -137,8 +137,8 @@ TEST_F(DeleteWindowTest, DeletesTheSelectionFromEntriesAndList) {
 TEST_F(DeleteWindowTest, DeletingEverythingIsOneStepDoneAtOnce) {
   Load({"a", "b", "c", "d", "e"});
   window_->Open(false);
-  window_->ListBox->selectAll();
-  window_->BDeleteClick();
+  window_->ListView->selectAll();
+  window_->DeleteSelected();
   EXPECT_TRUE(dic_.Words.empty());
   EXPECT_TRUE(dic_.Modified);
   EXPECT_EQ(dic_.FirstIndex, Dictionary::EmptyFirstIndex());
@@ -154,11 +154,11 @@ TEST_F(DeleteWindowTest, TwoDeletionsInOneOpeningAreTwoStepsInStep) {
   Load({"apple", "banana", "cherry", "kiwi", "zebra"});
   window_->Open(false);
   Select({1});
-  window_->BDeleteClick();
+  window_->DeleteSelected();
   EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
   EXPECT_EQ(FindWord(dic_, "cherry"), 1);
   Select({2});  // "kiwi" now
-  window_->BDeleteClick();
+  window_->DeleteSelected();
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "cherry", "zebra"}));
   EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
   EXPECT_EQ(doc_.DoneSteps(), 2u);
@@ -189,7 +189,7 @@ TEST_F(DeleteWindowTest, PromptAnswersAndNothingSelected) {
     answerOk_ = row.answerOk;
     window_->Open(false);
     Select(row.selected);
-    window_->BDeleteClick();
+    window_->DeleteSelected();
     EXPECT_EQ(questions_.size(), row.questions) << row.name;
     if (!questions_.empty()) {
       EXPECT_EQ(questions_.front(), "Delete selected words?") << row.name;
@@ -205,7 +205,7 @@ TEST_F(DeleteWindowTest, ReopeningWithoutDeletingLeavesModifiedAlone) {
   Load({"apple", "kiwi", "zebra"});
   window_->Open(false);
   Select({0});
-  window_->BDeleteClick();
+  window_->DeleteSelected();
   window_->close();
   doc_.MarkSaved();
   window_->Open(false);
@@ -219,7 +219,7 @@ TEST_F(DeleteWindowTest, EqualHeadwordsHaveOneItemEach) {
   Load({"kiwi", "kiwi", "kiwi"});
   window_->Open(false);
   Select({1});
-  window_->BDeleteClick();
+  window_->DeleteSelected();
   EXPECT_EQ(dic_.Words.size(), 2u);
   EXPECT_EQ(window_->Model()->rowCount(), 2);
   window_->close();
@@ -234,7 +234,7 @@ TEST_F(DeleteWindowTest, ScatteredSelectionTakesTheOnePassPath) {
   for (int i = 1; i < 80; i += 2) odd.push_back(i);
   ASSERT_GT(odd.size(), EntryListModel::kMaxSignalledRanges);
   Select(odd);
-  window_->BDeleteClick();
+  window_->DeleteSelected();
   ASSERT_EQ(dic_.Words.size(), 40u);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(dic_.Words[i].Word, "w" + std::to_string(100 + 2 * i));
   EXPECT_EQ(ListItems(), Heads(dic_.Words));
@@ -246,13 +246,13 @@ TEST_F(DeleteWindowTest, DeleteAndEscapeKeys) {
   promptOn_ = false;
   window_->Open(false);
   Select({0});
-  QTest::keyClick(window_->ListBox, Qt::Key_Delete, Qt::ShiftModifier);
+  QTest::keyClick(window_->ListView, Qt::Key_Delete, Qt::ShiftModifier);
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"kiwi", "zebra"}));
   Select({0});
-  QTest::keyClick(window_->ListBox, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(window_->ListView, Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"zebra"}));
   EXPECT_TRUE(window_->isVisible());
-  QTest::keyClick(window_->ListBox, Qt::Key_Escape);
+  QTest::keyClick(window_->ListView, Qt::Key_Escape);
   EXPECT_FALSE(window_->isVisible());
 }
 
@@ -260,14 +260,14 @@ TEST_F(DeleteWindowTest, TypedLettersSelectByPrefix) {
   Load({"apple", "kiwi", "kiwifruit", "Kumquat", "zebra"});
   window_->Open(false);
   Select({0, 4});
-  QTest::keyClicks(window_->ListBox, "kiwif");
-  auto selected = window_->ListBox->selectionModel()->selectedRows();
+  QTest::keyClicks(window_->ListView, "kiwif");
+  auto selected = window_->ListView->selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front().row(), 2);
 
   QTest::qWait(DeleteListView::kPrefixIntervalMs + 150);
-  QTest::keyClicks(window_->ListBox, "KU");
-  selected = window_->ListBox->selectionModel()->selectedRows();
+  QTest::keyClicks(window_->ListView, "KU");
+  selected = window_->ListView->selectionModel()->selectedRows();
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front().row(), 3);
   window_->close();
@@ -276,13 +276,13 @@ TEST_F(DeleteWindowTest, TypedLettersSelectByPrefix) {
 TEST_F(DeleteWindowTest, ShiftExtendsFromTheItemFoundByTyping) {
   Load({"apple", "banana", "cherry", "kiwi", "kiwifruit", "zebra"});
   window_->Open(false);
-  QTest::keyClick(window_->ListBox, Qt::Key_Down);
-  QTest::keyClick(window_->ListBox, Qt::Key_Down);  // "cherry"
-  QTest::keyClicks(window_->ListBox, "kiwi");
-  QTest::keyClick(window_->ListBox, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(window_->ListView, Qt::Key_Down);
+  QTest::keyClick(window_->ListView, Qt::Key_Down);  // "cherry"
+  QTest::keyClicks(window_->ListView, "kiwi");
+  QTest::keyClick(window_->ListView, Qt::Key_Down, Qt::ShiftModifier);
   auto selectedRows = [this] {
     std::vector<int> rows;
-    for (const QModelIndex& index : window_->ListBox->selectionModel()->selectedRows()) rows.push_back(index.row());
+    for (const QModelIndex& index : window_->ListView->selectionModel()->selectedRows()) rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
   };
@@ -290,7 +290,7 @@ TEST_F(DeleteWindowTest, ShiftExtendsFromTheItemFoundByTyping) {
 
   // A capital typed with Shift held selects the item found and nothing else.
   QTest::qWait(DeleteListView::kPrefixIntervalMs + 150);
-  QTest::keyClick(window_->ListBox, 'Z', Qt::ShiftModifier);
+  QTest::keyClick(window_->ListView, 'Z', Qt::ShiftModifier);
   EXPECT_EQ(selectedRows(), (std::vector<int>{5}));
   window_->close();
 }
@@ -312,7 +312,7 @@ TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
   // A fresh window over an owner at the top-left corner lands at 0, not above it.
   owner_->setGeometry(0, 0, 100, 100);
   DeleteWindowHooks hooks;
-  auto* fresh = new TFDelete(dic_, std::move(hooks), owner_.get());
+  auto* fresh = new DeleteWordsDialog(dic_, std::move(hooks), owner_.get());
   fresh->Open(false);
   EXPECT_EQ(fresh->pos(), QPoint(0, 0));
   fresh->close();
@@ -321,10 +321,10 @@ TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
 TEST_F(DeleteWindowTest, OpensOnTheShownEntry) {
   Load({"apple", "kiwi", "zebra"});
   window_->Open(false, 1);
-  EXPECT_EQ(window_->ListBox->currentIndex().row(), 1);
-  EXPECT_EQ(window_->ListBox->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(window_->ListView->currentIndex().row(), 1);
+  EXPECT_EQ(window_->ListView->selectionModel()->selectedRows().size(), 1);
   promptOn_ = false;
-  QTest::keyClick(window_->ListBox, Qt::Key_Delete);
+  QTest::keyClick(window_->ListView, Qt::Key_Delete);
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "zebra"}));
   window_->close();
 }
@@ -338,15 +338,15 @@ TEST_F(DeleteWindowTest, FilterNarrowsTheListAndEscapeCloses) {
   // Rows of a narrowed list delete the entries they show.
   promptOn_ = false;
   Select({1});
-  window_->BDeleteClick();
+  window_->DeleteSelected();
   EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "kiwi", "Kumquat", "zebra"}));
   EXPECT_EQ(ListItems(), std::vector<std::string>{"kiwi"});
   EXPECT_EQ(doc_.DoneSteps(), 1u);
   // Typing into the list finds only what the filter shows.
   QTest::keyClick(window_->Filter, Qt::Key_Down);
-  EXPECT_EQ(window_->focusWidget(), window_->ListBox);
-  QTest::keyClicks(window_->ListBox, "z");
-  EXPECT_EQ(window_->ListBox->currentIndex().row(), 0);
+  EXPECT_EQ(window_->focusWidget(), window_->ListView);
+  QTest::keyClicks(window_->ListView, "z");
+  EXPECT_EQ(window_->ListView->currentIndex().row(), 0);
   window_->Filter->clear();
   QTest::keyClicks(window_->Filter, "q");
   EXPECT_TRUE(ListItems().empty());

@@ -25,10 +25,10 @@
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
-#include "ui/exchange_dialogs.h"
-#include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/word_list_model.h"
+#include "ui/dialogs/exchange_dialogs.h"
+#include "ui/main/main_window.h"
+#include "ui/support/qt_text.h"
+#include "ui/models/word_list_model.h"
 #include "ui_fakes.h"
 #include "window_state.h"
 
@@ -48,7 +48,7 @@ class ExchangeWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     tester.reset();
-    window = std::make_unique<TFMain>();
+    window = std::make_unique<MainWindow>();
     window->SetPrompts(&prompts);
     window->SetFileDialogs(&files);
     window->SetExchangeDialogs(&dialogs);
@@ -80,14 +80,14 @@ class ExchangeWindowTest : public ::testing::Test {
   void Import(const std::string& bytes, DuplicatePolicy policy) {
     files.imports.push_back(SaveChoice{Put("in.tsv", bytes), kTsvFilter});
     dialogs.policies.push_back(policy);
-    window->MImport->trigger();
+    window->importAction->trigger();
   }
 
   QTemporaryDir dir;
   ScriptedPrompts prompts;
   ScriptedFileDialogs files;
   ScriptedExchangeDialogs dialogs;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
@@ -116,13 +116,13 @@ TEST_F(ExchangeWindowTest, ImportMergesByTheChosenPolicyAndRefreshesTheWindow) {
     // The list, the count and the shown entry follow.
     EXPECT_EQ(window->WordList()->rowCount(), 3) << c.name;
     EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
-    EXPECT_EQ(window->LWord()->text(), QStringLiteral("cat"));
-    EXPECT_EQ(window->Memo()->toPlainText(), QString::fromStdString(c.cat).replace('\r', '\n')) << c.name;
+    EXPECT_EQ(window->HeadwordLabel()->text(), QStringLiteral("cat"));
+    EXPECT_EQ(window->DescriptionEditor()->toPlainText(), QString::fromStdString(c.cat).replace('\r', '\n')) << c.name;
   }
   // The next import starts from the same file and policy.
   EXPECT_EQ(dialogs.initials.back(), DuplicatePolicy::Keep);
   files.imports.push_back(std::nullopt);
-  window->MImport->trigger();
+  window->importAction->trigger();
   EXPECT_EQ(files.importInitial.back(), dir.filePath(QStringLiteral("in.tsv")));
 }
 
@@ -181,7 +181,7 @@ TEST_F(ExchangeWindowTest, ACancelledImportLeavesTheDictionaryExactlyAsItWas) {
   // Cancelling the file or the policy changes nothing either.
   dialogs.cancelAt = 0;
   files.imports.push_back(SaveChoice{Put("in.tsv", "new\tx\n"), kTsvFilter});
-  window->MImport->trigger();  // no policy queued: the dialog is cancelled
+  window->importAction->trigger();  // no policy queued: the dialog is cancelled
   EXPECT_EQ(window->Dic().Words, before);
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -201,14 +201,14 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   for (const Case& c : cases) {
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     files.exports.push_back(SaveChoice{path, c.filter});
-    window->MExport->trigger();
+    window->exportAction->trigger();
     EXPECT_EQ(Get(path), c.content) << c.name;
   }
   EXPECT_TRUE(prompts.asked.empty());
   EXPECT_EQ(files.exportFilters, (std::vector<int>{kTsvFilter, kTsvFilter}));
 
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("animals.ifo")), kStarDictFilter});
-  window->MExport->trigger();
+  window->exportAction->trigger();
   const std::string ifo = Get(dir.filePath(QStringLiteral("animals.ifo")));
   EXPECT_NE(ifo.find("\nbookname=Animals\n"), std::string::npos) << ifo;
   EXPECT_NE(ifo.find("\nwordcount=2\n"), std::string::npos) << ifo;
@@ -222,7 +222,7 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   dialogs.cancelAt = dialogs.steps + 1;
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("out.tsv")), kTsvFilter});
   ChangeDictionary(*window, [&](Dictionary& d) { d.Words.push_back({"zzz", "new"}); });
-  window->MExport->trigger();
+  window->exportAction->trigger();
   EXPECT_EQ(Get(dir.filePath(QStringLiteral("out.tsv"))), cases[0].content);
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
 }
@@ -234,7 +234,7 @@ TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
   // dictd and StarDict both keep their texts in NAME.dict.dz: two names.
   for (const char* name : {"animals-dictd.index", "animals-stardict.ifo", "animals.txt"}) {
     files.exports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), kTsvFilter});
-    window->MExport->trigger();
+    window->exportAction->trigger();
   }
   EXPECT_TRUE(prompts.asked.empty()) << prompts.Texts().join(QLatin1Char('|')).toStdString();
   const std::string anki = Get(dir.filePath(QStringLiteral("animals.txt")));
@@ -245,17 +245,17 @@ TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
   for (const auto& [name, filter] :
        {std::pair{"animals-dictd.index", kDictdFilter}, std::pair{"animals-stardict.ifo", kStarDictFilter}}) {
     window->Doc().MarkSaved();
-    window->MNew->trigger();
+    window->newAction->trigger();
     files.imports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), filter});
     dialogs.policies.push_back(DuplicatePolicy::Keep);
     prompts.asked.clear();
     prompts.answers = {PromptAnswer::Ok};
-    window->MImport->trigger();
+    window->importAction->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u) << name;
     EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("Added: 2\n"))) << prompts.asked[0].text.toStdString();
     EXPECT_EQ(window->Dic().Words, (TWordList{{"cat", "a cat"}, {"dog", "a dog"}})) << name;
     EXPECT_EQ(window->Dic().DicTitle, "Animals") << name;
-    EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
+    EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(ExchangeWindowTest, AStarDictImportOffersItsSynonyms) {
     dialogs.policies.push_back(DuplicatePolicy::Keep);
     dialogs.synonymAnswer = keep;
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // Unicode for the arrow, then the summary
-    window->MImport->trigger();
+    window->importAction->trigger();
     EXPECT_TRUE(dialogs.offeredSynonyms.back());
     EXPECT_EQ(FindWord(window->Dic(), "color") >= 0, keep);
     EXPECT_GE(FindWord(window->Dic(), "colour"), 0);
@@ -283,14 +283,14 @@ TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffe
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString(); });
   // "x.ifo" typed while the dialog shows TSV.
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("x.ifo")), kTsvFilter});
-  window->MExport->trigger();
+  window->exportAction->trigger();
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.tsv")));
   EXPECT_TRUE(Get(dir.filePath(QStringLiteral("x.ifo"))).starts_with("StarDict's dict ifo file\n"));
   EXPECT_NE(Get(dir.filePath(QStringLiteral("x.dict.dz"))), "(missing)");
   EXPECT_NE(Get(dir.filePath(QStringLiteral("x.idx"))), "(missing)");
 
   files.exports.push_back(std::nullopt);
-  window->MExport->trigger();
+  window->exportAction->trigger();
   EXPECT_EQ(files.exportFilters.back(), kStarDictFilter);
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
   EXPECT_EQ(window->ExportFilter(), kStarDictFilter);
@@ -299,7 +299,7 @@ TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffe
 TEST_F(ExchangeWindowTest, AFileThatCannotBeReadIsAnErrorAndChangesNothing) {
   files.imports.push_back(SaveChoice{dir.filePath(QStringLiteral("missing.tsv")), kTsvFilter});
   dialogs.policies.push_back(DuplicatePolicy::Keep);
-  window->MImport->trigger();
+  window->importAction->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("missing.tsv"))) << prompts.asked[0].text.toStdString();
@@ -388,7 +388,7 @@ TEST(CommandLineFile, LoadsOnceTheWindowShows) {
   saved.Words = {{"river", "stream"}};
   ASSERT_TRUE(SaveDictionary(saved, QFile::encodeName(path).toStdString(), "Words", true).saved);
   ScriptedPrompts prompts;
-  TFMain window;
+  MainWindow window;
   window.SetPrompts(&prompts);
   window.SetCommandLineFile(path);
   window.show();
@@ -514,7 +514,7 @@ TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
   // Real windows but the file dialog: the import dialog, the question, the progress, the summary.
   ScriptedFileDialogs files;
   files.imports.push_back(SaveChoice{path, kTsvFilter});
-  TFMain window;
+  MainWindow window;
   window.SetFileDialogs(&files);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -546,7 +546,7 @@ TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
     QTest::keyClick(keys, Qt::Key_Return);
   });
   answer.start(20);
-  window.MImport->trigger();
+  window.importAction->trigger();
   answer.stop();
 
   EXPECT_TRUE(questionOpen.isValid()) << "the question was asked";

@@ -24,13 +24,13 @@
 #include "registry/hive_file.h"
 #include "secondary_fixtures.h"
 #include "settings/settings.h"
-#include "ui/about_window.h"
-#include "ui/delete_window.h"
-#include "ui/main_window.h"
-#include "ui/secondary_windows.h"
-#include "ui/status_panels.h"
-#include "ui/word_combo_box.h"
-#include "ui/word_list_model.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/main/secondary_windows.h"
+#include "ui/main/status_panels.h"
+#include "ui/models/word_combo_box.h"
+#include "ui/models/word_list_model.h"
 #include "window_state.h"
 
 namespace lexarion {
@@ -52,7 +52,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   void Create() {
-    main_ = std::make_unique<TFMain>();
+    main_ = std::make_unique<MainWindow>();
     main_->SetPrompts(&prompts_);
     windows_ = std::make_unique<SecondaryWindows>(*main_, registry_, 40000.0,
                                                   [](double) { return std::string("date"); });
@@ -84,7 +84,7 @@ class ProgramTest : public ::testing::Test {
   QTemporaryDir folder_;
   MemoryRegistry registry_;
   ScriptedPrompts prompts_;
-  std::unique_ptr<TFMain> main_;
+  std::unique_ptr<MainWindow> main_;
   std::unique_ptr<SecondaryWindows> windows_;
 };
 
@@ -93,21 +93,21 @@ TEST_F(ProgramTest, FirstStartWithoutStoredSettings) {
   EXPECT_EQ(main_->windowTitle(), "Lexarion");
   EXPECT_EQ(main_->WordList()->rowCount(), 0);
   EXPECT_EQ(main_->StatusText(1), "words: 0");
-  EXPECT_TRUE(main_->M01->isChecked());
-  EXPECT_EQ(main_->Timer()->interval(), 100);
+  EXPECT_TRUE(main_->refresh100msAction->isChecked());
+  EXPECT_EQ(main_->RefreshTimer()->interval(), 100);
   EXPECT_EQ(main_->StatusBar()->height(), StatusPanels::kHeight);
-  EXPECT_EQ(main_->Memo()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(main_->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   const std::vector<std::pair<QAction*, bool>> checks = {
-      {main_->MModifyPrompt, true}, {main_->MDeletePrompt, true}, {main_->MSavePrompt, true},
-      {main_->MAddPrompt, false},   {main_->MExitPrompt, false},  {main_->MAutosave, true},
-      {main_->MWordWrap, true},     {main_->MStatusBar, true},    {main_->MOnTop, false},
+      {main_->confirmModifyAction, true}, {main_->confirmDeleteAction, true}, {main_->confirmSaveAction, true},
+      {main_->confirmAddAction, false},   {main_->confirmExitAction, false},  {main_->autosaveAction, true},
+      {main_->wordWrapAction, true},     {main_->statusBarAction, true},    {main_->onTopAction, false},
   };
   for (const auto& [item, checked] : checks) {
     EXPECT_EQ(item->isChecked(), checked) << item->objectName().toStdString();
   }
-  EXPECT_TRUE(main_->Memo()->toPlainText().isEmpty());
-  EXPECT_FALSE(main_->Memo()->isEnabled());
-  EXPECT_TRUE(main_->LWord()->text().isEmpty());
+  EXPECT_TRUE(main_->DescriptionEditor()->toPlainText().isEmpty());
+  EXPECT_FALSE(main_->DescriptionEditor()->isEnabled());
+  EXPECT_TRUE(main_->HeadwordLabel()->text().isEmpty());
   EXPECT_FALSE(main_->Dic().Modified);
   EXPECT_TRUE(prompts_.asked.empty());
   EXPECT_FALSE(KeyExists()) << "loading never creates the key";
@@ -123,11 +123,11 @@ TEST_F(ProgramTest, StoredSettingsReplaceTheDefaults) {
   PutSetting("Splitter", DwordValue(220));
   PutSetting("RefreshingInterval", DwordValue(500));
   Start();
-  EXPECT_TRUE(main_->M05->isChecked());
-  EXPECT_FALSE(main_->M01->isChecked());
-  EXPECT_EQ(main_->Timer()->interval(), 500);
+  EXPECT_TRUE(main_->refresh500msAction->isChecked());
+  EXPECT_FALSE(main_->refresh100msAction->isChecked());
+  EXPECT_EQ(main_->RefreshTimer()->interval(), 500);
   EXPECT_EQ(main_->frameGeometry(), QRect(60, 50, 520, 430));
-  EXPECT_EQ(main_->Panel1()->width(), 220);
+  EXPECT_EQ(main_->ListPane()->width(), 220);
 }
 
 TEST_F(ProgramTest, CommandLineFileIsLoadedAfterTheSettings) {
@@ -176,7 +176,7 @@ TEST_F(ProgramTest, RefusedCloseStoresNothing) {
     TearDown();
     prompts_.asked.clear();
     Start();
-    main_->MExitPrompt->setChecked(row.exitPrompt);
+    main_->confirmExitAction->setChecked(row.exitPrompt);
     if (row.modified) {
       MarkModified(*main_);
     } else {
@@ -207,7 +207,7 @@ TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
     const std::string user = QFile::encodeName(folder.filePath("Orvandel/user.reg")).toStdString();
     HiveFileRegistry hives(user, QFile::encodeName(folder.filePath("machine.reg")).toStdString());
     {
-      TRegistry reg(hives);  // a key from an earlier run, so that autosave off writes too
+      Registry reg(hives);  // a key from an earlier run, so that autosave off writes too
       ASSERT_TRUE(reg.OpenKey(kKey, true));
     }
     // The lock file's place is taken by a folder.
@@ -215,16 +215,16 @@ TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
     QFile::remove(lock);
     ASSERT_TRUE(QDir().mkpath(lock));
     ScriptedPrompts prompts;
-    auto main = std::make_unique<TFMain>();
+    auto main = std::make_unique<MainWindow>();
     main->SetPrompts(&prompts);
     SecondaryWindows windows(*main, hives, 40000.0, [](double) { return std::string("date"); });
     main->SetSecondaryWindows(&windows);
     main->show();
     QApplication::processEvents();
-    main->MAutosave->setChecked(autosave);
+    main->autosaveAction->setChecked(autosave);
     MarkModified(*main);
     prompts.answers = {PromptAnswer::No};  // "Save changes?": the dictionary's own prompt first
-    main->MExit->trigger();
+    main->exitAction->trigger();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(prompts.Texts(), (std::vector<QString>{QStringLiteral("Save changes?"),
                                                      QStringLiteral("Failed to set data for 'SaveSettings'")}));
@@ -237,7 +237,7 @@ TEST_F(ProgramTest, AboutBuildErrorIsShownAtStartAndTheWindowHasNoBox) {
   ASSERT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(prompts_.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts_.asked[0].text, "Invalid data type for 'validation'");
-  EXPECT_EQ(windows_->FAbout().MakerBox, nullptr);
+  EXPECT_EQ(windows_->AboutWindow().MakerBox, nullptr);
 }
 
 // Runs `check` on the modal window that opens next, then closes it.
@@ -254,14 +254,14 @@ TEST_F(ProgramTest, KeysOpenTheAboutAndDeleteWindows) {
   QWidget* seen = nullptr;
   OnNextModal([&](QWidget* w) { seen = w; });
   QTest::keyClick(main_.get(), Qt::Key_F1);
-  EXPECT_EQ(seen, &windows_->FAbout());
+  EXPECT_EQ(seen, &windows_->AboutWindow());
 
   seen = nullptr;
   main_->activateWindow();
   QApplication::processEvents();
   OnNextModal([&](QWidget* w) { seen = w; });
   QTest::keyClick(main_.get(), Qt::Key_D, Qt::ControlModifier);
-  EXPECT_EQ(seen, &windows_->FDelete());
+  EXPECT_EQ(seen, &windows_->DeleteWordsWindow());
 }
 
 // The main window follows each deletion at once; a refresh pending when the window opened
@@ -269,17 +269,17 @@ TEST_F(ProgramTest, KeysOpenTheAboutAndDeleteWindows) {
 TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
   const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
   Start(file);
-  main_->SetRefresh(main_->M05);
+  main_->SetRefresh(main_->refresh500msAction);
   QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
-  ASSERT_TRUE(main_->Timer()->isActive());
+  ASSERT_TRUE(main_->RefreshTimer()->isActive());
 
-  main_->MDeletePrompt->setChecked(false);
-  windows_->MDeleteClick(false);
-  EXPECT_FALSE(main_->Timer()->isActive());
-  TFDelete& window = windows_->FDelete();
-  auto* selection = window.ListBox->selectionModel();
+  main_->confirmDeleteAction->setChecked(false);
+  windows_->OpenDeleteWindow(false);
+  EXPECT_FALSE(main_->RefreshTimer()->isActive());
+  DeleteWordsDialog& window = windows_->DeleteWordsWindow();
+  auto* selection = window.ListView->selectionModel();
   for (int row : {0, 2, 4}) selection->select(window.Model()->index(row, 0), QItemSelectionModel::Select);
-  window.BDeleteClick();
+  window.DeleteSelected();
   EXPECT_EQ(main_->WordList()->rowCount(), 2);
   EXPECT_EQ(main_->StatusText(1), "words: 2");
   EXPECT_TRUE(main_->Dic().Modified);
@@ -290,19 +290,19 @@ TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
 
   window.close();
   QTRY_COMPARE(main_->ShownIndex(), 1);
-  EXPECT_EQ(main_->LWord()->text(), "kiwi");
+  EXPECT_EQ(main_->HeadwordLabel()->text(), "kiwi");
 }
 
 TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {
   const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
   Start(file);
-  main_->SetRefresh(main_->M02);
+  main_->SetRefresh(main_->refresh200msAction);
   QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
-  ASSERT_TRUE(main_->Timer()->isActive());
+  ASSERT_TRUE(main_->RefreshTimer()->isActive());
 
-  windows_->MDeleteClick(false);
-  EXPECT_FALSE(main_->Timer()->isActive());
-  windows_->FDelete().close();
+  windows_->OpenDeleteWindow(false);
+  EXPECT_FALSE(main_->RefreshTimer()->isActive());
+  windows_->DeleteWordsWindow().close();
   EXPECT_TRUE(QTest::qWaitFor([this] { return main_->ShownIndex() == 3; }, 5000));
   EXPECT_FALSE(main_->Dic().Modified);
 }

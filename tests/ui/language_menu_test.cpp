@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/collation.h"
-#include "ui/language_menu.h"
+#include "ui/support/language_menu.h"
 
 namespace lexarion {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/main_logic.h"
-#include "ui/qt_text.h"
+#include "ui/main/main_logic.h"
+#include "ui/support/qt_text.h"
 
 namespace lexarion {
 namespace {

@@ -39,17 +39,17 @@
 #include "journal/file_lock.h"
 #include "journal/journal.h"
 #include "model/lookup.h"
-#include "ui/dic_name_dialog.h"
-#include "ui/main_window.h"
+#include "ui/dialogs/title_dialog.h"
+#include "ui/main/main_window.h"
 #include "model/collation.h"
 #include "model/search.h"
-#include "ui/language_menu.h"
-#include "ui/main_logic.h"
-#include "ui/qt_text.h"
-#include "ui/search_panel.h"
-#include "ui/status_panels.h"
-#include "ui/word_combo_box.h"
-#include "ui/word_list_model.h"
+#include "ui/support/language_menu.h"
+#include "ui/main/main_logic.h"
+#include "ui/support/qt_text.h"
+#include "ui/main/search_panel.h"
+#include "ui/main/status_panels.h"
+#include "ui/models/word_combo_box.h"
+#include "ui/models/word_list_model.h"
 #include "ui_fakes.h"
 #include "window_state.h"
 
@@ -81,14 +81,14 @@ void TypeText(QWidget* widget, const QString& text) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TFMain>();
-    dicName = new TFDicName(window->Dic(), window.get());
-    window->SetDicName(dicName);
+    window = std::make_unique<MainWindow>();
+    titleDialog = new TitleDialog(window->Dic(), window.get());
+    window->SetTitleDialog(titleDialog);
     window->SetPrompts(&prompts);
     window->SetFileDialogs(&dialogs);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->SetRefresh(window->M00);
+    window->SetRefresh(window->refreshNowAction);
     edit = window->findChild<QLineEdit*>(QStringLiteral("ComboBoxEdit"));
     list = window->findChild<QAbstractItemView*>(QStringLiteral("ComboBoxList"));
     memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
@@ -147,14 +147,14 @@ class MainWindowTest : public ::testing::Test {
   // Answers the title dialog once it is shown: OK with `title`, or Cancel when nullopt.
   // Records the text the dialog showed.
   void AnswerTitleDialog(std::optional<QString> title) {
-    QTimer::singleShot(0, dicName, [this, title] {
-      if (!dicName->isVisible()) return;
-      titleShown << dicName->DicEdit()->text();
+    QTimer::singleShot(0, titleDialog, [this, title] {
+      if (!titleDialog->isVisible()) return;
+      titleShown << titleDialog->TitleEdit()->text();
       if (title) {
-        dicName->DicEdit()->setText(*title);
-        dicName->BOk()->click();
+        titleDialog->TitleEdit()->setText(*title);
+        titleDialog->OkButton()->click();
       } else {
-        dicName->BCancel()->click();
+        titleDialog->CancelButton()->click();
       }
     });
   }
@@ -177,9 +177,9 @@ class MainWindowTest : public ::testing::Test {
 
   ScriptedPrompts prompts;
   ScriptedFileDialogs dialogs;
-  std::unique_ptr<TFMain> window;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<QAbstractItemModelTester> listTester;
-  TFDicName* dicName = nullptr;
+  TitleDialog* titleDialog = nullptr;
   QLineEdit* edit = nullptr;
   QAbstractItemView* list = nullptr;
   QPlainTextEdit* memo = nullptr;
@@ -252,19 +252,19 @@ TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsHintsShortcutsAndChecks) {
 }
 
 TEST_F(MainWindowTest, RefreshItemsFormOneRadioGroup) {
-  window->M05->trigger();
-  EXPECT_TRUE(window->M05->isChecked());
-  EXPECT_FALSE(window->M00->isChecked());
-  EXPECT_EQ(window->Timer()->interval(), 500);
-  window->M10->trigger();
-  EXPECT_EQ(window->Timer()->interval(), 1000);
-  EXPECT_FALSE(window->M05->isChecked());
+  window->refresh500msAction->trigger();
+  EXPECT_TRUE(window->refresh500msAction->isChecked());
+  EXPECT_FALSE(window->refreshNowAction->isChecked());
+  EXPECT_EQ(window->RefreshTimer()->interval(), 500);
+  window->refresh1sAction->trigger();
+  EXPECT_EQ(window->RefreshTimer()->interval(), 1000);
+  EXPECT_FALSE(window->refresh500msAction->isChecked());
 }
 
 TEST_F(MainWindowTest, CheckItemsOnlyFlipTheirMark) {
   SetWords(kFruit, true);
-  for (QAction* item : {window->MAddPrompt, window->MModifyPrompt, window->MDeletePrompt, window->MSavePrompt,
-                        window->MExitPrompt, window->MAutosave}) {
+  for (QAction* item : {window->confirmAddAction, window->confirmModifyAction, window->confirmDeleteAction, window->confirmSaveAction,
+                        window->confirmExitAction, window->autosaveAction}) {
     const bool before = item->isChecked();
     item->trigger();
     EXPECT_NE(item->isChecked(), before) << item->objectName().toStdString();
@@ -275,21 +275,21 @@ TEST_F(MainWindowTest, CheckItemsOnlyFlipTheirMark) {
 }
 
 TEST_F(MainWindowTest, StatusBarOptionKeepsItsTexts) {
-  window->MStatusBar->trigger();
+  window->statusBarAction->trigger();
   EXPECT_EQ(window->StatusBar()->height(), 0);
   prompts.answers = {Answer::Ok};
   Enter(QStringLiteral("mango"));
-  window->MStatusBar->trigger();
+  window->statusBarAction->trigger();
   QApplication::processEvents();
   EXPECT_EQ(window->StatusBar()->height(), StatusPanels::kHeight);
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 1"));
 }
 
 TEST_F(MainWindowTest, AlwaysOnTopKeepsTheWindowShown) {
-  window->MOnTop->trigger();
+  window->onTopAction->trigger();
   EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window->isVisible());
-  window->MOnTop->trigger();
+  window->onTopAction->trigger();
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window->isVisible());
 }
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, WordWrapDecidesTheScrollBars) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  window->MWordWrap->trigger();
+  window->wordWrapAction->trigger();
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -356,7 +356,7 @@ TEST_F(MainWindowTest, HintsShowInStatusPanelZero) {
   QStatusTipEvent tip(QStringLiteral("Deletes all words"));
   QApplication::sendEvent(window.get(), &tip);
   EXPECT_EQ(window->StatusText(0), QStringLiteral("Deletes all words"));
-  window->MSave->showStatusText(window->menuBar());
+  window->saveAction->showStatusText(window->menuBar());
   EXPECT_EQ(window->StatusText(0), QStringLiteral("Saves dictionary to the file"));
   QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(memo, &enter);
@@ -373,8 +373,8 @@ class GreedyEditor final : public QObject {
 };
 
 TEST_F(MainWindowTest, ShortcutsWorkFromEveryControl) {
-  QSignalSpy deletes(window->MDelete, &QAction::triggered);
-  QSignalSpy abouts(window->MAbout, &QAction::triggered);
+  QSignalSpy deletes(window->deleteAction, &QAction::triggered);
+  QSignalSpy abouts(window->aboutAction, &QAction::triggered);
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
   window->activateWindow();
@@ -449,8 +449,8 @@ TEST_F(MainWindowTest, WithASingleEntryOnlyAMatchShowsIt) {
 
 TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
   SetWords(kFruit);
-  window->SetRefresh(window->M05);
-  QSignalSpy lookups(window->Timer(), &QTimer::timeout);
+  window->SetRefresh(window->refresh500msAction);
+  QSignalSpy lookups(window->RefreshTimer(), &QTimer::timeout);
   edit->setFocus();
   QElapsedTimer gap;
   qint64 longestGap = 0;
@@ -474,26 +474,26 @@ TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
 
 TEST_F(MainWindowTest, ChangingTheDelayRestartsOrDropsAPendingRefresh) {
   SetWords(kFruit);
-  window->SetRefresh(window->M10);
+  window->SetRefresh(window->refresh1sAction);
   Type(QStringLiteral("kiwi"));
-  EXPECT_TRUE(window->Timer()->isActive());
-  window->SetRefresh(window->M00);
-  EXPECT_FALSE(window->Timer()->isActive());
+  EXPECT_TRUE(window->RefreshTimer()->isActive());
+  window->SetRefresh(window->refreshNowAction);
+  EXPECT_FALSE(window->RefreshTimer()->isActive());
   QTest::qWait(50);
   EXPECT_EQ(window->ShownIndex(), -1);
 
-  window->SetRefresh(window->M10);
+  window->SetRefresh(window->refresh1sAction);
   Type(QStringLiteral("zebra"));
-  window->SetRefresh(window->M01);
-  EXPECT_TRUE(window->Timer()->isActive());
-  EXPECT_EQ(window->Timer()->interval(), 100);
+  window->SetRefresh(window->refresh100msAction);
+  EXPECT_TRUE(window->RefreshTimer()->isActive());
+  EXPECT_EQ(window->RefreshTimer()->interval(), 100);
   QTRY_COMPARE_WITH_TIMEOUT(window->ShownIndex(), 2, 2000);
 
   // Choosing the delay already in force keeps the pending count going.
-  window->SetRefresh(window->M05);
+  window->SetRefresh(window->refresh500msAction);
   Type(QStringLiteral("kiwi"));
   QTest::qWait(300);
-  window->SetRefresh(window->M05);
+  window->SetRefresh(window->refresh500msAction);
   QTest::qWait(300);
   EXPECT_EQ(window->ShownIndex(), 1);
 }
@@ -508,7 +508,7 @@ TEST_F(MainWindowTest, PickingAnItemPutsItsHeadwordIntoTheEditField) {
 
   // The keyboard stays with the edit field, so typing and Enter go on there.
   EXPECT_TRUE(edit->hasFocus());
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   QTest::keyClicks(QApplication::focusWidget(), "s");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra", "zebras"}));
@@ -541,11 +541,11 @@ TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
 // entry after the delay, and its description is the one edited; typing shows the first match.
 TEST_F(MainWindowTest, PickingARepeatedHeadwordShowsAndEditsThatEntry) {
   SetWords({{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"kiwi", ""}});
-  window->MModifyPrompt->setChecked(false);
-  window->SetRefresh(window->M01);
+  window->confirmModifyAction->setChecked(false);
+  window->SetRefresh(window->refresh100msAction);
   // The timer's lookup has shown `index` (a row shown at once would not be waited for).
   const auto shownAfterTheDelay = [this](int index) {
-    return QTest::qWaitFor([this] { return !window->Timer()->isActive(); }, 2000) && window->ShownIndex() == index;
+    return QTest::qWaitFor([this] { return !window->RefreshTimer()->isActive(); }, 2000) && window->ShownIndex() == index;
   };
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
   EXPECT_EQ(edit->text(), QStringLiteral("apple"));
@@ -592,7 +592,7 @@ TEST_F(MainWindowTest, ShowWordWithNoEntryEmptiesTheRightSide) {
   EXPECT_EQ(lWord->text(), QString());
   EXPECT_EQ(memo->toPlainText(), QString());
   EXPECT_FALSE(memo->isEnabled());
-  EXPECT_FALSE(window->MemoLoading());
+  EXPECT_FALSE(window->LoadingDescription());
 }
 
 // ---- Adding words
@@ -629,8 +629,8 @@ TEST_F(MainWindowTest, EnterAddsAccordingToTheConfirmations) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit, row.modified);
-    window->MAddPrompt->setChecked(row.addPrompt);
-    window->MModifyPrompt->setChecked(row.modifyPrompt);
+    window->confirmAddAction->setChecked(row.addPrompt);
+    window->confirmModifyAction->setChecked(row.modifyPrompt);
     prompts.asked.clear();
     prompts.answers = row.answers;
     Enter(QStringLiteral("mango"));
@@ -667,7 +667,7 @@ TEST_F(MainWindowTest, EnterWithAnEmptyFieldAddsNothing) {
 }
 
 TEST_F(MainWindowTest, AWordGoesToItsPlaceInARunOfEqualSimplifiedForms) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords({{"cafe", ""}});
   Enter(ToQt("caf\xE9"));
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"cafe", "caf\xE9"}));
@@ -691,8 +691,8 @@ TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
       {"maß", "maß", true},   {"MASSE", "Masse", false}, {"busse", "busse", true},
       {"BUSSE", "busse", false}, {"fix", "fix", true},   {"ﬁx", "ﬁx", false},
   };
-  window->MModifyPrompt->setChecked(false);
-  window->MAddPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
+  window->confirmAddAction->setChecked(false);
   Dictionary dic;
   dic.DicCollation = Collation::For("de");
   dic.Words = {{"Masse", "mass"}, {"Buße", "penance"}, {"ﬁx", "ligature"}};
@@ -708,7 +708,7 @@ TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
 }
 
 TEST_F(MainWindowTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMark) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit);
   Enter(QStringLiteral(u"\u0436uk"));
   EXPECT_EQ(Headwords().front(), "?uk");
@@ -744,7 +744,7 @@ TEST_F(MainWindowTest, TheFirstModificationOfADescriptionAsks) {
 }
 
 TEST_F(MainWindowTest, DescriptionsAreStoredNormalised) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords({{"apple", ""}, {"kiwi", ""}});
   Type(QStringLiteral("apple"));
   memo->setFocus();
@@ -788,12 +788,12 @@ TEST_F(MainWindowTest, CentralEuropeanLettersShowInListLabelAndEditor) {
 
 TEST_F(MainWindowTest, WordListModelStaysConsistent) {
   QAbstractItemModelTester tester(window->WordList(), QAbstractItemModelTester::FailureReportingMode::Warning);
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit);
   for (const char* word : {"mango", "aa", "zz"}) Enter(QString::fromLatin1(word));
   EXPECT_EQ(ListItems(), (QStringList{"aa", "apple", "kiwi", "mango", "zebra", "zz"}));
   prompts.answers = {Answer::No};
-  window->MNewClick();
+  window->NewFile();
   EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
@@ -801,13 +801,13 @@ TEST_F(MainWindowTest, WordListModelStaysConsistent) {
 
 TEST_F(MainWindowTest, NewAsksToSaveOnlyAModifiedDictionary) {
   SetWords(kFruit);
-  window->MNewClick();
+  window->NewFile();
   EXPECT_TRUE(prompts.asked.empty());
   EXPECT_TRUE(window->Dic().Words.empty());
 
   SetWords(kFruit, true);
-  window->MSavePrompt->setChecked(false);
-  window->MNewClick();
+  window->confirmSaveAction->setChecked(false);
+  window->NewFile();
   EXPECT_TRUE(prompts.asked.empty());
   EXPECT_TRUE(window->Dic().Words.empty());
 }
@@ -816,7 +816,7 @@ TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
   SetWords(kFruit, true);
   Type(QStringLiteral("kiwi"));
   prompts.answers = {Answer::Cancel};
-  window->MNewClick();
+  window->NewFile();
   EXPECT_EQ(prompts.asked.back().text, QStringLiteral("Save changes?"));
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::Confirmation);
   EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::YesNoCancel);
@@ -824,7 +824,7 @@ TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
   EXPECT_EQ(window->ShownIndex(), 1);
 
   prompts.answers = {Answer::No};
-  window->MNewClick();
+  window->NewFile();
   EXPECT_TRUE(window->Dic().Words.empty());
   EXPECT_EQ(list->model()->rowCount(), 0);
   EXPECT_EQ(edit->text(), QString());
@@ -838,14 +838,14 @@ TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
 TEST_F(MainWindowTest, SaveChangesYesWritesTheFileInItsFormat) {
   const QString path = WriteFile(QStringLiteral("text.dic"), kFruit, "Fruit", false);
   dialogs.opens = {path};
-  window->MOpenClick();
+  window->Open();
   ASSERT_EQ(window->Dic().Words.size(), 3u);
   EXPECT_FALSE(window->Dic().DicPacked);
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   Enter(QStringLiteral("mango"));
   prompts.asked.clear();
   prompts.answers = {Answer::Yes};
-  window->MNewClick();
+  window->NewFile();
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
   EXPECT_TRUE(window->Dic().Words.empty());
   const Dictionary saved = ReadFile(path);
@@ -875,7 +875,7 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
     titleShown.clear();
     AnswerTitleDialog(row.title);
     prompts.answers = {Answer::Yes};
-    window->MNewClick();
+    window->NewFile();
     EXPECT_EQ(titleShown, row.chooseFile ? QStringList{QString()} : QStringList{});
     EXPECT_EQ(window->SaveAsDone(), row.goesAhead);
     EXPECT_EQ(window->Dic().Words.empty(), row.goesAhead);
@@ -888,12 +888,12 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
 }
 
 TEST_F(MainWindowTest, SaveAsPreselectsTheFormatAndMayConvert) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit, true);
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Fruit"; });
   const QString path = dir.filePath(QStringLiteral("fruit.dic"));
   dialogs.saves = {SaveChoice{path, kTextFilter}};
-  window->MSaveAsClick();
+  window->SaveAs();
   EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kPackedFilter});
   EXPECT_TRUE(titleShown.isEmpty());  // a titled dictionary shows no title dialog
   EXPECT_FALSE(window->Dic().DicPacked);
@@ -903,12 +903,12 @@ TEST_F(MainWindowTest, SaveAsPreselectsTheFormatAndMayConvert) {
 
   // Later Saves keep that file and format; the next Save As preselects text.
   Enter(QStringLiteral("mango"));
-  window->MSaveClick();
+  window->Save();
   EXPECT_EQ(dialogs.saveFilters.size(), 1u);
   EXPECT_EQ(ReadFile(path).Words.size(), 4u);
   EXPECT_FALSE(ReadFile(path).DicPacked);
   dialogs.saves = {std::nullopt};
-  window->MSaveAsClick();
+  window->SaveAs();
   EXPECT_EQ(dialogs.saveFilters.back(), kTextFilter);
   EXPECT_EQ(dialogs.saveInitial.back(), path);
   EXPECT_FALSE(window->SaveAsDone());
@@ -919,7 +919,7 @@ TEST_F(MainWindowTest, SaveOnANewDictionaryIsSaveAs) {
   const QString path = dir.filePath(QStringLiteral("new.dic"));
   dialogs.saves = {SaveChoice{path, kPackedFilter}};
   AnswerTitleDialog(QString());
-  window->MSaveClick();
+  window->Save();
   EXPECT_EQ(dialogs.saveFilters.size(), 1u);
   EXPECT_EQ(titleShown, QStringList{QString()});
   EXPECT_TRUE(ReadFile(path).DicPacked);
@@ -931,7 +931,7 @@ TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
   SetWords(kFruit, true);
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Notes [*]"; });
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("notes.dic")), kPackedFilter}};
-  window->MSaveAsClick();
+  window->SaveAs();
   EXPECT_EQ(window->ApplicationTitle(), QStringLiteral("Notes [*] - Lexarion"));
   EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Notes [*] - Lexarion"));
 }
@@ -943,7 +943,7 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
     d.DicTitle = "Fruit";
     d.DicInfo = {"Licence: GPL\n  v2 or later", "Zo\xC3\xAB", "https://x.example", ""};
   });
-  window->MProperties->trigger();
+  window->propertiesAction->trigger();
   auto* dialog = window->findChild<QDialog*>(QStringLiteral("FProperties"));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
@@ -959,25 +959,25 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
   email->setText(QStringLiteral("a@x.example"));
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BCancel")), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
-  window->MPropertiesClick();
+  window->EditProperties();
   EXPECT_EQ(email->text(), QString());
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
   EXPECT_FALSE(window->Dic().Modified);
 
-  window->MPropertiesClick();
+  window->EditProperties();
   email->setText(QStringLiteral("a@x.example"));
   description->setPlainText(QStringLiteral("GPL 3"));
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
   EXPECT_EQ(window->Dic().DicInfo, (DictionaryInfo{"GPL 3", "Zo\xC3\xAB", "https://x.example", "a@x.example"}));
   EXPECT_TRUE(window->Dic().Modified);
-  EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Properties"));
-  window->MUndoClick();
+  EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Properties"));
+  window->Undo();
   EXPECT_EQ(window->Dic().DicInfo.Description, "Licence: GPL\n  v2 or later");
   EXPECT_FALSE(window->Dic().Modified);
 
   // Saved as Windows-1250 the file cannot keep them: the note says so beforehand, a warning after.
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("w.dic")), kPackedFilter}};
-  window->MSaveAsClick();
+  window->SaveAs();
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked.front().kind, PromptKind::Warning);
@@ -986,7 +986,7 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
                            "author, website): the file was saved without them. Save the dictionary as a Unicode one to "
                            "keep them."));
   EXPECT_TRUE(ReadFile(dir.filePath(QStringLiteral("w.dic"))).DicInfo.Empty());
-  window->MPropertiesClick();
+  window->EditProperties();
   EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("LNote"))->isVisible());
   EXPECT_EQ(author->text(), QStringLiteral(u"Zo\u00EB"));  // the window keeps them meanwhile
   dialog->reject();
@@ -997,23 +997,23 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = "/d/fruit.dic"; });
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Old"; });
   AnswerTitleDialog(QStringLiteral("Old"));
-  window->MTitleClick();
+  window->EditTitle();
   EXPECT_FALSE(window->Dic().Modified);  // OK on the same title changes nothing
 
   AnswerTitleDialog(std::nullopt);
-  window->MTitleClick();
+  window->EditTitle();
   EXPECT_EQ(window->Dic().DicTitle, "Old");
   EXPECT_FALSE(window->Dic().Modified);
 
   AnswerTitleDialog(QStringLiteral("New"));
-  window->MTitleClick();
+  window->EditTitle();
   EXPECT_EQ(titleShown, (QStringList{QStringLiteral("Old"), QStringLiteral("Old"), QStringLiteral("Old")}));
   EXPECT_EQ(window->Dic().DicTitle, "New");
   EXPECT_TRUE(window->Dic().Modified);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("New - Lexarion"));
 
   AnswerTitleDialog(QStringLiteral(u"\u0416ivot"));
-  window->MTitleClick();
+  window->EditTitle();
   EXPECT_EQ(window->Dic().DicTitle, "?ivot");
   EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0416")));
   // The box offering Unicode was closed, which keeps the "?".
@@ -1023,7 +1023,7 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
 
   // The changed title is not lost at closing: the save prompt comes.
   bool canClose = true;
-  window->FormCloseQuery(canClose);
+  window->MayClose(canClose);
   EXPECT_FALSE(canClose);
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
 }
@@ -1032,27 +1032,27 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
 TEST(TitleDialog, EnterGivesTheWholeTitleEscapeAndTheCloseBoxDoNot) {
   Dictionary dic;
   dic.DicTitle = "T";
-  TFDicName dialog(dic, nullptr);
+  TitleDialog dialog(dic, nullptr);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save as..."));
-  EXPECT_EQ(dialog.DicEdit()->text(), QStringLiteral("T"));
+  EXPECT_EQ(dialog.TitleEdit()->text(), QStringLiteral("T"));
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.isVisible());
-  dialog.DicEdit()->setText(ToQt("\xC8" "esko"));
+  dialog.TitleEdit()->setText(ToQt("\xC8" "esko"));
   dialog.close();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(dialog.Title(), "");
   dialog.show();
-  dialog.DicEdit()->setText(ToQt("\xC8" "esko"));
-  QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
+  dialog.TitleEdit()->setText(ToQt("\xC8" "esko"));
+  QTest::keyClick(dialog.TitleEdit(), Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Title(), "\xC8" "esko");
   EXPECT_EQ(dic.DicTitle, "T");
 
   // A title of any length is kept whole.
   dialog.show();
-  dialog.DicEdit()->setText(QString(40000, QLatin1Char('t')));
-  QTest::keyClick(dialog.DicEdit(), Qt::Key_Return);
+  dialog.TitleEdit()->setText(QString(40000, QLatin1Char('t')));
+  QTest::keyClick(dialog.TitleEdit(), Qt::Key_Return);
   EXPECT_EQ(dialog.Title(), std::string(40000, 't'));
 }
 
@@ -1063,7 +1063,7 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
   prompts.answers = {Answer::No};
   dialogs.opens = {path};
   window->SetOpenDialogFileName(QStringLiteral("/last/one.dic"));
-  window->MOpenClick();
+  window->Open();
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
   EXPECT_EQ(dialogs.openInitial, QStringList{QStringLiteral("/last/one.dic")});
   EXPECT_EQ(window->OpenDialogFileName(), path);
@@ -1078,11 +1078,11 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
   SetWords({{"kept", ""}}, true);
   prompts.answers = {Answer::Cancel};
   dialogs.opens = {path};
-  window->MOpenClick();
+  window->Open();
   EXPECT_EQ(dialogs.openInitial.size(), 1);
   prompts.answers = {Answer::No};
   dialogs.opens = {std::nullopt};
-  window->MOpenClick();
+  window->Open();
   EXPECT_EQ(Headwords(), std::vector<std::string>{"kept"});
 }
 
@@ -1098,7 +1098,7 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   Type(QStringLiteral("kiwi"));
   dialogs.opens = {unknown.fileName()};
   prompts.answers = {Answer::No};
-  window->MOpenClick();
+  window->Open();
   EXPECT_EQ(prompts.asked.back().text, QStringLiteral("Unknown Xelm format"));
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::None);
   EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::Ok);
@@ -1111,7 +1111,7 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   prompts.asked.clear();
   prompts.answers = {Answer::No};
   dialogs.opens = {damaged};
-  window->MOpenClick();
+  window->Open();
   EXPECT_EQ(prompts.Texts(), (QStringList{QStringLiteral("Save changes?"), QStringLiteral("An error occured.")}));
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
   EXPECT_TRUE(window->Dic().Words.empty());
@@ -1124,8 +1124,8 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   SetWords(kFruit);
   prompts.asked.clear();
   dialogs.opens = {dir.filePath(QStringLiteral("missing.dic"))};
-  EXPECT_TRUE(window->MOpen->isEnabled());
-  window->MOpen->trigger();
+  EXPECT_TRUE(window->openAction->isEnabled());
+  window->openAction->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts.asked[0].title, window->ApplicationTitle());
@@ -1140,7 +1140,7 @@ TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
   headerless.write("no header\n@dog\npes\n");
   headerless.close();
   dialogs.opens = {headerless.fileName()};
-  window->MOpenClick();
+  window->Open();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Warning);
   EXPECT_EQ(prompts.asked[0].text, QStringLiteral("No entries were read from \"") + headerless.fileName() +
@@ -1148,12 +1148,12 @@ TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
   EXPECT_EQ(window->Dic().DicFileName, headerless.fileName().toStdString());
 
   // A text save that cannot keep a line break names the first description it changed.
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords({{"apple", "ok"}, {"\xE8" "aj", "tea\r"}}, true);
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "T"; });
   prompts.asked.clear();
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("t.dic")), kTextFilter}};
-  window->MSaveAsClick();
+  window->SaveAs();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Information);
   EXPECT_EQ(prompts.asked[0].text, QString::fromStdString(InexactDescriptionMessage("\u010Daj")));
@@ -1168,7 +1168,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Fruit"; });
   prompts.answers = {Answer::Yes};
   dialogs.saves = {SaveChoice{path, kPackedFilter}};
-  window->MNew->trigger();
+  window->newAction->trigger();
   ASSERT_EQ(prompts.asked.size(), 2u);
   EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
   EXPECT_EQ(prompts.asked[1].buttons, PromptButtons::Ok);
@@ -1200,14 +1200,14 @@ TEST_F(MainWindowTest, ClosingAsksExitFirstThenSave) {
       {"save cancelled", {Answer::Ok, Answer::Cancel}, {exitText, saveText}, false},
       {"changes dropped", {Answer::Ok, Answer::No}, {exitText, saveText}, true},
   };
-  window->MExitPrompt->setChecked(true);
+  window->confirmExitAction->setChecked(true);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit, true);
     window->show();
     prompts.asked.clear();
     prompts.answers = row.answers;
-    window->MExit->trigger();
+    window->exitAction->trigger();
     EXPECT_EQ(prompts.Texts(), row.asked);
     EXPECT_EQ(prompts.asked.front().kind, PromptKind::Confirmation);
     EXPECT_EQ(prompts.asked.front().buttons, PromptButtons::OkCancel);
@@ -1218,7 +1218,7 @@ TEST_F(MainWindowTest, ClosingAsksExitFirstThenSave) {
 TEST_F(MainWindowTest, LogOffAsksOnceAndARefusalKeepsTheProgram) {
   const QString exitText = QStringLiteral("Exit program?");
   const QString saveText = QStringLiteral("Save changes?");
-  window->MExitPrompt->setChecked(true);
+  window->confirmExitAction->setChecked(true);
   SetWords(kFruit, true);
   prompts.answers = {Answer::Ok, Answer::Cancel};
   EXPECT_FALSE(window->SessionCloseQuery());
@@ -1244,7 +1244,7 @@ TEST_F(MainWindowTest, LogOffAsksOnceAndARefusalKeepsTheProgram) {
 // ---- Unicode dictionaries
 
 TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   QAbstractItemModelTester tester(window->WordList(), QAbstractItemModelTester::FailureReportingMode::Warning);
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
@@ -1273,7 +1273,7 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
   const QString path = dir.filePath(QStringLiteral("mixed.dic"));
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Mots"; });
   dialogs.saves = {SaveChoice{path, kUnicodeTextFilter}};
-  window->MSaveClick();
+  window->Save();
   EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kUnicodePackedFilter});
   const Dictionary saved = ReadFile(path);
   EXPECT_EQ(DictionaryEncoding(saved), TextEncoding::Unicode);
@@ -1282,7 +1282,7 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
 }
 
 TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit);
   prompts.answers = {Answer::No};
   Enter(QStringLiteral(u"cr\u00E8me"));
@@ -1294,19 +1294,19 @@ TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
 
   // A new dictionary asks again.
   window->Doc().MarkSaved();
-  window->MNewClick();
+  window->NewFile();
   prompts.asked.clear();
   Enter(QStringLiteral(u"\u00F8l"));
   EXPECT_EQ(prompts.Texts().size(), 1);
 }
 
 TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords({{"\xE8" "aj", "tea"}, {"hotel", ""}, {"chata", ""}});
   ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Slova"; });
   const QString path = dir.filePath(QStringLiteral("u.dic"));
   dialogs.saves = {SaveChoice{path, kUnicodePackedFilter}};
-  window->MSaveAsClick();
+  window->SaveAs();
   EXPECT_EQ(DictionaryEncoding(ReadFile(path)), TextEncoding::Unicode);
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
   EXPECT_EQ(ListItems(), (QStringList{QStringLiteral(u"\u010Daj"), QStringLiteral("chata"), QStringLiteral("hotel")}));
@@ -1314,18 +1314,18 @@ TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   // Czech from the language menu: "č" after "c", "ch" after "h".
   QAction* czech = window->findChild<QAction*>(QStringLiteral("MLanguage_cs"));
   ASSERT_NE(czech, nullptr);
-  ASSERT_TRUE(window->MLanguage->isEnabled());
+  ASSERT_TRUE(window->languageMenu->isEnabled());
   czech->trigger();
   EXPECT_EQ(ListItems(), (QStringList{QStringLiteral(u"\u010Daj"), QStringLiteral("hotel"), QStringLiteral("chata")}));
   EXPECT_EQ(DictionaryLanguage(window->Dic()), "cs");
-  window->MSaveClick();
+  window->Save();
   EXPECT_EQ(DictionaryLanguage(ReadFile(path)), "cs");
 
   // Back to Windows-1250 only while every character fits.
   Enter(QStringLiteral(u"\u65E5"));
   const QString back = dir.filePath(QStringLiteral("w.dic"));
   dialogs.saves = {SaveChoice{back, kPackedFilter}};
-  window->MSaveAs->trigger();
+  window->saveAsAction->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
   EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\" (U+65E5))")));
@@ -1515,7 +1515,7 @@ TEST_F(FindPanelTest, ANewOrderStartsTheSearchOver) {
 
 TEST_F(FindPanelTest, PickingShowsTheEntryAsTypingItsHeadwordDoes) {
   SetWords(kFruit);
-  window->M05->trigger();  // a delay: a pick still shows at once
+  window->refresh500msAction->trigger();  // a delay: a pick still shows at once
   Find(QStringLiteral("fruit"));
   QTest::keyClick(panel->Edit(), Qt::Key_Return);
   EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
@@ -1603,9 +1603,9 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write("fig\tsweet\nkiwi\tgreen\n");
   }
-  window->MModifyPrompt->setChecked(false);
-  window->MAddPrompt->setChecked(false);
-  window->MDeletePrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
+  window->confirmAddAction->setChecked(false);
+  window->confirmDeleteAction->setChecked(false);
   ScriptedExchangeDialogs exchange;
   const std::vector<Row> rows = {
       {"add", [&] { Enter(QStringLiteral("mango")); }, QStringLiteral("&Undo Add \"mango\""), QStringLiteral("zebra")},
@@ -1621,7 +1621,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
       {"title",
        [&] {
          AnswerTitleDialog(QStringLiteral("Fruit"));
-         window->MTitleClick();
+         window->EditTitle();
        },
        QStringLiteral("&Undo Title"), std::nullopt},
       {"convert to Unicode",
@@ -1636,7 +1636,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
          dialogs.imports.push_back(SaveChoice{importPath, kTsvFilter});
          exchange.policies.push_back(DuplicatePolicy::Replace);
          prompts.answers = {Answer::Ok};
-         window->MImport->trigger();
+         window->importAction->trigger();
        },
        QStringLiteral("&Undo Import (2 entries)"), QStringLiteral("kiwi")},
   };
@@ -1646,13 +1646,13 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     SetWords(kFruit);
     if (row.unicode) ChangeDictionary(*window, [](Dictionary& d) { ConvertToUnicode(d); });
     const TWordList before = window->Dic().Words;
-    EXPECT_FALSE(window->MUndo->isEnabled());
-    EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo"));
+    EXPECT_FALSE(window->undoAction->isEnabled());
+    EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo"));
     row.edit();
     const TWordList after = window->Dic().Words;
     const std::string titleAfter = window->Dic().DicTitle;
-    ASSERT_TRUE(window->MUndo->isEnabled());
-    EXPECT_EQ(window->MUndo->text(), row.undoText);
+    ASSERT_TRUE(window->undoAction->isEnabled());
+    EXPECT_EQ(window->undoAction->text(), row.undoText);
     EXPECT_TRUE(window->Dic().Modified);
 
     // Shortcuts reach an active window (a dialog may have taken that away).
@@ -1666,8 +1666,8 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     if (row.shownAfterUndo) {
       EXPECT_EQ(lWord->text(), *row.shownAfterUndo);
     }
-    EXPECT_TRUE(window->MRedo->isEnabled());
-    EXPECT_EQ(window->MRedo->text(), QString(row.undoText).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+    EXPECT_TRUE(window->redoAction->isEnabled());
+    EXPECT_EQ(window->redoAction->text(), QString(row.undoText).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
 
     // Redo from the editor with the other shortcut.
     memo->setFocus();
@@ -1676,7 +1676,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     EXPECT_EQ(window->Dic().DicTitle, titleAfter);
     EXPECT_TRUE(window->Dic().Modified);
     EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(after.size()));
-    window->MUndo->trigger();
+    window->undoAction->trigger();
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->Dic().Words, after);
     prompts.answers.clear();
@@ -1686,7 +1686,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
 // Ctrl+Z in the editor is the document's undo, not the editor's own: the text typed since the
 // entry was shown goes as one step, and the editor shows it.
 TEST_F(MainWindowTest, UndoInTheEditorTakesBackTheEntrysTyping) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit);
   Type(QStringLiteral("apple"));
   memo->setFocus();
@@ -1710,22 +1710,22 @@ TEST_F(MainWindowTest, UndoInTheEditorTakesBackTheEntrysTyping) {
 // A Save As that fails keeps nothing of what it was to write: the title typed for an untitled
 // dictionary is not taken, and closing still asks to save.
 TEST_F(MainWindowTest, AFailedSaveAsKeepsNeitherTitleNorClean) {
-  window->MModifyPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit);
   Enter(QStringLiteral("mango"));
   QTemporaryFile notAFolder;
   ASSERT_TRUE(notAFolder.open());
   dialogs.saves = {SaveChoice{notAFolder.fileName() + QStringLiteral("/words.dic"), kPackedFilter}};
   AnswerTitleDialog(QStringLiteral("Fruit"));
-  window->MSaveAs->trigger();
+  window->saveAsAction->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(window->Dic().DicTitle, "");
   EXPECT_TRUE(window->Dic().Modified);
   prompts.asked.clear();
-  window->MExitPrompt->setChecked(false);
+  window->confirmExitAction->setChecked(false);
   bool canClose = true;
-  window->FormCloseQuery(canClose);
+  window->MayClose(canClose);
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
   EXPECT_FALSE(canClose);
 }
@@ -1769,8 +1769,8 @@ TEST_F(MainWindowTest, UnsavedChangesLeftByACrashAreOffered) {
     EXPECT_EQ(window->Dic().Modified, row.answer == Answer::Yes);
     if (row.answer == Answer::Yes) {
       EXPECT_EQ(window->Dic().Words[0].Description, "red or green");
-      EXPECT_EQ(window->MUndo->text(), QStringLiteral("&Undo Recovery (2 changes)"));
-      window->MUndo->trigger();
+      EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Recovery (2 changes)"));
+      window->undoAction->trigger();
       EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
       EXPECT_FALSE(window->Dic().Modified);
     }
@@ -1802,8 +1802,8 @@ TEST_F(MainWindowTest, AJournalOthersCanWriteIsNotOffered) {
 }
 
 TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
-  window->MModifyPrompt->setChecked(false);
-  window->MAddPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
+  window->confirmAddAction->setChecked(false);
   struct Row {
     const char* name;
     Answer answer;  // Yes: Overwrite, No: Save As..., Cancel
@@ -1819,7 +1819,7 @@ TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     WriteFile(QStringLiteral("fruit.dic"), {{"pear", "from elsewhere"}}, "Other", true);
     prompts.asked.clear();
     prompts.answers = {row.answer};
-    window->MSave->trigger();
+    window->saveAction->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text,
               QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
@@ -1861,8 +1861,8 @@ TEST_F(MainWindowTest, AFileOpenInAnotherWindowAsksBeforeOpening) {
 }
 
 TEST_F(MainWindowTest, AnOutsideChangeStaysInTheStatusBarUntilSaved) {
-  window->MModifyPrompt->setChecked(false);
-  window->MAddPrompt->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
+  window->confirmAddAction->setChecked(false);
   const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
   window->OpenFile(path);
   Enter(QStringLiteral("mango"));
@@ -1870,12 +1870,12 @@ TEST_F(MainWindowTest, AnOutsideChangeStaysInTheStatusBarUntilSaved) {
   const QString note = QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program; Save will ask before overwriting it.");
   QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(StatusPanels::kFile), note, 5000);
   // The mouse passing a menu shows its hints and takes them away again.
-  window->MSave->showStatusText(window->menuBar());
+  window->saveAction->showStatusText(window->menuBar());
   QStatusTipEvent gone((QString()));
   QApplication::sendEvent(window.get(), &gone);
   EXPECT_EQ(window->StatusText(StatusPanels::kFile), note);
   prompts.answers = {Answer::Yes};  // Overwrite
-  window->MSave->trigger();
+  window->saveAction->trigger();
   EXPECT_EQ(window->StatusText(StatusPanels::kFile), QString());
 }
 
@@ -1903,8 +1903,8 @@ TEST_F(MainWindowTest, AChangeOnDiskWaitsForTheQuestionItCameDuring) {
 }
 
 TEST_F(MainWindowTest, UnsavedChangesShowInTheStatusBarNotTheCaption) {
-  window->MAddPrompt->setChecked(false);
-  window->MModifyPrompt->setChecked(false);
+  window->confirmAddAction->setChecked(false);
+  window->confirmModifyAction->setChecked(false);
   SetWords(kFruit);
   auto* state = window->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
   ASSERT_NE(state, nullptr);
@@ -1914,7 +1914,7 @@ TEST_F(MainWindowTest, UnsavedChangesShowInTheStatusBarNotTheCaption) {
   EXPECT_EQ(window->StatusText(StatusPanels::kState), QStringLiteral("Modified"));
   EXPECT_TRUE(state->isVisible());
   EXPECT_EQ(window->windowTitle(), caption);
-  window->MUndo->trigger();  // back at the saved state
+  window->undoAction->trigger();  // back at the saved state
   EXPECT_EQ(window->StatusText(StatusPanels::kState), QString());
   EXPECT_FALSE(state->isVisible());
 }
@@ -1927,9 +1927,9 @@ TEST_F(MainWindowTest, AFileNamedByARelativePathIsKeptByItsFullPath) {
   window->OpenFile(QStringLiteral("../fruit.dic"));
   QDir::setCurrent(before);
   EXPECT_EQ(QFile::decodeName(window->Dic().DicFileName.c_str()), path);
-  window->MSaveAs->trigger();  // each dialog cancelled
-  window->MImport->trigger();
-  window->MExportPdf->trigger();
+  window->saveAsAction->trigger();  // each dialog cancelled
+  window->importAction->trigger();
+  window->exportPdfAction->trigger();
   EXPECT_EQ(dialogs.saveInitial.last(), path);
   EXPECT_EQ(dialogs.importInitial.last(), dir.path() + QLatin1Char('/'));
   EXPECT_EQ(dialogs.pdfInitial.last(), dir.filePath(QStringLiteral("fruit.pdf")));
@@ -1953,11 +1953,11 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
       const QChar k = key(item->text());
       EXPECT_FALSE(k.isNull()) << item->text().toStdString();
       // Languages share first letters; pressing one again moves on to the next.
-      if (menu != window->MLanguage && menu->parentWidget() != window->MLanguage) {
+      if (menu != window->languageMenu && menu->parentWidget() != window->languageMenu) {
         EXPECT_FALSE(seen.contains(k)) << item->text().toStdString();
       }
       seen += k;
-      if (item->menu() && item->menu() != window->MRecent) menus.push_back(item->menu());
+      if (item->menu() && item->menu() != window->recentMenu) menus.push_back(item->menu());
     }
   }
   // Alt+D opens the Dictionary menu.
@@ -2024,16 +2024,16 @@ TEST_F(MainWindowTest, ListDeleteRemovesTheClickedEntryAsTheDeleteWindowDoes) {
   Type(QStringLiteral("zebra"));
   const QPoint kiwi = list->visualRect(list->model()->index(1, 0)).center();
   emit list->customContextMenuRequested(kiwi);
-  ASSERT_TRUE(window->ListMenu->isVisible());
-  window->ListMenu->close();
+  ASSERT_TRUE(window->listMenu->isVisible());
+  window->listMenu->close();
 
   prompts.answers = {Answer::Cancel};
-  window->MListDelete->trigger();
+  window->listDeleteAction->trigger();
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Delete selected words?")});
   EXPECT_EQ(Headwords().size(), 3u);
 
   prompts.answers = {Answer::Ok};
-  window->MListDelete->trigger();
+  window->listDeleteAction->trigger();
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "zebra"}));
   EXPECT_EQ(ListItems(), (QStringList{"apple", "zebra"}));
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
@@ -2092,11 +2092,11 @@ TEST_F(MainWindowTest, DialogsStartAtTheCurrentDictionary) {
 
   const QString path = WriteFile(QStringLiteral("en.dic"), kFruit, "", true);
   dialogs.opens = {path};
-  window->MOpenClick();
+  window->Open();
   dialogs.opens = {std::nullopt};
-  window->MOpenClick();
+  window->Open();
   dialogs.saves = {std::nullopt};
-  window->MSaveAsClick();
+  window->SaveAs();
   EXPECT_EQ(dialogs.openInitial.back(), path);
   EXPECT_EQ(dialogs.saveInitial.back(), path);
 }
@@ -2105,19 +2105,19 @@ TEST_F(MainWindowTest, RecentFilesKeepTheLastOpenedAndSavedAndGreyMissingOnes) {
   const QString first = WriteFile(QStringLiteral("first.dic"), kFruit, "", true);
   const QString second = WriteFile(QStringLiteral("second.dic"), {{"x", ""}}, "", true);
   dialogs.opens = {first};
-  window->MOpenClick();
+  window->Open();
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("saved.dic")), kPackedFilter}};
   AnswerTitleDialog(QStringLiteral("T"));
-  window->MSaveAsClick();
+  window->SaveAs();
   dialogs.opens = {second};
-  window->MOpenClick();
+  window->Open();
   dialogs.opens = {first};
-  window->MOpenClick();
+  window->Open();
   EXPECT_EQ(window->RecentFiles(), (std::vector<std::string>{Native(first), Native(dir.filePath("second.dic")),
                                                              Native(dir.filePath("saved.dic"))}));
   ASSERT_TRUE(QFile::remove(second));
-  emit window->MRecent->aboutToShow();
-  const QList<QAction*> items = window->MRecent->actions();
+  emit window->recentMenu->aboutToShow();
+  const QList<QAction*> items = window->recentMenu->actions();
   ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(items[1]->text(), QStringLiteral("&2 ") + dir.filePath("second.dic"));
   EXPECT_EQ((std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[2]->isEnabled()}),

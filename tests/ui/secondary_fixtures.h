@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/prompts.h"
+#include "ui/dialogs/prompts.h"
 
 namespace lexarion::testing_support {
 

@@ -1,4 +1,4 @@
-#include "ui/settings_binding.h"
+#include "ui/support/settings_binding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "secondary_fixtures.h"
-#include "ui/delete_window.h"
-#include "ui/main_window.h"
-#include "ui/secondary_windows.h"
-#include "ui/status_panels.h"
+#include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/main/secondary_windows.h"
+#include "ui/main/status_panels.h"
 
 namespace lexarion {
 namespace {
@@ -57,7 +57,7 @@ Placement AsPlacement(const std::optional<RegValue>& value) {
 class SettingsBindingTest : public testing::Test {
  protected:
   void SetUp() override {
-    main_ = std::make_unique<TFMain>();
+    main_ = std::make_unique<MainWindow>();
     main_->SetPrompts(&prompts_);
     windows_ = std::make_unique<SecondaryWindows>(*main_, registry_, 40000.0,
                                                   [](double) { return std::string("date"); });
@@ -81,12 +81,12 @@ class SettingsBindingTest : public testing::Test {
 
   Placement MainFrame() const { return WidgetPlacement(*main_).CurrentPlacement(); }
   Placement DeletePlacement() const {
-    return WidgetPlacement(windows_->FDelete(), main_.get()).CurrentPlacement();
+    return WidgetPlacement(windows_->DeleteWordsWindow(), main_.get()).CurrentPlacement();
   }
 
   MemoryRegistry registry_;
   ScriptedPrompts prompts_;
-  std::unique_ptr<TFMain> main_;
+  std::unique_ptr<MainWindow> main_;
   std::unique_ptr<SecondaryWindows> windows_;
 };
 
@@ -104,21 +104,21 @@ TEST_F(SettingsBindingTest, LoadAppliesEveryValueToTheWindows) {
   windows_->LoadSettings();
   QApplication::processEvents();
 
-  EXPECT_FALSE(main_->MAutosave->isChecked());
+  EXPECT_FALSE(main_->autosaveAction->isChecked());
   EXPECT_EQ(MainFrame(), (Placement{100, 80, 500, 400}));
   EXPECT_EQ(DeletePlacement(), (Placement{50, 60, 200, 300}));
   EXPECT_EQ(main_->OpenDialogFileName(), "/data/words.dic");
-  EXPECT_EQ(main_->Panel1()->width(), 200);
-  EXPECT_TRUE(main_->M05->isChecked());
-  EXPECT_EQ(main_->Timer()->interval(), 500);
-  EXPECT_TRUE(main_->MOnTop->isChecked());
+  EXPECT_EQ(main_->ListPane()->width(), 200);
+  EXPECT_TRUE(main_->refresh500msAction->isChecked());
+  EXPECT_EQ(main_->RefreshTimer()->interval(), 500);
+  EXPECT_TRUE(main_->onTopAction->isChecked());
   EXPECT_TRUE(main_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_FALSE(main_->MStatusBar->isChecked());
+  EXPECT_FALSE(main_->statusBarAction->isChecked());
   EXPECT_EQ(main_->StatusBar()->height(), 0);
-  EXPECT_FALSE(main_->MWordWrap->isChecked());
-  EXPECT_EQ(main_->Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
-  for (QAction* item : {main_->MExitPrompt, main_->MSavePrompt, main_->MAddPrompt, main_->MModifyPrompt,
-                        main_->MDeletePrompt}) {
+  EXPECT_FALSE(main_->wordWrapAction->isChecked());
+  EXPECT_EQ(main_->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+  for (QAction* item : {main_->confirmExitAction, main_->confirmSaveAction, main_->confirmAddAction, main_->confirmModifyAction,
+                        main_->confirmDeleteAction}) {
     EXPECT_TRUE(item->isChecked()) << item->objectName().toStdString();
   }
   EXPECT_TRUE(prompts_.asked.empty());
@@ -158,7 +158,7 @@ TEST_F(SettingsBindingTest, StoreWritesTheNineValuesOfTheDesignedOptions) {
   EXPECT_EQ(AsPlacement(Get("MainWindow")), MainFrame());
   EXPECT_EQ(AsPlacement(Get("DeleteWindow")), DeletePlacement());
   EXPECT_EQ(Get("OpenDialogFile"), (RegValue{RegType::Sz, "/data/words.dic"}));
-  EXPECT_EQ(AsDword(Get("Splitter")), static_cast<std::uint32_t>(main_->Panel1()->width()));
+  EXPECT_EQ(AsDword(Get("Splitter")), static_cast<std::uint32_t>(main_->ListPane()->width()));
   EXPECT_EQ(AsDword(Get("RefreshingInterval")), 100u);
   EXPECT_EQ(AsDword(Get("Settings")), 18u);
   EXPECT_EQ(AsDword(Get("Confirmations")), 98u);
@@ -235,7 +235,7 @@ TEST_F(SettingsBindingTest, OddPlacementsLeaveUsableWindows) {
     windows_->LoadSettings();
     QApplication::processEvents();
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    for (const QWidget* window : {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(&windows_->FDelete())}) {
+    for (const QWidget* window : {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(&windows_->DeleteWordsWindow())}) {
       EXPECT_GE(window->width(), 0);
       EXPECT_LE(window->width(), std::max(4096, 2 * screen.width()));
       EXPECT_LE(window->height(), std::max(4096, 2 * screen.height()));

@@ -26,12 +26,12 @@
 
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
-#include "ui/exchange_dialogs.h"
-#include "ui/file_session.h"
-#include "ui/main_window.h"
-#include "ui/prompts.h"
-#include "ui/qt_text.h"
-#include "ui/translations.h"
+#include "ui/dialogs/exchange_dialogs.h"
+#include "ui/main/file_session.h"
+#include "ui/main/main_window.h"
+#include "ui/dialogs/prompts.h"
+#include "ui/support/qt_text.h"
+#include "ui/support/translations.h"
 
 namespace lexarion {
 namespace {
@@ -265,14 +265,14 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
   EXPECT_TRUE(translations.ProgramLoaded());
   EXPECT_TRUE(translations.QtLoaded());
 
-  TFMain window;
+  MainWindow window;
   EXPECT_EQ(MenuTitles(*window.menuBar()), row.menuTitles);
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(window.StatusText(1), row.wordCount);
 
   // A question of the program, in a real message box with Qt's buttons.
-  window.MExitPrompt->setChecked(true);
+  window.confirmExitAction->setChecked(true);
   bool seen = false;
   OnNextMessageBox(QMessageBox::Cancel, [&](QMessageBox* box) {
     ASSERT_NE(box, nullptr);
@@ -280,7 +280,7 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
     EXPECT_EQ(box->text(), row.exitQuestion);
     EXPECT_EQ(ButtonTexts(box->buttons()), row.okCancel);
   });
-  window.MExit->trigger();
+  window.exitAction->trigger();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(window.isVisible());
 
@@ -384,11 +384,11 @@ class AccessKeyTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(AccessKeyTest, NoMenuOrDialogHasTwoEqualAccessKeys) {
   const LocaleScope locale(nullptr);
   const Translations translations(GetParam());
-  TFMain window;
+  MainWindow window;
   std::map<QString, QStringList> groups;
   groups[QStringLiteral("menu bar")] = MenuTitles(*window.menuBar());
   for (const QAction* action : window.menuBar()->actions()) CollectMenus(*action->menu(), groups);
-  CollectMenus(*window.ListMenu, groups);
+  CollectMenus(*window.listMenu, groups);
   ImportDialog import;
   for (const QAbstractButton* button : import.findChildren<QAbstractButton*>()) {
     groups[QStringLiteral("import dialog")] << button->text();

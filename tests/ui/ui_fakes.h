@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "ui/exchange_dialogs.h"
-#include "ui/file_dialogs.h"
-#include "ui/prompts.h"
+#include "ui/dialogs/exchange_dialogs.h"
+#include "ui/dialogs/file_dialogs.h"
+#include "ui/dialogs/prompts.h"
 
 namespace lexarion::testing {
 

@@ -6,17 +6,17 @@
 
 #include "document/document.h"
 #include "model/lookup.h"
-#include "ui/main_window.h"
+#include "ui/main/main_window.h"
 
 namespace lexarion::testing {
 
 // Marks the dictionary modified, as any edit does.
-inline void MarkModified(TFMain& window) {
+inline void MarkModified(MainWindow& window) {
   window.Doc().Apply({SetTitle{window.Dic().DicTitle}}, {StepName::Kind::Title, {}, 0});
 }
 
 // Gives the window `dic` (sorted and indexed here) as a load does, modified when asked.
-inline void GiveDictionary(TFMain& window, Dictionary dic, bool modified = false) {
+inline void GiveDictionary(MainWindow& window, Dictionary dic, bool modified = false) {
   SortDictionary(dic);
   window.Doc().Reset(std::move(dic));
   if (modified) MarkModified(window);
@@ -24,7 +24,7 @@ inline void GiveDictionary(TFMain& window, Dictionary dic, bool modified = false
 
 // Changes what a test needs of the window's dictionary; its modified state stays as it was.
 template <typename Change>
-void ChangeDictionary(TFMain& window, Change&& change) {
+void ChangeDictionary(MainWindow& window, Change&& change) {
   Dictionary dic = window.Dic();
   const bool modified = dic.Modified;
   change(dic);
