@@ -317,6 +317,14 @@
         <source>Save &amp;As...</source>
         <translation>Uložit &amp;jako...</translation>
     </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal belongs to another user. It was left alone.</source>
+        <translation>Byly nalezeny neuložené změny, ale nebyly nabídnuty: jejich deník patří jinému uživateli. Byl ponechán beze změny.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
+        <translation>Byly nalezeny neuložené změny, ale nebyly nabídnuty: do jejich deníku mohou zapisovat jiní uživatelé. Byl ponechán beze změny.</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -947,6 +955,18 @@ Odmítnuto: %5</translation>
     <message>
         <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
         <translation>Formáty Windows-1250 nemají místo pro vlastnosti slovníku (%1): soubor byl uložen bez nich. Uložte slovník jako unicodový, aby se zachovaly.</translation>
+    </message>
+    <message>
+        <source>1 entry with an empty description was left out: StarDict readers cannot show it.</source>
+        <translation>1 heslo s prázdným popisem bylo vynecháno: čtečky StarDict ho nedokážou zobrazit.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: its headword holds the character 0 or passes 255 bytes.</source>
+        <translation>1 heslo bylo vynecháno: obsahuje znak 0 nebo je delší než 255 bajtů.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>1 heslo bylo vynecháno: dictd neumí vyhledat heslo se zalomením řádku nebo bez písmene či číslice.</translation>
     </message>
 </context>
 <context>

@@ -314,6 +314,14 @@
         <source>Save &amp;As...</source>
         <translation>Speichern &amp;unter...</translation>
     </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal belongs to another user. It was left alone.</source>
+        <translation>Ungespeicherte Änderungen wurden gefunden, aber nicht angeboten: Ihr Journal gehört einem anderen Benutzer. Es wurde nicht angerührt.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
+        <translation>Ungespeicherte Änderungen wurden gefunden, aber nicht angeboten: Ihr Journal kann von anderen Benutzern geschrieben werden. Es wurde nicht angerührt.</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -936,6 +944,18 @@ Abgelehnt: %5</translation>
     <message>
         <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
         <translation>Die Windows-1250-Formate haben keinen Platz für die Eigenschaften des Wörterbuchs (%1): Die Datei wurde ohne sie gespeichert. Speichern Sie das Wörterbuch als Unicode-Wörterbuch, um sie zu behalten.</translation>
+    </message>
+    <message>
+        <source>1 entry with an empty description was left out: StarDict readers cannot show it.</source>
+        <translation>1 Eintrag mit leerer Beschreibung wurde ausgelassen: StarDict-Programme können ihn nicht anzeigen.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: its headword holds the character 0 or passes 255 bytes.</source>
+        <translation>1 Eintrag wurde ausgelassen: Sein Stichwort enthält das Zeichen 0 oder ist länger als 255 Byte.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>1 Eintrag wurde ausgelassen: dictd kann kein Stichwort mit Zeilenumbruch oder ohne Buchstabe oder Ziffer nachschlagen.</translation>
     </message>
 </context>
 <context>

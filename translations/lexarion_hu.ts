@@ -311,6 +311,14 @@
         <source>Save &amp;As...</source>
         <translation>Mentés &amp;másként...</translation>
     </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal belongs to another user. It was left alone.</source>
+        <translation>Nem mentett változások találhatók, de nem ajánlottuk fel őket: a naplójuk egy másik felhasználóé. Érintetlenül maradt.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
+        <translation>Nem mentett változások találhatók, de nem ajánlottuk fel őket: a naplójukat más felhasználók is írhatják. Érintetlenül maradt.</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -925,6 +933,18 @@ Elutasítva: %5</translation>
     <message>
         <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
         <translation>A Windows-1250 formátumokban nincs hely a szótár tulajdonságainak (%1): a fájl nélkülük lett mentve. Mentse a szótárt Unicode-szótárként, hogy megmaradjanak.</translation>
+    </message>
+    <message>
+        <source>1 entry with an empty description was left out: StarDict readers cannot show it.</source>
+        <translation>1 üres leírású szócikk kimaradt: a StarDict-olvasók nem tudják megjeleníteni.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: its headword holds the character 0 or passes 255 bytes.</source>
+        <translation>1 szócikk kimaradt: a címszava 0 karaktert tartalmaz vagy hosszabb 255 bájtnál.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>1 szócikk kimaradt: a dictd nem tud sortörést tartalmazó vagy betű és számjegy nélküli címszót keresni.</translation>
     </message>
 </context>
 <context>

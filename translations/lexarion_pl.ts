@@ -317,6 +317,14 @@
         <source>Save &amp;As...</source>
         <translation>Zapisz &amp;jako...</translation>
     </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal belongs to another user. It was left alone.</source>
+        <translation>Znaleziono niezapisane zmiany, ale ich nie zaproponowano: ich dziennik należy do innego użytkownika. Pozostawiono go bez zmian.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
+        <translation>Znaleziono niezapisane zmiany, ale ich nie zaproponowano: ich dziennik mogą zapisywać inni użytkownicy. Pozostawiono go bez zmian.</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -947,6 +955,18 @@ Odrzucono: %5</translation>
     <message>
         <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
         <translation>Formaty Windows-1250 nie mają miejsca na właściwości słownika (%1): plik zapisano bez nich. Zapisz słownik jako Unicode, aby je zachować.</translation>
+    </message>
+    <message>
+        <source>1 entry with an empty description was left out: StarDict readers cannot show it.</source>
+        <translation>Pominięto 1 hasło z pustym opisem: czytniki StarDict nie potrafią go pokazać.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: its headword holds the character 0 or passes 255 bytes.</source>
+        <translation>Pominięto 1 hasło: zawiera znak 0 lub przekracza 255 bajtów.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>Pominięto 1 hasło: dictd nie wyszuka hasła z podziałem wiersza ani bez litery lub cyfry.</translation>
     </message>
 </context>
 <context>

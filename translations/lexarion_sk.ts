@@ -317,6 +317,14 @@
         <source>Save &amp;As...</source>
         <translation>Uložiť &amp;ako...</translation>
     </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal belongs to another user. It was left alone.</source>
+        <translation>Našli sa neuložené zmeny, ale neboli ponúknuté: ich denník patrí inému používateľovi. Bol ponechaný bez zmeny.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
+        <translation>Našli sa neuložené zmeny, ale neboli ponúknuté: do ich denníka môžu zapisovať iní používatelia. Bol ponechaný bez zmeny.</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -947,6 +955,18 @@ Odmietnuté: %5</translation>
     <message>
         <source>The Windows-1250 formats have no place for the dictionary&apos;s properties (%1): the file was saved without them. Save the dictionary as a Unicode one to keep them.</source>
         <translation>Formáty Windows-1250 nemajú miesto pre vlastnosti slovníka (%1): súbor bol uložený bez nich. Uložte slovník ako unicodový, aby sa zachovali.</translation>
+    </message>
+    <message>
+        <source>1 entry with an empty description was left out: StarDict readers cannot show it.</source>
+        <translation>1 heslo s prázdnym popisom bolo vynechané: čítačky StarDict ho nedokážu zobraziť.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: its headword holds the character 0 or passes 255 bytes.</source>
+        <translation>1 heslo bolo vynechané: obsahuje znak 0 alebo je dlhšie ako 255 bajtov.</translation>
+    </message>
+    <message>
+        <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
+        <translation>1 heslo bolo vynechané: dictd nevie vyhľadať heslo so zalomením riadka alebo bez písmena či číslice.</translation>
     </message>
 </context>
 <context>

@@ -215,7 +215,7 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   const std::string dz = Get(dir.filePath(QStringLiteral("animals.dict.dz")));
   EXPECT_EQ(DictzipReader(dz, "animals.dict.dz").ReadAll(), "a cata dog");
   ASSERT_EQ(prompts.asked.size(), 1u);  // the entry left out is told
-  EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("1 entries with an empty description were left out")));
+  EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("1 entry with an empty description was left out: StarDict readers cannot show it. ")));
   EXPECT_TRUE(prompts.asked[0].text.endsWith(QString::fromUtf8(" \u201Czebra\u201D"))) << prompts.asked[0].text.toStdString();
 
   // Cancelled: the file that was there stays.

@@ -122,20 +122,28 @@ QString Named(const std::vector<std::string>& names, std::size_t count) {
 QString StarDictSummaryText(const StarDictSummary& summary) {
   QString text;
   if (summary.EmptyDescriptions > 0) {
-    text += QCoreApplication::translate(
-                "lexarion::MainWindow",
-                "%1 entries with an empty description were left out: StarDict readers cannot show them.", nullptr,
-                PluralCount(summary.EmptyDescriptions))
-                .arg(summary.EmptyDescriptions) +
+    text += (summary.EmptyDescriptions == 1
+                 ? QCoreApplication::translate(
+                       "lexarion::MainWindow",
+                       "1 entry with an empty description was left out: StarDict readers cannot show it.")
+                 : QCoreApplication::translate(
+                       "lexarion::MainWindow",
+                       "%1 entries with an empty description were left out: StarDict readers cannot show them.",
+                       nullptr, PluralCount(summary.EmptyDescriptions))
+                       .arg(summary.EmptyDescriptions)) +
             Named(summary.EmptyDescriptionNames, summary.EmptyDescriptions);
   }
   if (summary.BadHeadwords > 0) {
     if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += QCoreApplication::translate(
-                "lexarion::MainWindow",
-                "%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.", nullptr,
-                PluralCount(summary.BadHeadwords))
-                .arg(summary.BadHeadwords) +
+    text += (summary.BadHeadwords == 1
+                 ? QCoreApplication::translate(
+                       "lexarion::MainWindow",
+                       "1 entry was left out: its headword holds the character 0 or passes 255 bytes.")
+                 : QCoreApplication::translate(
+                       "lexarion::MainWindow",
+                       "%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.", nullptr,
+                       PluralCount(summary.BadHeadwords))
+                       .arg(summary.BadHeadwords)) +
             Named(summary.BadHeadwordNames, summary.BadHeadwords);
   }
   return text;
@@ -351,10 +359,14 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   QString note = StarDictSummaryText(written);
   const std::size_t leftOut = dictd.BadHeadwords + dictd.NoLetters;
   if (leftOut > 0) {
-    note += QCoreApplication::translate("lexarion::MainWindow",
-                                        "%1 entries were left out: dictd cannot look up a headword with a line break "
-                                        "or without a letter or digit.", nullptr, PluralCount(leftOut))
-                .arg(leftOut);
+    note += leftOut == 1
+                ? QCoreApplication::translate("lexarion::MainWindow",
+                                              "1 entry was left out: dictd cannot look up a headword with a line "
+                                              "break or without a letter or digit.")
+                : QCoreApplication::translate("lexarion::MainWindow",
+                                              "%1 entries were left out: dictd cannot look up a headword with a line "
+                                              "break or without a letter or digit.", nullptr, PluralCount(leftOut))
+                      .arg(leftOut);
     std::vector<std::string> names = dictd.BadHeadwordNames;
     for (const std::string& name : dictd.NoLetterNames) {
       if (names.size() < kNamedLeftOut) names.push_back(name);
