@@ -45,7 +45,7 @@ TFDicName::TFDicName(const Dictionary& dic, QWidget* parent)
 
 void TFDicName::FormShow() {
   title_.clear();
-  dicEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
+  dicEdit_->setText(ToQt(dic_.Title(), DictionaryEncoding(dic_)));
   dicEdit_->selectAll();
   dicEdit_->setFocus();
 }

@@ -247,10 +247,10 @@ void TFMain::BuildMenus() {
   auto command = [this](QAction* item, void (TFMain::*handler)()) {
     connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   };
-  auto checkItem = [this](QAction* item, bool checked) {
+  // The check mark is the option; it is read where it takes effect.
+  auto checkItem = [](QAction* item, bool checked) {
     item->setCheckable(true);
     item->setChecked(checked);
-    connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { Check(item); }); });
   };
 
   QMenu* dictionary = menu("MDictionary", tr("&Dictionary"), tr("Dictionary file commands"));
@@ -438,10 +438,10 @@ void TFMain::ShowError(const QString& message) { Ask(message, PromptKind::Error,
 // ---- Publishing the dictionary state
 
 void TFMain::PublishDictionary() {
-  applicationTitle_ = CaptionText(Dic().DicFileName, Dic().DicTitle, DictionaryEncoding(Dic()));
+  applicationTitle_ = CaptionText(Dic().FileName(), Dic().Title(), DictionaryEncoding(Dic()));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
   // The caption stays as it is; unsaved changes show in the status bar.
-  SetStatusText(StatusPanels::kState, Dic().Modified ? tr("Modified") : QString());
+  SetStatusText(StatusPanels::kState, doc_.Modified() ? tr("Modified") : QString());
   UpdateLanguageMenu();
 }
 
@@ -453,12 +453,12 @@ void TFMain::FillWordList() {
   search_->DictionaryChanged();
 }
 
-void TFMain::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Words.size())); }
+void TFMain::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Entries().size())); }
 
 // ---- Browsing
 
 void TFMain::ShowWord(int index) {
-  if (index >= static_cast<int>(Dic().Words.size())) index = -1;
+  if (index >= static_cast<int>(Dic().Entries().size())) index = -1;
   // Typing in another entry is another step of the history.
   if (index != shownIndex_) doc_.CloseStep();
   shownIndex_ = index;
@@ -469,7 +469,7 @@ void TFMain::ShowWord(int index) {
     lWord_->clear();
     memo_->clear();
   } else {
-    const TWord& entry = Dic().Words[static_cast<std::size_t>(index)];
+    const Entry& entry = Dic().Entries()[static_cast<std::size_t>(index)];
     shownCaption_ = entry.Word;
     lWord_->setText(ToQt(entry.Word, DictionaryEncoding(Dic())));
     memo_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(Dic())));
@@ -504,8 +504,8 @@ std::string TFMain::EditText() { return ToDic(comboBox_->Text()); }
 
 int TFMain::FindEntry(const std::string& text) const {
   const int picked = comboBox_->PickedItem();
-  if (picked >= 0 && static_cast<std::size_t>(picked) < Dic().Words.size() &&
-      Dic().Words[static_cast<std::size_t>(picked)].Word == text) {
+  if (picked >= 0 && static_cast<std::size_t>(picked) < Dic().Entries().size() &&
+      Dic().Entries()[static_cast<std::size_t>(picked)].Word == text) {
     return picked;
   }
   return FindWord(Dic(), text);
@@ -550,7 +550,7 @@ void TFMain::AfterReorder() {
   }
   if (found >= 0) {
     shownIndex_ = found;
-    shownCaption_ = Dic().Words[static_cast<std::size_t>(found)].Word;
+    shownCaption_ = Dic().Entries()[static_cast<std::size_t>(found)].Word;
     comboBox_->MarkItem(found);
   } else {
     ShowWord(-1);
@@ -611,7 +611,7 @@ void TFMain::UpdateUndoItems() {
 }
 
 void TFMain::ShowTouched(std::optional<std::size_t> entry) {
-  if (!entry || *entry >= Dic().Words.size()) return;
+  if (!entry || *entry >= Dic().Entries().size()) return;
   ShowWord(static_cast<int>(*entry));
   comboBox_->SelectItem(static_cast<int>(*entry));
 }
@@ -639,7 +639,7 @@ void TFMain::TimerTimer() {
   ShowNotFound(r >= 0 || text.empty() ? QString() : comboBox_->Text());
   if (r >= 0) {
     ShowWord(r);
-  } else if (const auto target = RefreshTarget(Dic().Words, r, shownCaption_)) {
+  } else if (const auto target = RefreshTarget(Dic().Entries(), r, shownCaption_)) {
     ShowWord(*target);
   }
 }
@@ -659,7 +659,7 @@ void TFMain::ComboBoxKeyDown(int key) {
     return r;
   };
   if (showFound() >= 0) return;
-  const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), Dic().Modified,
+  const bool confirmed = ConfirmAdd(MAddPrompt->isChecked(), MModifyPrompt->isChecked(), doc_.Modified(),
                                     [this](AddQuestion question) {
                                       const QString text = question == AddQuestion::AddNewWord
                                                                ? tr("Add new word?")
@@ -688,7 +688,7 @@ void TFMain::RestoreMemo() {
   {
     QScopedValueRollback loading(memoLoading_, true);
     if (shownIndex_ >= 0) {
-      memo_->setPlainText(DescriptionToEditor(Dic().Words[static_cast<std::size_t>(shownIndex_)].Description,
+      memo_->setPlainText(DescriptionToEditor(Dic().Entries()[static_cast<std::size_t>(shownIndex_)].Description,
                                               DictionaryEncoding(Dic())));
     } else {
       memo_->clear();
@@ -702,14 +702,14 @@ void TFMain::RestoreMemo() {
 void TFMain::MemoChange() {
   // Showing an entry writes nothing back: only what the user types changes it.
   if (memoLoading_) return;
-  if (!Dic().Modified && MModifyPrompt->isChecked()) {
+  if (!doc_.Modified() && MModifyPrompt->isChecked()) {
     if (Ask(tr("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
         PromptAnswer::Ok) {
       RestoreMemo();
       return;
     }
   }
-  if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Words.size())) return;
+  if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Entries().size())) return;
   std::string text = NormaliseDescription(ToDic(EditorRawToPlain(memo_->document()->toRawText())));
   if (shownIndex_ < 0) return;  // a conversion asked for by ToDic found no shown entry again
   QScopedValueRollback typing(typing_, true);
@@ -754,19 +754,18 @@ void TFMain::LoadFile(const QString& givenName, bool utf8Text) {
   const QString name = QFileInfo(fileName).fileName();
   if (!session_->MayOpen(NativeName(fileName))) return;
   LoadResult result;
-  Dictionary loaded;
   {
     const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \u201C%1\u201D...").arg(name));
     LoadOptions options;
     options.Utf8Text = utf8Text;
     options.OnProgress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
-    result = LoadDictionary(loaded, NativeName(fileName), options);
+    result = LoadDictionary(NativeName(fileName), options);
   }
   switch (result.status) {
     case LoadStatus::OpenError:
       throw CommandError(CoreMessageToQt(result.message));
     case LoadStatus::Loaded:
-      doc_.Reset(std::move(loaded));
+      doc_.Reset(std::move(result.dictionary));
       unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
@@ -802,7 +801,7 @@ void TFMain::LoadFile(const QString& givenName, bool utf8Text) {
 void TFMain::MOpenClick() {
   if (!AskSave()) return;
   const std::optional<QString> fileName =
-      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().DicFileName.c_str()), openFileName_, false));
+      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().FileName().c_str()), openFileName_, false));
   if (!fileName) return;
   openFileName_ = *fileName;
   LoadFile(*fileName);
@@ -833,16 +832,16 @@ bool TFMain::SaveTo(const std::string& fileName, const std::string& title, bool 
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
     Ask(InexactDescriptionNote(headword), PromptKind::Information, PromptButtons::Ok);
   }
-  if (result.infoLeftOut) Ask(InfoLeftOutNote(Dic().DicInfo), PromptKind::Warning, PromptButtons::Ok);
+  if (result.infoLeftOut) Ask(InfoLeftOutNote(Dic().Info()), PromptKind::Warning, PromptButtons::Ok);
   return true;
 }
 
 void TFMain::MSaveClick() {
-  if (Dic().DicFileName.empty()) {
+  if (Dic().FileName().empty()) {
     MSaveAsClick();
     return;
   }
-  SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
+  SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
 }
 
 bool TFMain::ShowDicName() {
@@ -854,14 +853,14 @@ void TFMain::MSaveAsClick() {
   saveAsDone_ = false;
   const Dictionary& dic = Dic();
   const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
-  const int filter = unicode ? (dic.DicPacked ? kUnicodePackedFilter : kUnicodeTextFilter)
-                             : (dic.DicPacked ? kPackedFilter : kTextFilter);
+  const int filter = unicode ? (dic.Packed() ? kUnicodePackedFilter : kUnicodeTextFilter)
+                             : (dic.Packed() ? kPackedFilter : kTextFilter);
   const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(
-      DialogStartPath(QFile::decodeName(dic.DicFileName.c_str()), openFileName_, true), filter);
+      DialogStartPath(QFile::decodeName(dic.FileName().c_str()), openFileName_, true), filter);
   if (!choice) return;
   openFileName_ = choice->fileName;
   // An untitled dictionary is named for the save; the name is kept only when the save succeeds.
-  std::string title = dic.DicTitle;
+  std::string title = dic.Title();
   if (title.empty()) {
     if (!ShowDicName()) return;
     title = dicName_->Title();
@@ -894,7 +893,7 @@ void TFMain::MExportPdfClick() {
 void TFMain::MTitleClick() {
   if (!ShowDicName()) return;
   std::string title = dicName_->Title();
-  if (title == Dic().DicTitle) return;
+  if (title == Dic().Title()) return;
   doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
 }
 
@@ -904,22 +903,22 @@ void TFMain::MPropertiesClick() {
     connect(properties_, &QDialog::accepted, this, [this] {
       Guarded([this] {
         DictionaryInfo info = properties_->Info();
-        if (info == Dic().DicInfo) return;
+        if (info == Dic().Info()) return;
         doc_.Apply({SetInfo{std::move(info)}}, {StepName::Kind::Properties, {}, 0});
       });
     });
   }
-  properties_->Show(Dic().DicInfo, DictionaryEncoding(Dic()) == TextEncoding::Unicode);
+  properties_->Show(Dic().Info(), DictionaryEncoding(Dic()) == TextEncoding::Unicode);
   properties_->open();
 }
 
 bool TFMain::AskSave() {
-  if (!Dic().Modified || !MSavePrompt->isChecked()) return true;
+  if (!doc_.Modified() || !MSavePrompt->isChecked()) return true;
   switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Yes:
-      if (!Dic().DicFileName.empty()) return SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
+      if (!Dic().FileName().empty()) return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
       MSaveAsClick();
       return saveAsDone_;
     default:
@@ -969,7 +968,7 @@ void TFMain::OpenFile(const QString& fileName) {
 }
 
 void TFMain::DeleteListEntry(int row) {
-  if (row < 0 || row >= static_cast<int>(Dic().Words.size())) return;
+  if (row < 0 || row >= static_cast<int>(Dic().Entries().size())) return;
   if (MDeletePrompt->isChecked() &&
       Ask(DeleteQuestion(), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     return;
@@ -985,10 +984,6 @@ void TFMain::RemoveRanges(std::vector<EntryRange> ranges) {
 }
 
 // ---- Options
-
-void TFMain::Check(QAction*) {
-  // The check mark is the option; it is read where it takes effect.
-}
 
 void TFMain::MOnTopClick() {
   const bool visible = isVisible();
