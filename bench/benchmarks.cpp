@@ -20,7 +20,9 @@
 #include "exchange/export.h"
 #include "exchange/import.h"
 #include "exchange/input_file.h"
+#include "files/atomic_file.h"
 #include "files/dictionary_io.h"
+#include "files/text_format.h"
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
@@ -59,9 +61,9 @@ TempFolder& Folder() {
 // One generated dictionary in memory and on disk, made once per size.
 struct Prepared {
   std::string title;
-  TWordList unsorted;
-  TWordList sorted;
-  TFirstIndex index{};
+  EntryList unsorted;
+  EntryList sorted;
+  FirstLetterIndex index{};
   std::string packedFile;
   std::string textFile;
 };
@@ -79,8 +81,7 @@ const Prepared& Prepare(std::size_t count) {
   const std::string base = (Folder().path() / ("gen-" + std::to_string(count))).string();
   p->packedFile = base + ".dic";
   p->textFile = base + ".txt.dic";
-  Dictionary dic;
-  dic.Words = p->sorted;
+  const Dictionary dic({.Entries = p->sorted});
   if (!SaveDictionary(dic, p->packedFile, p->title, true).saved ||
       !SaveDictionary(dic, p->textFile, p->title, false).saved) {
     throw std::runtime_error("cannot write the generated dictionary");
@@ -91,13 +92,12 @@ const Prepared& Prepare(std::size_t count) {
 
 void LoadFile(benchmark::State& state, const std::string& file, std::size_t entries) {
   for (auto _ : state) {
+    auto result = std::make_unique<LoadResult>(LoadDictionary(file));
     state.PauseTiming();
-    auto dic = std::make_unique<Dictionary>();
-    state.ResumeTiming();
-    const LoadResult result = LoadDictionary(*dic, file);
-    state.PauseTiming();
-    if (result.status != LoadStatus::Loaded || dic->Words.size() != entries) state.SkipWithError("load failed");
-    dic.reset();  // freeing the list is not part of a load
+    if (result->status != LoadStatus::Loaded || result->dictionary.Entries().size() != entries) {
+      state.SkipWithError("load failed");
+    }
+    result.reset();  // freeing the list is not part of a load
     state.ResumeTiming();
   }
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
@@ -110,8 +110,7 @@ void Load(benchmark::State& state, bool packed) {
 
 void Save(benchmark::State& state, bool packed) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
-  Dictionary dic;
-  dic.Words = p.sorted;
+  const Dictionary dic({.Entries = p.sorted});
   const std::string file = (Folder().path() / (packed ? "save.dic" : "save.txt.dic")).string();
   for (auto _ : state) {
     const SaveResult result = SaveDictionary(dic, file, p.title, packed);
@@ -128,7 +127,7 @@ void BM_SortWords(benchmark::State& state) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    TWordList words = p.unsorted;
+    EntryList words = p.unsorted;
     state.ResumeTiming();
     SortWords(words);
     benchmark::DoNotOptimize(words.data());
@@ -140,7 +139,7 @@ void BM_SortWords(benchmark::State& state) {
 
 // Texts spread evenly over the sorted list, so over every letter in proportion: the headwords
 // themselves (found) and headwords with a letter added (mostly not found).
-std::vector<std::string> Queries(const TWordList& sorted, std::size_t count) {
+std::vector<std::string> Queries(const EntryList& sorted, std::size_t count) {
   std::vector<std::string> queries;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& word = sorted[i * sorted.size() / count].Word;
@@ -203,7 +202,7 @@ void BM_FindWordByLetter(benchmark::State& state) {
 // The Unicode dictionary of the same entries (mixed scripts), root order.
 struct PreparedUnicode {
   Dictionary sorted;
-  TWordList unsorted;
+  EntryList unsorted;
   std::string packedFile;
   std::string textFile;
   std::string unsortedTextFile;
@@ -219,16 +218,13 @@ const PreparedUnicode& PrepareUnicode(std::size_t count) {
   p->packedFile = base + ".dic";
   p->textFile = base + ".txt.dic";
   p->unsortedTextFile = base + "-unsorted.txt.dic";
-  Dictionary unsorted;
-  unsorted.DicCollation = Collation::For("");
-  unsorted.Words = p->unsorted;
-  p->sorted = unsorted;
-  SortDictionary(p->sorted);
+  p->sorted = Dictionary({.Entries = p->unsorted, .Order = Collation::For("")});
   const std::string title = GeneratedTitle(count);
-  Dictionary writer = p->sorted;
-  if (!SaveDictionary(unsorted, p->unsortedTextFile, title, false).saved ||
-      !SaveDictionary(writer, p->packedFile, title, true).saved ||
-      !SaveDictionary(writer, p->textFile, title, false).saved) {
+  // The unsorted file as another program may write it: a dictionary is never out of order.
+  WriteFileAtomically(p->unsortedTextFile,
+                      [&](FileSink& sink) { WriteTextUnicodeDictionary(sink, title, p->unsorted, "", {}); });
+  if (!SaveDictionary(p->sorted, p->packedFile, title, true).saved ||
+      !SaveDictionary(p->sorted, p->textFile, title, false).saved) {
     throw std::runtime_error("cannot write the generated Unicode dictionary");
   }
   slot = std::move(p);
@@ -252,20 +248,23 @@ void UnicodeSave(benchmark::State& state, bool packed) {
     const SaveResult result = SaveDictionary(dic, file, "Unicode", packed);
     if (!result.saved) state.SkipWithError(result.message.c_str());
   }
-  state.counters["decoded_MB"] = static_cast<double>(DecodedTextSize("Unicode", dic.Words)) / 1e6;
+  state.counters["decoded_MB"] = static_cast<double>(DecodedTextSize("Unicode", dic.Entries())) / 1e6;
 }
 void BM_UnicodeSavePacked(benchmark::State& state) { UnicodeSave(state, true); }
 void BM_UnicodeSaveText(benchmark::State& state) { UnicodeSave(state, false); }
 
 // The upkeep after entries were removed: the first-byte index and the key samples.
 void BM_UnicodeRebuildIndex(benchmark::State& state) {
-  Dictionary dic = PrepareUnicode(static_cast<std::size_t>(state.range(0))).sorted;
-  for (auto _ : state) RebuildIndex(dic);
+  const Dictionary& dic = PrepareUnicode(static_cast<std::size_t>(state.range(0))).sorted;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BuildFirstIndex(dic.Entries(), *dic.Order()));
+    benchmark::DoNotOptimize(BuildKeySamples(dic.Entries(), *dic.Order()));
+  }
 }
 
 void BM_UnicodeFindWord(benchmark::State& state) {
   const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
-  const std::vector<std::string> queries = Queries(p.sorted.Words, 4096);
+  const std::vector<std::string> queries = Queries(p.sorted.Entries(), 4096);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindWord(p.sorted, queries[i]));
@@ -357,16 +356,15 @@ void BM_ImportStarDict(benchmark::State& state) {
   std::size_t imported = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto dic = std::make_unique<Dictionary>();
-    ConvertToUnicode(*dic);
+    auto doc = std::make_unique<Document>(InUnicode(Dictionary()));
     const std::uint64_t before = CurrentMemory();
     PeakMemory(true);
     state.ResumeTiming();
-    const ImportSummary summary = ImportFile(*dic, ImportFormat::StarDict, ifo, {});
+    const ImportSummary summary = ImportFile(*doc, ImportFormat::StarDict, ifo, {});
     state.PauseTiming();
     peak = std::max(peak, static_cast<double>(PeakMemory(false) - before));
     imported = summary.Added + summary.Joined;
-    dic.reset();
+    doc.reset();
     state.ResumeTiming();
   }
   if (imported != written) state.SkipWithError("entries lost");
@@ -384,19 +382,19 @@ void ImportTsv(benchmark::State& state, Fresh fresh) {
   WriteFileAtomically(file, [&](FileSink& sink) { WriteTextExport(sink, TextExportFormat::Tsv, p.unsorted, TextEncoding::Windows1250); });
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<Dictionary> dic = fresh(p);
+    auto doc = std::make_unique<Document>(fresh(p));
     state.ResumeTiming();
     InputFile input(file);
-    ImportEntries(*dic, ImportFormat::Tsv, input, input.size(), {});
+    ImportEntries(*doc, ImportFormat::Tsv, input, input.size(), {});
     state.PauseTiming();
-    dic.reset();
+    doc.reset();
     state.ResumeTiming();
   }
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
 void BM_ImportTsv(benchmark::State& state) {
-  ImportTsv(state, [](const Prepared&) { return std::make_unique<Dictionary>(); });
+  ImportTsv(state, [](const Prepared&) { return Dictionary(); });
 }
 
 // One CSV field of range(0) MiB: on one line never closed (range(1) 0), or closed after
@@ -416,21 +414,12 @@ void BM_ReadCsvLongField(benchmark::State& state) {
 
 // Into a new Unicode dictionary (the root order), the tool's default.
 void BM_ImportTsvUnicode(benchmark::State& state) {
-  ImportTsv(state, [](const Prepared&) {
-    auto dic = std::make_unique<Dictionary>();
-    ConvertToUnicode(*dic);
-    return dic;
-  });
+  ImportTsv(state, [](const Prepared&) { return InUnicode(Dictionary()); });
 }
 
 // Into a Unicode dictionary that already holds the same entries: every line meets its own.
 void BM_ImportTsvIntoUnicode(benchmark::State& state) {
-  ImportTsv(state, [](const Prepared& p) {
-    auto dic = std::make_unique<Dictionary>();
-    dic->Words = p.sorted;
-    ConvertToUnicode(*dic);
-    return dic;
-  });
+  ImportTsv(state, [](const Prepared& p) { return InUnicode(Dictionary({.Entries = p.sorted})); });
 }
 
 // The same in the Unicode dictionary (root order, primary strength).
@@ -438,7 +427,7 @@ void BM_UnicodeSearchAll(benchmark::State& state) {
   const PreparedUnicode& p = PrepareUnicode(static_cast<std::size_t>(state.range(0)));
   const auto matcher = MakeMatcher(p.sorted, kSearchTexts[state.range(1)]);
   std::size_t found = 0;
-  for (auto _ : state) found = SearchAll(p.sorted.Words, *matcher).size();
+  for (auto _ : state) found = SearchAll(p.sorted.Entries(), *matcher).size();
   state.SetLabel(kSearchTexts[state.range(1)]);
   state.counters["found"] = static_cast<double>(found);
 }

@@ -140,12 +140,12 @@ std::string Description(Random& random, const std::string& word) {
 
 } // namespace
 
-TWordList GenerateWords(std::size_t count, std::uint64_t seed) {
+EntryList GenerateWords(std::size_t count, std::uint64_t seed) {
   Random random(seed);
-  TWordList words;
+  EntryList words;
   words.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    TWord entry;
+    Entry entry;
     entry.Word = Headword(random);
     entry.Description = Description(random, entry.Word);
     words.push_back(std::move(entry));
@@ -157,14 +157,14 @@ std::string GeneratedTitle(std::size_t count) {
   return "Generated dictionary, " + std::to_string(count) + " entries";
 }
 
-std::size_t DecodedTextSize(const std::string& title, const TWordList& words) {
+std::size_t DecodedTextSize(const std::string& title, const EntryList& words) {
   std::size_t size = title.size();
-  for (const TWord& w : words) size += w.Word.size() + w.Description.size();
+  for (const Entry& w : words) size += w.Word.size() + w.Description.size();
   return size;
 }
 
-TWordList GenerateSortedWords(std::size_t count, std::uint64_t seed) {
-  TWordList words = GenerateWords(count, seed);
+EntryList GenerateSortedWords(std::size_t count, std::uint64_t seed) {
+  EntryList words = GenerateWords(count, seed);
   SortWords(words);
   return words;
 }
@@ -187,10 +187,10 @@ std::string IntoScript(std::string_view text, char32_t base) {
 
 } // namespace
 
-TWordList GenerateUnicodeWords(std::size_t count, std::uint64_t seed) {
-  TWordList words = GenerateWords(count, seed);
+EntryList GenerateUnicodeWords(std::size_t count, std::uint64_t seed) {
+  EntryList words = GenerateWords(count, seed);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    TWord& entry = words[i];
+    Entry& entry = words[i];
     entry.Word = Cp1250ToUtf8(entry.Word);
     entry.Description = Cp1250ToUtf8(entry.Description);
     // Mostly Latin with accents; a fifth Cyrillic, a tenth Greek, a twentieth CJK.

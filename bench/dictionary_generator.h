@@ -14,19 +14,19 @@ namespace lexarion {
 inline constexpr std::uint64_t kGeneratorSeed = 0x4C657861726F6E31ULL;
 
 // `count` entries in generation order (not sorted); the same seed always gives the same list.
-TWordList GenerateWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
+EntryList GenerateWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
 
 // The same entries in the order of the word list, as after a load.
-TWordList GenerateSortedWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
+EntryList GenerateSortedWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
 
 // The same entries as UTF-8 for a Unicode dictionary, the headwords in mixed scripts: Latin
 // with accents, Cyrillic, Greek and some CJK. Not sorted.
-TWordList GenerateUnicodeWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
+EntryList GenerateUnicodeWords(std::size_t count, std::uint64_t seed = kGeneratorSeed);
 
 // The title the generated dictionaries carry.
 std::string GeneratedTitle(std::size_t count);
 
 // Bytes of text a dictionary holds once decoded: title, headwords and descriptions.
-std::size_t DecodedTextSize(const std::string& title, const TWordList& words);
+std::size_t DecodedTextSize(const std::string& title, const EntryList& words);
 
 } // namespace lexarion

@@ -21,11 +21,8 @@ constexpr std::size_t kEntries = 1000000;
 constexpr std::size_t kImportLines = 100000;
 
 Dictionary Generated(bool unicode) {
-  Dictionary dic;
-  dic.Words = unicode ? GenerateUnicodeWords(kEntries) : GenerateWords(kEntries);
-  if (unicode) dic.DicCollation = Collation::For("");
-  SortDictionary(dic);
-  return dic;
+  return Dictionary({.Entries = unicode ? GenerateUnicodeWords(kEntries) : GenerateWords(kEntries),
+                     .Order = unicode ? Collation::For("") : nullptr});
 }
 
 const Dictionary& Prepared(bool unicode) {
@@ -37,7 +34,7 @@ const Dictionary& Prepared(bool unicode) {
 // Undo, then redo, of one word added in the middle of the list (range 1: Unicode).
 void BM_UndoRedoAdd(benchmark::State& state) {
   Document doc(Prepared(state.range(0) == 1));
-  const std::string word = doc.Dic().Words[kEntries / 2].Word + "x";
+  const std::string word = doc.Dic().Entries()[kEntries / 2].Word + "x";
   const int r = FindWord(doc.Dic(), word);
   if (r >= 0) return state.SkipWithError("the word is there");
   doc.Apply({InsertEntries{{{static_cast<std::size_t>(-r - 1), 1}}, {{word, ""}}}}, {StepName::Kind::Add, word, 1});
@@ -52,7 +49,7 @@ void BM_UndoRedoAdd(benchmark::State& state) {
 void BM_Import100kLines(benchmark::State& state) {
   const bool unicode = state.range(0) == 1;
   std::string input;
-  const TWordList& words = Prepared(unicode).Words;
+  const EntryList& words = Prepared(unicode).Entries();
   for (std::size_t i = 0; i < kImportLines; ++i) {
     // Every other line a headword the dictionary has, the others new ones.
     const std::string& head = words[(i * 7919) % kEntries].Word;

@@ -6,12 +6,16 @@
 
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "dictionary_generator.h"
+#include "files/atomic_file.h"
 #include "files/dictionary_io.h"
+#include "files/text_format.h"
 #include "model/collation.h"
 #include "model/lookup.h"
 
@@ -27,11 +31,26 @@ int main(int argc, char** argv) {
   const std::string dir = argv[2];
   const std::string title = GeneratedTitle(count);
   // Writes the dictionary unsorted as text, then sorted packed and as text; its decoded size.
-  const auto write = [&](Dictionary& dic, const std::string& base) -> std::optional<std::size_t> {
-    for (const char* kind : {"unsorted", "packed", "text"}) {
-      const bool packed = std::string(kind) == "packed";
-      if (packed) SortDictionary(dic);
-      const std::string path = base + (packed ? ".dic" : std::string(kind) == "text" ? ".txt.dic" : "-unsorted.txt.dic");
+  const auto write = [&](EntryList words, std::shared_ptr<const Collation> order,
+                         const std::string& base) -> std::optional<std::size_t> {
+    // The unsorted file as another program may write it: a dictionary is never out of order.
+    const std::string unsorted = base + "-unsorted.txt.dic";
+    try {
+      WriteFileAtomically(unsorted, [&](FileSink& sink) {
+        if (order) {
+          WriteTextUnicodeDictionary(sink, title, words, order->Language(), {});
+        } else {
+          WriteTextDictionary(sink, title, words);
+        }
+      });
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "lexarion_gen: %s\n", e.what());
+      return std::nullopt;
+    }
+    std::printf("%s: %ju bytes\n", unsorted.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(unsorted)));
+    const Dictionary dic({.Entries = std::move(words), .Order = std::move(order)});
+    for (const bool packed : {true, false}) {
+      const std::string path = base + (packed ? ".dic" : ".txt.dic");
       const SaveResult result = SaveDictionary(dic, path, title, packed);
       if (!result.saved) {
         std::fprintf(stderr, "lexarion_gen: %s\n", result.message.c_str());
@@ -39,19 +58,15 @@ int main(int argc, char** argv) {
       }
       std::printf("%s: %ju bytes\n", path.c_str(), static_cast<std::uintmax_t>(std::filesystem::file_size(path)));
     }
-    return DecodedTextSize(title, dic.Words);
+    return DecodedTextSize(title, dic.Entries());
   };
   const std::string base = dir + "/gen-" + std::to_string(count);
-  Dictionary dic;
-  dic.Words = GenerateWords(count);
-  const std::optional<std::size_t> decoded = write(dic, base);
+  const std::optional<std::size_t> decoded = write(GenerateWords(count), nullptr, base);
   if (!decoded) return 1;
-  Dictionary unicode;
-  unicode.DicCollation = Collation::For("");
-  unicode.Words = GenerateUnicodeWords(count);
-  const std::optional<std::size_t> decodedUnicode = write(unicode, base + "-unicode");
+  const std::optional<std::size_t> decodedUnicode =
+      write(GenerateUnicodeWords(count), Collation::For(""), base + "-unicode");
   if (!decodedUnicode) return 1;
-  std::printf("entries: %zu\ndecoded text: %zu bytes\ndecoded Unicode text: %zu bytes\n", dic.Words.size(), *decoded,
+  std::printf("entries: %zu\ndecoded text: %zu bytes\ndecoded Unicode text: %zu bytes\n", count, *decoded,
               *decodedUnicode);
   return 0;
 }

@@ -44,16 +44,15 @@ Folder& TheFolder() {
 // The generated dictionary, as the benchmark file holds it (with its repeated headwords) or, with
 // `unique`, each headword once.
 Dictionary Generated(std::size_t count, bool unique = true) {
-  Dictionary dic;
-  dic.Words = GenerateSortedWords(count);
+  EntryList words = GenerateSortedWords(count);
   if (unique) {
-    dic.Words.erase(std::unique(dic.Words.begin(), dic.Words.end(),
-                                [](const TWord& a, const TWord& b) { return SameHeadword(a.Word, b.Word); }),
-                    dic.Words.end());
+    words.erase(std::unique(words.begin(), words.end(),
+                            [](const Entry& a, const Entry& b) { return SameHeadword(a.Word, b.Word); }),
+                words.end());
   }
-  RebuildIndex(dic);
-  dic.DicFileName = (TheFolder().path / "bench.dic").string();
-  return dic;
+  return Dictionary({.Entries = std::move(words),
+                     .FileName = (TheFolder().path / "bench.dic").string(),
+                     .SortedSamples = KeySamples()});
 }
 
 // Typing into entries, one keystroke an edit, as the description editor gives them; the
@@ -67,7 +66,7 @@ void TypeInto(benchmark::State& state, bool journal) {
   for (auto _ : state) {
     // Two entries in turn, so that no keystroke replaces the last one's record.
     const std::size_t at = (n % 2) * 5000 + (n / 64) % 4000;
-    doc.SetDescription(at, doc.Dic().Words[at].Description + "x");
+    doc.SetDescription(at, doc.Dic().Entries()[at].Description + "x");
     if (j && ++n % 256 == 0) j->Flush();
     if (!j) ++n;
   }
@@ -129,13 +128,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 // entries per edit).
 std::string WriteJournal(const Dictionary& base, std::size_t edits) {
   const std::string path = (TheFolder().path / "recover.journal").string();
-  const std::size_t n = base.Words.size();
+  const std::size_t n = base.Entries().size();
   const std::size_t even = n & ~std::size_t{1};
   const auto old = [&](std::size_t i) { return (i * 7919 * 2) % even; };
   // The new words, and every entry's slot in the order of the list that holds them all.
   std::vector<std::string> words;
   for (std::size_t i = 0; i < edits; ++i) {
-    if (i % 10 >= 4 && i % 10 <= 6) words.push_back(base.Words[old(i)].Word + "q" + std::to_string(i));
+    if (i % 10 >= 4 && i % 10 <= 6) words.push_back(base.Entries()[old(i)].Word + "q" + std::to_string(i));
   }
   std::vector<std::size_t> added(words.size());
   for (std::size_t k = 0; k < added.size(); ++k) added[k] = k;
@@ -143,7 +142,7 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
                    [&](std::size_t a, std::size_t b) { return CompareWordOrder(words[a], words[b]) < 0; });
   std::vector<std::size_t> slot(n + words.size());
   for (std::size_t b = 0, a = 0, s = 0; b < n || a < added.size(); ++s) {
-    if (a == added.size() || (b < n && CompareWordOrder(base.Words[b].Word, words[added[a]]) <= 0)) {
+    if (a == added.size() || (b < n && CompareWordOrder(base.Entries()[b].Word, words[added[a]]) <= 0)) {
       slot[b++] = s;
     } else {
       slot[n + added[a++]] = s;
@@ -152,10 +151,10 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
   Places places(slot.size());
   for (std::size_t b = 0; b < n; ++b) places.Add(slot[b], 1);
   std::vector<std::string> descriptions(slot.size());
-  for (std::size_t b = 0; b < n; ++b) descriptions[b] = base.Words[b].Description;
+  for (std::size_t b = 0; b < n; ++b) descriptions[b] = base.Entries()[b].Description;
 
   JournalHeader header;
-  header.BasePath = base.DicFileName;
+  header.BasePath = base.FileName();
   std::string bytes = EncodeHeader(header);
   std::string items;
   std::uint32_t count = 0;
@@ -164,7 +163,7 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
   std::size_t removed = 0;
   const auto describe = [&](std::size_t id, std::string text) {
     AppendDescribeItem(items, places.Before(slot[id]), DescriptionHash(descriptions[id]),
-                       id < n ? base.Words[id].Word : words[id - n], text);
+                       id < n ? base.Entries()[id].Word : words[id - n], text);
     descriptions[id] = std::move(text);
   };
   for (std::size_t i = 0; i < edits; ++i) {
@@ -187,7 +186,7 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
       case 7:
       case 8: {
         const std::size_t gone = (removed++ * 30 + 1) % even;
-        AppendRemoveItem(items, places.Before(slot[gone]), DescriptionHash(descriptions[gone]), base.Words[gone].Word);
+        AppendRemoveItem(items, places.Before(slot[gone]), DescriptionHash(descriptions[gone]), base.Entries()[gone].Word);
         places.Add(slot[gone], -1);
         break;
       }
@@ -206,7 +205,7 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
 }
 
 // Replays the journal at `path` onto `base` as often as asked; the counters tell what applied.
-void Recover(benchmark::State& state, const Dictionary& base, const std::string& path, const TWordList* expected) {
+void Recover(benchmark::State& state, const Dictionary& base, const std::string& path, const EntryList* expected) {
   std::size_t applied = 0;
   std::size_t refused = 0;
   bool exact = true;
@@ -219,7 +218,7 @@ void Recover(benchmark::State& state, const Dictionary& base, const std::string&
     applied = result.Applied;
     refused = result.NotApplied.size();
     state.PauseTiming();
-    if (expected != nullptr) exact = exact && doc->Dic().Words == *expected;
+    if (expected != nullptr) exact = exact && doc->Dic().Entries() == *expected;
     doc.reset();
     state.ResumeTiming();
   }
@@ -240,8 +239,8 @@ void BM_RecoverDescriptions(benchmark::State& state) {
   const Dictionary base = Generated(static_cast<std::size_t>(state.range(0)), false);
   const auto edits = static_cast<std::size_t>(state.range(1));
   std::vector<std::size_t> repeats;  // entries whose headword the entry before has too
-  for (std::size_t i = 1; i < base.Words.size(); ++i) {
-    if (SameHeadword(base.Words[i - 1].Word, base.Words[i].Word)) repeats.push_back(i);
+  for (std::size_t i = 1; i < base.Entries().size(); ++i) {
+    if (SameHeadword(base.Entries()[i - 1].Word, base.Entries()[i].Word)) repeats.push_back(i);
   }
   Document doc(base);
   std::string path;
@@ -249,7 +248,7 @@ void BM_RecoverDescriptions(benchmark::State& state) {
     Journal journal(doc, BaseOf(doc.Dic(), std::nullopt), Journal::Writer::Caller);
     for (std::size_t i = 0; i < edits; ++i) {
       const std::size_t at = i % 4 == 0 && !repeats.empty() ? repeats[(i / 4 * 7919) % repeats.size()]
-                                                            : (i * 104729) % base.Words.size();
+                                                            : (i * 104729) % base.Entries().size();
       doc.SetDescription(at, "typed " + std::to_string(i));
       if (i % 500 == 499) journal.Flush();
     }
@@ -258,7 +257,7 @@ void BM_RecoverDescriptions(benchmark::State& state) {
     path = journal.Path();
   }
   state.counters["repeated headwords"] = static_cast<double>(repeats.size());
-  Recover(state, base, path, &doc.Dic().Words);
+  Recover(state, base, path, &doc.Dic().Entries());
 }
 
 BENCHMARK(BM_EditWithoutJournal)->Unit(benchmark::kMicrosecond);

@@ -38,9 +38,7 @@ inline std::vector<std::string_view> Parts(std::string_view bytes, std::size_t c
 // Imports what `read` gives into a Unicode dictionary through the document, checking each
 // entry on its way; a FileError leaves the dictionary empty.
 inline void ImportChecked(const EntryReading& read) {
-  Dictionary dic;
-  ConvertToUnicode(dic);
-  Document doc(std::move(dic));
+  Document doc(InUnicode(Dictionary()));
   const EntryReading checked = [&read](const ReadObserver& observer, ImportSummary& summary) {
     const ReadObserver checking{[&observer](ExchangeEntry&& e) {
                                   Require(!e.Headword.empty(), "headwords are never empty");
@@ -57,13 +55,13 @@ inline void ImportChecked(const EntryReading& read) {
   try {
     ImportRead(doc, {DuplicatePolicy::Append, {}, {}, {}, true}, checked);
   } catch (const FileError&) {
-    Require(doc.Dic().Words.empty() && doc.Steps() == 0, "a refused input changes nothing");
+    Require(doc.Dic().Entries().empty() && doc.Steps() == 0, "a refused input changes nothing");
     return;
   }
   const Dictionary& d = doc.Dic();
-  for (std::size_t i = 0; i < d.Words.size(); ++i) {
-    Require(i == 0 || CompareWordOrder(d.Words[i - 1].Word, d.Words[i].Word, *d.DicCollation) < 0, "ordered, each headword once");
-    Require(FindWord(d, d.Words[i].Word) == static_cast<int>(i), "every entry is found where it is");
+  for (std::size_t i = 0; i < d.Entries().size(); ++i) {
+    Require(i == 0 || CompareWordOrder(d.Entries()[i - 1].Word, d.Entries()[i].Word, *d.Order()) < 0, "ordered, each headword once");
+    Require(FindWord(d, d.Entries()[i].Word) == static_cast<int>(i), "every entry is found where it is");
   }
 }
 

@@ -16,12 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Dictionary start;
   if (data[0] % 2 == 1) {
     const char* languages[] = {"", "cs", "de"};
-    start.DicCollation = Collation::For(languages[data[1] % 3]);
-    start.Words = {{"č", "one"}, {"ß", ""}, {"ch", "x"}};
+    start = Dictionary({.Entries = {{"č", "one"}, {"ß", ""}, {"ch", "x"}}, .Order = Collation::For(languages[data[1] % 3])});
   } else {
-    start.Words = {{"b", "one"}, {"\xE1", ""}, {"ch", "x"}};
+    start = Dictionary({.Entries = {{"b", "one"}, {"\xE1", ""}, {"ch", "x"}}});
   }
-  SortDictionary(start);
   std::size_t at = 2;
   const auto next = [&]() -> unsigned { return at < size ? data[at++] : 0; };
   try {

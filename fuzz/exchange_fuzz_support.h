@@ -56,51 +56,53 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
   // the one read above.
   if (DetectUtf16(bytes)) return 0;
 
-  Dictionary dic;
+  Document imported;
+  const Dictionary& dic = imported.Dic();
   MemorySource source(bytes);
   try {
-    ImportEntries(dic, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
+    ImportEntries(imported, format, source, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
   } catch (const FileError& refused) {
     // Only an input that is a dictd index is refused whole, and then nothing is imported.
-    Require(std::string_view(refused.what()) == kDictdIndexMessage && dic.Words.empty(), "a whole refusal is a dictd index");
+    Require(std::string_view(refused.what()) == kDictdIndexMessage && dic.Entries().empty(), "a whole refusal is a dictd index");
     return 0;
   }
-  Require(BuildFirstIndex(dic.Words) == dic.FirstIndex, "the first-letter index is exact");
-  for (std::size_t i = 1; i < dic.Words.size(); ++i) {
-    Require(CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word) < 0, "ordered, each headword once");
+  Require(BuildFirstIndex(dic.Entries()) == dic.Index(), "the first-letter index is exact");
+  for (std::size_t i = 1; i < dic.Entries().size(); ++i) {
+    Require(CompareWordOrder(dic.Entries()[i - 1].Word, dic.Entries()[i].Word) < 0, "ordered, each headword once");
   }
 
   // Into a Unicode dictionary the one-pass merge gives what looking up and inserting each line
   // in turn gives.
-  Dictionary unicode;
-  ConvertToUnicode(unicode);
-  Dictionary oneByOne = unicode;
+  Document merged(InUnicode(Dictionary()));
+  const Dictionary& unicode = merged.Dic();
+  Document added(InUnicode(Dictionary()));
+  const Dictionary& oneByOne = added.Dic();
   MemorySource again(bytes);
-  ImportEntries(unicode, format, again, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
+  ImportEntries(merged, format, again, bytes.size(), {DuplicatePolicy::Append, {}, {}, {}});
   for (const ExchangeEntry& e : whole.Entries) {
     const std::string word = NormalizeLineBreaks(e.Headword, '\r');
     const std::string description = NormalizeLineBreaks(e.Description, '\r');
     const int r = FindWord(oneByOne, word);
-    Require(r == FindWord(oneByOne.Words, oneByOne.FirstIndex, word, *oneByOne.DicCollation),
+    Require(r == FindWord(oneByOne.Entries(), oneByOne.Index(), word, *oneByOne.Order()),
             "a lookup through the key samples agrees with the index");
     if (r < 0) {
-      InsertWord(oneByOne, -r - 1, word);
-      oneByOne.Words[static_cast<std::size_t>(-r - 1)].Description = description;
+      const std::size_t at = static_cast<std::size_t>(-r - 1);
+      added.Apply({InsertEntries{{{at, 1}}, {{word, description}}}}, {StepName::Kind::Add, word, 1});
       continue;
     }
-    std::string& d = oneByOne.Words[static_cast<std::size_t>(r)].Description;
-    d = d.empty() ? description : description.empty() ? d : d + "\r" + description;
+    const std::string& d = oneByOne.Entries()[static_cast<std::size_t>(r)].Description;
+    added.SetDescription(static_cast<std::size_t>(r), d.empty() ? description : description.empty() ? d : d + "\r" + description);
   }
-  Require(unicode.Words == oneByOne.Words, "the Unicode merge equals FindWord and InsertWord line by line");
-  Require(BuildFirstIndex(unicode.Words, *unicode.DicCollation) == unicode.FirstIndex, "the Unicode index is exact");
+  Require(unicode.Entries() == oneByOne.Entries(), "the Unicode merge equals FindWord and InsertWord line by line");
+  Require(BuildFirstIndex(unicode.Entries(), *unicode.Order()) == unicode.Index(), "the Unicode index is exact");
 
   StringSink exported;
-  WriteTextExport(exported, exportFormat, dic.Words, TextEncoding::Windows1250);
-  Dictionary reread;
+  WriteTextExport(exported, exportFormat, dic.Entries(), TextEncoding::Windows1250);
+  Document reread;
   MemorySource back(exported.bytes);
   const ImportSummary summary = ImportEntries(reread, format, back, exported.bytes.size(), {});
   Require(summary.RefusedCount == 0, "an export reads back without refusals");
-  Require(reread.Words == dic.Words, "export and import give the same entries");
+  Require(reread.Dic().Entries() == dic.Entries(), "export and import give the same entries");
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/document.h"
 #include "files/dictionary_io.h"
 #include "model/collation.h"
 #include "model/encoding.h"
@@ -70,10 +71,9 @@ inline Scratch& TheScratch() {
 
 // Order, index and lookup of a freshly loaded dictionary.
 inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
-  Check(dic.DicFileName == file, "the loaded file is recorded");
-  Check(!dic.Modified, "a loaded dictionary is not modified");
-  const TWordList& words = dic.Words;
-  const Collation* order = dic.DicCollation.get();
+  Check(dic.FileName() == file, "the loaded file is recorded");
+  const EntryList& words = dic.Entries();
+  const Collation* order = dic.Order().get();
   for (std::size_t i = 0; i < words.size(); ++i) {
     Check(!words[i].Word.empty(), "headwords are never empty");
     if (order != nullptr) Check(IsValidUtf8(words[i].Word) && IsValidUtf8(words[i].Description), "Unicode text is UTF-8");
@@ -91,9 +91,9 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
             "lower-case order within a run");
     }
   }
-  const TFirstIndex index = order != nullptr ? BuildFirstIndex(words, *order) : BuildFirstIndex(words);
-  Check(index == dic.FirstIndex, "the first-letter index is exact");
-  for (const TWord& w : words) {
+  const FirstLetterIndex index = order != nullptr ? BuildFirstIndex(words, *order) : BuildFirstIndex(words);
+  Check(index == dic.Index(), "the first-letter index is exact");
+  for (const Entry& w : words) {
     const int r = FindWord(dic, w.Word);
     Check(r >= 0, "every headword is found");
     const std::string& found = words[static_cast<std::size_t>(r)].Word;
@@ -105,14 +105,15 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
 // Windows-1250 -> Unicode -> Windows-1250 gives back the same entries; the Unicode form of a
 // Windows-1250 dictionary loads again.
 inline void CheckEncodingDetour(const Dictionary& loaded) {
-  if (loaded.DicCollation) return;
-  Dictionary copy = loaded;
+  if (loaded.Order()) return;
+  Document doc{Dictionary(loaded)};
   const std::string path = TheScratch().Path("unicode.dic");
-  if (!SaveDictionaryAs(copy, path, loaded.DicTitle, true, TextEncoding::Unicode).saved) return;
-  Dictionary unicode;
-  Check(LoadDictionary(unicode, path).status == LoadStatus::Loaded, "the Unicode form loads");
-  Check(ConvertToWindows1250(unicode).empty(), "a converted dictionary goes back");
-  Check(unicode.Words == loaded.Words && unicode.DicTitle == loaded.DicTitle, "the detour keeps every entry");
+  if (!doc.Save(path, loaded.Title(), true, TextEncoding::Unicode).saved) return;
+  LoadResult again = LoadDictionary(path);
+  Check(again.status == LoadStatus::Loaded, "the Unicode form loads");
+  Check(Windows1250Refusal(again.dictionary).empty(), "a converted dictionary goes back");
+  const Dictionary back = ReorderedCopy(again.dictionary, TextEncoding::Windows1250);
+  Check(back.Entries() == loaded.Entries() && back.Title() == loaded.Title(), "the detour keeps every entry");
 }
 
 // Every file a save writes loads again to the same title and entries. A packed save may be
@@ -120,29 +121,29 @@ inline void CheckEncodingDetour(const Dictionary& loaded) {
 // title or headword (and a title starting with the packed magic), and it may change what it
 // reports: "@" at a description line's start, and line breaks it cannot keep.
 inline void CheckSaveThenLoad(const Dictionary& loaded, bool packed) {
-  Dictionary copy = loaded;
   const std::string path = TheScratch().Path(packed ? "again.dic" : "again.txt.dic");
-  const SaveResult saved = SaveDictionary(copy, path, loaded.DicTitle, packed);
+  const SaveResult saved = SaveDictionary(loaded, path, loaded.Title(), packed);
   if (!saved.saved) {
     Check(!packed || saved.message.find("cannot be saved in the packed format") != std::string::npos,
           "a packed save is refused only for the memory bound");
     return;
   }
-  Dictionary again;
-  Check(LoadDictionary(again, path).status == LoadStatus::Loaded, "a saved file loads");
-  Check(again.Words.size() == loaded.Words.size(), "a round trip keeps the number of entries");
-  Check(again.DicTitle == loaded.DicTitle, "a round trip keeps the title");
+  const LoadResult reloaded = LoadDictionary(path);
+  const Dictionary& again = reloaded.dictionary;
+  Check(reloaded.status == LoadStatus::Loaded, "a saved file loads");
+  Check(again.Entries().size() == loaded.Entries().size(), "a round trip keeps the number of entries");
+  Check(again.Title() == loaded.Title(), "a round trip keeps the title");
   if (packed || (!saved.atReplaced && !saved.inexactHeadword)) {
-    Check(again.Words == loaded.Words, "a round trip without a reported change keeps the entries");
+    Check(again.Entries() == loaded.Entries(), "a round trip without a reported change keeps the entries");
   }
 }
 
 inline int FuzzLoad(std::string_view bytes) {
   const std::string file = TheScratch().Write("input.dic", bytes);
-  Dictionary dic;
-  const LoadResult result = LoadDictionary(dic, file);
+  const LoadResult result = LoadDictionary(file);
+  const Dictionary& dic = result.dictionary;
   if (result.status != LoadStatus::Loaded) {
-    Check(dic.Words.empty() && dic.DicFileName.empty(), "a failed load leaves the dictionary alone");
+    Check(dic.Entries().empty() && dic.FileName().empty(), "a failed load gives no dictionary");
     Check(!result.message.empty(), "a failed load says why");
     return 0;
   }

@@ -81,11 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "the same edits");
   }
   // Replayed on a small dictionary of the header's encoding: a sound dictionary, one step.
-  Dictionary start;
-  if (c.Header.Encoding == TextEncoding::Unicode) start.DicCollation = Collation::For(c.Header.Language);
-  start.Words = {{"a", "x"}, {"b", ""}, {"ch", "y"}};
-  SortDictionary(start);
-  Document doc(std::move(start));
+  Document doc(Dictionary({.Entries = {{"a", "x"}, {"b", ""}, {"ch", "y"}},
+                           .Order = c.Header.Encoding == TextEncoding::Unicode ? Collation::For(c.Header.Language)
+                                                                                  : nullptr}));
   const ReplayResult result = ReplayJournal(doc, c);
   Check(result.Applied + result.NotApplied.size() == c.Edits.size(), "every edit applied or listed");
   Check(doc.Steps() <= 1, "one step at most");

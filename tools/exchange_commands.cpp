@@ -12,6 +12,7 @@
 #include "exchange/import.h"
 #include "exchange/input_file.h"
 #include "files/dictionary_io.h"
+#include "model/collation.h"
 #include "files/display_text.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
@@ -151,7 +152,7 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       if (json) results.push_back({{"query", text}, {"found", false}, {"headword", nullptr}, {"description", nullptr}});
       continue;
     }
-    const TWord& w = dic.Words[static_cast<std::size_t>(r)];
+    const Entry& w = dic.Entries()[static_cast<std::size_t>(r)];
     const std::string headword = ToExchangeText(w.Word, encoding);
     const std::string description = ToExchangeText(w.Description, encoding);
     if (json) {
@@ -219,7 +220,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
         << "--to tsv writes tab-separated text\n";
   }
   const TextEncoding encoding = DictionaryEncoding(dic);
-  const std::string title = dic.DicTitle.empty() ? FileNamePart(file) : ToExchangeText(dic.DicTitle, encoding);
+  const std::string title = dic.Title().empty() ? FileNamePart(file) : ToExchangeText(dic.Title(), encoding);
   // "1 entry left out (its headword ...): “a”", "5 entries left out (their headwords ...): “a”, “b”, “c” and 2 more"
   const auto warn = [&err](std::size_t count, const std::vector<std::string>& names, std::string_view entries,
                            std::string_view one, std::string_view many) {
@@ -232,14 +233,14 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   };
   try {
     if (*format == "--stardict") {
-      const StarDictSummary s = ExportStarDict(target, title, dic.Words, encoding, {}, {plainDict}, dic.DicInfo);
+      const StarDictSummary s = ExportStarDict(target, title, dic.Entries(), encoding, {}, {plainDict}, dic.Info());
       warn(s.EmptyDescriptions, s.EmptyDescriptionNames, " with an empty description", "", "");
       warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds the character 0 or passes 255 bytes)",
            " (their headwords hold the character 0 or pass 255 bytes)");
       return kToolSuccess;
     }
     if (*format == "--dictd") {
-      const DictdSummary s = ExportDictd(target, title, dic.Words, encoding, {}, dic.DicInfo);
+      const DictdSummary s = ExportDictd(target, title, dic.Entries(), encoding, {}, dic.Info());
       warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds a line break)",
            " (their headwords hold a line break)");
       warn(s.NoLetters, s.NoLetterNames, "", " (its headword has no letter or digit dictd could look up)",
@@ -247,8 +248,8 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
       return kToolSuccess;
     }
     const auto write = [&](FileSink& sink) {
-      if (*format == "--anki") return WriteAnkiExport(sink, title, dic.Words, encoding);
-      WriteTextExport(sink, *format == "--tsv" ? TextExportFormat::Tsv : TextExportFormat::Csv, dic.Words, encoding);
+      if (*format == "--anki") return WriteAnkiExport(sink, title, dic.Entries(), encoding);
+      WriteTextExport(sink, *format == "--tsv" ? TextExportFormat::Tsv : TextExportFormat::Csv, dic.Entries(), encoding);
     };
     if (target == "-") {
       StreamSink sink(out);
@@ -340,18 +341,19 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (into && !Load(dic, *into, err, &warned)) return kToolFileError;
   if (into && RefuseToOverwriteUnreadInput(*into, warned, target, err)) return kToolFileError;
   // A new dictionary is a Unicode one (the root order) unless Windows-1250 is asked for.
-  if (!into && encoding != "--windows-1250") ConvertToUnicode(dic, language.value_or(""));
+  if (!into && encoding != "--windows-1250") dic = Dictionary({.Order = Collation::For(language.value_or(""))});
+  Document doc(std::move(dic));
   std::optional<std::string> titleBytes;
   if (title) {
     std::string reason;
-    titleBytes = ToDictionaryText(*title, DictionaryEncoding(dic), reason);
+    titleBytes = ToDictionaryText(*title, DictionaryEncoding(doc.Dic()), reason);
     if (!titleBytes) return UsageError(err, "--title: " + reason);
   }
   ImportSummary summary;
   RefusalReport refusals(in);
   try {
     ImportOptions options{policy, {}, [&refusals](const RefusedLine& r) { refusals.Add(r); }, {}, synonyms != "--no-synonyms"};
-    summary = ImportFile(dic, f, in, options);
+    summary = ImportFile(doc, f, in, options);
   } catch (const FileError& e) {
     refusals.WriteTo(err);
     err << kToolPrefix << e.what() << '\n';
@@ -367,12 +369,13 @@ int ImportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << kToolPrefix << summary.RefusedCount << " lines refused; nothing written (--skip-bad imports the rest)\n";
     return kToolFileError;
   }
-  const SaveResult saved = SaveDictionary(dic, target, titleBytes.value_or(dic.DicTitle), !has("--text"));
+  const SaveResult saved = doc.Save(target, titleBytes.value_or(doc.Dic().Title()), !has("--text"),
+                                    DictionaryEncoding(doc.Dic()));
   if (!saved.saved) {
     err << kToolPrefix << saved.message << '\n';
     return kToolFileError;
   }
-  ReportSaveWarnings(saved, dic, err);
+  ReportSaveWarnings(saved, doc.Dic(), err);
   out << "added: " << summary.Added << "\nreplaced: " << summary.Replaced << "\nappended: " << summary.Appended
       << "\nleft alone: " << summary.LeftAlone << "\nrefused: " << summary.RefusedCount
       << "\njoined: " << summary.Joined << '\n';

@@ -193,8 +193,7 @@ int RecoverCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!Load(dic, baseFile, err, &warned)) return kToolFileError;
     if (RefuseToOverwriteUnreadInput(baseFile, warned, output, err)) return kToolFileError;
   } else if (h.Encoding == TextEncoding::Unicode) {
-    ConvertToUnicode(dic, h.Language);
-    dic.DicPacked = h.Packed;
+    dic = Dictionary({.Order = Collation::For(h.Language), .Packed = h.Packed});
   }
   WarnUnread(*contents, err);
   Document doc(std::move(dic));
@@ -208,7 +207,7 @@ int RecoverCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << kToolPrefix << "warning: " << result.NotApplied.size() - kListed << " more changes not applied\n";
   }
   const Dictionary& recovered = doc.Dic();
-  const SaveResult saved = doc.Save(output, recovered.DicTitle, recovered.DicPacked, DictionaryEncoding(recovered));
+  const SaveResult saved = doc.Save(output, recovered.Title(), recovered.Packed(), DictionaryEncoding(recovered));
   if (!saved.saved) {
     err << kToolPrefix << saved.message << '\n';
     return kToolFileError;

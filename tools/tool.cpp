@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "document/document.h"
 #include "files/dictionary_io.h"
 #include "files/display_text.h"
 #include "journal/file_lock.h"
@@ -90,7 +91,7 @@ void ReportSaveWarnings(const SaveResult& result, const Dictionary& dic, std::os
     const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
     err << "warning: " << InexactDescriptionMessage(unicode ? headword : Cp1250ToUtf8(headword)) << '\n';
   }
-  if (result.infoLeftOut) err << kPrefix << "warning: " << InfoLeftOutMessage(dic.DicInfo) << '\n';
+  if (result.infoLeftOut) err << kPrefix << "warning: " << InfoLeftOutMessage(dic.Info()) << '\n';
 }
 
 bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string>& operands, bool* json,
@@ -123,9 +124,10 @@ bool OutputFolderExists(const std::string& output, std::ostream& err) {
 }
 
 bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
-  const LoadResult result = LoadDictionary(dic, file, RunLoadOptions());
+  LoadResult result = LoadDictionary(file, RunLoadOptions());
   switch (result.status) {
     case LoadStatus::Loaded:
+      dic = std::move(result.dictionary);
       if (!result.warning.empty()) err << "warning: " << result.warning << '\n';
       if (result.looksUtf8) {
         err << "warning: \"" << DisplayText(file) << "\" looks like UTF-8 text without a byte-order mark and was "
@@ -168,13 +170,13 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (!Load(dic, args[0], err)) return kToolFileError;
   // A packed file can hold line breaks in its title; the output stays three lines.
   const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
-  out << "format: " << (dic.DicPacked ? "packed" : "text") << (unicode ? "-unicode" : "") << '\n'
-      << "title: " << OneLine(TerminalText(dic, dic.DicTitle)) << '\n'
-      << "entries: " << dic.Words.size() << '\n';
-  if (unicode) out << "language: " << (dic.DicCollation->Language().empty() ? "root" : dic.DicCollation->Language()) << '\n';
+  out << "format: " << (dic.Packed() ? "packed" : "text") << (unicode ? "-unicode" : "") << '\n'
+      << "title: " << OneLine(TerminalText(dic, dic.Title())) << '\n'
+      << "entries: " << dic.Entries().size() << '\n';
+  if (unicode) out << "language: " << (dic.Order()->Language().empty() ? "root" : dic.Order()->Language()) << '\n';
   // The info, one line each: line breaks and other control characters shown escaped.
-  for (const auto& [name, value] : {std::pair{"description", &dic.DicInfo.Description}, std::pair{"author", &dic.DicInfo.Author},
-                                    std::pair{"website", &dic.DicInfo.Website}, std::pair{"email", &dic.DicInfo.Email}}) {
+  for (const auto& [name, value] : {std::pair{"description", &dic.Info().Description}, std::pair{"author", &dic.Info().Author},
+                                    std::pair{"website", &dic.Info().Website}, std::pair{"email", &dic.Info().Email}}) {
     if (!value->empty()) out << name << ": " << EscapedText(*value) << '\n';
   }
   return kToolSuccess;
@@ -219,16 +221,17 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
   bool warned = false;
   if (!Load(dic, files[0], err, &warned)) return kToolFileError;
   if (RefuseToOverwriteUnreadInput(files[0], warned, files[1], err)) return kToolFileError;
-  const std::string title = dic.DicTitle;
+  Document doc(std::move(dic));
   // A new order makes the dictionary a Unicode one when it was not.
-  if (language) ConvertToUnicode(dic, *language);
-  const SaveResult result = SaveDictionaryAs(dic, files[1], title, packed.value_or(dic.DicPacked),
-                                             encoding.value_or(DictionaryEncoding(dic)));
+  if (language) doc.Apply({Reorder{TextEncoding::Unicode, *language, {}}}, {StepName::Kind::Language, {}, 0});
+  const Dictionary& loaded = doc.Dic();
+  const SaveResult result = doc.Save(files[1], loaded.Title(), packed.value_or(loaded.Packed()),
+                                     encoding.value_or(DictionaryEncoding(loaded)));
   if (!result.saved) {
     err << kPrefix << result.message << '\n';
     return kToolFileError;
   }
-  ReportSaveWarnings(result, dic, err);
+  ReportSaveWarnings(result, doc.Dic(), err);
   return kToolSuccess;
 }
 
@@ -267,14 +270,14 @@ int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!Load(dic, operands[0], err)) return kToolFileError;
 
   const std::unique_ptr<TextMatcher> matcher = MakeMatcher(dic, *text);
-  const std::vector<std::size_t> found = SearchAll(dic.Words, *matcher);
+  const std::vector<std::size_t> found = SearchAll(dic.Entries(), *matcher);
   if (!json) {
-    for (std::size_t i : found) out << OneLine(TerminalText(dic, dic.Words[i].Word)) << '\n';
+    for (std::size_t i : found) out << OneLine(TerminalText(dic, dic.Entries()[i].Word)) << '\n';
     return kToolSuccess;
   }
   nlohmann::json results = nlohmann::json::array();
   for (std::size_t i : found) {
-    const TWord& entry = dic.Words[i];
+    const Entry& entry = dic.Entries()[i];
     const std::optional<EntryMatch> match = MatchEntry(*matcher, entry);
     const std::string_view line = match ? SpanText(entry.Description, match->line) : std::string_view();
     results.push_back({{"headword", TerminalText(dic, entry.Word)}, {"line", TerminalText(dic, line)}});

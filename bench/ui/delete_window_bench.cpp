@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::size_t kEntries = 1'000'000;
 
-const TWordList& SortedWords() {
-  static const TWordList words = GenerateSortedWords(kEntries);
+const EntryList& SortedWords() {
+  static const EntryList words = GenerateSortedWords(kEntries);
   return words;
 }
 
@@ -30,8 +30,6 @@ struct Fixture {
   Fixture() {
     owner.setGeometry(100, 100, 400, 380);
     owner.show();
-    dic.Words = SortedWords();
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
     window = new DeleteWordsDialog(dic, DeleteWindowHooks{}, &owner);
   }
   // Lets the list lay itself out and paint, as the event loop does before the user sees it.
@@ -40,7 +38,7 @@ struct Fixture {
     window->ListView->viewport()->repaint();
   }
 
-  Dictionary dic;
+  const Dictionary dic{{.Entries = SortedWords(), .SortedSamples = KeySamples()}};
   QWidget owner;
   DeleteWordsDialog* window = nullptr;  // owned by owner
 };
@@ -63,7 +61,6 @@ void BM_DeleteScatteredSelection(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {
     state.PauseTiming();
-    f.dic.Words = SortedWords();
     f.window->Open(false);
     QItemSelection selection;
     for (int row = 0; row < static_cast<int>(kEntries); row += 10) {

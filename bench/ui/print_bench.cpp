@@ -18,9 +18,8 @@ namespace lexarion {
 namespace {
 
 void BM_WritePdf(benchmark::State& state) {
-  Dictionary dic;
-  dic.Words = GenerateSortedWords(static_cast<std::size_t>(state.range(0)));
-  dic.DicTitle = GeneratedTitle(dic.Words.size());
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const Dictionary dic({.Entries = GenerateSortedWords(count), .Title = GeneratedTitle(count), .SortedSamples = KeySamples()});
   PrintSource source;
   source.dic = &dic;
   source.title = PrintTitle(dic);
@@ -30,7 +29,7 @@ void BM_WritePdf(benchmark::State& state) {
   std::size_t pages = 0;
   for (auto _ : state) pages = WritePdf(file, source);
   state.counters["pages"] = static_cast<double>(pages);
-  state.counters["entries/s"] = benchmark::Counter(static_cast<double>(dic.Words.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["entries/s"] = benchmark::Counter(static_cast<double>(dic.Entries().size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WritePdf)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePdf)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -29,8 +29,8 @@ namespace {
 
 constexpr std::size_t kEntries = 1'000'000;
 
-const TWordList& SortedWords() {
-  static const TWordList words = GenerateSortedWords(kEntries);
+const EntryList& SortedWords() {
+  static const EntryList words = GenerateSortedWords(kEntries);
   return words;
 }
 
@@ -38,15 +38,14 @@ const TWordList& SortedWords() {
 Dictionary LoadedDictionary() {
   static QTemporaryDir folder;
   static const std::string file = [] {
-    Dictionary dic;
-    dic.Words = SortedWords();
+    const Dictionary dic({.Entries = SortedWords(), .SortedSamples = KeySamples()});
     const std::string path = folder.filePath(QStringLiteral("generated.dic")).toStdString();
     if (!folder.isValid() || !SaveDictionary(dic, path, "Generated", true).saved) std::abort();
     return path;
   }();
-  Dictionary dic;
-  if (LoadDictionary(dic, file).status != LoadStatus::Loaded) std::abort();
-  return dic;
+  LoadResult loaded = LoadDictionary(file);
+  if (loaded.status != LoadStatus::Loaded) std::abort();
+  return std::move(loaded.dictionary);
 }
 
 // A shown main window holding the generated dictionary, as after a completed load.
@@ -77,10 +76,7 @@ void BM_FillListAfterLoad(benchmark::State& state) {
   const Dictionary& dic = window->Dic();
   for (auto _ : state) {
     state.PauseTiming();
-    Dictionary loaded;
-    loaded.Words = SortedWords();
-    loaded.FirstIndex = BuildFirstIndex(loaded.Words);
-    loaded.DicFileName = "/tmp/generated.dic";
+    Dictionary loaded({.Entries = SortedWords(), .FileName = "/tmp/generated.dic", .SortedSamples = KeySamples()});
     state.ResumeTiming();
     window->Doc().Reset(std::move(loaded));
     window->FillWordList();
@@ -89,7 +85,7 @@ void BM_FillListAfterLoad(benchmark::State& state) {
     window->ShowWordCount();
     Settle(*window);
   }
-  state.counters["entries"] = static_cast<double>(dic.Words.size());
+  state.counters["entries"] = static_cast<double>(dic.Entries().size());
 }
 BENCHMARK(BM_FillListAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -106,14 +102,14 @@ void BM_EnterAddsAWord(benchmark::State& state) {
     window->TypedKeyPressed(Qt::Key_Return);
     Settle(*window);
   }
-  if (window->Dic().Words.size() != kEntries + static_cast<std::size_t>(n)) state.SkipWithError("word not added");
+  if (window->Dic().Entries().size() != kEntries + static_cast<std::size_t>(n)) state.SkipWithError("word not added");
 }
 BENCHMARK(BM_EnterAddsAWord)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // A refresh that falls due: lookup of the typed text and ShowWord of the entry found.
 void BM_Refresh(benchmark::State& state) {
   auto window = LoadedWindow();
-  const TWordList& words = window->Dic().Words;
+  const EntryList& words = window->Dic().Entries();
   const QString texts[] = {ToQt(words[kEntries / 3].Word), ToQt(words[2 * kEntries / 3].Word),
                            ToQt(words[kEntries - 1].Word + "zz")};
   QLineEdit* edit = window->ComboBox()->Edit();
@@ -138,11 +134,7 @@ void BM_FindScan(benchmark::State& state) {
   auto window = LoadedWindow();
   if (state.range(1) == 1) {
     // The Unicode dictionary of the same size, root order, as after its load.
-    Dictionary dic;
-    dic.DicCollation = Collation::For("");
-    dic.Words = GenerateUnicodeWords(kEntries);
-    SortDictionary(dic);
-    window->Doc().Reset(std::move(dic));
+    window->Doc().Reset(Dictionary({.Entries = GenerateUnicodeWords(kEntries), .Order = Collation::For("")}));
     window->FillWordList();
   }
   window->OpenFind();

@@ -6,6 +6,7 @@
 
 #include "model/codepage.h"
 #include "model/collation.h"
+#include "model/dictionary_editor.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
 #include "model/text.h"
@@ -27,60 +28,11 @@ std::size_t CheckRanges(const std::vector<EntryRange>& ranges, std::size_t size)
   return total;
 }
 
-// Index and key samples of `dic`'s entries, made aside so that a failure changes nothing.
-struct Index {
-  TFirstIndex first;
-  KeySamples samples;
-};
-
-Index MakeIndex(const Dictionary& dic) {
-  if (dic.DicCollation) return {BuildFirstIndex(dic.Words, *dic.DicCollation), BuildKeySamples(dic.Words, *dic.DicCollation)};
-  return {BuildFirstIndex(dic.Words), KeySamples()};
-}
-
-// Moves the entries of `ranges` out of `words` (their places before), closing the gaps. Never
-// allocates beyond `out`, which is reserved first.
-TWordList CompactOut(TWordList& words, const std::vector<EntryRange>& ranges, std::size_t total) {
-  TWordList out;
-  out.reserve(total);
-  std::size_t to = ranges.front().First;
-  for (std::size_t k = 0; k < ranges.size(); ++k) {
-    const EntryRange& r = ranges[k];
-    for (std::size_t i = r.First; i < r.First + r.Count; ++i) out.push_back(std::move(words[i]));
-    const std::size_t keepEnd = k + 1 < ranges.size() ? ranges[k + 1].First : words.size();
-    for (std::size_t i = r.First + r.Count; i < keepEnd; ++i) words[to++] = std::move(words[i]);
-  }
-  words.resize(to);
-  return out;
-}
-
-// Opens the places of `ranges` (after the edit) and moves `entries` into them. Needs room for
-// the new size; after CompactOut the vector has it.
-void ExpandInto(TWordList& words, const std::vector<EntryRange>& ranges, TWordList& entries) {
-  const std::size_t old = words.size();
-  words.resize(old + entries.size());
-  std::size_t src = old;            // the old entries not yet moved end here
-  std::size_t shift = entries.size();
-  std::size_t taken = entries.size();
-  for (std::size_t k = ranges.size(); k-- > 0;) {
-    const EntryRange& r = ranges[k];
-    const std::size_t firstAfter = r.First + r.Count - shift;  // old position of the first entry behind the block
-    std::move_backward(words.begin() + static_cast<std::ptrdiff_t>(firstAfter),
-                       words.begin() + static_cast<std::ptrdiff_t>(src),
-                       words.begin() + static_cast<std::ptrdiff_t>(src + shift));
-    src = firstAfter;
-    shift -= r.Count;
-    taken -= r.Count;
-    for (std::size_t i = 0; i < r.Count; ++i) words[r.First + i] = std::move(entries[taken + i]);
-  }
-  entries.clear();
-}
-
 std::size_t TextBytes(const Edit& edit);
 
-std::size_t TextBytes(const TWordList& words) {
+std::size_t TextBytes(const EntryList& words) {
   std::size_t n = 0;
-  for (const TWord& w : words) n += sizeof(TWord) + w.Word.size() + w.Description.size();
+  for (const Entry& w : words) n += sizeof(Entry) + w.Word.size() + w.Description.size();
   return n;
 }
 
@@ -152,10 +104,7 @@ std::optional<std::size_t> TouchedEntry(const Edit& edit, std::size_t entries) {
       edit.Value);
 }
 
-Document::Document(Dictionary dic) : dic_(std::move(dic)) {
-  dic_.Modified = false;
-  saved_ = 0;
-}
+Document::Document(Dictionary dic) : dic_(std::move(dic)) { saved_ = 0; }
 
 void Document::Tell(const DocumentChange& change, bool before) {
   for (DocumentListener* listener : std::vector<DocumentListener*>(listeners_)) {
@@ -181,81 +130,42 @@ void Document::Reset(Dictionary dic) {
   done_ = 0;
   bytes_ = 0;
   saved_ = 0;
-  const bool wasModified = dic_.Modified;
-  dic_.Modified = false;
+  modified_ = false;
   Tell(change, false);
-  if (wasModified) Tell({DocumentChange::Kind::Modified, {}}, false);
   Tell({DocumentChange::Kind::History, {}}, false);
 }
 
 Edit Document::Insert(InsertEntries& edit) {
-  const std::size_t total = CheckRanges(edit.Ranges, dic_.Words.size() + edit.Entries.size());
+  const std::size_t total = CheckRanges(edit.Ranges, dic_.Entries().size() + edit.Entries.size());
   if (total != edit.Entries.size()) Unfit("Entry ranges do not fit.");
-  for (const TWord& w : edit.Entries) {
+  for (const Entry& w : edit.Entries) {
     if (w.Word.empty()) throw EmptyHeadwordError();
   }
   const DocumentChange change{DocumentChange::Kind::Inserted, edit.Ranges};
   Tell(change, true);
   RemoveEntries inverse{edit.Ranges};
+  DictionaryEditor editor(dic_);
   if (total == 1) {
-    // One entry (a word added): its index upkeep costs no walk of the list.
-    const auto position = static_cast<int>(edit.Ranges.front().First);
-    InsertWord(dic_, position, std::move(edit.Entries.front().Word));
-    TWord& added = dic_.Words[static_cast<std::size_t>(position)];
-    added.Description = std::move(edit.Entries.front().Description);
-    // InsertWord's upkeep leaves a new letter's run unmarked and, in Windows-1250, the runs of
-    // the high bytes where they were; the document keeps the index exact.
-    const unsigned char lead =
-        dic_.DicCollation ? dic_.DicCollation->SortKeyLead(added.Word) : SimplifiedFirstByte(added.Word);
-    if (lead != 0 && dic_.FirstIndex[lead] < 0) dic_.FirstIndex[lead] = position;
-    if (!dic_.DicCollation) {
-      for (int b = std::max(lead + 1, 0x7B); b < 256; ++b) dic_.FirstIndex[b] += dic_.FirstIndex[b] >= 0 ? 1 : 0;
-    }
+    editor.InsertOne(edit.Ranges.front().First, std::move(edit.Entries.front()));
+    edit.Entries.clear();
   } else {
-    // Into an empty list (an import into a new dictionary) the entries' own list is taken
-    // whole rather than copied, which would hold two lists of them at once.
-    const bool whole = dic_.Words.empty();
-    if (whole) {
-      dic_.Words.swap(edit.Entries);
-    } else {
-      dic_.Words.reserve(dic_.Words.size() + total);
-      ExpandInto(dic_.Words, edit.Ranges, edit.Entries);
-    }
-    try {
-      Index index = MakeIndex(dic_);
-      dic_.FirstIndex = index.first;
-      dic_.Samples = std::move(index.samples);
-    } catch (...) {
-      if (whole) {
-        dic_.Words.swap(edit.Entries);
-      } else {
-        CompactOut(dic_.Words, edit.Ranges, total);
-      }
-      throw;
-    }
+    editor.InsertRanges(edit.Ranges, edit.Entries);
   }
   Tell(change, false);
   return {std::move(inverse)};
 }
 
 Edit Document::Remove(RemoveEntries& edit) {
-  const std::size_t total = CheckRanges(edit.Ranges, dic_.Words.size());
+  const std::size_t total = CheckRanges(edit.Ranges, dic_.Entries().size());
   if (total == 0) return {InsertEntries{}};
   const DocumentChange change{DocumentChange::Kind::Removed, edit.Ranges};
   Tell(change, true);
   InsertEntries inverse{edit.Ranges, {}};
+  DictionaryEditor editor(dic_);
   if (total == 1) {
-    inverse.Entries.push_back(RemoveWord(dic_, edit.Ranges.front().First));
+    inverse.Entries.push_back(editor.RemoveOne(edit.Ranges.front().First));
   } else {
-    inverse.Entries = CompactOut(dic_.Words, edit.Ranges, total);
-    try {
-      Index index = MakeIndex(dic_);
-      dic_.FirstIndex = index.first;
-      dic_.Samples = std::move(index.samples);
-    } catch (...) {
-      ExpandInto(dic_.Words, edit.Ranges, inverse.Entries);  // into the room the compaction left
-      throw;
-    }
+    inverse.Entries = editor.RemoveRanges(edit.Ranges, total);
   }
   Tell(change, false);
   return {std::move(inverse)};
@@ -266,16 +176,15 @@ Edit Document::Describe(SetDescriptions& edit) {
   std::vector<EntryRange> ranges;
   ranges.reserve(edit.Positions.size());
   for (std::size_t i = 0; i < edit.Positions.size(); ++i) {
-    if (edit.Positions[i] >= dic_.Words.size() || (i > 0 && edit.Positions[i] <= edit.Positions[i - 1])) {
+    if (edit.Positions[i] >= dic_.Entries().size() || (i > 0 && edit.Positions[i] <= edit.Positions[i - 1])) {
       Unfit("Descriptions do not fit.");
     }
     ranges.push_back({edit.Positions[i], 1});
   }
   const DocumentChange change{DocumentChange::Kind::Described, std::move(ranges)};
   Tell(change, true);
-  for (std::size_t i = 0; i < edit.Positions.size(); ++i) {
-    std::swap(dic_.Words[edit.Positions[i]].Description, edit.Texts[i]);
-  }
+  DictionaryEditor editor(dic_);
+  for (std::size_t i = 0; i < edit.Positions.size(); ++i) editor.SwapDescription(edit.Positions[i], edit.Texts[i]);
   Tell(change, false);
   return {std::move(edit)};  // now holding the descriptions before
 }
@@ -283,7 +192,7 @@ Edit Document::Describe(SetDescriptions& edit) {
 Edit Document::Retitle(SetTitle& edit) {
   const DocumentChange change{DocumentChange::Kind::Title, {}};
   Tell(change, true);
-  std::swap(dic_.DicTitle, edit.Title);
+  DictionaryEditor(dic_).SwapTitle(edit.Title);
   Tell(change, false);
   return {std::move(edit)};
 }
@@ -291,7 +200,7 @@ Edit Document::Retitle(SetTitle& edit) {
 Edit Document::SetInfoTo(SetInfo& edit) {
   const DocumentChange change{DocumentChange::Kind::Info, {}};
   Tell(change, true);
-  std::swap(dic_.DicInfo, edit.Info);
+  DictionaryEditor(dic_).SwapInfo(edit.Info);
   Tell(change, false);
   return {std::move(edit)};
 }
@@ -301,7 +210,7 @@ Edit Document::Order(Reorder& edit) {
   const DocumentChange change{DocumentChange::Kind::Reordered, {}};
   Tell(change, true);
   try {
-    inverse.From = ChangeOrder(dic_, edit.Encoding, edit.Language, std::move(edit.From));
+    inverse.From = DictionaryEditor(dic_).ChangeOrder(edit.Encoding, edit.Language, std::move(edit.From));
   } catch (...) {
     Tell(change, false);  // nothing moved, but the views were told to expect it
     throw;
@@ -349,8 +258,8 @@ Edit Document::ApplyEdit(Edit& edit) {
 
 void Document::UpdateModified() {
   const bool modified = !saved_ || *saved_ != done_;
-  if (modified != dic_.Modified) {
-    dic_.Modified = modified;
+  if (modified != modified_) {
+    modified_ = modified;
     Tell({DocumentChange::Kind::Modified, {}}, false);
   }
   Tell({DocumentChange::Kind::History, {}}, false);
@@ -423,6 +332,7 @@ void Document::Forget() {
 Dictionary Document::Release() {
   Dictionary dic = std::move(dic_);
   dic_ = Dictionary();
+  modified_ = false;
   steps_.clear();
   done_ = 0;
   bytes_ = 0;
@@ -431,8 +341,8 @@ Dictionary Document::Release() {
 }
 
 void Document::SetDescription(std::size_t position, std::string text) {
-  if (position >= dic_.Words.size()) Unfit("No entry at this position.");
-  if (dic_.Words[position].Description == text) return;
+  if (position >= dic_.Entries().size()) Unfit("No entry at this position.");
+  if (dic_.Entries()[position].Description == text) return;
   const Step* top = done_ > 0 && done_ == steps_.size() ? &steps_[done_ - 1] : nullptr;
   const auto* described = top != nullptr ? std::get_if<SetDescriptions>(&top->edit.Value) : nullptr;
   // Typing on in the same entry joins its step, whose undo keeps the text before the first
@@ -447,8 +357,8 @@ void Document::SetDescription(std::size_t position, std::string text) {
   CloseStep();
   SetDescriptions edit{{position}, {std::move(text)}};
   Edit undo = Describe(edit);
-  const std::string& word = dic_.Words[position].Word;
-  Push(std::move(undo), {StepName::Kind::Description, dic_.DicCollation ? word : Cp1250ToUtf8(word), 1}, true);
+  const std::string& word = dic_.Entries()[position].Word;
+  Push(std::move(undo), {StepName::Kind::Description, dic_.Order() ? word : Cp1250ToUtf8(word), 1}, true);
   UpdateModified();
 }
 
@@ -462,7 +372,7 @@ std::optional<std::size_t> Document::Undo() {
   step.bytes = TextBytes(step.edit) + step.name.Headword.size();
   bytes_ += step.bytes;
   UpdateModified();
-  return TouchedEntry(step.edit, dic_.Words.size());
+  return TouchedEntry(step.edit, dic_.Entries().size());
 }
 
 std::optional<std::size_t> Document::Redo() {
@@ -474,51 +384,49 @@ std::optional<std::size_t> Document::Redo() {
   step.bytes = TextBytes(step.edit) + step.name.Headword.size();
   bytes_ += step.bytes;
   UpdateModified();
-  return TouchedEntry(step.edit, dic_.Words.size());
+  return TouchedEntry(step.edit, dic_.Entries().size());
 }
 
 SaveResult Document::Save(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
   const TextEncoding before = DictionaryEncoding(dic_);
   std::string titleBytes = title;  // in the dictionary's encoding, as is the one given
-  // The conversion joins the history only once the file is written: a failed save leaves the
-  // redo steps and the saved state as they were.
-  std::optional<Edit> undoConversion;
+  // Into the other encoding a converted copy is written; it becomes the dictionary, and the
+  // conversion a step of the history, only once the file is written.
+  std::optional<Dictionary> converted;
+  std::vector<std::uint32_t> back;
   if (encoding != before) {
     std::string refusal = encoding == TextEncoding::Windows1250 ? Windows1250Refusal(dic_) : std::string();
-    std::optional<std::string> converted =
+    std::optional<std::string> convertedTitle =
         encoding == TextEncoding::Unicode ? std::optional<std::string>(Cp1250ToUtf8(title)) : Utf8ToCp1250(title);
-    if (refusal.empty() && !converted) refusal = "Windows-1250 cannot hold every character of the title.";
+    if (refusal.empty() && !convertedTitle) refusal = "Windows-1250 cannot hold every character of the title.";
     if (!refusal.empty()) {
       SaveResult refused;
       refused.message = std::move(refusal);
       return refused;
     }
-    titleBytes = std::move(*converted);
-    CloseStep();
-    Edit conversion{Reorder{encoding, {}, {}}};
-    undoConversion = ApplyEdit(conversion);
+    titleBytes = std::move(*convertedTitle);
+    converted = ReorderedCopy(dic_, encoding, {}, {}, &back);
   }
-  const bool wasModified = dic_.Modified;
-  SaveResult result;
-  try {
-    result = SaveDictionary(dic_, fileName, titleBytes, packed);
-  } catch (...) {
-    if (undoConversion) ApplyEdit(*undoConversion);
-    dic_.Modified = wasModified;
-    throw;
-  }
-  if (!result.saved) {
-    if (undoConversion) ApplyEdit(*undoConversion);
-    dic_.Modified = wasModified;
-    return result;
-  }
-  if (undoConversion) {
+  SaveResult result = SaveDictionary(converted ? *converted : dic_, fileName, titleBytes, packed);
+  if (!result.saved) return result;
+  CloseStep();
+  if (converted) {
+    Reorder undo{before, DictionaryLanguage(dic_), std::move(back)};
+    const DocumentChange change{DocumentChange::Kind::Reordered, {}};
+    Tell(change, true);
+    dic_ = std::move(*converted);
+    Tell(change, false);
     const StepName::Kind kind =
         encoding == TextEncoding::Unicode ? StepName::Kind::ConvertToUnicode : StepName::Kind::ConvertToWindows1250;
-    Push(std::move(*undoConversion), {kind, {}, 0}, false);
+    Push({std::move(undo)}, {kind, {}, 0}, false);
   }
+  if (titleBytes != dic_.Title()) {
+    SetTitle retitle{std::move(titleBytes)};
+    Edit undo = Retitle(retitle);
+    Push(std::move(undo), {StepName::Kind::Title, {}, 0}, false);
+  }
+  DictionaryEditor(dic_).RecordFile(fileName, packed);
   saved_ = done_;
-  dic_.Modified = wasModified;
   UpdateModified();
   Tell({DocumentChange::Kind::Title, {}}, false);
   return result;

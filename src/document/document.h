@@ -1,8 +1,8 @@
 #pragma once
 // The document: the one owner of the dictionary and the one door through which it changes.
-// Every change is an edit value; applying it keeps Words, FirstIndex and Samples in step at
+// Every change is an edit value; applying it keeps the entries and their index in step at
 // once, gives back the edit that undoes it, and tells the listeners what changed. The history
-// of those pairs is Undo and Redo; Modified follows the saved state through it.
+// of those pairs is Undo and Redo; Modified is whether the state differs from the saved one.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +17,11 @@
 
 namespace lexarion {
 
-// Positions [First, First + Count) of the word list.
-struct EntryRange {
-  std::size_t First = 0;
-  std::size_t Count = 0;
-  friend bool operator==(const EntryRange&, const EntryRange&) = default;
-};
-
 // Blocks of entries that take these places in the list (ranges ascending, in the list as it
 // is after the edit); Entries holds them block after block.
 struct InsertEntries {
   std::vector<EntryRange> Ranges;
-  TWordList Entries;
+  EntryList Entries;
 };
 
 // The entries at these places go (ranges ascending and apart, in the list before the edit).
@@ -116,7 +109,7 @@ class Document {
   Document& operator=(const Document&) = delete;
 
   const Dictionary& Dic() const { return dic_; }
-  bool Modified() const { return dic_.Modified; }
+  bool Modified() const { return modified_; }
 
   // A new dictionary (a load, New): the history starts over and this is the saved state.
   void Reset(Dictionary dic);
@@ -143,8 +136,11 @@ class Document {
   std::size_t Steps() const { return steps_.size(); }
   std::size_t DoneSteps() const { return done_; }
 
-  // Saves as SaveDictionaryAs does; another encoding becomes a step of the history once the
-  // file is written. A failed save changes nothing. On success this is the saved state.
+  // Writes the dictionary with `title` (in its encoding) to fileName, in `encoding`: another
+  // encoding writes a converted copy, refused with the message of Windows1250Refusal when
+  // Windows-1250 cannot hold it. Once the file is written, the conversion and a new title
+  // become steps of the history, the file and format are recorded and this is the saved state.
+  // A failed save changes nothing.
   SaveResult Save(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
   // The dictionary is what its file holds (after a save that did not go through Save).
   void MarkSaved();
@@ -177,6 +173,7 @@ class Document {
   void Tell(const DocumentChange& change, bool before);
 
   Dictionary dic_;
+  bool modified_ = false;
   std::deque<Step> steps_;
   std::size_t done_ = 0;              // steps applied; the rest can be redone
   std::optional<std::size_t> saved_;  // done_ of the saved state; none when it is gone

@@ -340,7 +340,7 @@ void AppendEntryText(std::string& out, std::string_view headword, std::string_vi
 
 } // namespace
 
-DictdSummary ExportDictd(const std::string& target, std::string_view title, const TWordList& words,
+DictdSummary ExportDictd(const std::string& target, std::string_view title, const EntryList& words,
                          TextEncoding encoding, const Progress& progress, const DictionaryInfo& info) {
   const std::string base = DictdBase(target);
   if (base.empty() || base.back() == '/') {

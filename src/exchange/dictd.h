@@ -53,7 +53,7 @@ struct DictdSummary {
 // each headword, sorted byte by byte as dictd searches it, and 00-database-short (the title),
 // -info (the info's description, when there is one), -url (its website, else "unknown") and
 // -utf8. Throws FileError and ExchangeCancelled.
-DictdSummary ExportDictd(const std::string& target, std::string_view title, const TWordList& words,
+DictdSummary ExportDictd(const std::string& target, std::string_view title, const EntryList& words,
                          TextEncoding encoding, const Progress& progress = {}, const DictionaryInfo& info = {});
 
 } // namespace lexarion

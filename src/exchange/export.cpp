@@ -13,7 +13,7 @@ constexpr std::size_t kProgressStep = 1 << 16;
 
 } // namespace
 
-void WriteTextExport(FileSink& sink, TextExportFormat format, const TWordList& words,
+void WriteTextExport(FileSink& sink, TextExportFormat format, const EntryList& words,
                      TextEncoding encoding, const Progress& progress) {
   std::string buffer, headword, description;
   if (format == TextExportFormat::Csv) buffer.append(kCsvHeader);
@@ -77,7 +77,7 @@ void AppendAnkiField(std::string& out, std::string_view field) {
 
 } // namespace
 
-void WriteAnkiExport(FileSink& sink, std::string_view deck, const TWordList& words, TextEncoding encoding,
+void WriteAnkiExport(FileSink& sink, std::string_view deck, const EntryList& words, TextEncoding encoding,
                      const Progress& progress) {
   std::string name(deck);
   std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');

@@ -19,7 +19,7 @@ enum class TextExportFormat { Tsv, Csv };
 // Writes every entry, UTF-8, to `sink`; CSV with a header row, so that no entry is taken for
 // one. A "#" starting a TSV file is written "\#", so that it is not taken for a comment.
 // Throws FileError from the sink and ExchangeCancelled.
-void WriteTextExport(FileSink& sink, TextExportFormat format, const TWordList& words,
+void WriteTextExport(FileSink& sink, TextExportFormat format, const EntryList& words,
                      TextEncoding encoding, const Progress& progress = {});
 
 // An export's messages name the first few entries it leaves out for each reason.
@@ -50,7 +50,7 @@ struct StarDictOptions {
 // Throws FileError (also for an empty NAME and when the texts pass
 // 4 GiB, or what dictzip can hold) and ExchangeCancelled.
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
-                               const TWordList& words, TextEncoding encoding,
+                               const EntryList& words, TextEncoding encoding,
                                const Progress& progress = {}, const StarDictOptions& options = {},
                                const DictionaryInfo& info = {});
 
@@ -58,7 +58,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
 // named `deck`, the GUID in the first column), then per entry its GUID, headword and
 // description. Fields holding a tab, a line break or a quote are quoted as Anki reads them,
 // with quotes doubled. Throws FileError from the sink and ExchangeCancelled.
-void WriteAnkiExport(FileSink& sink, std::string_view deck, const TWordList& words, TextEncoding encoding,
+void WriteAnkiExport(FileSink& sink, std::string_view deck, const EntryList& words, TextEncoding encoding,
                      const Progress& progress = {});
 
 // A note's GUID: "lx" and the 64-bit FNV-1a hash, in 16 hexadecimal digits, of the deck's

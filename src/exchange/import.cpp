@@ -61,14 +61,14 @@ bool Combine(std::string& existing, std::string&& imported, DuplicatePolicy poli
 
 // The dictionary's order between two headwords; 0 for the same headword.
 int CompareHeadwords(const Dictionary& dic, std::string_view a, std::string_view b) {
-  return dic.DicCollation ? CompareWordOrder(a, b, *dic.DicCollation) : CompareWordOrder(a, b);
+  return dic.Order() ? CompareWordOrder(a, b, *dic.Order()) : CompareWordOrder(a, b);
 }
 
 // Sorts the imported words in the dictionary's order and joins each run of the same headword
 // into its first line, the descriptions in input order: nothing in one input is dropped.
-void JoinRepeats(const Dictionary& dic, TWordList& words, ImportSummary& summary) {
-  if (dic.DicCollation) {
-    SortWords(words, *dic.DicCollation);
+void JoinRepeats(const Dictionary& dic, EntryList& words, ImportSummary& summary) {
+  if (dic.Order()) {
+    SortWords(words, *dic.Order());
   } else {
     SortWords(words);
   }
@@ -89,8 +89,8 @@ void JoinRepeats(const Dictionary& dic, TWordList& words, ImportSummary& summary
 // `imported` in the dictionary's order with each headword once: the edit that merges it into
 // the dictionary, which stays untouched. An imported headword meets the entry FindWord would
 // find: the first of the dictionary's entries with it.
-EditList PlanMerge(const Dictionary& dic, TWordList& imported, DuplicatePolicy policy, ImportSummary& counts) {
-  const TWordList& existing = dic.Words;
+EditList PlanMerge(const Dictionary& dic, EntryList& imported, DuplicatePolicy policy, ImportSummary& counts) {
+  const EntryList& existing = dic.Entries();
   if (existing.size() + imported.size() >= UINT32_MAX) throw std::length_error("Too many entries to import.");
   InsertEntries insert;
   SetDescriptions describe;
@@ -182,27 +182,9 @@ StepName ImportStepName(const ImportSummary& summary) {
   return {StepName::Kind::Import, {}, summary.Added + summary.Replaced + summary.Appended};
 }
 
-// Runs `work` on a document over `dic`, which takes the outcome back; `dic` stays as it was
-// when `work` fails, and Modified is set when anything changed.
-template <typename Work>
-void OnDocument(Dictionary& dic, Work&& work) {
-  const bool modified = dic.Modified;
-  Document doc(std::move(dic));
-  try {
-    work(doc);
-  } catch (...) {
-    dic = doc.Release();
-    dic.Modified = modified;
-    throw;
-  }
-  const bool changed = doc.Modified();
-  dic = doc.Release();
-  dic.Modified = modified || changed;
-}
-
 } // namespace
 
-void MergeWords(Document& doc, TWordList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep) {
+void MergeWords(Document& doc, EntryList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep) {
   ImportSummary counts;
   JoinRepeats(doc.Dic(), imported, counts);
   EditList plan = PlanMerge(doc.Dic(), imported, policy, counts);
@@ -214,20 +196,9 @@ void MergeWords(Document& doc, TWordList imported, DuplicatePolicy policy, Impor
   if (!plan.Steps.empty() || joinLastStep) doc.Apply({std::move(plan)}, ImportStepName(summary), joinLastStep);
 }
 
-void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary) {
-  OnDocument(dic, [&](Document& doc) { MergeWords(doc, std::move(imported), policy, summary, false); });
-}
-
-ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source, std::uint64_t size,
-                            const ImportOptions& options) {
-  ImportSummary summary;
-  OnDocument(dic, [&](Document& doc) { summary = ImportEntries(doc, format, source, size, options); });
-  return summary;
-}
-
 ImportSummary ImportRead(Document& doc, const ImportOptions& options, const EntryReading& read) {
   ImportSummary summary;
-  TWordList imported;
+  EntryList imported;
   TextEncoding encoding = DictionaryEncoding(doc.Dic());
   bool offered = false;
   const auto refuse = [&](RefusedLine&& refused) {
@@ -242,7 +213,7 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
     std::string character = FirstCharacterOutsideCp1250(entry.Headword);
     if (character.empty()) character = FirstCharacterOutsideCp1250(entry.Description);
     if (!options.OfferUnicode(character)) return false;
-    for (TWord& w : imported) {
+    for (Entry& w : imported) {
       w.Word = Cp1250ToUtf8(w.Word);
       w.Description = Cp1250ToUtf8(w.Description);
     }
@@ -250,21 +221,21 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
     summary.ConvertedToUnicode = true;
     return true;
   };
-  const auto convert = [&](ExchangeEntry& entry, std::string& reason) -> std::optional<TWord> {
+  const auto convert = [&](ExchangeEntry& entry, std::string& reason) -> std::optional<Entry> {
     // The readers hand over valid UTF-8 only: Unicode takes it as it is, line breaks aside.
     if (encoding == TextEncoding::Unicode) {
-      return TWord{AsUnicodeText(std::move(entry.Headword)), AsUnicodeText(std::move(entry.Description))};
+      return Entry{AsUnicodeText(std::move(entry.Headword)), AsUnicodeText(std::move(entry.Description))};
     }
     std::optional<std::string> word = ToDictionaryText(entry.Headword, encoding, reason);
     std::optional<std::string> description;
     if (word) description = ToDictionaryText(entry.Description, encoding, reason);
     if (!word || !description) return std::nullopt;
-    return TWord{std::move(*word), std::move(*description)};
+    return Entry{std::move(*word), std::move(*description)};
   };
   const ReadObserver observer{
       [&](ExchangeEntry&& entry) {
         std::string reason;
-        std::optional<TWord> word = convert(entry, reason);
+        std::optional<Entry> word = convert(entry, reason);
         if (!word && offerUnicode(entry)) word = convert(entry, reason);
         if (!word) return refuse({entry.Line, std::move(reason)});
         imported.push_back(std::move(*word));
@@ -275,7 +246,7 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
 
   // A title the encoding cannot hold is no reason to refuse the entries.
   std::optional<std::string> titleBytes;
-  if (!title.empty() && doc.Dic().DicTitle.empty()) {
+  if (!title.empty() && doc.Dic().Title().empty()) {
     std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     std::string reason;
     titleBytes = ToDictionaryText(title, encoding, reason);
@@ -296,7 +267,7 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
       doc.Apply({SetTitle{std::move(*titleBytes)}}, ImportStepName(summary), stepped);
       stepped = true;
     }
-    if (!summary.InfoRead.Empty() && doc.Dic().DicInfo.Empty()) {
+    if (!summary.InfoRead.Empty() && doc.Dic().Info().Empty()) {
       doc.Apply({SetInfo{summary.InfoRead}}, ImportStepName(summary), stepped);
       stepped = true;
       summary.InfoTaken = true;
@@ -365,11 +336,6 @@ ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& 
   });
 }
 
-ImportSummary ImportFile(Dictionary& dic, ImportFormat format, const std::string& path, const ImportOptions& options) {
-  ImportSummary summary;
-  OnDocument(dic, [&](Document& doc) { summary = ImportFile(doc, format, path, options); });
-  return summary;
-}
 
 std::vector<std::string> ImportNotes(const ImportSummary& summary) {
   std::vector<std::string> notes;

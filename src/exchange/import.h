@@ -89,19 +89,14 @@ ImportFormat ImportFormatOfName(std::string_view fileName);
 // is opened): the message saying so, or empty for any other name.
 std::string ForeignFileMessage(std::string_view fileName);
 
-// Reads every entry of `source` (`size` bytes, 0 when unknown; `format` Tsv or Csv) and merges them into `dic`: a
-// headword repeated in the input is joined into its first line, a new headword goes to its
-// place, and one FindWord matches is handled by the policy. Lines
-// that cannot be read or converted to the dictionary's encoding are refused and counted.
+// Reads every entry of `source` (`size` bytes, 0 when unknown; `format` Tsv or Csv) and merges
+// them into the document's dictionary: a headword repeated in the input is joined into its first
+// line, a new headword goes to its place, and one FindWord matches is handled by the policy.
+// Lines that cannot be read or converted to the dictionary's encoding are refused and counted.
 // UTF-16 input is read as such. A TSV input that is a dictd index raises FileError with
-// kDictdIndexMessage.
-// Marks the dictionary modified when anything changed, the encoding included. On any exception (ExchangeCancelled,
-// FileError, std::bad_alloc) `dic` is exactly as it was.
-ImportSummary ImportEntries(Dictionary& dic, ImportFormat format, ByteSource& source,
-                            std::uint64_t size, const ImportOptions& options);
-
-// The same through a document: the import is one step of its history, named Import with the
-// number of entries added or changed (a conversion to Unicode included).
+// kDictdIndexMessage. The import is one step of the history, named Import with the number of
+// entries added or changed (a conversion to Unicode included). On any exception
+// (ExchangeCancelled, FileError, std::bad_alloc) the dictionary is exactly as it was.
 ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& source, std::uint64_t size,
                             const ImportOptions& options);
 
@@ -111,7 +106,6 @@ ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& sour
 // title and info become the dictionary's when it has none, in the same step. Damaged or lying files
 // raise FileError naming the entry, before anything changes.
 ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& path, const ImportOptions& options);
-ImportSummary ImportFile(Dictionary& dic, ImportFormat format, const std::string& path, const ImportOptions& options);
 
 // What an import reads: hands every entry and refusal to the observer, counts what it leaves
 // out in the summary, and returns the input's title (UTF-8, empty for none).
@@ -121,9 +115,8 @@ using EntryReading = std::function<std::string(const ReadObserver& observer, Imp
 // Unicode once), refusals counted, the title taken when there is none, then merged as one step.
 ImportSummary ImportRead(Document& doc, const ImportOptions& options, const EntryReading& read);
 
-// The merge alone: `imported` holds converted entries in input order. Same guarantees. Through
-// a document, `joinLastStep` makes it one step with the last one (a conversion before it).
-void MergeWords(Dictionary& dic, TWordList imported, DuplicatePolicy policy, ImportSummary& summary);
-void MergeWords(Document& doc, TWordList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep);
+// The merge alone: `imported` holds converted entries in input order. Same guarantees;
+// `joinLastStep` makes it one step with the last one (a conversion before it).
+void MergeWords(Document& doc, EntryList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep);
 
 } // namespace lexarion

@@ -89,7 +89,7 @@ namespace {
 // Entries whose every line is "→ HEADWORD" of another entry that is no such entry itself:
 // by position, the headwords they point to (dictionary bytes), one pair per line and each
 // headword once. Only Unicode dictionaries can hold the arrow.
-std::vector<std::pair<std::size_t, std::string_view>> SynonymEntries(const TWordList& words, TextEncoding encoding) {
+std::vector<std::pair<std::size_t, std::string_view>> SynonymEntries(const EntryList& words, TextEncoding encoding) {
   std::vector<std::pair<std::size_t, std::string_view>> found;
   if (encoding != TextEncoding::Unicode) return found;
   std::vector<std::size_t> entries;  // positions of the entries that point
@@ -166,7 +166,7 @@ void AppendIfoInfo(std::string& ifo, const DictionaryInfo& info) {
 } // namespace
 
 StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
-                               const TWordList& words, TextEncoding encoding,
+                               const EntryList& words, TextEncoding encoding,
                                const Progress& progress, const StarDictOptions& options, const DictionaryInfo& info) {
   const std::string base = BaseName(target);
   // "dir/.ifo" or "" would make hidden files with no name of their own.
@@ -201,7 +201,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
     std::size_t nextSynonym = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (i % kProgressStep == 0) ReportProgress(progress, i, 2 * total);
-      const TWord& w = words[i];
+      const Entry& w = words[i];
       const bool synonym = nextSynonym < synonymEntries.size() && synonymEntries[nextSynonym].first == i;
       if (!synonym && w.Description.empty()) {
         ++summary.EmptyDescriptions;

@@ -168,7 +168,7 @@ std::string Utf8Problem(const FileContent& content, const Collation* order) {
 
 } // namespace
 
-LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const LoadOptions& options) {
+LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& options) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
@@ -185,13 +185,13 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const Lo
   }
 
   FileContent content;
-  TFirstIndex index{};
-  KeySamples samples;
+  std::optional<KeySamples> samples;
   bool packed = false;
   std::shared_ptr<const Collation> order;
   Utf8Watch watch;
   const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   const std::uint64_t bound = LoadMemoryBound(size);
+  Dictionary loaded;
   try {
     FdSource file(fd.get(), fileName);
     ProgressSource source(file, options, size);
@@ -227,17 +227,17 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const Lo
       if (std::string problem = Utf8Problem(content, order.get()); !problem.empty()) {
         return {LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem, {}};
       }
-      if (content.Checked->inOrder) {
-        samples = std::move(content.Checked->samples);
-      } else {
-        SortWords(content.Words, *order);
-        samples = BuildKeySamples(content.Words, *order);
-      }
-      index = BuildFirstIndex(content.Words, *order);
-    } else {
-      SortWords(content.Words);
-      index = BuildFirstIndex(content.Words);
+      if (content.Checked->inOrder) samples = std::move(content.Checked->samples);
     }
+    DictionaryParts parts;
+    parts.Entries = std::move(content.Words);
+    parts.Order = std::move(order);
+    parts.Title = std::move(content.Title);
+    parts.Info = std::move(content.Info);
+    parts.FileName = fileName;
+    parts.Packed = packed;
+    parts.SortedSamples = std::move(samples);
+    loaded = Dictionary(std::move(parts));
   } catch (const ProgressSource::Cancelled&) {
     return {LoadStatus::Cancelled, {}, {}};
   } catch (const std::exception&) {
@@ -247,13 +247,7 @@ LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const Lo
   LoadResult result;
   result.warning = NoEntriesWarning(fileName, content.NoEntries);
   result.looksUtf8 = watch.LooksLikeUtf8();
-  dic.Words = std::move(content.Words);
-  dic.FirstIndex = index;
-  dic.Samples = std::move(samples);
-  dic.DicCollation = std::move(order);
-  dic.DicInfo = std::move(content.Info);
-  SetDictionary(dic, fileName, std::move(content.Title), packed);
-  dic.Modified = false;
+  result.dictionary = std::move(loaded);
   return result;
 }
 
@@ -301,57 +295,38 @@ std::string InfoLeftOutMessage(const DictionaryInfo& info) {
          "): the file was saved without them. Save the dictionary as a Unicode one to keep them.";
 }
 
-SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
+SaveResult SaveDictionary(const Dictionary& dic, const std::string& fileName, const std::string& title,
                           bool packed) {
   SaveResult result;
+  const EntryList& words = dic.Entries();
   try {
-    const bool unicode = dic.DicCollation != nullptr;
+    const bool unicode = dic.Order() != nullptr;
     const std::string language = DictionaryLanguage(dic);
-    if (!packed) CheckTextSavable(title, dic.Words, DictionaryEncoding(dic));
+    if (!packed) CheckTextSavable(title, words, DictionaryEncoding(dic));
     WriteFileAtomically(fileName, [&](FileSink& sink) {
       CountingSink counted(sink);
       if (packed && unicode) {
-        WritePackedUnicodeDictionary(counted, title, dic.Words, language, dic.DicInfo);
+        WritePackedUnicodeDictionary(counted, title, words, language, dic.Info());
       } else if (packed) {
-        WritePackedDictionary(counted, title, dic.Words);
+        WritePackedDictionary(counted, title, words);
       } else if (unicode) {
-        result.atReplaced = WriteTextUnicodeDictionary(counted, title, dic.Words, language, dic.DicInfo);
+        result.atReplaced = WriteTextUnicodeDictionary(counted, title, words, language, dic.Info());
       } else {
-        result.atReplaced = WriteTextDictionary(counted, title, dic.Words);
+        result.atReplaced = WriteTextDictionary(counted, title, words);
       }
       // A file that would not load again is never put in place.
-      if (LoadMemoryCost(title, dic.Words) > LoadMemoryBound(counted.count)) RefuseTooSmallFile(packed);
+      if (LoadMemoryCost(title, words) > LoadMemoryBound(counted.count)) RefuseTooSmallFile(packed);
     });
     if (!packed) {
-      if (const auto inexact = FirstInexactDescription(dic.Words)) result.inexactHeadword = dic.Words[*inexact].Word;
+      if (const auto inexact = FirstInexactDescription(words)) result.inexactHeadword = words[*inexact].Word;
     }
   } catch (const std::exception& e) {
     result.atReplaced = false;
     result.message = e.what();
     return result;
   }
-  SetDictionary(dic, fileName, title, packed);
-  dic.Modified = false;
   result.saved = true;
-  result.infoLeftOut = dic.DicCollation == nullptr && !dic.DicInfo.Empty();
-  return result;
-}
-
-SaveResult SaveDictionaryAs(Dictionary& dic, const std::string& fileName, const std::string& title, bool packed,
-                            TextEncoding encoding) {
-  if (encoding == DictionaryEncoding(dic)) return SaveDictionary(dic, fileName, title, packed);
-  // The dictionary changes only when the file in the other encoding is written.
-  Dictionary converted = dic;
-  converted.DicTitle = title;
-  if (encoding == TextEncoding::Unicode) {
-    ConvertToUnicode(converted);
-  } else if (std::string refusal = ConvertToWindows1250(converted); !refusal.empty()) {
-    SaveResult refused;
-    refused.message = std::move(refusal);
-    return refused;
-  }
-  SaveResult result = SaveDictionary(converted, fileName, converted.DicTitle, packed);
-  if (result.saved) dic = std::move(converted);
+  result.infoLeftOut = dic.Order() == nullptr && !dic.Info().Empty();
   return result;
 }
 

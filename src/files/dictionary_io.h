@@ -18,11 +18,11 @@ inline constexpr std::string_view kAtReplacedMessage =
     "The @ characters at the beginning of lines had to replace with %";
 
 enum class LoadStatus {
-  Loaded,         // dic holds the file's entries, sorted and indexed; file recorded; not modified
-  UnknownFormat,  // "Xelm" with a version other than 1; dic unchanged
-  ReadError,      // damaged file; dic unchanged (the caller resets to a new dictionary)
-  OpenError,      // the file could not be opened; dic unchanged
-  Cancelled,      // the progress callback cancelled; dic unchanged
+  Loaded,         // the file's entries, sorted and indexed, with its file, title and format
+  UnknownFormat,  // "Xelm" with a version other than 1
+  ReadError,      // damaged file (the caller resets to a new dictionary)
+  OpenError,      // the file could not be opened
+  Cancelled,      // the progress callback cancelled
 };
 
 struct LoadResult {
@@ -33,6 +33,7 @@ struct LoadResult {
   // Loaded as Windows-1250 text although the bytes are UTF-8 holding more than ASCII: perhaps a
   // Unicode text that lacks its byte-order mark. Only the user can tell (LoadOptions::Utf8Text).
   bool looksUtf8 = false;
+  Dictionary dictionary{};  // what was loaded; empty unless Loaded
 };
 
 struct LoadOptions {
@@ -44,13 +45,13 @@ struct LoadOptions {
 
 // Detects the format from the first five bytes ("Xelm" + 1: packed Windows-1250; "Xelm" + 2:
 // packed Unicode; other "Xelm" versions: UnknownFormat; EF BB BF: Unicode text; anything else:
-// Windows-1250 text, or Unicode text with options.Utf8Text) and reads the whole file into a fresh list,
-// put in place only when the file was read completely. Only regular files are read. What a
+// Windows-1250 text, or Unicode text with options.Utf8Text) and reads the whole file into a new
+// dictionary. Only regular files are read. What a
 // load builds may take at most 16 times the file's size plus 1 MiB of memory (characters and
 // each entry's overhead, see load_bound.h); past that, and when a packed file's bits end
 // early, the load is a ReadError. So is a Unicode file whose text is not valid UTF-8; its
 // message says where. Messages are UTF-8 and quote the file name for display.
-LoadResult LoadDictionary(Dictionary& dic, const std::string& fileName, const LoadOptions& options = {});
+LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& options = {});
 
 // The encoding LoadDictionary would read a file in, from its first bytes alone (and
 // options.Utf8Text); Windows-1250 for a file that cannot be read or is not a dictionary at all.
@@ -76,17 +77,11 @@ std::string InfoFieldNames(const DictionaryInfo& info);
 // The warning after a save that left the info out, naming the fields that were not empty.
 std::string InfoLeftOutMessage(const DictionaryInfo& info);
 
-// Writes dic.Words and title to fileName in the packed or text format of dic's encoding. The file is replaced
-// only once the new content is completely on disk, and only when it would load again within
-// the load's memory bound; on success the file, title and format are recorded and Modified is
-// cleared, on failure dic is unchanged and the old file untouched.
-SaveResult SaveDictionary(Dictionary& dic, const std::string& fileName, const std::string& title,
+// Writes dic's entries and `title` to fileName in the packed or text format of dic's encoding.
+// The file is replaced only once the new content is completely on disk, and only when it would
+// load again within the load's memory bound; on failure the old file is untouched. Records
+// nothing: the document does, after a save that succeeded.
+SaveResult SaveDictionary(const Dictionary& dic, const std::string& fileName, const std::string& title,
                           bool packed);
-
-// Save As into an encoding: as SaveDictionary when it is dic's own; otherwise a converted copy
-// is written and, once saved, becomes the dictionary. A Unicode dictionary that Windows-1250
-// cannot hold is refused with the message of ConvertToWindows1250 and nothing is written.
-SaveResult SaveDictionaryAs(Dictionary& dic, const std::string& fileName, const std::string& title, bool packed,
-                            TextEncoding encoding);
 
 } // namespace lexarion

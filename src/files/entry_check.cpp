@@ -33,7 +33,7 @@ UnicodeEntryCheck::~UnicodeEntryCheck() {
   if (worker_.joinable()) worker_.join();
 }
 
-void UnicodeEntryCheck::Add(std::span<const TWord> entries) {
+void UnicodeEntryCheck::Add(std::span<const Entry> entries) {
   if (entries.empty()) return;
   if (!worker_.joinable()) {
     CheckOrKeepFailure(entries);
@@ -60,7 +60,7 @@ EntryCheckResult UnicodeEntryCheck::Finish() {
 
 void UnicodeEntryCheck::Run() {
   while (true) {
-    std::span<const TWord> entries;
+    std::span<const Entry> entries;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
@@ -72,7 +72,7 @@ void UnicodeEntryCheck::Run() {
   }
 }
 
-void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const TWord> entries) {
+void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const Entry> entries) {
   try {
     if (!failure_) Check(entries);
   } catch (...) {
@@ -80,9 +80,9 @@ void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const TWord> entries) {
   }
 }
 
-void UnicodeEntryCheck::Check(std::span<const TWord> entries) {
+void UnicodeEntryCheck::Check(std::span<const Entry> entries) {
   KeySamples& samples = result_.samples;
-  for (const TWord& entry : entries) {
+  for (const Entry& entry : entries) {
     if (!result_.firstInvalid && (!IsValidUtf8(entry.Word) || !IsValidUtf8(entry.Description))) {
       result_.firstInvalid = checked_;
     }

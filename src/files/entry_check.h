@@ -39,24 +39,24 @@ class UnicodeEntryCheck {
   UnicodeEntryCheck& operator=(const UnicodeEntryCheck&) = delete;
 
   // The next entries in file order. They must stay in place, unchanged, until Finish returns.
-  void Add(std::span<const TWord> entries);
+  void Add(std::span<const Entry> entries);
   // Waits for the checks of everything added; rethrows what they raised (exhausted memory).
   EntryCheckResult Finish();
 
  private:
   void Run();
-  void CheckOrKeepFailure(std::span<const TWord> entries);
-  void Check(std::span<const TWord> entries);
+  void CheckOrKeepFailure(std::span<const Entry> entries);
+  void Check(std::span<const Entry> entries);
 
   std::shared_ptr<const Collation> order_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::span<const TWord>> queue_;
+  std::deque<std::span<const Entry>> queue_;
   bool closed_ = false;
   std::exception_ptr failure_;
   // The checking thread's own state (Add's, when there is no such thread).
   EntryCheckResult result_;
-  const TWord* last_ = nullptr;
+  const Entry* last_ = nullptr;
   std::size_t checked_ = 0;
   std::thread worker_;
 };

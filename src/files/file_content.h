@@ -20,7 +20,7 @@ enum class NoEntriesReason {
 struct FileContent {
 
   std::string Title;
-  TWordList Words;
+  EntryList Words;
   NoEntriesReason NoEntries = NoEntriesReason::None;
   TextEncoding Encoding = TextEncoding::Windows1250;
   std::string Language;  // Unicode files: the language of the order; empty for the root order

@@ -49,12 +49,12 @@ void ImportAllowance::Take(std::uint64_t bytes) {
 }
 
 std::uint64_t EntryOverhead(std::string_view word, std::string_view description) {
-  return sizeof(TWord) + kSortKeyBytes + HeapOverhead(word) + HeapOverhead(description);
+  return sizeof(Entry) + kSortKeyBytes + HeapOverhead(word) + HeapOverhead(description);
 }
 
-std::uint64_t LoadMemoryCost(std::string_view title, const TWordList& words) {
+std::uint64_t LoadMemoryCost(std::string_view title, const EntryList& words) {
   std::uint64_t cost = title.size();
-  for (const TWord& w : words) cost += w.Word.size() + w.Description.size() + EntryOverhead(w.Word, w.Description);
+  for (const Entry& w : words) cost += w.Word.size() + w.Description.size() + EntryOverhead(w.Word, w.Description);
   return cost;
 }
 
@@ -68,13 +68,13 @@ void* MapPages(std::size_t bytes) {
 
 void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
-TWordList EntryCollector::Take(std::optional<EntryCheckResult>& checked) {
+EntryList EntryCollector::Take(std::optional<EntryCheckResult>& checked) {
   if (check_) {
     if (!chunks_.empty() && chunks_.back().size() < kChunkEntries) check_->Add(chunks_.back());
     checked = check_->Finish();
     check_.reset();
   }
-  TWordList words;
+  EntryList words;
   words.reserve(size_ + size_ / 32 + 64);
   for (Chunk& chunk : chunks_) {
     std::move(chunk.begin(), chunk.end(), std::back_inserter(words));

@@ -50,7 +50,7 @@ std::uint64_t EntryOverhead(std::string_view word, std::string_view description)
 
 // What a loaded dictionary with this title and these entries is charged: all characters plus
 // every entry's overhead.
-std::uint64_t LoadMemoryCost(std::string_view title, const TWordList& words);
+std::uint64_t LoadMemoryCost(std::string_view title, const EntryList& words);
 
 // Memory taken straight from the system and given back to it on release, whatever allocator
 // the process uses (the programs' one keeps freed memory for reuse).
@@ -79,7 +79,7 @@ class EntryCollector {
       chunks_.emplace_back();
       chunks_.back().reserve(kChunkEntries);
     }
-    chunks_.back().push_back(TWord{std::move(word), std::move(description)});
+    chunks_.back().push_back(Entry{std::move(word), std::move(description)});
     ++size_;
     if (check_ && chunks_.back().size() == kChunkEntries) check_->Add(chunks_.back());
   }
@@ -92,11 +92,11 @@ class EntryCollector {
   // The entries in the order added. The list has room for a few more, so that the first words
   // added after a load do not move every entry to a new block (pages of the spare room are
   // not taken until used). A check that ran has finished, its result in `checked`.
-  TWordList Take(std::optional<EntryCheckResult>& checked);
+  EntryList Take(std::optional<EntryCheckResult>& checked);
 
  private:
-  using Chunk = std::vector<TWord, SystemPagesAllocator<TWord>>;
-  static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(TWord);
+  using Chunk = std::vector<Entry, SystemPagesAllocator<Entry>>;
+  static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(Entry);
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
   // Destroyed before the chunks it reads.

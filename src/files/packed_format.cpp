@@ -55,7 +55,7 @@ std::string UnescapeValue(std::string_view value) {
 
 // `metadata` is written before the title when there is one (version 2).
 void WritePacked(FileSink& sink, unsigned char version, const std::string* metadata, std::string_view title,
-                 const TWordList& words) {
+                 const EntryList& words) {
   const unsigned char header[kPackedHeaderSize] = {'X', 'e', 'l', 'm', version};
   sink.write(header, sizeof header);
   BitBuffer buffer(sink);
@@ -104,11 +104,11 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
 
 } // namespace
 
-void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordList& words) {
+void WritePackedDictionary(FileSink& sink, std::string_view title, const EntryList& words) {
   WritePacked(sink, kPackedVersion, nullptr, title, words);
 }
 
-void WritePackedUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
+void WritePackedUnicodeDictionary(FileSink& sink, std::string_view title, const EntryList& words,
                                   std::string_view language, const DictionaryInfo& info) {
   std::string metadata;
   for (const std::string& line : MetadataLines(language, info)) {

@@ -25,10 +25,10 @@ inline constexpr unsigned char kPackedUnicodeVersion = 2;
 inline constexpr std::size_t kPackedHeaderSize = 5;
 
 // Writes the header and the bit data, last piece included.
-void WritePackedDictionary(FileSink& sink, std::string_view title, const TWordList& words);
+void WritePackedDictionary(FileSink& sink, std::string_view title, const EntryList& words);
 
 // Writes the Unicode form (version 2) with its metadata.
-void WritePackedUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
+void WritePackedUnicodeDictionary(FileSink& sink, std::string_view title, const EntryList& words,
                                   std::string_view language, const DictionaryInfo& info = {});
 
 // Reads the bit data that follows an accepted header. The characters and entries it builds

@@ -156,7 +156,7 @@ class Budget {
 
 } // namespace
 
-void CheckTextSavable(std::string_view title, const TWordList& words, TextEncoding encoding) {
+void CheckTextSavable(std::string_view title, const EntryList& words, TextEncoding encoding) {
   const bool unicode = encoding == TextEncoding::Unicode;
   const auto shown = [unicode](std::string_view text) { return DisplayText(unicode ? std::string(text) : Cp1250ToUtf8(text)); };
   const char* const hint = " contains a line break, which the text format cannot keep. "
@@ -176,7 +176,7 @@ void CheckTextSavable(std::string_view title, const TWordList& words, TextEncodi
                           "file, so the text format cannot keep it. "
                           "Save the dictionary in the packed format instead.");
   }
-  for (const TWord& entry : words) {
+  for (const Entry& entry : words) {
     if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + shown(entry.Word) + "\"" + hint);
   }
 }
@@ -185,7 +185,7 @@ namespace {
 
 // The byte-order mark, if any, the title, the header lines and the entries.
 bool WriteText(FileSink& sink, std::string_view front, std::string_view title,
-               const std::vector<std::string>& header, const TWordList& words) {
+               const std::vector<std::string>& header, const EntryList& words) {
   BufferedWriter out(sink);
   bool replaced = false;
   out.Append(front);
@@ -198,7 +198,7 @@ bool WriteText(FileSink& sink, std::string_view front, std::string_view title,
     if (i + kPrefetchAhead < words.size()) {
       __builtin_prefetch(words[i + kPrefetchAhead].Description.data());
     }
-    const TWord& entry = words[i];
+    const Entry& entry = words[i];
     out.Append(std::string_view(&kMarker, 1));
     out.Line(entry.Word);
     const std::string_view d = entry.Description;
@@ -228,16 +228,16 @@ bool WriteText(FileSink& sink, std::string_view front, std::string_view title,
 
 } // namespace
 
-bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words) {
+bool WriteTextDictionary(FileSink& sink, std::string_view title, const EntryList& words) {
   return WriteText(sink, {}, title, {}, words);
 }
 
-bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
+bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const EntryList& words,
                                 std::string_view language, const DictionaryInfo& info) {
   return WriteText(sink, kUtf8ByteOrderMark, title, MetadataLines(language, info), words);
 }
 
-std::optional<std::size_t> FirstInexactDescription(const TWordList& words) {
+std::optional<std::size_t> FirstInexactDescription(const EntryList& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view d = words[i].Description;
     // A line feed is read back as a line break (CR), and a line break at the very end as

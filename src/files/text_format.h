@@ -26,20 +26,20 @@ class TextFormatError : public std::runtime_error {
 // Throws TextFormatError naming the title or the first headword with a line break (or a
 // Windows-1250 title that begins with the packed magic or the byte-order mark, which would
 // make the file read as another format). The message is UTF-8.
-void CheckTextSavable(std::string_view title, const TWordList& words,
+void CheckTextSavable(std::string_view title, const EntryList& words,
                       TextEncoding encoding = TextEncoding::Windows1250);
 
 // Writes the dictionary with CR LF line ends ("@" marker). Returns whether leading "@" of
 // description lines had to be written as "%". Call CheckTextSavable first.
-bool WriteTextDictionary(FileSink& sink, std::string_view title, const TWordList& words);
+bool WriteTextDictionary(FileSink& sink, std::string_view title, const EntryList& words);
 
 // The Unicode form: byte-order mark, title, metadata lines, entries.
-bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const TWordList& words,
+bool WriteTextUnicodeDictionary(FileSink& sink, std::string_view title, const EntryList& words,
                                 std::string_view language, const DictionaryInfo& info = {});
 
 // The first entry whose description a text save cannot keep exactly: one holding a line feed
 // (read back as a line break, CR) or ending in a line break (dropped), if any.
-std::optional<std::size_t> FirstInexactDescription(const TWordList& words);
+std::optional<std::size_t> FirstInexactDescription(const EntryList& words);
 
 // Reads a whole text file. An entry line that is the marker alone throws CorruptDataError, and
 // so does a file whose entries would cost more than `memoryBound` (see load_bound.h). When no

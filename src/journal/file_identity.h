@@ -36,9 +36,4 @@ enum class DiskState {
 // differ are its bytes read: the same bytes under another inode or time are the Same file.
 DiskState CompareWithDisk(const FileIdentity& known, const std::string& path);
 
-// Whether the file at `path` is no longer what `known` describes (changed or gone).
-inline bool ChangedSince(const FileIdentity& known, const std::string& path) {
-  return CompareWithDisk(known, path) != DiskState::Same;
-}
-
 } // namespace lexarion

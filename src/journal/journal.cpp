@@ -57,7 +57,7 @@ bool WriteAll(int fd, std::string_view bytes, std::uint64_t at) {
 } // namespace
 
 JournalBase BaseOf(const Dictionary& dic, std::optional<FileIdentity> identity) {
-  return {dic.DicFileName, identity, DictionaryEncoding(dic), DictionaryLanguage(dic), dic.DicPacked};
+  return {dic.FileName(), identity, DictionaryEncoding(dic), DictionaryLanguage(dic), dic.Packed()};
 }
 
 std::string JournalPathFor(const std::string& file) {
@@ -99,13 +99,13 @@ void Journal::Append() {
 bool Journal::TypingOn(const DocumentChange& change) const {
   if (lastDescribe_ == std::string::npos || change.Ranges.size() != 1) return false;
   const std::size_t at = change.Ranges.front().First;
-  return at == lastDescribedAt_ && doc_.Dic().Words[at].Word == lastDescribed_;
+  return at == lastDescribedAt_ && doc_.Dic().Entries()[at].Word == lastDescribed_;
 }
 
 void Journal::BeforeChange(const DocumentChange& change) {
   if (stopped_) return;
   // The old texts must be taken now: after the change they are gone.
-  const TWordList& words = doc_.Dic().Words;
+  const EntryList& words = doc_.Dic().Entries();
   if (change.kind == DocumentChange::Kind::Removed) {
     removing_.clear();
     for (const EntryRange& r : change.Ranges) {
@@ -125,7 +125,7 @@ namespace {
 // Entries beside the new one at `at` with its headword (case ignored, up to kMaxTwins), as the
 // list stood when it went in: the change's own entries behind it were not there yet.
 std::uint32_t TwinsOf(const Dictionary& dic, std::size_t at, const std::vector<EntryRange>& inserted) {
-  const TWordList& words = dic.Words;
+  const EntryList& words = dic.Entries();
   const auto later = [&inserted](std::size_t j) {
     const auto it = std::upper_bound(inserted.begin(), inserted.end(), j,
                                      [](std::size_t p, const EntryRange& r) { return p < r.First; });
@@ -155,7 +155,7 @@ void Journal::AfterChange(const DocumentChange& change) {
     case DocumentChange::Kind::Inserted:
       for (const EntryRange& r : change.Ranges) {
         for (std::size_t i = r.First; i < r.First + r.Count; ++i) {
-          AppendAddItem(items_, i, TwinsOf(dic, i, change.Ranges), dic.Words[i].Word, dic.Words[i].Description);
+          AppendAddItem(items_, i, TwinsOf(dic, i, change.Ranges), dic.Entries()[i].Word, dic.Entries()[i].Description);
           Append();
         }
       }
@@ -180,13 +180,13 @@ void Journal::AfterChange(const DocumentChange& change) {
       for (std::size_t k = 0; k < change.Ranges.size(); ++k) {
         const std::size_t p = change.Ranges[k].First;
         const std::uint32_t hash = k < describing_.size() ? describing_[k] : 0;
-        AppendDescribeItem(items_, p, hash, dic.Words[p].Word, dic.Words[p].Description);
+        AppendDescribeItem(items_, p, hash, dic.Entries()[p].Word, dic.Entries()[p].Description);
         Append();
       }
       if (change.Ranges.size() == 1) {
         lastDescribe_ = at;
         lastDescribedAt_ = change.Ranges.front().First;
-        lastDescribed_ = dic.Words[lastDescribedAt_].Word;
+        lastDescribed_ = dic.Entries()[lastDescribedAt_].Word;
         lastDescribedHash_ = describing_.empty() ? 0 : describing_.front();
       }
       describing_.clear();
@@ -197,11 +197,11 @@ void Journal::AfterChange(const DocumentChange& change) {
       Append();
       break;
     case DocumentChange::Kind::Title:
-      AppendTitleItem(items_, dic.DicTitle);
+      AppendTitleItem(items_, dic.Title());
       Append();
       break;
     case DocumentChange::Kind::Info:
-      AppendInfoItem(items_, dic.DicInfo);
+      AppendInfoItem(items_, dic.Info());
       Append();
       break;
     default:

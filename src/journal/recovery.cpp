@@ -53,7 +53,7 @@ std::string Utf8(std::string_view text, TextEncoding encoding) {
 // runs of its entries as they are, and single entries that are new or newly described, in a
 // tree balanced by random priorities and ordered by place (a treap), so that each edit at a
 // place costs O(log n) however many entries it moves.
-class EntryList {
+class ReplayList {
  public:
   struct Entry {
     std::string Word;
@@ -65,7 +65,7 @@ class EntryList {
     std::string_view Description;
   };
 
-  explicit EntryList(const TWordList& base) : base_(base) {
+  explicit ReplayList(const lexarion::EntryList& base) : base_(base) {
     nodes_.push_back({});  // 0: no node
     if (!base.empty()) root_ = Make(false, 0, base.size());
   }
@@ -133,7 +133,7 @@ class EntryList {
       if (!n.entry) {
         const auto from = base_.begin() + static_cast<std::ptrdiff_t>(n.first);
         const auto it = std::partition_point(from + 1, from + static_cast<std::ptrdiff_t>(n.count),
-                                             [&](const TWord& w) { return compare(w.Word, word) < 0; });
+                                             [&](const lexarion::Entry& w) { return compare(w.Word, word) < 0; });
         if (it != from + static_cast<std::ptrdiff_t>(n.count)) return offset + left + static_cast<std::size_t>(it - from);
       }
       offset += left + n.count;
@@ -178,7 +178,7 @@ class EntryList {
   std::size_t SizeOf(std::uint32_t t) const { return nodes_[t].size; }
   View ViewOf(const Node& n, std::size_t offset) const {
     if (n.entry) return {entries_[n.first].Word, entries_[n.first].Description};
-    const TWord& w = base_[n.first + offset];
+    const lexarion::Entry& w = base_[n.first + offset];
     return {w.Word, w.Description};
   }
   void Update(std::uint32_t t) {
@@ -230,7 +230,7 @@ class EntryList {
     return b;
   }
 
-  const TWordList& base_;
+  const lexarion::EntryList& base_;
   std::vector<Node> nodes_;
   std::vector<Entry> entries_;
   std::uint32_t root_ = 0;
@@ -243,7 +243,7 @@ class EntryList {
 // a million times, still replays in bounded time. Past them the edit is listed.
 constexpr std::size_t kSearchedTwins = 256;
 
-// Replays the entry edits of a stretch of the journal in one encoding and order on an EntryList,
+// Replays the entry edits of a stretch of the journal in one encoding and order on a ReplayList,
 // then applies them to the document as three large edits: descriptions, removals, insertions.
 class Replayer {
  public:
@@ -275,8 +275,8 @@ class Replayer {
       ++result_.Applied;
       return;
     }
-    if (!list_) list_.emplace(doc_.Dic().Words);
-    EntryList& list = *list_;
+    if (!list_) list_.emplace(doc_.Dic().Entries());
+    ReplayList& list = *list_;
     if (e.kind == JournalEdit::Kind::Add) {
       std::size_t at = 0;
       if (e.Position && *e.Position <= list.Size() && FitsAt(*e.Position, e.Headword) &&
@@ -296,7 +296,7 @@ class Replayer {
       ++result_.Applied;
       return;
     }
-    const auto fits = [&e](EntryList::View v) {
+    const auto fits = [&e](ReplayList::View v) {
       return v.Word == e.Headword && (!e.OldHash || DescriptionHash(v.Description) == *e.OldHash);
     };
     std::optional<std::size_t> at;
@@ -336,7 +336,7 @@ class Replayer {
 
  private:
   int Compare(std::string_view a, std::string_view b) const {
-    const Collation* order = doc_.Dic().DicCollation.get();
+    const Collation* order = doc_.Dic().Order().get();
     return order ? CompareWordOrder(a, b, *order) : CompareWordOrder(a, b);
   }
   std::size_t LowerBound(std::string_view word) const {
@@ -382,7 +382,7 @@ class Replayer {
   void Commit() {
     EditList list;
     if (list_ && list_->Changed()) {
-      const TWordList& words = doc_.Dic().Words;
+      const EntryList& words = doc_.Dic().Entries();
       SetDescriptions describe;
       RemoveEntries remove;
       InsertEntries insert;
@@ -394,7 +394,7 @@ class Replayer {
             next = first + count;
             place += count;
           },
-          [&](const EntryList::Entry& e) {
+          [&](const ReplayList::Entry& e) {
             if (e.Base) {
               AddRange(remove.Ranges, next, *e.Base - next);
               next = *e.Base + 1;
@@ -425,7 +425,7 @@ class Replayer {
   ReplayResult result_;
   bool stepMade_ = false;
   std::size_t named_ = 0;  // the count the step's name gives
-  std::optional<EntryList> list_;  // the stretch so far, over the document's list
+  std::optional<ReplayList> list_;  // the stretch so far, over the document's list
   std::optional<std::string> title_;
   std::optional<DictionaryInfo> info_;
 };
@@ -433,7 +433,7 @@ class Replayer {
 } // namespace
 
 bool TakenForOne(const Dictionary& dic, std::string_view a, std::string_view b) {
-  if (!dic.DicCollation) return SameHeadword(a, b);
+  if (!dic.Order()) return SameHeadword(a, b);
   return a == b || Utf8Fold(a) == Utf8Fold(b);
 }
 

@@ -3,7 +3,6 @@
 #include "model/search.h"
 #include "model/utf8.h"
 
-#include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
@@ -31,30 +30,6 @@ std::string IcuError(const char* what, UErrorCode status) {
 int32_t Length(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("Text too long.");
   return static_cast<int32_t>(text.size());
-}
-
-// Runs an ICU UTF-8 case mapping, growing the buffer once when the result is longer.
-template <typename Mapping>
-std::string MapCase(std::string_view text, Mapping mapping) {
-  static UCaseMap* const caseMap = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UCaseMap* map = ucasemap_open("", 0, &status);
-    if (U_FAILURE(status)) throw std::runtime_error(IcuError("ucasemap_open", status));
-    return map;
-  }();
-  std::string out(text.size() + 8, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = mapping(caseMap, out.data(), static_cast<int32_t>(out.size()), text.data(), Length(text), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      out.assign(static_cast<std::size_t>(n), '\0');
-      continue;
-    }
-    if (U_FAILURE(status)) throw std::runtime_error(IcuError("case mapping", status));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-  }
-  throw std::runtime_error("case mapping: the result keeps growing");
 }
 
 // Malformed sequences become U+FFFD, as the UTF-8 iterator reads them.
@@ -222,12 +197,6 @@ std::uint32_t Collation::PrimaryClass(char32_t c) const {
     slot.store(cls, std::memory_order_release);
   }
   return cls;
-}
-
-std::string Utf8Lower(std::string_view text) {
-  return MapCase(text, [](UCaseMap* map, char* dest, int32_t cap, const char* src, int32_t len, UErrorCode* status) {
-    return ucasemap_utf8ToLower(map, dest, cap, src, len, status);
-  });
 }
 
 std::string Utf8Fold(std::string_view text) {

@@ -58,8 +58,6 @@ std::unique_ptr<TextMatcher> MakePrimaryMatcher(std::shared_ptr<const Collation>
 // root order).
 bool IsLanguageTag(std::string_view language);
 
-// Lower-case form (root rules) of UTF-8 text.
-std::string Utf8Lower(std::string_view text);
 // Simple (one character to one character) case folding of UTF-8 text: letter case is ignored
 // and nothing more, so "Buße" and "Busse", or "ﬁx" and "fix", stay apart.
 std::string Utf8Fold(std::string_view text);

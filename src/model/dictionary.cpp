@@ -3,32 +3,46 @@
 #include <utility>
 
 #include "model/collation.h"
+#include "model/lookup.h"
 
 namespace lexarion {
 
-void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed) {
-  dic.DicFileName = std::move(fileName);
-  dic.DicTitle = std::move(title);
-  dic.DicPacked = packed;
+Dictionary::Dictionary(DictionaryParts parts)
+    : entries_(std::move(parts.Entries)),
+      fileName_(std::move(parts.FileName)),
+      title_(std::move(parts.Title)),
+      info_(std::move(parts.Info)),
+      packed_(parts.Packed),
+      order_(std::move(parts.Order)) {
+  if (parts.SortedSamples) {
+    samples_ = std::move(*parts.SortedSamples);
+  } else if (order_) {
+    SortWords(entries_, *order_);
+    samples_ = BuildKeySamples(entries_, *order_);
+  } else {
+    SortWords(entries_);
+  }
+  index_ = order_ ? BuildFirstIndex(entries_, *order_) : BuildFirstIndex(entries_);
 }
 
-void ResetDictionary(Dictionary& dic) {
-  dic.Words.clear();
-  dic.Words.shrink_to_fit();
-  dic.FirstIndex = Dictionary::EmptyFirstIndex();
-  dic.Samples = KeySamples();
-  SetDictionary(dic, std::string(), std::string(), true);
-  dic.DicCollation.reset();
-  dic.DicInfo = DictionaryInfo();
-  dic.Modified = false;
+DictionaryParts Dictionary::Parts() && {
+  DictionaryParts parts;
+  parts.Entries = std::move(entries_);
+  parts.Order = std::move(order_);
+  parts.Title = std::move(title_);
+  parts.Info = std::move(info_);
+  parts.FileName = std::move(fileName_);
+  parts.Packed = packed_;
+  *this = Dictionary();
+  return parts;
 }
 
 TextEncoding DictionaryEncoding(const Dictionary& dic) {
-  return dic.DicCollation ? TextEncoding::Unicode : TextEncoding::Windows1250;
+  return dic.Order() ? TextEncoding::Unicode : TextEncoding::Windows1250;
 }
 
 std::string DictionaryLanguage(const Dictionary& dic) {
-  return dic.DicCollation ? dic.DicCollation->Language() : std::string();
+  return dic.Order() ? dic.Order()->Language() : std::string();
 }
 
 std::string FileNamePart(std::string_view path) {

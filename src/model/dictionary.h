@@ -1,9 +1,10 @@
 #pragma once
-// The dictionary in memory: its entries, modified state and the identity of its file.
+// The dictionary in memory: its entries, their index, its title and the identity of its file.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,29 +19,29 @@ enum class TextEncoding { Windows1250, Unicode };
 inline constexpr std::string_view kApplicationTitle = "Lexarion";
 
 // One entry. Word is never empty; Description separates its lines with a single CR.
-struct TWord {
+struct Entry {
   std::string Word;
   std::string Description;
-  friend bool operator==(const TWord&, const TWord&) = default;
+  friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-using TWordList = std::vector<TWord>;
+using EntryList = std::vector<Entry>;
 
 // What a dictionary says about itself beyond its title: a longer description (its authors and
 // licence, as other programs' dictionaries carry them), an author, a website and an e-mail
 // address. Always UTF-8, whatever the entries' encoding, with LF line breaks; only the Unicode
 // formats keep it in their files.
 struct DictionaryInfo {
-  std::string Description;
-  std::string Author;
-  std::string Website;
-  std::string Email;
+  std::string Description{};
+  std::string Author{};
+  std::string Website{};
+  std::string Email{};
   bool Empty() const { return Description.empty() && Author.empty() && Website.empty() && Email.empty(); }
   friend bool operator==(const DictionaryInfo&, const DictionaryInfo&) = default;
 };
 
 // 256 start positions, one per first byte of a simplified headword; -1 for none.
-using TFirstIndex = std::array<std::int32_t, 256>;
+using FirstLetterIndex = std::array<std::int32_t, 256>;
 
 // Unicode dictionaries: the first eight bytes of the collation key of every few entries, so
 // that a lookup narrows its search to a handful of entries before it asks ICU.
@@ -50,33 +51,66 @@ struct KeySamples {
   std::size_t Entries = 0;              // the entry count the samples describe
 };
 
-// The one dictionary the program holds. Tests make fresh ones.
-struct Dictionary {
-  TWordList Words;            // always in simplified order (see SortWords)
-  bool Modified = false;      // entries differ from the file
-  std::string DicFileName;    // full path of the file last loaded or saved; empty for none
-  std::string DicTitle;       // the dictionary's title, stored in the file
-  DictionaryInfo DicInfo;     // description, author, website, e-mail
-  bool DicPacked = true;      // format of DicFileName and of the next plain Save
-  TFirstIndex FirstIndex = EmptyFirstIndex();
-  // Unicode dictionaries: their order, which also names their language. Null for Windows-1250.
-  std::shared_ptr<const Collation> DicCollation;
-  // Kept with FirstIndex by the functions of lookup.h; ignored when Words changed size since.
-  KeySamples Samples;
+// Positions [First, First + Count) of the word list.
+struct EntryRange {
+  std::size_t First = 0;
+  std::size_t Count = 0;
+  friend bool operator==(const EntryRange&, const EntryRange&) = default;
+};
 
-  static constexpr TFirstIndex EmptyFirstIndex() {
-    TFirstIndex index{};
+// A dictionary taken apart: what a load reads, a conversion makes or a test builds.
+struct DictionaryParts {
+  EntryList Entries{};                     // in any order
+  std::shared_ptr<const Collation> Order{};  // Unicode dictionaries: their order; null for Windows-1250
+  std::string Title{};                     // in the entries' encoding
+  DictionaryInfo Info{};
+  std::string FileName{};                  // full path of its file; empty for none
+  bool Packed = true;                      // format of the file and of the next plain Save
+  // Set when the entries are in order already (a load's check saw it): their key samples,
+  // none for Windows-1250. Spares sorting them again.
+  std::optional<KeySamples> SortedSamples{};
+};
+
+// The dictionary: its entries always in the order of its encoding (see SortWords) with the
+// index kept in step. Everyone reads it; only the document changes it (DictionaryEditor).
+class Dictionary {
+ public:
+  Dictionary() = default;  // no entries, no file, empty title, packed, Windows-1250
+  // Sorts the entries (unless parts.SortedSamples says they are in order) and indexes them.
+  // Throws EmptyHeadwordError for an empty headword.
+  explicit Dictionary(DictionaryParts parts);
+  // Takes the dictionary apart again; putting the parts together sorts and indexes anew.
+  DictionaryParts Parts() &&;
+
+  const EntryList& Entries() const { return entries_; }
+  const std::string& FileName() const { return fileName_; }
+  const std::string& Title() const { return title_; }
+  const DictionaryInfo& Info() const { return info_; }
+  bool Packed() const { return packed_; }
+  const FirstLetterIndex& Index() const { return index_; }
+  // Unicode dictionaries: their order, which also names their language. Null for Windows-1250.
+  const std::shared_ptr<const Collation>& Order() const { return order_; }
+  // Ignored when the entries changed in number since.
+  const KeySamples& Samples() const { return samples_; }
+
+  static constexpr FirstLetterIndex EmptyIndex() {
+    FirstLetterIndex index{};
     index.fill(-1);
     return index;
   }
+
+ private:
+  friend class DictionaryEditor;
+
+  EntryList entries_;
+  std::string fileName_;
+  std::string title_;
+  DictionaryInfo info_;
+  bool packed_ = true;
+  FirstLetterIndex index_ = EmptyIndex();
+  std::shared_ptr<const Collation> order_;
+  KeySamples samples_;
 };
-
-// Records the file, title and format together (the caption follows from them).
-void SetDictionary(Dictionary& dic, std::string fileName, std::string title, bool packed);
-
-// Empties the dictionary as the New command does: no entries, no file, empty title and info,
-// packed format, Windows-1250, index all -1, not modified.
-void ResetDictionary(Dictionary& dic);
 
 TextEncoding DictionaryEncoding(const Dictionary& dic);
 

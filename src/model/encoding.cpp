@@ -27,7 +27,7 @@ std::string FirstCharacterOutsideCp1250(std::string_view utf8) {
 }
 
 std::string Windows1250Refusal(const Dictionary& dic) {
-  if (!dic.DicCollation) return std::string();
+  if (!dic.Order()) return std::string();
   std::vector<std::string> named;
   std::size_t more = 0;
   const auto note = [&](std::string what) {
@@ -37,10 +37,10 @@ std::string Windows1250Refusal(const Dictionary& dic) {
       ++more;
     }
   };
-  if (const std::string c = FirstCharacterOutsideCp1250(dic.DicTitle); !c.empty()) {
-    note("the title \"" + dic.DicTitle + "\" (" + QuotedCharacter(c) + ")");
+  if (const std::string c = FirstCharacterOutsideCp1250(dic.Title()); !c.empty()) {
+    note("the title \"" + dic.Title() + "\" (" + QuotedCharacter(c) + ")");
   }
-  for (const TWord& entry : dic.Words) {
+  for (const Entry& entry : dic.Entries()) {
     std::string c = FirstCharacterOutsideCp1250(entry.Word);
     if (c.empty()) c = FirstCharacterOutsideCp1250(entry.Description);
     if (!c.empty()) note("\"" + entry.Word + "\" (" + QuotedCharacter(c) + ")");
@@ -52,77 +52,42 @@ std::string Windows1250Refusal(const Dictionary& dic) {
   return message;
 }
 
-std::vector<std::uint32_t> ChangeOrder(Dictionary& dic, TextEncoding encoding, std::string_view language,
-                                       std::vector<std::uint32_t> from) {
+Dictionary ReorderedCopy(const Dictionary& dic, TextEncoding encoding, std::string_view language,
+                         std::vector<std::uint32_t> from, std::vector<std::uint32_t>* back) {
   std::shared_ptr<const Collation> order =
       encoding == TextEncoding::Unicode ? Collation::For(language) : std::shared_ptr<const Collation>();
   const bool convert = encoding != DictionaryEncoding(dic);
   if (convert && encoding == TextEncoding::Windows1250) {
     if (std::string refusal = Windows1250Refusal(dic); !refusal.empty()) throw ConversionRefused(std::move(refusal));
   }
-  // Everything is made aside; the dictionary changes only once nothing can fail any more.
-  Dictionary next;
-  next.DicCollation = order;
-  if (convert) {
-    const auto text = [encoding](const std::string& t) {
-      return encoding == TextEncoding::Unicode ? Cp1250ToUtf8(t) : *Utf8ToCp1250(t);
-    };
-    next.DicTitle = text(dic.DicTitle);
-    next.Words.reserve(dic.Words.size());
-    for (const TWord& entry : dic.Words) next.Words.push_back({text(entry.Word), text(entry.Description)});
-  }
-  const TWordList& words = convert ? next.Words : dic.Words;
+  const auto text = [convert, encoding](const std::string& t) {
+    if (!convert) return t;
+    return encoding == TextEncoding::Unicode ? Cp1250ToUtf8(t) : *Utf8ToCp1250(t);
+  };
+  DictionaryParts parts;
+  parts.Order = order;
+  parts.Title = text(dic.Title());
+  parts.Info = dic.Info();
+  parts.FileName = dic.FileName();
+  parts.Packed = dic.Packed();
+  parts.Entries.reserve(dic.Entries().size());
+  for (const Entry& entry : dic.Entries()) parts.Entries.push_back({text(entry.Word), text(entry.Description)});
+  EntryList& words = parts.Entries;
   if (from.empty()) from = order ? SortedOrder(words, *order) : SortedOrder(words);
   if (from.empty()) {  // in order already
     from.resize(words.size());
     for (std::size_t i = 0; i < from.size(); ++i) from[i] = static_cast<std::uint32_t>(i);
   }
-  // `from` must be a permutation: each position once.
-  if (from.size() != words.size()) throw std::invalid_argument("The order does not fit the word list.");
-  std::vector<std::uint32_t> back(from.size(), UINT32_MAX);
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    if (from[i] >= back.size() || back[from[i]] != UINT32_MAX) {
-      throw std::invalid_argument("The order does not fit the word list.");
-    }
-    back[from[i]] = static_cast<std::uint32_t>(i);
-  }
-  if (!convert) {
-    // The entries move in place; should the index fail to build, they move back.
-    next.DicTitle = dic.DicTitle;
-    next.Words = std::move(dic.Words);
-    bool moved = false;
-    try {
-      PermuteWords(next.Words, from);
-      moved = true;
-      RebuildIndex(next);
-    } catch (...) {
-      if (moved) PermuteWords(next.Words, back);
-      dic.Words = std::move(next.Words);
-      throw;
-    }
-  } else {
-    PermuteWords(next.Words, from);
-    RebuildIndex(next);
-  }
-  dic.Words = std::move(next.Words);
-  dic.DicTitle = std::move(next.DicTitle);
-  dic.DicCollation = std::move(next.DicCollation);
-  dic.FirstIndex = next.FirstIndex;
-  dic.Samples = std::move(next.Samples);
-  return back;
+  std::vector<std::uint32_t> inverse = InverseOrder(from, words.size());
+  PermuteWords(words, std::move(from));
+  parts.SortedSamples = order ? BuildKeySamples(words, *order) : KeySamples();
+  Dictionary next(std::move(parts));
+  if (back != nullptr) *back = std::move(inverse);
+  return next;
 }
 
-void ConvertToUnicode(Dictionary& dic, std::string_view language) {
-  ChangeOrder(dic, TextEncoding::Unicode, language, {});
-}
-
-std::string ConvertToWindows1250(Dictionary& dic) {
-  try {
-    ChangeOrder(dic, TextEncoding::Windows1250, {}, {});
-  } catch (const ConversionRefused& refused) {
-    return refused.what();
-  }
-  return std::string();
+Dictionary InUnicode(const Dictionary& dic, std::string_view language) {
+  return ReorderedCopy(dic, TextEncoding::Unicode, language);
 }
 
 } // namespace lexarion

@@ -21,23 +21,17 @@ class ConversionRefused : public std::runtime_error {
 // cannot hold; empty when it can hold them all, or the dictionary is Windows-1250.
 std::string Windows1250Refusal(const Dictionary& dic);
 
-// Gives the dictionary an encoding and order (`language` for Unicode) and puts its entries in
-// that order: sorted when `from` is empty, otherwise position i takes the entry now at from[i].
-// Title and texts are converted when the encoding changes. All or nothing: on any exception
-// (ConversionRefused, std::bad_alloc, ...) the dictionary is as it was. Returns the order that
-// puts the entries back where they were. Does not touch Modified.
-std::vector<std::uint32_t> ChangeOrder(Dictionary& dic, TextEncoding encoding, std::string_view language,
-                                       std::vector<std::uint32_t> from);
+// A copy of `dic` in `encoding` (texts and title converted when it is another one) and in the
+// order of `language` (Unicode): position i holds the entry now at from[i], or the entries are
+// sorted when `from` is empty. File, format and info are dic's. `back`, when given, receives the
+// order that puts the entries back where they were. Throws ConversionRefused when Windows-1250
+// cannot hold the dictionary, std::invalid_argument when `from` is not a permutation.
+Dictionary ReorderedCopy(const Dictionary& dic, TextEncoding encoding, std::string_view language = {},
+                         std::vector<std::uint32_t> from = {}, std::vector<std::uint32_t>* back = nullptr);
 
-// Windows-1250 -> Unicode (ordered for `language`, "" for the root order): title, headwords
-// and descriptions become UTF-8 and the entries are sorted and indexed again. Never loses
-// anything. Does not touch Modified. A Unicode dictionary only takes the new language.
-void ConvertToUnicode(Dictionary& dic, std::string_view language = {});
-
-// Unicode -> Windows-1250. Returns an empty string when done (entries sorted and indexed in
-// the Windows-1250 order). When a text holds a character Windows-1250 cannot hold, returns
-// the message naming the first entries (up to ten) that do, and leaves dic unchanged.
-std::string ConvertToWindows1250(Dictionary& dic);
+// Windows-1250 -> Unicode (ordered for `language`, "" for the root order), never losing
+// anything; a Unicode dictionary only takes the new language.
+Dictionary InUnicode(const Dictionary& dic, std::string_view language = {});
 
 // The first character of UTF-8 text that Windows-1250 cannot hold, UTF-8; empty for none.
 std::string FirstCharacterOutsideCp1250(std::string_view utf8);

@@ -76,7 +76,7 @@ std::vector<std::uint32_t> SortedPositions(std::vector<Key>& keys, const Less& b
 }
 
 // Position i receives entry from[i]; applied in place, cycle by cycle.
-void ApplyOrder(TWordList& words, std::vector<std::uint32_t>& from) {
+void ApplyOrder(EntryList& words, std::vector<std::uint32_t>& from) {
   const std::size_t n = words.size();
   // The entries are read in random order, so the ones a few steps ahead in the cycle are
   // fetched early.
@@ -85,7 +85,7 @@ void ApplyOrder(TWordList& words, std::vector<std::uint32_t>& from) {
     if (from[i] == i) continue;
     std::size_t ahead = i;
     for (int k = 0; k < kLookahead; ++k) ahead = from[ahead];
-    TWord held = std::move(words[i]);
+    Entry held = std::move(words[i]);
     std::size_t j = i;
     while (from[j] != i) {
       __builtin_prefetch(&words[ahead]);
@@ -124,7 +124,7 @@ std::uint64_t KeyPrefix(std::string_view key) {
 
 // Where the search for a text with index key `key` may start: the start of the nearest
 // indexed key at or below it.
-std::size_t IndexStart(const TFirstIndex& firstIndex, int key, std::size_t n) {
+std::size_t IndexStart(const FirstLetterIndex& firstIndex, int key, std::size_t n) {
   for (int b = key; b >= 0; --b) {
     if (firstIndex[b] >= 0) return std::min(static_cast<std::size_t>(firstIndex[b]), n);
   }
@@ -133,7 +133,7 @@ std::size_t IndexStart(const TFirstIndex& firstIndex, int key, std::size_t n) {
 
 } // namespace
 
-std::vector<std::uint32_t> SortedOrder(const TWordList& words) {
+std::vector<std::uint32_t> SortedOrder(const EntryList& words) {
   const std::size_t n = words.size();
   if (n < 2) return {};
   if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
@@ -154,13 +154,13 @@ std::vector<std::uint32_t> SortedOrder(const TWordList& words) {
   return SortedPositions(keys, before);
 }
 
-void SortWords(TWordList& words) {
+void SortWords(EntryList& words) {
   // The keys are gone before the entries move, which keeps the peak memory low.
   std::vector<std::uint32_t> from = SortedOrder(words);
   if (!from.empty()) ApplyOrder(words, from);
 }
 
-void PermuteWords(TWordList& words, std::vector<std::uint32_t> from) {
+void PermuteWords(EntryList& words, std::vector<std::uint32_t> from) {
   // Anything but a permutation would lose entries, or never end a cycle.
   const auto unfit = [] { return std::invalid_argument("The order does not fit the word list."); };
   if (from.size() != words.size()) throw unfit();
@@ -177,7 +177,7 @@ namespace {
 // The positions of the entries sorted by collation keys, equal keys by the case-folded forms,
 // then by the original position. Every key and folded form is made once, so runs of equal
 // keys and long headwords cost no more than their size.
-std::vector<std::uint32_t> OrderByKeys(const TWordList& words, const Collation& order) {
+std::vector<std::uint32_t> OrderByKeys(const EntryList& words, const Collation& order) {
   const std::size_t n = words.size();
   if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
   std::string arena;
@@ -219,7 +219,7 @@ std::vector<std::uint32_t> OrderByKeys(const TWordList& words, const Collation& 
 
 } // namespace
 
-std::vector<std::uint32_t> SortedOrder(const TWordList& words, const Collation& order) {
+std::vector<std::uint32_t> SortedOrder(const EntryList& words, const Collation& order) {
   const std::size_t n = words.size();
   if (n < 2) return {};
   // Files this program writes are already in order: then no keys are made.
@@ -231,7 +231,7 @@ std::vector<std::uint32_t> SortedOrder(const TWordList& words, const Collation& 
   return OrderByKeys(words, order);
 }
 
-void SortWords(TWordList& words, const Collation& order) {
+void SortWords(EntryList& words, const Collation& order) {
   std::vector<std::uint32_t> from = SortedOrder(words, order);
   if (!from.empty()) ApplyOrder(words, from);
 }
@@ -246,8 +246,8 @@ bool SameHeadword(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareBothMapped(kLowerTable, a, b) == 0;
 }
 
-TFirstIndex BuildFirstIndex(const TWordList& words) {
-  TFirstIndex index = Dictionary::EmptyFirstIndex();
+FirstLetterIndex BuildFirstIndex(const EntryList& words) {
+  FirstLetterIndex index = Dictionary::EmptyIndex();
   unsigned char running = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].Word.empty()) throw EmptyHeadwordError();
@@ -262,7 +262,7 @@ TFirstIndex BuildFirstIndex(const TWordList& words) {
 
 // Lower bound by (simplified form, lower-case form); the list is in that order, so this is
 // the entry at which a forward scan from the first-letter start would stop.
-int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text) {
+int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::string_view text) {
   if (text.empty()) return -1;
   const std::string lower = LowerText(text);
   const std::string key = SimplifyText(lower);
@@ -285,9 +285,9 @@ int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_
   return -static_cast<int>(lo) - 1;
 }
 
-TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order) {
-  TFirstIndex index = Dictionary::EmptyFirstIndex();
-  for (const TWord& entry : words) {
+FirstLetterIndex BuildFirstIndex(const EntryList& words, const Collation& order) {
+  FirstLetterIndex index = Dictionary::EmptyIndex();
+  for (const Entry& entry : words) {
     if (entry.Word.empty()) throw EmptyHeadwordError();
   }
   // The lead byte of the collation key never falls along the sorted list, so each change is
@@ -315,7 +315,7 @@ namespace {
 
 // Lower bound by (collation, folded form) within [lo, hi), where every entry before lo
 // orders before the text and every entry from hi on after it; FindWord's result.
-int FindUnicodeWord(const TWordList& words, std::size_t lo, std::size_t hi, std::string_view text,
+int FindUnicodeWord(const EntryList& words, std::size_t lo, std::size_t hi, std::string_view text,
                     const Collation& order) {
   std::optional<std::string> folded;  // made when an entry collates equal to the text
   bool equalAtLo = false;             // whether the entry at the last hi matches
@@ -341,13 +341,13 @@ int FindUnicodeWord(const TWordList& words, std::size_t lo, std::size_t hi, std:
 } // namespace
 
 // As for Windows-1250 with the other order.
-int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order) {
+int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::string_view text, const Collation& order) {
   if (text.empty()) return -1;
   return FindUnicodeWord(words, IndexStart(firstIndex, order.SortKeyLead(text), words.size()), words.size(), text,
                          order);
 }
 
-KeySamples BuildKeySamples(const TWordList& words, const Collation& order) {
+KeySamples BuildKeySamples(const EntryList& words, const Collation& order) {
   KeySamples samples;
   samples.Entries = words.size();
   const std::size_t count = (words.size() + kKeySampleSpacing - 1) / kKeySampleSpacing;
@@ -364,146 +364,37 @@ void AddKeySample(KeySamples& samples, std::size_t position, std::string_view wo
   samples.Positions.push_back(static_cast<std::uint32_t>(position));
 }
 
-void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord) {
-  if (newWord.empty()) return;
-  const int f = SimplifiedFirstByte(newWord);
-  for (int b = f + 1; b <= 0x7A; ++b) {
-    if (firstIndex[b] >= 0) ++firstIndex[b];
-  }
-}
-
-void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order) {
-  if (newWord.empty()) return;
-  for (int b = order.SortKeyLead(newWord) + 1; b < 256; ++b) {
-    if (firstIndex[b] >= 0) ++firstIndex[b];
-  }
-}
-
-namespace {
-
-// Puts `entry` at `position`, moving the entries behind it up by one place. Far from the end,
-// the move is bound by each record's own two string moves rather than by memory bandwidth, so
-// the upper half of a long stretch moves on a second thread while this one moves the lower.
-void InsertEntry(TWordList& words, std::size_t position, TWord entry) {
-  constexpr std::size_t kTwoThreadsFrom = 1 << 18;
-  const std::size_t n = words.size();
-  if (n - position < kTwoThreadsFrom) {
-    words.insert(words.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
-    return;
-  }
-  words.emplace_back();
-  const auto at = [&words](std::size_t i) { return words.begin() + static_cast<std::ptrdiff_t>(i); };
-  const std::size_t middle = position + (n - position) / 2;
-  // The halves read and write disjoint places: [middle, n) moves to [middle + 1, n], and
-  // [position, middle - 1) to [position + 1, middle - 1]; entry middle - 1 waits aside.
-  TWord held = std::move(words[middle - 1]);
-  const auto upper = [&] { std::move_backward(at(middle), at(n), at(n + 1)); };
-  std::optional<std::thread> helper;
-  try {
-    helper.emplace(upper);
-  } catch (const std::system_error&) {
-    upper();  // no thread to be had: both halves here
-  }
-  std::move_backward(at(position), at(middle - 1), at(middle));
-  if (helper) helper->join();
-  words[middle] = std::move(held);
-  words[position] = std::move(entry);
-}
-
-} // namespace
-
-void InsertWord(Dictionary& dic, int position, std::string word) {
-  if (word.empty()) throw EmptyHeadwordError();
-  if (position < 0 || static_cast<std::size_t>(position) > dic.Words.size()) {
-    throw std::out_of_range("Insertion position outside the word list.");
-  }
-  const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
-  InsertEntry(dic.Words, static_cast<std::size_t>(position), TWord{std::move(word), std::string()});
-  const std::string& added = dic.Words[static_cast<std::size_t>(position)].Word;
-  if (!dic.DicCollation) {
-    InsertionUpkeep(dic.FirstIndex, added);
-    return;
-  }
-  InsertionUpkeep(dic.FirstIndex, added, *dic.DicCollation);
-  if (samplesCurrent) {
-    // The sampled entries from `position` on moved up by one.
-    for (std::uint32_t& p : dic.Samples.Positions) p += p >= static_cast<std::uint32_t>(position) ? 1 : 0;
-    dic.Samples.Entries = dic.Words.size();
-  }
-}
-
-TWord RemoveWord(Dictionary& dic, std::size_t position) {
-  if (position >= dic.Words.size()) throw std::out_of_range("Removal position outside the word list.");
-  const bool samplesCurrent = dic.Samples.Entries == dic.Words.size();
-  const Collation* order = dic.DicCollation.get();
-  const auto lead = [order](std::string_view word) {
-    return order != nullptr ? order->SortKeyLead(word) : SimplifiedFirstByte(word);
-  };
-  const unsigned char removedLead = lead(dic.Words[position].Word);
-  TWord removed = std::move(dic.Words[position]);
-  dic.Words.erase(dic.Words.begin() + static_cast<std::ptrdiff_t>(position));
-  const auto at = static_cast<std::int32_t>(position);
-  for (std::int32_t& start : dic.FirstIndex) start -= start > at ? 1 : 0;
-  // The run of its lead byte loses its start when the entry was the run's only one.
-  if (dic.FirstIndex[removedLead] == at &&
-      (position == dic.Words.size() || lead(dic.Words[position].Word) != removedLead)) {
-    dic.FirstIndex[removedLead] = -1;
-  }
-  if (order != nullptr && samplesCurrent) {
-    // Any subset of the samples bounds a lookup correctly: the removed entry's goes.
-    KeySamples& samples = dic.Samples;
-    for (std::size_t i = 0; i < samples.Positions.size();) {
-      if (samples.Positions[i] == position) {
-        samples.Positions.erase(samples.Positions.begin() + static_cast<std::ptrdiff_t>(i));
-        samples.Prefixes.erase(samples.Prefixes.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      }
-      samples.Positions[i] -= samples.Positions[i] > position ? 1 : 0;
-      ++i;
+std::vector<std::uint32_t> InverseOrder(const std::vector<std::uint32_t>& from, std::size_t size) {
+  if (from.size() != size) throw std::invalid_argument("The order does not fit the word list.");
+  std::vector<std::uint32_t> back(from.size(), UINT32_MAX);
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (from[i] >= back.size() || back[from[i]] != UINT32_MAX) {
+      throw std::invalid_argument("The order does not fit the word list.");
     }
-    samples.Entries = dic.Words.size();
+    back[from[i]] = static_cast<std::uint32_t>(i);
   }
-  return removed;
-}
-
-void SortDictionary(Dictionary& dic) {
-  if (dic.DicCollation) {
-    SortWords(dic.Words, *dic.DicCollation);
-  } else {
-    SortWords(dic.Words);
-  }
-  RebuildIndex(dic);
-}
-
-void RebuildIndex(Dictionary& dic) {
-  if (dic.DicCollation) {
-    dic.FirstIndex = BuildFirstIndex(dic.Words, *dic.DicCollation);
-    dic.Samples = BuildKeySamples(dic.Words, *dic.DicCollation);
-  } else {
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
-    dic.Samples = KeySamples();
-  }
+  return back;
 }
 
 int FindWord(const Dictionary& dic, std::string_view text) {
-  if (!dic.DicCollation) return FindWord(dic.Words, dic.FirstIndex, text);
-  const KeySamples& samples = dic.Samples;
-  if (samples.Entries != dic.Words.size() || samples.Prefixes.empty()) {
-    return FindWord(dic.Words, dic.FirstIndex, text, *dic.DicCollation);
+  if (!dic.Order()) return FindWord(dic.Entries(), dic.Index(), text);
+  const KeySamples& samples = dic.Samples();
+  if (samples.Entries != dic.Entries().size() || samples.Prefixes.empty()) {
+    return FindWord(dic.Entries(), dic.Index(), text, *dic.Order());
   }
   if (text.empty()) return -1;
   // A sample whose prefix is below the text's orders before it, one above after it; only the
   // entries between the nearest such samples are compared by ICU.
-  const std::uint64_t prefix = dic.DicCollation->SortKeyPrefix(text);
+  const std::uint64_t prefix = dic.Order()->SortKeyPrefix(text);
   const auto below = std::lower_bound(samples.Prefixes.begin(), samples.Prefixes.end(), prefix);
   const auto above = std::upper_bound(below, samples.Prefixes.end(), prefix);
   const std::size_t lo = below == samples.Prefixes.begin() ? 0 : samples.Positions[below - samples.Prefixes.begin() - 1] + 1;
-  const std::size_t hi = above == samples.Prefixes.end() ? dic.Words.size() : samples.Positions[above - samples.Prefixes.begin()];
+  const std::size_t hi = above == samples.Prefixes.end() ? dic.Entries().size() : samples.Positions[above - samples.Prefixes.begin()];
   // The few records between are fetched together rather than one miss per probe.
   if (hi - lo <= 4 * kKeySampleSpacing) {
-    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(&dic.Words[i]);
+    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(&dic.Entries()[i]);
   }
-  return FindUnicodeWord(dic.Words, lo, hi, text, *dic.DicCollation);
+  return FindUnicodeWord(dic.Entries(), lo, hi, text, *dic.Order());
 }
 
 } // namespace lexarion

@@ -19,7 +19,7 @@ class EmptyHeadwordError : public std::runtime_error {
 
 // Sorts into simplified order; entries with equal simplified forms by their lower-case
 // forms; entries equal in both keep their relative order (stable).
-void SortWords(TWordList& words);
+void SortWords(EntryList& words);
 
 // -1, 0 or 1 as headword a goes before, level with or after b in the word list's order.
 int CompareWordOrder(std::string_view a, std::string_view b);
@@ -28,49 +28,38 @@ int CompareWordOrder(std::string_view a, std::string_view b);
 bool SameHeadword(std::string_view a, std::string_view b);
 
 // Exact first-letter index of a sorted list. Throws EmptyHeadwordError.
-TFirstIndex BuildFirstIndex(const TWordList& words);
+FirstLetterIndex BuildFirstIndex(const EntryList& words);
 
 // r >= 0: position of the entry matching text (case ignored, accents not);
 // r < 0: not found, and -r - 1 is where text would be inserted. Empty text gives -1.
-int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text);
-
-// Adjusts the index in place after a new headword was inserted (entries behind it moved up).
-void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord);
+int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::string_view text);
 
 // The same for Unicode dictionaries: collation at primary strength, then the bytes of the
 // case-folded forms, then the original order. The index is keyed by the first byte of each
 // headword's collation key; FindWord matches ignoring letter case only (simple case folding).
-void SortWords(TWordList& words, const Collation& order);
+void SortWords(EntryList& words, const Collation& order);
 int CompareWordOrder(std::string_view a, std::string_view b, const Collation& order);
-TFirstIndex BuildFirstIndex(const TWordList& words, const Collation& order);
-int FindWord(const TWordList& words, const TFirstIndex& firstIndex, std::string_view text, const Collation& order);
-void InsertionUpkeep(TFirstIndex& firstIndex, std::string_view newWord, const Collation& order);
+FirstLetterIndex BuildFirstIndex(const EntryList& words, const Collation& order);
+int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::string_view text, const Collation& order);
 
 // The order SortWords would give, without moving anything: position i would take the entry
 // now at from[i]. Empty when the entries are in order already.
-std::vector<std::uint32_t> SortedOrder(const TWordList& words);
-std::vector<std::uint32_t> SortedOrder(const TWordList& words, const Collation& order);
+std::vector<std::uint32_t> SortedOrder(const EntryList& words);
+std::vector<std::uint32_t> SortedOrder(const EntryList& words, const Collation& order);
 // Position i takes the entry now at from[i]; `from` must be a permutation of the positions.
-void PermuteWords(TWordList& words, std::vector<std::uint32_t> from);
+void PermuteWords(EntryList& words, std::vector<std::uint32_t> from);
+// The order that puts entries back after PermuteWords(words, from). Throws
+// std::invalid_argument when `from` is not a permutation of `size` positions.
+std::vector<std::uint32_t> InverseOrder(const std::vector<std::uint32_t>& from, std::size_t size);
 
 // Key samples of entries sorted in `order`: one every kKeySampleSpacing entries.
 inline constexpr std::size_t kKeySampleSpacing = 16;
-KeySamples BuildKeySamples(const TWordList& words, const Collation& order);
+KeySamples BuildKeySamples(const EntryList& words, const Collation& order);
 // Adds the sample of the entry at `position` of such a list when it is one of those; entries
 // come in order of position. Does not touch Entries.
 void AddKeySample(KeySamples& samples, std::size_t position, std::string_view word, const Collation& order);
 
-// The dictionary's own order: sorts its entries and rebuilds the index and key samples.
-void SortDictionary(Dictionary& dic);
-// Rebuilds the index and key samples of sorted entries (after entries were removed).
-void RebuildIndex(Dictionary& dic);
 // FindWord in the dictionary's own order, through its key samples when they are current.
 int FindWord(const Dictionary& dic, std::string_view text);
-
-// Inserts a new entry with an empty description at `position` (from FindWord) and keeps the
-// index in step. Does not touch Modified. Requires a non-empty word.
-void InsertWord(Dictionary& dic, int position, std::string word);
-// Takes out the entry at `position` and keeps the index in step. Does not touch Modified.
-TWord RemoveWord(Dictionary& dic, std::size_t position);
 
 } // namespace lexarion

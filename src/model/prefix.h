@@ -18,14 +18,14 @@ struct EntryRun {
   std::size_t count = 0;
   friend bool operator==(const EntryRun&, const EntryRun&) = default;
 };
-EntryRun PrefixRun(const TWordList& words, std::string_view prefix);
+EntryRun PrefixRun(const EntryList& words, std::string_view prefix);
 // The same in a Unicode dictionary's order (primary strength); prefix is UTF-8.
-EntryRun PrefixRun(const TWordList& words, std::string_view prefix, const Collation& order);
+EntryRun PrefixRun(const EntryList& words, std::string_view prefix, const Collation& order);
 
 // Position of the first entry whose headword begins with `prefix`, letter case ignored;
 // -1 when none does or the prefix is empty. `words` must be in the dictionary's order.
-int FindPrefix(const TWordList& words, std::string_view prefix);
+int FindPrefix(const EntryList& words, std::string_view prefix);
 // The same in a Unicode dictionary's order; prefix is UTF-8 and matched ignoring case.
-int FindPrefix(const TWordList& words, std::string_view prefix, const Collation& order);
+int FindPrefix(const EntryList& words, std::string_view prefix, const Collation& order);
 
 } // namespace lexarion

@@ -47,12 +47,12 @@ constexpr char kLineBreak = '\r';
 
 // Appends the matching positions of [begin, end). The texts of a sorted list lie scattered on
 // the heap; asking for them a few entries ahead keeps the scan from waiting on memory.
-void ScanRange(const TWordList& words, const TextMatcher& matcher, std::size_t begin, std::size_t end,
+void ScanRange(const EntryList& words, const TextMatcher& matcher, std::size_t begin, std::size_t end,
                std::vector<std::size_t>& found) {
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = begin; i < end; ++i) {
     if (i + kAhead < end) {
-      const TWord& later = words[i + kAhead];
+      const Entry& later = words[i + kAhead];
       __builtin_prefetch(later.Word.data());
       __builtin_prefetch(later.Description.data());
     }
@@ -67,15 +67,15 @@ std::unique_ptr<TextMatcher> MakeSimplifiedMatcher(std::string_view needle) {
 }
 
 std::unique_ptr<TextMatcher> MakeMatcher(const Dictionary& dic, std::string_view needle) {
-  if (dic.DicCollation) return MakePrimaryMatcher(dic.DicCollation, needle);
+  if (dic.Order()) return MakePrimaryMatcher(dic.Order(), needle);
   return MakeSimplifiedMatcher(needle);
 }
 
-bool EntryMatches(const TextMatcher& matcher, const TWord& entry) {
+bool EntryMatches(const TextMatcher& matcher, const Entry& entry) {
   return matcher.Find(entry.Word) || matcher.Find(entry.Description);
 }
 
-std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const TWord& entry) {
+std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const Entry& entry) {
   EntryMatch match;
   match.headword = matcher.Find(entry.Word);
   const std::string_view description = entry.Description;
@@ -98,7 +98,7 @@ std::string_view SpanText(std::string_view text, const TextSpan& span) {
   return text.substr(span.start, span.length);
 }
 
-SearchScan::SearchScan(const TWordList& words, std::unique_ptr<TextMatcher> matcher)
+SearchScan::SearchScan(const EntryList& words, std::unique_ptr<TextMatcher> matcher)
     : words_(words), matcher_(std::move(matcher)) {}
 
 bool SearchScan::Step(std::size_t count, std::vector<std::size_t>& found) {
@@ -109,7 +109,7 @@ bool SearchScan::Step(std::size_t count, std::vector<std::size_t>& found) {
   return Done();
 }
 
-std::vector<std::size_t> SearchAll(const TWordList& words, const TextMatcher& matcher) {
+std::vector<std::size_t> SearchAll(const EntryList& words, const TextMatcher& matcher) {
   std::vector<std::size_t> found;
   ScanRange(words, matcher, 0, words.size(), found);
   return found;

@@ -61,10 +61,10 @@ struct EntryMatch {
 };
 
 // Whether the headword or the description holds the needle.
-bool EntryMatches(const TextMatcher& matcher, const TWord& entry);
+bool EntryMatches(const TextMatcher& matcher, const Entry& entry);
 
 // The details of a match for showing it; nothing when the entry does not match.
-std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const TWord& entry);
+std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const Entry& entry);
 
 // The bytes of `text` covered by `span`.
 std::string_view SpanText(std::string_view text, const TextSpan& span);
@@ -74,7 +74,7 @@ std::string_view SpanText(std::string_view text, const TextSpan& span);
 // not change while the scan is in use; positions found stay valid only as long as it does.
 class SearchScan {
  public:
-  SearchScan(const TWordList& words, std::unique_ptr<TextMatcher> matcher);
+  SearchScan(const EntryList& words, std::unique_ptr<TextMatcher> matcher);
 
   // Scans up to `count` more entries and appends the positions of those that match.
   // Returns true when the whole list has been scanned.
@@ -86,12 +86,12 @@ class SearchScan {
   const TextMatcher& Matcher() const { return *matcher_; }
 
  private:
-  const TWordList& words_;
+  const EntryList& words_;
   std::unique_ptr<TextMatcher> matcher_;
   std::size_t next_ = 0;
 };
 
 // Every matching position at once (the tool and tests).
-std::vector<std::size_t> SearchAll(const TWordList& words, const TextMatcher& matcher);
+std::vector<std::size_t> SearchAll(const EntryList& words, const TextMatcher& matcher);
 
 } // namespace lexarion

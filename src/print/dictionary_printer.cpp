@@ -39,7 +39,7 @@ constexpr qsizetype kLayoutWindow = 4096;
 // One entry laid out in a column: its headword's lines, then those of each description line.
 class MeasuredEntry {
  public:
-  MeasuredEntry(const TWord& word, TextEncoding encoding, const QFont& bold, const QFont& normal, double width,
+  MeasuredEntry(const Entry& word, TextEncoding encoding, const QFont& bold, const QFont& normal, double width,
                 double indent, QPaintDevice* device) {
     Add(Utf8(word.Word, encoding), bold, width, 0, device);
     if (word.Description.empty()) return;
@@ -145,8 +145,8 @@ QTextLine ParagraphLines::Line(std::size_t i) const { return layouts_[lines_[i].
 
 QString PrintTitle(const Dictionary& dic) {
   const TextEncoding encoding = DictionaryEncoding(dic);
-  if (!dic.DicTitle.empty()) return Utf8(dic.DicTitle, encoding);
-  if (!dic.DicFileName.empty()) return QString::fromLocal8Bit(FileNamePart(dic.DicFileName));
+  if (!dic.Title().empty()) return Utf8(dic.Title(), encoding);
+  if (!dic.FileName().empty()) return QString::fromLocal8Bit(FileNamePart(dic.FileName()));
   return QString::fromUtf8(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size()));
 }
 

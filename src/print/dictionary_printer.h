@@ -30,8 +30,8 @@ struct PrintSource {
   QString subtitle;  // under the title on the first page; may be empty
   QDate date;
 
-  std::size_t Count() const { return entries ? entries->size() : dic->Words.size(); }
-  const TWord& At(std::size_t i) const { return dic->Words[entries ? (*entries)[i] : i]; }
+  std::size_t Count() const { return entries ? entries->size() : dic->Entries().size(); }
+  const Entry& At(std::size_t i) const { return dic->Entries()[entries ? (*entries)[i] : i]; }
 };
 
 // One paragraph broken into lines `width` wide (at spaces, else anywhere), as one QTextLayout

@@ -14,12 +14,8 @@
 namespace lexarion {
 namespace {
 
-Dictionary Sorted(TWordList words, std::shared_ptr<const Collation> order = nullptr) {
-  Dictionary dic;
-  dic.DicCollation = std::move(order);
-  dic.Words = std::move(words);
-  SortDictionary(dic);
-  return dic;
+Dictionary Sorted(EntryList words, std::shared_ptr<const Collation> order = nullptr) {
+  return testing::MakeDictionary(std::move(words), std::move(order));
 }
 
 // The heart of it: random sequences of every edit kind, undo and redo, in both encodings.
@@ -27,7 +23,7 @@ TEST(Document, RandomEditsUndoAndRedoExactly) {
   const struct {
     const char* name;
     std::shared_ptr<const Collation> order;
-    TWordList words;
+    EntryList words;
   } starts[] = {
       {"windows-1250", nullptr, {{"b", "one"}, {"\xE1", "two"}, {"ch", ""}}},
       {"unicode", Collation::For("cs"), {{"č", "one"}, {"ß", "two"}, {"ch", ""}, {"Ж", "x"}}},
@@ -56,13 +52,13 @@ TEST(Document, UndoingBackToTheSavedStateClearsModified) {
   EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::Description);
   EXPECT_EQ(doc.UndoName()->Headword, "cow");
   EXPECT_EQ(doc.Undo(), std::optional<std::size_t>(1));
-  EXPECT_EQ(doc.Dic().Words[1], (TWord{"cow", ""}));
+  EXPECT_EQ(doc.Dic().Entries()[1], (Entry{"cow", ""}));
   doc.Undo();
   EXPECT_FALSE(doc.Modified());
-  EXPECT_EQ(doc.Dic().Words, (TWordList{{"cat", "a cat"}, {"dog", ""}}));
+  EXPECT_EQ(doc.Dic().Entries(), (EntryList{{"cat", "a cat"}, {"dog", ""}}));
   doc.Redo();
   doc.Redo();
-  EXPECT_EQ(doc.Dic().Words[1].Description, "moo");
+  EXPECT_EQ(doc.Dic().Entries()[1].Description, "moo");
   EXPECT_TRUE(doc.Modified());
 
   // Typing after a save starts a step of its own, so undo can reach the saved text again.
@@ -88,14 +84,14 @@ TEST(Document, TheInfoIsAStepOfItsOwn) {
   doc.AddListener(&recorder);
   const DictionaryInfo info{"GPL\nv2", "Zoë", "https://x.example", ""};
   doc.Apply({SetInfo{info}}, {StepName::Kind::Properties, {}, 0});
-  EXPECT_EQ(doc.Dic().DicInfo, info);
+  EXPECT_EQ(doc.Dic().Info(), info);
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::Properties);
   doc.Undo();
-  EXPECT_TRUE(doc.Dic().DicInfo.Empty());
+  EXPECT_TRUE(doc.Dic().Info().Empty());
   EXPECT_FALSE(doc.Modified());
   doc.Redo();
-  EXPECT_EQ(doc.Dic().DicInfo, info);
+  EXPECT_EQ(doc.Dic().Info(), info);
   EXPECT_EQ(recorder.info, 3);
   doc.RemoveListener(&recorder);
 }
@@ -117,9 +113,9 @@ TEST(Document, ABadEditChangesNothing) {
   };
   for (const auto& row : rows) {
     EXPECT_ANY_THROW(doc.Apply(row.edit, {StepName::Kind::Delete, {}, 0})) << row.name;
-    EXPECT_EQ(doc.Dic().Words, start.Words) << row.name;
-    EXPECT_EQ(doc.Dic().DicTitle, start.DicTitle) << row.name;
-    EXPECT_EQ(doc.Dic().FirstIndex, start.FirstIndex) << row.name;
+    EXPECT_EQ(doc.Dic().Entries(), start.Entries()) << row.name;
+    EXPECT_EQ(doc.Dic().Title(), start.Title()) << row.name;
+    EXPECT_EQ(doc.Dic().Index(), start.Index()) << row.name;
     EXPECT_FALSE(doc.CanUndo()) << row.name;
   }
   // Windows-1250 cannot hold the Russian entry: the conversion is refused whole.
@@ -127,7 +123,7 @@ TEST(Document, ABadEditChangesNothing) {
   EXPECT_THROW(unicode.Apply({Reorder{TextEncoding::Windows1250, "", {}}}, {StepName::Kind::ConvertToWindows1250, {}, 0}),
                ConversionRefused);
   EXPECT_EQ(DictionaryEncoding(unicode.Dic()), TextEncoding::Unicode);
-  EXPECT_EQ(unicode.Dic().Words, (TWordList{{"a", "b"}, {"мир", "peace"}}));
+  EXPECT_EQ(unicode.Dic().Entries(), (EntryList{{"a", "b"}, {"мир", "peace"}}));
 }
 
 TEST(Document, TheHistoryIsBounded) {
@@ -136,7 +132,7 @@ TEST(Document, TheHistoryIsBounded) {
   for (int i = 0; i < 20; ++i) doc.Apply({SetTitle{std::to_string(i)}}, {StepName::Kind::Title, {}, 0});
   EXPECT_EQ(doc.Steps(), 5u);
   while (doc.CanUndo()) doc.Undo();
-  EXPECT_EQ(doc.Dic().DicTitle, "14");
+  EXPECT_EQ(doc.Dic().Title(), "14");
   EXPECT_TRUE(doc.Modified());  // the saved state fell out of the history
 
   doc.SetLimits({100, 4096});
@@ -180,19 +176,27 @@ TEST_F(DocumentSave, AFailedSaveInAnotherEncodingChangesNothing) {
   const SaveResult failed = doc.Save(Path("no/such/folder/x.dic"), "T\xEDtul", true, TextEncoding::Unicode);
   EXPECT_FALSE(failed.saved);
   EXPECT_EQ(DictionaryEncoding(doc.Dic()), TextEncoding::Windows1250);
-  EXPECT_EQ(doc.Dic().DicTitle, "\xC8" "aj");
+  EXPECT_EQ(doc.Dic().Title(), "\xC8" "aj");
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::Title);
+  EXPECT_EQ(doc.Dic().FileName(), "");
 
-  const SaveResult saved = doc.Save(Path("x.dic"), "T\xEDtul", true, TextEncoding::Unicode);
+  const SaveResult saved = doc.Save(Path("x.dic"), "T\xEDtul", false, TextEncoding::Unicode);
   ASSERT_TRUE(saved.saved) << saved.message;
-  EXPECT_EQ(doc.Dic().DicTitle, "Títul");
-  EXPECT_EQ(doc.Dic().Words, (TWordList{{"čaj", "tea"}}));
+  EXPECT_EQ(doc.Dic().FileName(), Path("x.dic"));
+  EXPECT_FALSE(doc.Dic().Packed());
+  EXPECT_EQ(doc.Dic().Title(), "Títul");
+  EXPECT_EQ(doc.Dic().Entries(), (EntryList{{"čaj", "tea"}}));
   EXPECT_FALSE(doc.Modified());
-  EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::ConvertToUnicode);
-  doc.Undo();  // back to Windows-1250: no longer the saved state
+  // The title given is a step of its own, after the conversion.
+  EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::Title);
+  doc.Undo();  // no longer the saved state
   EXPECT_TRUE(doc.Modified());
-  EXPECT_EQ(doc.Dic().Words, (TWordList{{"\xE8" "aj", "tea"}}));
+  EXPECT_EQ(doc.Dic().Title(), "Čaj");
+  EXPECT_EQ(doc.UndoName()->kind, StepName::Kind::ConvertToUnicode);
+  doc.Undo();  // back to Windows-1250
+  EXPECT_EQ(doc.Dic().Title(), "\xC8" "aj");
+  EXPECT_EQ(doc.Dic().Entries(), (EntryList{{"\xE8" "aj", "tea"}}));
 }
 
 TEST_F(DocumentSave, AFailedSaveInAnotherEncodingKeepsRedoAndTheSavedState) {
@@ -207,7 +211,7 @@ TEST_F(DocumentSave, AFailedSaveInAnotherEncodingKeepsRedoAndTheSavedState) {
   ASSERT_TRUE(doc.CanRedo());
   EXPECT_FALSE(doc.CanUndo());
   doc.Redo();
-  EXPECT_EQ(doc.Dic().DicTitle, "Drinks");
+  EXPECT_EQ(doc.Dic().Title(), "Drinks");
   EXPECT_FALSE(doc.Modified());
 }
 

@@ -168,9 +168,10 @@ class ProgramEndToEnd : public testing::Test {
 
 TEST_F(ProgramEndToEnd, AddWordSaveAndClose) {
   {
-    Dictionary before;
-    ASSERT_EQ(LoadDictionary(before, QFile::encodeName(dictionary_).toStdString()).status, LoadStatus::Loaded);
-    ASSERT_LT(FindWord(before.Words, before.FirstIndex, "quokka"), 0) << "the sample must not hold the word";
+    const LoadResult loaded = LoadDictionary(QFile::encodeName(dictionary_).toStdString());
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
+    const Dictionary& before = loaded.dictionary;
+    ASSERT_LT(FindWord(before.Entries(), before.Index(), "quokka"), 0) << "the sample must not hold the word";
   }
 
   program_.setProcessEnvironment(env_);
@@ -213,12 +214,13 @@ TEST_F(ProgramEndToEnd, AddWordSaveAndClose) {
   EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program_.exitCode(), 0);
 
-  Dictionary after;
-  ASSERT_EQ(LoadDictionary(after, QFile::encodeName(dictionary_).toStdString()).status, LoadStatus::Loaded);
-  const int position = FindWord(after.Words, after.FirstIndex, "quokka");
+  const LoadResult loaded = LoadDictionary(QFile::encodeName(dictionary_).toStdString());
+  ASSERT_EQ(loaded.status, LoadStatus::Loaded);
+  const Dictionary& after = loaded.dictionary;
+  const int position = FindWord(after.Entries(), after.Index(), "quokka");
   ASSERT_GE(position, 0) << "the new word was not saved";
-  EXPECT_EQ(after.Words[position].Word, "quokka");
-  EXPECT_EQ(after.Words[position].Description, "a small wallaby");
+  EXPECT_EQ(after.Entries()[position].Word, "quokka");
+  EXPECT_EQ(after.Entries()[position].Description, "a small wallaby");
   EXPECT_FALSE(QFile::exists(work_.filePath("ignored.dic")));
 
   // The settings hive holds the nine values of the designed options.

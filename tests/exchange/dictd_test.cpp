@@ -144,25 +144,24 @@ TEST(DictdTest, TextThatIsNotUtf8IsRefusedSayingWhich) {
 }
 
 // A dictionary of these entries as a load gives it.
-Dictionary Make(TWordList words, TextEncoding encoding) {
-  Dictionary dic;
-  if (encoding == TextEncoding::Unicode) ConvertToUnicode(dic);
+Dictionary Make(EntryList words, TextEncoding encoding) {
+  Document doc(encoding == TextEncoding::Unicode ? InUnicode(Dictionary()) : Dictionary());
   ImportSummary ignored;
-  MergeWords(dic, std::move(words), DuplicatePolicy::Append, ignored);
-  return dic;
+  MergeWords(doc, std::move(words), DuplicatePolicy::Append, ignored, false);
+  return doc.Release();
 }
 
 class RoundTripTest : public testing::TempDirTest, public ::testing::WithParamInterface<TextEncoding> {};
 
 TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
   const TextEncoding encoding = GetParam();
-  TWordList words = {{"apple", "fruit\rred"},     {"Apple", "company"}, {"\xE8" "aj", "tea"},
+  EntryList words = {{"apple", "fruit\rred"},     {"Apple", "company"}, {"\xE8" "aj", "tea"},
                      {"\xC8" "esko", "Czechia"},   {"k\xF9\xF2", "horse"}, {"ice cream", "cold"},
                      {"word", "word and more"},    {"same", "same"},      {"dash-word", "a\r\rb"},
                      {"tab\tword", "x\ty"},        {"dot", ".\r..\r."}};
   if (encoding == TextEncoding::Unicode) {
-    for (TWord& w : words) w = {ToExchangeText(w.Word, TextEncoding::Windows1250), ToExchangeText(w.Description, TextEncoding::Windows1250)};
-    for (TWord& w : words) std::replace(w.Description.begin(), w.Description.end(), '\n', '\r');
+    for (Entry& w : words) w = {ToExchangeText(w.Word, TextEncoding::Windows1250), ToExchangeText(w.Description, TextEncoding::Windows1250)};
+    for (Entry& w : words) std::replace(w.Description.begin(), w.Description.end(), '\n', '\r');
     words.push_back({"\xE6\x97\xA5\xE6\x9C\xAC", "Japan"});
     words.push_back({"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1", "Greece"});
     words.push_back({"colour", "\xE2\x86\x92 color"});
@@ -172,31 +171,31 @@ TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
   // The info as the formats keep it: StarDict every field on one line, dictd the description and website.
   const DictionaryInfo info{"Licence:\n\n  GPL <2>\nby\r\nus", "Zo\xC3\xAB", "https://x.example/d", "a@x.example"};
   std::filesystem::create_directories(Path("out"));
-  const StarDictSummary stardict = ExportStarDict(Path("out/s.ifo"), "Title", dic.Words, encoding, {}, {}, info);
+  const StarDictSummary stardict = ExportStarDict(Path("out/s.ifo"), "Title", dic.Entries(), encoding, {}, {}, info);
   EXPECT_EQ(stardict.Synonyms, encoding == TextEncoding::Unicode ? 1u : 0u);
   EXPECT_TRUE(Get(Path("out/s.ifo")).ends_with("author=Zo\xC3\xAB\nemail=a@x.example\nwebsite=https://x.example/d\n"
                                                 "description=Licence:<br><br>  GPL <2><br>by<br>us\n"));
-  const DictdSummary dictd = ExportDictd(Path("out/d.index"), "Title", dic.Words, encoding, {}, info);
-  EXPECT_EQ(dictd.Written, dic.Words.size());
+  const DictdSummary dictd = ExportDictd(Path("out/d.index"), "Title", dic.Entries(), encoding, {}, info);
+  EXPECT_EQ(dictd.Written, dic.Entries().size());
   for (const auto& [format, path] : {std::pair{ImportFormat::StarDict, Path("out/s.ifo")}, std::pair{ImportFormat::Dictd, Path("out/d.index")}}) {
-    Dictionary back = Make({}, encoding);
+    Document back(Make({}, encoding));
     ImportOptions options;
     options.SynonymsAsEntries = true;
     const ImportSummary s = ImportFile(back, format, path, options);
     EXPECT_EQ(s.RefusedCount, 0u);
-    EXPECT_EQ(back.Words, dic.Words) << path;
-    EXPECT_EQ(back.DicTitle, "Title");
+    EXPECT_EQ(back.Dic().Entries(), dic.Entries()) << path;
+    EXPECT_EQ(back.Dic().Title(), "Title");
     DictionaryInfo kept{"Licence:\n\n  GPL <2>\nby\nus", "", "https://x.example/d", ""};
     if (format == ImportFormat::StarDict) kept.Author = info.Author, kept.Email = info.Email;
-    EXPECT_EQ(back.DicInfo, kept) << path;
+    EXPECT_EQ(back.Dic().Info(), kept) << path;
     EXPECT_TRUE(s.InfoTaken);
   }
   // Without info the files are as before: no -info entry, an unknown address.
-  ExportDictd(Path("out/e.index"), "Title", dic.Words, encoding);
+  ExportDictd(Path("out/e.index"), "Title", dic.Entries(), encoding);
   EXPECT_EQ(Get(Path("out/e.index")).find("00databaseinfo"), std::string::npos);
-  Dictionary none = Make({}, encoding);
+  Document none(Make({}, encoding));
   EXPECT_FALSE(ImportFile(none, ImportFormat::Dictd, Path("out/e.index"), {}).InfoTaken);
-  EXPECT_TRUE(none.DicInfo.Empty());
+  EXPECT_TRUE(none.Dic().Info().Empty());
   for (const char* file : {"out/s.dict.dz", "out/d.dict.dz"}) {
     EXPECT_EQ(RunProgram({"dictzip", "-t", Path(file)}, dir_.string()).status, 0) << file;
   }
@@ -222,7 +221,7 @@ TEST_F(RoundTripTest, StarDictAndDictdNeverShareTheirTexts) {
 // A StarDict and a dictd export onto one name at once: never both, and what is there reads whole.
 TEST_F(RoundTripTest, StarDictAndDictdExportsAtOnceNeverBothWin) {
   std::filesystem::create_directories(Path("out"));
-  TWordList star, dictd;
+  EntryList star, dictd;
   for (int i = 0; i < 4000; ++i) {
     star.push_back({"s" + std::to_string(100000 + i), "star " + std::to_string(i)});
     dictd.push_back({"d" + std::to_string(100000 + i), "dictd " + std::to_string(i)});
@@ -258,11 +257,11 @@ TEST_F(RoundTripTest, StarDictAndDictdExportsAtOnceNeverBothWin) {
       won[c] = WEXITSTATUS(status) == 0;
     }
     ASSERT_NE(won[0], won[1]);
-    Dictionary back = Make({}, TextEncoding::Windows1250);
+    Document back;
     const ImportSummary s = ImportFile(back, won[0] ? ImportFormat::StarDict : ImportFormat::Dictd,
                                        Path(won[0] ? "out/x.ifo" : "out/x.index"), ImportOptions{});
     EXPECT_EQ(s.RefusedCount, 0u);
-    EXPECT_EQ(back.Words.size(), 4000u);
+    EXPECT_EQ(back.Dic().Entries().size(), 4000u);
     EXPECT_EQ(std::filesystem::exists(Path("out/x.ifo")), won[0]);
     EXPECT_EQ(std::filesystem::exists(Path("out/x.index")), won[1]);
   }
@@ -271,7 +270,7 @@ TEST_F(RoundTripTest, StarDictAndDictdExportsAtOnceNeverBothWin) {
 INSTANTIATE_TEST_SUITE_P(BothEncodings, RoundTripTest, ::testing::Values(TextEncoding::Windows1250, TextEncoding::Unicode));
 
 TEST(AnkiTest, HeaderQuotingAndStableGuids) {
-  const TWordList words = {{"cat", "kitten\rsmall"}, {"dog", "say \"woof\""}, {"dog", "again"}, {"eel", "plain"}};
+  const EntryList words = {{"cat", "kitten\rsmall"}, {"dog", "say \"woof\""}, {"dog", "again"}, {"eel", "plain"}};
   StringSink sink;
   WriteAnkiExport(sink, "Pets\rA", words, TextEncoding::Windows1250);
   const std::string deck = "Pets A";
@@ -311,9 +310,9 @@ class FreeDictTest : public testing::TempDirTest {
       for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
       lines_->push_back({f.at(0), texts.out.substr(*ParseDictdBase64(f.at(1)), *ParseDictdBase64(f.at(2)))});
     }
-    dic_ = new Dictionary;
-    ConvertToUnicode(*dic_);
-    summary_ = new ImportSummary(ImportFile(*dic_, ImportFormat::Dictd, kFreeDict + ".index"s, {}));
+    Document doc(InUnicode(Dictionary()));
+    summary_ = new ImportSummary(ImportFile(doc, ImportFormat::Dictd, kFreeDict + ".index"s, {}));
+    dic_ = new Dictionary(doc.Release());
   }
   static void TearDownTestSuite() {
     delete lines_;
@@ -322,10 +321,10 @@ class FreeDictTest : public testing::TempDirTest {
   }
 
   // 20 random entries whose key is in the index once, with the entry Lexarion made of each.
-  std::vector<std::pair<IndexLine, const TWord*>> Sample() {
+  std::vector<std::pair<IndexLine, const Entry*>> Sample() {
     std::map<std::string, int> uses;
     for (const IndexLine& l : *lines_) ++uses[l.key];
-    std::vector<std::pair<IndexLine, const TWord*>> sample;
+    std::vector<std::pair<IndexLine, const Entry*>> sample;
     std::mt19937 rng(20);
     while (sample.size() < 20) {
       const IndexLine& l = (*lines_)[rng() % lines_->size()];
@@ -333,8 +332,8 @@ class FreeDictTest : public testing::TempDirTest {
           std::any_of(sample.begin(), sample.end(), [&l](const auto& s) { return s.first.key == l.key; })) {
         continue;
       }
-      const TWord* found = nullptr;
-      for (const TWord& w : dic_->Words) {
+      const Entry* found = nullptr;
+      for (const Entry& w : dic_->Entries()) {
         if (DictdKey(w.Word) == DictdKey(l.key) && l.text.starts_with(w.Word)) found = &w;
       }
       sample.emplace_back(l, found);
@@ -358,14 +357,14 @@ TEST_F(FreeDictTest, ImportsEveryEntryAsDictsOwnFilesHoldIt) {
   EXPECT_EQ(summary_->DatabaseEntries, database);
   EXPECT_EQ(summary_->Added + summary_->Joined, lines_->size() - database);
   EXPECT_EQ(summary_->RefusedCount, 0u);
-  EXPECT_EQ(dic_->DicTitle, "English-Latin FreeDict Dictionary ver. 0.1.2");
+  EXPECT_EQ(dic_->Title(), "English-Latin FreeDict Dictionary ver. 0.1.2");
   // The licence comes along, as dictd's 00-database-info holds it.
   const auto info = std::find_if(lines_->begin(), lines_->end(), [](const IndexLine& l) { return l.key == "00databaseinfo"; });
   ASSERT_NE(info, lines_->end());
-  EXPECT_EQ(dic_->DicInfo.Description + "\n", info->text);
-  EXPECT_NE(dic_->DicInfo.Description.find("Available under the terms of the GNU General Public License ver. 2.0"),
+  EXPECT_EQ(dic_->Info().Description + "\n", info->text);
+  EXPECT_NE(dic_->Info().Description.find("Available under the terms of the GNU General Public License ver. 2.0"),
             std::string::npos);
-  EXPECT_EQ(dic_->DicInfo.Website, "http://freedict.org/");
+  EXPECT_EQ(dic_->Info().Website, "http://freedict.org/");
   EXPECT_TRUE(summary_->InfoTaken);
   for (const auto& [line, entry] : Sample()) {
     ASSERT_NE(entry, nullptr) << line.key;
@@ -468,8 +467,8 @@ class DictdServer {
 
 TEST_F(FreeDictTest, ExportedToDictdARealServerAnswersAsForTheOriginal) {
   std::filesystem::create_directories(Path("db"));
-  const DictdSummary s = ExportDictd(Path("db/ours.index"), "Ours", dic_->Words, TextEncoding::Unicode, {}, dic_->DicInfo);
-  EXPECT_EQ(s.Written, dic_->Words.size());
+  const DictdSummary s = ExportDictd(Path("db/ours.index"), "Ours", dic_->Entries(), TextEncoding::Unicode, {}, dic_->Info());
+  EXPECT_EQ(s.Written, dic_->Entries().size());
   std::filesystem::copy_file(kFreeDict + ".index"s, Path("db/orig.index"));
   std::filesystem::copy_file(kFreeDict + ".dict.dz"s, Path("db/orig.dict.dz"));
   const DictdServer server(Path("db"), {{"orig", Path("db/orig")}, {"ours", Path("db/ours")}});
@@ -490,7 +489,7 @@ TEST_F(FreeDictTest, ExportedToDictdARealServerAnswersAsForTheOriginal) {
 
 TEST_F(FreeDictTest, ExportedToStarDictSdcvFindsTheSameWords) {
   std::filesystem::create_directories(Path("sd"));
-  ExportStarDict(Path("sd/el.ifo"), "el", dic_->Words, TextEncoding::Unicode);
+  ExportStarDict(Path("sd/el.ifo"), "el", dic_->Entries(), TextEncoding::Unicode);
   std::vector<std::string> args{"sdcv", "-n", "-e", "-j", "--data-dir", Path("sd")};
   const auto sample = Sample();
   for (const auto& [line, entry] : sample) {

@@ -14,32 +14,30 @@
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "support/dictionary_builder.h"
 
 namespace lexarion {
 namespace {
 
-Dictionary DictionaryOf(TWordList words, std::shared_ptr<const Collation> order = nullptr) {
-  Dictionary dic;
-  dic.DicCollation = std::move(order);
-  dic.Words = std::move(words);
-  SortDictionary(dic);
-  return dic;
+Dictionary DictionaryOf(EntryList words, std::shared_ptr<const Collation> order = nullptr) {
+  return testing::MakeDictionary(std::move(words), std::move(order));
 }
 
 // Whether FindWord takes a and b for the same headword.
 bool Same(const Dictionary& dic, const std::string& a, const std::string& b) {
-  Dictionary one = DictionaryOf({{a, ""}}, dic.DicCollation);
+  Dictionary one = DictionaryOf({{a, ""}}, dic.Order());
   return FindWord(one, b) == 0;
 }
 
 // What an import must amount to: lines with the same headword joined into the first, in input
 // order; then each joined line in turn looked up with FindWord, a new one inserted at its
 // place, a found one handled by the policy.
-ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy policy) {
+ImportSummary OneByOne(Document& doc, const EntryList& lines, DuplicatePolicy policy) {
+  const Dictionary& dic = doc.Dic();
   ImportSummary s;
-  TWordList joined;
-  for (const TWord& w : lines) {
-    const auto earlier = std::find_if(joined.begin(), joined.end(), [&](const TWord& j) { return Same(dic, j.Word, w.Word); });
+  EntryList joined;
+  for (const Entry& w : lines) {
+    const auto earlier = std::find_if(joined.begin(), joined.end(), [&](const Entry& j) { return Same(dic, j.Word, w.Word); });
     if (earlier == joined.end()) {
       joined.push_back(w);
       continue;
@@ -48,15 +46,14 @@ ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy 
     d = d.empty() ? w.Description : w.Description.empty() ? d : d + "\r" + w.Description;
     ++s.Joined;
   }
-  for (const TWord& w : joined) {
+  for (const Entry& w : joined) {
     const int r = FindWord(dic, w.Word);
     if (r < 0) {
-      InsertWord(dic, -r - 1, w.Word);
-      dic.Words[-r - 1].Description = w.Description;
+      testing::AddEntry(doc, static_cast<std::size_t>(-r - 1), w.Word, w.Description);
       ++s.Added;
       continue;
     }
-    std::string& d = dic.Words[r].Description;
+    std::string d = dic.Entries()[static_cast<std::size_t>(r)].Description;
     switch (policy) {
       case DuplicatePolicy::Keep: ++s.LeftAlone; break;
       case DuplicatePolicy::Replace: d = w.Description; ++s.Replaced; break;
@@ -65,6 +62,7 @@ ImportSummary OneByOne(Dictionary& dic, const TWordList& lines, DuplicatePolicy 
         ++s.Appended;
         break;
     }
+    doc.SetDescription(static_cast<std::size_t>(r), std::move(d));
   }
   return s;
 }
@@ -90,32 +88,32 @@ TEST(MergeWords, AmountsToFindWordAndInsertWordLineByLine) {
       return w;
     };
     for (int round = 0; round < 30; ++round) {
-      TWordList existing, lines;
+      EntryList existing, lines;
       for (int i = 0; i < 20; ++i) existing.push_back({word(), rng() % 4 ? "old" + std::to_string(i) : ""});
       for (int i = 0; i < 25; ++i) lines.push_back({word(), rng() % 4 ? "new" + std::to_string(i) : ""});
       for (const DuplicatePolicy policy : {DuplicatePolicy::Keep, DuplicatePolicy::Replace, DuplicatePolicy::Append}) {
         const std::string where = std::string(c.name) + " round " + std::to_string(round) + " policy " +
                                   std::to_string(static_cast<int>(policy));
-        Dictionary expected = DictionaryOf(existing, c.order);
+        Document expected(DictionaryOf(existing, c.order));
         const ImportSummary want = OneByOne(expected, lines, policy);
         // Into the dictionary and into an empty one.
         for (const bool empty : {false, true}) {
-          Dictionary dic = DictionaryOf(empty ? TWordList{} : existing, c.order);
-          Dictionary fromEmpty = DictionaryOf({}, c.order);
+          Document doc(DictionaryOf(empty ? EntryList{} : existing, c.order));
+          const Dictionary& dic = doc.Dic();
+          Document fromEmpty(DictionaryOf({}, c.order));
           const ImportSummary wantFromEmpty = empty ? OneByOne(fromEmpty, lines, policy) : want;
           ImportSummary got;
-          MergeWords(dic, lines, policy, got);
-          Dictionary& reference = empty ? fromEmpty : expected;
-          RebuildIndex(reference);  // insertions keep an index that works, not the exact one
+          MergeWords(doc, lines, policy, got, false);
+          const Dictionary& reference = empty ? fromEmpty.Dic() : expected.Dic();
           const ImportSummary& counts = empty ? wantFromEmpty : want;
-          ASSERT_EQ(dic.Words, reference.Words) << where << (empty ? " empty" : "");
-          EXPECT_EQ(dic.FirstIndex, reference.FirstIndex) << where;
+          ASSERT_EQ(dic.Entries(), reference.Entries()) << where << (empty ? " empty" : "");
+          EXPECT_EQ(dic.Index(), reference.Index()) << where;
           EXPECT_EQ(got.Added, counts.Added) << where;
           EXPECT_EQ(got.Replaced, counts.Replaced) << where;
           EXPECT_EQ(got.Appended, counts.Appended) << where;
           EXPECT_EQ(got.LeftAlone, counts.LeftAlone) << where;
           EXPECT_EQ(got.Joined, counts.Joined) << where;
-          EXPECT_EQ(dic.Modified, counts.Added + counts.Replaced + counts.Appended > 0) << where;
+          EXPECT_EQ(doc.Modified(), counts.Added + counts.Replaced + counts.Appended > 0) << where;
         }
       }
     }
@@ -123,14 +121,15 @@ TEST(MergeWords, AmountsToFindWordAndInsertWordLineByLine) {
 }
 
 TEST(ImportEntries, SummarisesAndRefusesWhatWindows1250CannotHold) {
-  Dictionary dic = DictionaryOf({{"cat", "a cat"}, {"\xE8" "aj", "tea"}});
+  Document doc{DictionaryOf({{"cat", "a cat"}, {"\xE8" "aj", "tea"}})};
+  const Dictionary& dic = doc.Dic();
   std::string input = "#deck\nCAT\tkitten\n\xC4\x8C" "aj\tT\xC3\xA9\\nhot\nnew\t\xE2\x82\xAC" "5\n";
   for (int i = 0; i < 12; ++i) input += "ma\xC3\xB1" "ana\tx\n";  // ñ: not in Windows-1250
   input += "bad\n";
   std::vector<RefusedLine> every;
   ImportOptions options{DuplicatePolicy::Append, {}, [&every](const RefusedLine& r) { every.push_back(r); }, {}};
   MemorySource source(input);
-  const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options);
+  const ImportSummary s = ImportEntries(doc, ImportFormat::Tsv, source, input.size(), options);
   EXPECT_EQ(s.Added, 1u);
   EXPECT_EQ(s.Appended, 2u);
   EXPECT_EQ(s.RefusedCount, 13u);
@@ -139,9 +138,9 @@ TEST(ImportEntries, SummarisesAndRefusesWhatWindows1250CannotHold) {
   EXPECT_EQ(s.Refused[0].Line, 5u);
   EXPECT_EQ(s.Refused[0].Reason, "the character '\xC3\xB1' (U+00F1) cannot be held by Windows-1250");
   EXPECT_EQ(every.back(), (RefusedLine{17, "no tab between headword and description"}));
-  const TWordList want = {{"cat", "a cat\rkitten"}, {"new", "\x80" "5"}, {"\xE8" "aj", "tea\rT\xE9\rhot"}};
-  EXPECT_EQ(dic.Words, want);
-  EXPECT_TRUE(dic.Modified);
+  const EntryList want = {{"cat", "a cat\rkitten"}, {"new", "\x80" "5"}, {"\xE8" "aj", "tea\rT\xE9\rhot"}};
+  EXPECT_EQ(dic.Entries(), want);
+  EXPECT_TRUE(doc.Modified());
 }
 
 TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
@@ -149,15 +148,17 @@ TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
   std::string input;
   for (int i = 0; i < 200000; ++i) input += "w" + std::to_string(i) + "\tx\ncat\treplaced\n";
 
-  Dictionary dic = before;
+  Document doc{Dictionary(before)};
+
+  const Dictionary& dic = doc.Dic();
   int calls = 0;
   ImportOptions cancelling{DuplicatePolicy::Replace, [&calls](std::uint64_t, std::uint64_t) { return ++calls < 3; }, {}, {}};
   MemorySource source(input);
-  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), cancelling), ExchangeCancelled);
+  EXPECT_THROW(ImportEntries(doc, ImportFormat::Tsv, source, input.size(), cancelling), ExchangeCancelled);
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(dic.Words, before.Words);
-  EXPECT_EQ(dic.FirstIndex, before.FirstIndex);
-  EXPECT_FALSE(dic.Modified);
+  EXPECT_EQ(dic.Entries(), before.Entries());
+  EXPECT_EQ(dic.Index(), before.Index());
+  EXPECT_FALSE(doc.Modified());
 
   // A source that fails partway.
   struct Failing final : ByteSource {
@@ -168,9 +169,9 @@ TEST(ImportEntries, CancelledOrFailedLeavesTheDictionaryAsItWas) {
     }
     bool given = false;
   } failing;
-  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, failing, 0, {DuplicatePolicy::Replace, {}, {}, {}}), FileError);
-  EXPECT_EQ(dic.Words, before.Words);
-  EXPECT_FALSE(dic.Modified);
+  EXPECT_THROW(ImportEntries(doc, ImportFormat::Tsv, failing, 0, {DuplicatePolicy::Replace, {}, {}, {}}), FileError);
+  EXPECT_EQ(dic.Entries(), before.Entries());
+  EXPECT_FALSE(doc.Modified());
 }
 
 TEST(ImportEntries, OffersUnicodeOnceAtTheFirstCharacterWindows1250CannotHold) {
@@ -182,7 +183,8 @@ TEST(ImportEntries, OffersUnicodeOnceAtTheFirstCharacterWindows1250CannotHold) {
     bool cancel;  // cancelled once the input is read through
   };
   for (const Case c : {Case{"yes", true, false}, Case{"no", false, false}, Case{"yes, then cancelled", true, true}}) {
-    Dictionary dic = before;
+    Document doc{Dictionary(before)};
+    const Dictionary& dic = doc.Dic();
     std::vector<std::string> asked;
     ImportOptions options;
     options.OfferUnicode = [&](const std::string& character) {
@@ -192,24 +194,24 @@ TEST(ImportEntries, OffersUnicodeOnceAtTheFirstCharacterWindows1250CannotHold) {
     options.OnProgress = [&](std::uint64_t done, std::uint64_t total) { return !c.cancel || done < total; };
     MemorySource source(input);
     if (c.cancel) {
-      EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options), ExchangeCancelled);
-      EXPECT_EQ(dic.Words, before.Words) << c.name;
-      EXPECT_FALSE(dic.DicCollation) << c.name;
+      EXPECT_THROW(ImportEntries(doc, ImportFormat::Tsv, source, input.size(), options), ExchangeCancelled);
+      EXPECT_EQ(dic.Entries(), before.Entries()) << c.name;
+      EXPECT_FALSE(dic.Order()) << c.name;
       continue;
     }
-    const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), options);
+    const ImportSummary s = ImportEntries(doc, ImportFormat::Tsv, source, input.size(), options);
     EXPECT_EQ(asked, std::vector<std::string>{"\xC3\xB1"}) << c.name;
     EXPECT_EQ(s.ConvertedToUnicode, c.answer) << c.name;
     EXPECT_EQ(DictionaryEncoding(dic), c.answer ? TextEncoding::Unicode : TextEncoding::Windows1250) << c.name;
-    EXPECT_TRUE(dic.Modified) << c.name;
+    EXPECT_TRUE(doc.Modified()) << c.name;
     if (c.answer) {
-      const TWordList want = {{"bird", "\xE2\x98\x85"}, {"\xC4\x8D" "aj", "tea"}, {"cat", "a cat"}, {"ma\xC3\xB1" "ana", "tomorrow"}};
-      EXPECT_EQ(dic.Words, want);
+      const EntryList want = {{"bird", "\xE2\x98\x85"}, {"\xC4\x8D" "aj", "tea"}, {"cat", "a cat"}, {"ma\xC3\xB1" "ana", "tomorrow"}};
+      EXPECT_EQ(dic.Entries(), want);
       EXPECT_EQ(s.Added, 3u);
       EXPECT_EQ(s.RefusedCount, 0u);
       EXPECT_EQ(FindWord(dic, "MA\xC3\x91" "ANA"), 3);
     } else {
-      EXPECT_EQ(dic.Words, (TWordList{{"cat", "a cat"}, {"\xE8" "aj", "tea"}}));
+      EXPECT_EQ(dic.Entries(), (EntryList{{"cat", "a cat"}, {"\xE8" "aj", "tea"}}));
       ASSERT_EQ(s.Refused.size(), 2u);
       EXPECT_EQ(s.Refused[0].Line, 2u);
       EXPECT_EQ(s.Refused[1].Line, 3u);
@@ -226,17 +228,18 @@ TEST(ImportEntries, JoinsRepeatsOfTheInputAndKeepsHeadwordsThatDifferInMoreThanC
       "Maße\tmeasures\nMasse\tmass\nﬁx\tligature\nfix\tquick\nLAUT\t\n";
   for (const char* language : {"", "de"}) {
     for (const DuplicatePolicy policy : {DuplicatePolicy::Keep, DuplicatePolicy::Replace, DuplicatePolicy::Append}) {
-      Dictionary dic = DictionaryOf({{"arm", "old"}}, Collation::For(language));
+      Document doc{DictionaryOf({{"arm", "old"}}, Collation::For(language))};
+      const Dictionary& dic = doc.Dic();
       MemorySource source(input);
-      const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), {policy, {}, {}, {}});
+      const ImportSummary s = ImportEntries(doc, ImportFormat::Tsv, source, input.size(), {policy, {}, {}, {}});
       const std::string where = std::string("'") + language + "' policy " + std::to_string(static_cast<int>(policy));
       EXPECT_EQ(s.Joined, 3u) << where;
       EXPECT_EQ(s.Added, 7u) << where;
       const auto description = [&](const char* headword) {
         const int r = FindWord(dic, headword);
-        return r < 0 ? std::string("(none)") : dic.Words[static_cast<std::size_t>(r)].Description;
+        return r < 0 ? std::string("(none)") : dic.Entries()[static_cast<std::size_t>(r)].Description;
       };
-      EXPECT_EQ(dic.Words.size(), 8u) << where;
+      EXPECT_EQ(dic.Entries().size(), 8u) << where;
       EXPECT_EQ(description("laut"), "sound\rloud") << where;
       EXPECT_EQ(description("Buße"), "penance") << where;
       EXPECT_EQ(description("busse"), "buses") << where;
@@ -268,10 +271,11 @@ TEST(ImportEntries, ReadsUtf16Input) {
     for (const bool bom : {false, true}) {
       const std::string where = std::string(bigEndian ? "big" : "little") + (bom ? " with BOM" : "");
       const std::string input = utf16(text, bigEndian, bom);
-      Dictionary dic = DictionaryOf({}, Collation::For(""));
+      Document doc{DictionaryOf({}, Collation::For(""))};
+      const Dictionary& dic = doc.Dic();
       MemorySource source(input);
-      const ImportSummary s = ImportEntries(dic, ImportFormat::Tsv, source, input.size(), {});
-      EXPECT_EQ(dic.Words, (TWordList{{"\xF0\x9F\x98\x80", "smile"}, {"řeka", "river"}})) << where;
+      const ImportSummary s = ImportEntries(doc, ImportFormat::Tsv, source, input.size(), {});
+      EXPECT_EQ(dic.Entries(), (EntryList{{"\xF0\x9F\x98\x80", "smile"}, {"řeka", "river"}})) << where;
       ASSERT_EQ(s.RefusedCount, 1u) << where;
       EXPECT_EQ(s.Refused[0], (RefusedLine{3, kInvalidUtf8Reason})) << where;
     }
@@ -280,11 +284,12 @@ TEST(ImportEntries, ReadsUtf16Input) {
 
 TEST(ImportEntries, RefusesADictdIndexReadAsTsv) {
   const std::string input = "00-database-short\tA\tBk\napple\tTo\t/\n";
-  Dictionary dic = DictionaryOf({{"cat", "a cat"}});
+  Document doc{DictionaryOf({{"cat", "a cat"}})};
+  const Dictionary& dic = doc.Dic();
   MemorySource source(input);
-  EXPECT_THROW(ImportEntries(dic, ImportFormat::Tsv, source, input.size(), {}), FileError);
-  EXPECT_EQ(dic.Words, (TWordList{{"cat", "a cat"}}));
-  EXPECT_FALSE(dic.Modified);
+  EXPECT_THROW(ImportEntries(doc, ImportFormat::Tsv, source, input.size(), {}), FileError);
+  EXPECT_EQ(dic.Entries(), (EntryList{{"cat", "a cat"}}));
+  EXPECT_FALSE(doc.Modified());
 }
 
 // Inputs that once took time quadratic in their size: long runs of headwords equal at primary
@@ -303,13 +308,13 @@ TEST(ImportEntries, LongRunsAndLongHeadwordsStayFast) {
   const std::string longWords = longWord + "\tone\nb" + longWord + "\ttwo\n" + longWord + "a\tthree\n";
   for (const std::string* input : {&std::as_const(marks), &longWords}) {
     const auto start = std::chrono::steady_clock::now();
-    Dictionary dic = DictionaryOf({{"a", ""}}, Collation::For("cs"));
+    Document doc{DictionaryOf({{"a", ""}}, Collation::For("cs"))};
     MemorySource source(*input);
-    ImportEntries(dic, ImportFormat::Tsv, source, input->size(), {DuplicatePolicy::Append, {}, {}, {}});
-    std::reverse(dic.Words.begin(), dic.Words.end());
-    SortDictionary(dic);
-    for (std::size_t i = 0; i < dic.Words.size(); i += dic.Words.size() / 50 + 1) {
-      EXPECT_EQ(FindWord(dic, dic.Words[i].Word), static_cast<int>(i));
+    ImportEntries(doc, ImportFormat::Tsv, source, input->size(), {DuplicatePolicy::Append, {}, {}, {}});
+    // Sorted again from the reverse order.
+    const Dictionary dic = DictionaryOf({doc.Dic().Entries().rbegin(), doc.Dic().Entries().rend()}, doc.Dic().Order());
+    for (std::size_t i = 0; i < dic.Entries().size(); i += dic.Entries().size() / 50 + 1) {
+      EXPECT_EQ(FindWord(dic, dic.Entries()[i].Word), static_cast<int>(i));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << input->size() << " bytes";
   }

@@ -174,7 +174,7 @@ TEST(CsvReader, ReadsTenMegabyteFields) {
 }
 
 TEST(TextExport, WritesEscapedTsvAndQuotedCsv) {
-  const TWordList words = {{"#tag", "x"}, {"a\tb", "one\rtwo\r\nthree\\"}, {"\xE8" "aj", "\"tea\", hot\0"s}};
+  const EntryList words = {{"#tag", "x"}, {"a\tb", "one\rtwo\r\nthree\\"}, {"\xE8" "aj", "\"tea\", hot\0"s}};
   StringSink tsv, csv;
   WriteTextExport(tsv, TextExportFormat::Tsv, words, TextEncoding::Windows1250);
   WriteTextExport(csv, TextExportFormat::Csv, words, TextEncoding::Windows1250);
@@ -185,9 +185,9 @@ TEST(TextExport, WritesEscapedTsvAndQuotedCsv) {
 
 // Random entries over the characters the formats must carry: tabs, backslashes, quotes,
 // commas, CR, NUL, spaces at either end, "#", accented letters; some long lines.
-TWordList RandomDictionary(std::mt19937& rng, std::size_t count) {
+EntryList RandomDictionary(std::mt19937& rng, std::size_t count) {
   const std::string pool = "ab \t\\\",#\r\0\xE1\xE8\xC8\x80n"s;
-  TWordList words;
+  EntryList words;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t longest = i % 50 == 0 ? 5000 : 12;
     const auto text = [&](std::size_t min) {
@@ -203,24 +203,24 @@ TWordList RandomDictionary(std::mt19937& rng, std::size_t count) {
   SortWords(words);
   // Headwords unique ignoring case, so that every entry comes back as it was.
   words.erase(std::unique(words.begin(), words.end(),
-                          [](const TWord& a, const TWord& b) { return SameHeadword(a.Word, b.Word); }),
+                          [](const Entry& a, const Entry& b) { return SameHeadword(a.Word, b.Word); }),
               words.end());
   return words;
 }
 
 TEST(TextExport, RoundTripsThroughImportIntoANewDictionary) {
   std::mt19937 rng(11);
-  const TWordList original = RandomDictionary(rng, 400);
+  const EntryList original = RandomDictionary(rng, 400);
   for (const TextExportFormat format : {TextExportFormat::Tsv, TextExportFormat::Csv}) {
     StringSink sink;
     WriteTextExport(sink, format, original, TextEncoding::Windows1250);
-    Dictionary dic;
+    Document doc;
     MemorySource source(sink.bytes);
     const ImportFormat in = format == TextExportFormat::Tsv ? ImportFormat::Tsv : ImportFormat::Csv;
-    const ImportSummary summary = ImportEntries(dic, in, source, sink.bytes.size(), {});
+    const ImportSummary summary = ImportEntries(doc, in, source, sink.bytes.size(), {});
     EXPECT_EQ(summary.RefusedCount, 0u) << (summary.Refused.empty() ? "" : summary.Refused[0].Reason);
     EXPECT_EQ(summary.Added, original.size());
-    EXPECT_EQ(dic.Words, original);
+    EXPECT_EQ(doc.Dic().Entries(), original);
   }
 }
 

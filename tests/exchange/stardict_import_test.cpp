@@ -11,6 +11,7 @@
 #include "exchange/stardict_import.h"
 #include "files/bit_buffer.h"
 #include "files/temp_dir.h"
+#include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
 
@@ -297,12 +298,9 @@ class StarDictFileImportTest : public testing::TempDirTest {};
 
 TEST_F(StarDictFileImportTest, OneStepWithTheTitleAndNothingOnALie) {
   std::filesystem::create_directories(Path("d"));
-  Dictionary dic;
-  ConvertToUnicode(dic);
-  dic.Words = {{"apple", "old"}};
-  dic.FirstIndex = BuildFirstIndex(dic.Words, *dic.DicCollation);
-  Document doc(dic);
-  const TWordList words = {{"apple", "fruit"}, {"pear", "also fruit"}, {"colour", "\xE2\x86\x92 color"}, {"color", "hue"}};
+  const Dictionary dic({.Entries = {{"apple", "old"}}, .Order = Collation::For("")});
+  Document doc{Dictionary(dic)};
+  const EntryList words = {{"apple", "fruit"}, {"pear", "also fruit"}, {"colour", "\xE2\x86\x92 color"}, {"color", "hue"}};
   ExportStarDict(Path("d/x.ifo"), "Fruit", words, TextEncoding::Unicode);
   ImportOptions options;
   options.Policy = DuplicatePolicy::Replace;
@@ -312,18 +310,18 @@ TEST_F(StarDictFileImportTest, OneStepWithTheTitleAndNothingOnALie) {
   EXPECT_EQ(s.Replaced, 1u);
   EXPECT_EQ(s.Synonyms, 1u);
   EXPECT_EQ(s.TitleTaken, "Fruit");
-  EXPECT_EQ(doc.Dic().DicTitle, "Fruit");
+  EXPECT_EQ(doc.Dic().Title(), "Fruit");
   EXPECT_EQ(doc.Steps(), 1u);
   doc.Undo();
-  EXPECT_EQ(doc.Dic().DicTitle, "");
-  EXPECT_EQ(doc.Dic().Words, dic.Words);
+  EXPECT_EQ(doc.Dic().Title(), "");
+  EXPECT_EQ(doc.Dic().Entries(), dic.Entries());
 
   // The last entry's offset lies: nothing changes.
   std::string idx = Get(Path("d/x.idx"));
   idx[idx.size() - 8] = '\x7F';
   Put(Path("d/x.idx"), idx);
   EXPECT_THROW(ImportFile(doc, ImportFormat::StarDict, Path("d/x.ifo"), options), FileError);
-  EXPECT_EQ(doc.Dic().Words, dic.Words);
+  EXPECT_EQ(doc.Dic().Entries(), dic.Entries());
   EXPECT_EQ(doc.Steps(), 1u);
 }
 

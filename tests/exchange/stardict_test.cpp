@@ -65,7 +65,7 @@ class StarDictTest : public testing::TempDirTest {
 };
 
 TEST_F(StarDictTest, WritesSortedIndexAndLeavesOutEmptyDescriptions) {
-  const TWordList words = {{"B", "2"}, {"apple", "one\rtwo\r\nthree"}, {"Apple", "company"},
+  const EntryList words = {{"B", "2"}, {"apple", "one\rtwo\r\nthree"}, {"Apple", "company"},
                            {"b", "3"}, {"empty", ""}, {"\xE8" "aj", "tea"}};
   const StarDictSummary s = ExportStarDict(Target(), "My\rwords", words, TextEncoding::Windows1250, {}, {.PlainDict = true});
   EXPECT_EQ(s.Written, 5u);
@@ -82,7 +82,7 @@ TEST_F(StarDictTest, WritesSortedIndexAndLeavesOutEmptyDescriptions) {
 }
 
 TEST_F(StarDictTest, TheRealReaderFindsAccentedWordsAndCaseTwins) {
-  const TWordList words = {{"polish", "to make shiny"}, {"Polish", "of Poland"}, {"\xE8" "aj", "tea"},
+  const EntryList words = {{"polish", "to make shiny"}, {"Polish", "of Poland"}, {"\xE8" "aj", "tea"},
                            {"\xC8" "esko", "Czechia"}, {"k\xF9\xF2", "horse"}, {"naive", "x\ry"}};
   ExportStarDict(Target(), "Test", words, TextEncoding::Windows1250);
   const auto found = Sdcv({"polish", "Polish", "čaj", "Česko", "kůň", "naive", "missing"});
@@ -110,20 +110,20 @@ TEST_F(StarDictTest, SynonymsComeInAndGoBackOut) {
   Put(Path("in/d.syn"), "Colour\0"s + be32(0) + "color\0"s + be32(0) + "COLOR\0"s + be32(0) + "new york\0"s + be32(1));
   Put(Path("in/d.ifo"), "StarDict's dict ifo file\nversion=2.4.2\nwordcount=2\nsynwordcount=4\nidxfilesize=" +
                             std::to_string(idx.size()) + "\nbookname=B\nsametypesequence=m\n");
-  Dictionary dic;
-  ConvertToUnicode(dic);
-  const ImportSummary s = ImportFile(dic, ImportFormat::StarDict, Path("in/d.ifo"), {});
+  Document doc(InUnicode(Dictionary()));
+  const ImportSummary s = ImportFile(doc, ImportFormat::StarDict, Path("in/d.ifo"), {});
   EXPECT_EQ(s.RefusedCount, 0u);
-  const TWordList imported = {{"color", "\xE2\x86\x92 colour"}, {"colour", "hue"},
+  const EntryList imported = {{"color", "\xE2\x86\x92 colour"}, {"colour", "hue"},
                               {"new york", "\xE2\x86\x92 New York City"}, {"New York City", "big"}};
-  EXPECT_EQ(dic.Words, imported);
+  EXPECT_EQ(doc.Dic().Entries(), imported);
   ASSERT_EQ(s.Warnings.size(), 1u);
   EXPECT_EQ(s.Warnings[0], "2 synonyms were not kept (they differ from their headword, or from another synonym of it, "
                            "only in letter case, which a lookup ignores): \"Colour\", \"COLOR\"");
 
   // An entry pointing to several headwords is a synonym of each.
-  dic.Words.push_back({"tint", "\xE2\x86\x92 colour\r\xE2\x86\x92 New York City"});
-  const StarDictSummary out = ExportStarDict(Target(), "B", dic.Words, TextEncoding::Unicode);
+  EntryList exported = doc.Dic().Entries();
+  exported.push_back({"tint", "\xE2\x86\x92 colour\r\xE2\x86\x92 New York City"});
+  const StarDictSummary out = ExportStarDict(Target(), "B", exported, TextEncoding::Unicode);
   EXPECT_EQ(out.Synonyms, 4u);
   EXPECT_NE(Get(Path("dict/mine.ifo")).find("\nsynwordcount=4\n"), std::string::npos);
   const auto found = Sdcv({"color", "new york", "tint"});
@@ -136,17 +136,16 @@ TEST_F(StarDictTest, SynonymsComeInAndGoBackOut) {
   ASSERT_EQ(twins.size(), 2u);
   for (const Hits& hits : twins) EXPECT_EQ(hits, (Hits{{"colour", "hue"}}));
   // And back in, the same dictionary.
-  Dictionary back;
-  ConvertToUnicode(back);
+  Document back(InUnicode(Dictionary()));
   const ImportSummary again = ImportFile(back, ImportFormat::StarDict, Target(), {});
   EXPECT_TRUE(again.Warnings.empty());
-  EXPECT_EQ(back.Words, dic.Words);
+  EXPECT_EQ(back.Dic().Entries(), exported);
 }
 
 TEST_F(StarDictTest, TheRealReaderFindsEveryWordOfTenThousand) {
   std::mt19937 rng(10000);
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-'\xE1\xE8\xE9\xEC\xED\xF3\xF9\xFA\xFD\x9A\x9E\xC8\x8A\x8E";
-  TWordList words;
+  EntryList words;
   std::set<std::string> seen;  // lower-case forms: unique ignoring case
   while (words.size() < 10000) {
     std::string w(1 + rng() % 12, 'a');
@@ -157,7 +156,7 @@ TEST_F(StarDictTest, TheRealReaderFindsEveryWordOfTenThousand) {
   }
   ASSERT_EQ(ExportStarDict(Target(), "Random", words, TextEncoding::Windows1250).Written, 10000u);
   std::vector<std::string> queries;
-  for (const TWord& w : words) queries.push_back(ToExchangeText(w.Word, TextEncoding::Windows1250));
+  for (const Entry& w : words) queries.push_back(ToExchangeText(w.Word, TextEncoding::Windows1250));
   const auto found = Sdcv(queries);
   ASSERT_EQ(found.size(), words.size());
   std::size_t missing = 0;
@@ -338,7 +337,7 @@ class StarDictRaceTest : public StarDictTest {
  protected:
   struct Variant {
     std::string title;
-    TWordList words;
+    EntryList words;
     std::string ifo, idx, dict;  // as a lone export writes them
   };
 

@@ -9,6 +9,7 @@
 #include "files/load_bound.h"
 #include "files/packed_format.h"
 #include "model/lookup.h"
+#include "support/dictionary_builder.h"
 #include "temp_dir.h"
 #include "test_util.h"
 
@@ -16,26 +17,14 @@ namespace lexarion {
 namespace {
 
 using testing::Bytes;
+using testing::LoadInto;
 
 class DictionaryIo : public testing::TempDirTest {
  protected:
-  // A loaded-looking dictionary the failing loads must leave alone.
-  static Dictionary Existing() {
-    Dictionary dic;
-    dic.Words = {{"old", "entry"}};
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
-    dic.Modified = true;
-    SetDictionary(dic, "/previous.dic", "Previous", false);
-    return dic;
-  }
-  static void ExpectUnchanged(const Dictionary& dic) {
-    const Dictionary before = Existing();
-    EXPECT_EQ(dic.Words, before.Words);
-    EXPECT_EQ(dic.FirstIndex, before.FirstIndex);
-    EXPECT_EQ(dic.Modified, true);
-    EXPECT_EQ(dic.DicFileName, before.DicFileName);
-    EXPECT_EQ(dic.DicTitle, before.DicTitle);
-    EXPECT_EQ(dic.DicPacked, before.DicPacked);
+  static void ExpectNothingLoaded(const LoadResult& result) {
+    EXPECT_TRUE(result.dictionary.Entries().empty());
+    EXPECT_EQ(result.dictionary.FileName(), "");
+    EXPECT_EQ(result.dictionary.Title(), "");
   }
 };
 
@@ -57,30 +46,28 @@ TEST_F(DictionaryIo, LoadSortsIndexesAndRecords) {
   for (const Row& row : rows) {
     const std::string path = Path("in.dic");
     Put(path, row.bytes);
-    Dictionary dic = Existing();
-    const LoadResult result = LoadDictionary(dic, path);
+    const LoadResult result = LoadDictionary(path);
+    const Dictionary& dic = result.dictionary;
     EXPECT_EQ(result.status, LoadStatus::Loaded) << row.name;
     EXPECT_EQ(result.message, "");
-    EXPECT_EQ(dic.DicPacked, row.packed) << row.name;
-    EXPECT_EQ(dic.DicTitle, row.title) << row.name;
-    EXPECT_EQ(dic.DicFileName, path);
-    EXPECT_FALSE(dic.Modified);
-    EXPECT_EQ(dic.FirstIndex, BuildFirstIndex(dic.Words));
+    EXPECT_EQ(dic.Packed(), row.packed) << row.name;
+    EXPECT_EQ(dic.Title(), row.title) << row.name;
+    EXPECT_EQ(dic.FileName(), path);
+    EXPECT_EQ(dic.Index(), BuildFirstIndex(dic.Entries()));
   }
   // The text row's entries, sorted: 'a' before 'á' (file order 'á', 'a'), then 'zebra'.
   Put(Path("in.dic"), rows[0].bytes);
   Dictionary dic;
-  LoadDictionary(dic, Path("in.dic"));
-  EXPECT_EQ(dic.Words, (TWordList{{"a", ""}, {"\xE1", ""}, {"zebra", "stripes"}}));
-  EXPECT_EQ(FindWord(dic.Words, dic.FirstIndex, "a"), 0);
+  LoadInto(dic, Path("in.dic"));
+  EXPECT_EQ(dic.Entries(), (EntryList{{"a", ""}, {"\xE1", ""}, {"zebra", "stripes"}}));
+  EXPECT_EQ(FindWord(dic.Entries(), dic.Index(), "a"), 0);
 }
 
 TEST_F(DictionaryIo, FailedLoadsLeaveTheDictionaryAlone) {
   std::string packed;
   {
     StringSink sink;
-    Dictionary src;
-    src.Words = {{"cat", "a cat"}, {"dog", "a dog"}};
+    const Dictionary src({.Entries = {{"cat", "a cat"}, {"dog", "a dog"}}});
     Put(Path("full.dic"), "");
     ASSERT_TRUE(SaveDictionary(src, Path("full.dic"), "pets", true).saved);
     packed = Get(Path("full.dic"));
@@ -100,23 +87,21 @@ TEST_F(DictionaryIo, FailedLoadsLeaveTheDictionaryAlone) {
   };
   for (const Row& row : rows) {
     Put(Path("bad.dic"), row.bytes);
-    Dictionary dic = Existing();
-    const LoadResult result = LoadDictionary(dic, Path("bad.dic"));
+    const LoadResult result = LoadDictionary(Path("bad.dic"));
     EXPECT_EQ(result.status, row.status) << row.name;
     EXPECT_EQ(result.message, row.message) << row.name;
-    ExpectUnchanged(dic);
+    ExpectNothingLoaded(result);
   }
 }
 
 TEST_F(DictionaryIo, OpenErrorNamesFileAndReason) {
-  Dictionary dic = Existing();
   const std::string missing = Path("missing.dic");
-  LoadResult result = LoadDictionary(dic, missing);
+  LoadResult result = LoadDictionary(missing);
   EXPECT_EQ(result.status, LoadStatus::OpenError);
   EXPECT_EQ(result.message, "Cannot open file \"" + missing + "\". No such file or directory");
-  ExpectUnchanged(dic);
+  ExpectNothingLoaded(result);
 
-  result = LoadDictionary(dic, dir_.string());
+  result = LoadDictionary(dir_.string());
   EXPECT_EQ(result.status, LoadStatus::OpenError);
   EXPECT_EQ(result.message, "Cannot open file \"" + dir_.string() + "\". Is a directory");
 
@@ -124,41 +109,35 @@ TEST_F(DictionaryIo, OpenErrorNamesFileAndReason) {
   const std::string fifo = Path("pipe.dic");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& special : {std::string("/dev/zero"), fifo}) {
-    result = LoadDictionary(dic, special);
+    result = LoadDictionary(special);
     EXPECT_EQ(result.status, LoadStatus::OpenError);
     EXPECT_EQ(result.message, "Cannot open file \"" + special + "\". Not a regular file.");
-    ExpectUnchanged(dic);
+    ExpectNothingLoaded(result);
   }
 }
 
-TEST_F(DictionaryIo, SaveRecordsAndRoundTripsBothFormats) {
+TEST_F(DictionaryIo, SaveRoundTripsBothFormats) {
   std::mt19937 rng(77);
-  Dictionary dic;
+  EntryList words;
   for (int i = 0; i < 500; ++i) {
     std::string word = "w" + testing::RandomText(rng, 8, false, true);
     std::string description = testing::RandomText(rng, 40, false, true);
     std::replace(description.begin(), description.end(), '@', '#');
     if (i % 4 == 0) description += "\r" + word;
-    dic.Words.push_back({std::move(word), std::move(description)});
+    words.push_back({std::move(word), std::move(description)});
   }
-  SortWords(dic.Words);
-  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  const Dictionary dic({.Entries = std::move(words)});
   for (bool packed : {true, false}) {
     const std::string path = Path(packed ? "p.dic" : "t.dic");
-    dic.Modified = true;
     const SaveResult saved = SaveDictionary(dic, path, "Title \xE8", packed);
     ASSERT_TRUE(saved.saved) << saved.message;
     EXPECT_FALSE(saved.atReplaced);
-    EXPECT_FALSE(dic.Modified);
-    EXPECT_EQ(dic.DicFileName, path);
-    EXPECT_EQ(dic.DicTitle, "Title \xE8");
-    EXPECT_EQ(dic.DicPacked, packed);
 
     Dictionary back;
-    ASSERT_EQ(LoadDictionary(back, path).status, LoadStatus::Loaded);
-    EXPECT_EQ(back.DicPacked, packed);
-    EXPECT_EQ(back.DicTitle, "Title \xE8");
-    EXPECT_EQ(back.Words, dic.Words);
+    ASSERT_EQ(LoadInto(back, path).status, LoadStatus::Loaded);
+    EXPECT_EQ(back.Packed(), packed);
+    EXPECT_EQ(back.Title(), "Title \xE8");
+    EXPECT_EQ(back.Entries(), dic.Entries());
   }
   EXPECT_EQ(FileCount(), 2u);
 }
@@ -172,8 +151,7 @@ TEST_F(DictionaryIo, EmptyDictionaryFiles) {
 }
 
 TEST_F(DictionaryIo, TextSaveReportsReplacedAt) {
-  Dictionary dic;
-  dic.Words = {{"cat", "a cat\r@home"}, {"dog", ""}};
+  const Dictionary dic({.Entries = {{"cat", "a cat\r@home"}, {"dog", ""}}});
   const SaveResult saved = SaveDictionary(dic, Path("a.dic"), "Animals", false);
   EXPECT_TRUE(saved.saved);
   EXPECT_TRUE(saved.atReplaced);
@@ -186,7 +164,7 @@ TEST_F(DictionaryIo, FailedSavesKeepOldFileAndState) {
   struct Row {
     const char* name;
     std::string title;
-    TWordList words;
+    EntryList words;
     std::string target;
     std::string messageStart;
   };
@@ -198,24 +176,20 @@ TEST_F(DictionaryIo, FailedSavesKeepOldFileAndState) {
       {"missing folder", "T", {{"a", ""}}, Path("none/x.dic"), "Cannot create file \"" + Path("none/x.dic") + "\""},
   };
   for (const Row& row : rows) {
-    Dictionary dic = Existing();
-    dic.Words = row.words;
+    const Dictionary dic({.Entries = row.words});
     const SaveResult saved = SaveDictionary(dic, row.target, row.title, false);
     EXPECT_FALSE(saved.saved) << row.name;
     EXPECT_EQ(saved.message.rfind(row.messageStart, 0), 0u) << saved.message;
-    EXPECT_TRUE(dic.Modified);
-    EXPECT_EQ(dic.DicFileName, "/previous.dic");
     EXPECT_EQ(Get(path), "old content");
     EXPECT_EQ(FileCount(), 1u);
   }
   // The packed format keeps line breaks in titles and headwords.
-  Dictionary dic;
-  dic.Words = {{"a\rb", "x"}};
+  const Dictionary dic({.Entries = {{"a\rb", "x"}}});
   ASSERT_TRUE(SaveDictionary(dic, path, "T\n2", true).saved);
   Dictionary back;
-  ASSERT_EQ(LoadDictionary(back, path).status, LoadStatus::Loaded);
-  EXPECT_EQ(back.Words, dic.Words);
-  EXPECT_EQ(back.DicTitle, "T\n2");
+  ASSERT_EQ(LoadInto(back, path).status, LoadStatus::Loaded);
+  EXPECT_EQ(back.Entries(), dic.Entries());
+  EXPECT_EQ(back.Title(), "T\n2");
 }
 
 TEST_F(DictionaryIo, UnwritableFolderAndSymlinkAndPermissions) {
@@ -224,8 +198,7 @@ TEST_F(DictionaryIo, UnwritableFolderAndSymlinkAndPermissions) {
   ASSERT_EQ(::chmod(real.c_str(), 0604), 0);
   const std::string link = Path("link.dic");
   ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-  Dictionary dic;
-  dic.Words = {{"a", "b"}};
+  const Dictionary dic({.Entries = {{"a", "b"}}});
   ASSERT_TRUE(SaveDictionary(dic, link, "", true).saved);
   struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
@@ -233,8 +206,8 @@ TEST_F(DictionaryIo, UnwritableFolderAndSymlinkAndPermissions) {
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   Dictionary back;
-  ASSERT_EQ(LoadDictionary(back, real).status, LoadStatus::Loaded);
-  EXPECT_EQ(back.Words, dic.Words);
+  ASSERT_EQ(LoadInto(back, real).status, LoadStatus::Loaded);
+  EXPECT_EQ(back.Entries(), dic.Entries());
 
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   const std::string message = Unprivileged([&] {
@@ -251,8 +224,7 @@ TEST_F(DictionaryIo, EverySaveLoadsAgainOrIsRefused) {
   const std::string word(1000, 'w');
   std::string description;
   for (int i = 0; i < 3000; ++i) description += word;
-  Dictionary dic;
-  dic.Words = {{word, description}};
+  const Dictionary dic({.Entries = {{word, description}}});
   const std::string path = Path("long.dic");
   Put(path, "old");
   const SaveResult packed = SaveDictionary(dic, path, "T", true);
@@ -263,8 +235,8 @@ TEST_F(DictionaryIo, EverySaveLoadsAgainOrIsRefused) {
 
   ASSERT_TRUE(SaveDictionary(dic, path, "T", false).saved);
   Dictionary back;
-  ASSERT_EQ(LoadDictionary(back, path).status, LoadStatus::Loaded);
-  EXPECT_EQ(back.Words, dic.Words);
+  ASSERT_EQ(LoadInto(back, path).status, LoadStatus::Loaded);
+  EXPECT_EQ(back.Entries(), dic.Entries());
 }
 
 // A packed file of `count` one-letter entries with empty descriptions: 18 bits an entry.
@@ -302,15 +274,15 @@ TEST_F(DictionaryIo, EntriesCountAgainstTheMemoryBound) {
   for (const Row& row : rows) {
     const std::string path = Path("bound.dic");
     Put(path, row.bytes);
-    Dictionary dic = Existing();
-    const LoadResult result = LoadDictionary(dic, path);
+    const LoadResult result = LoadDictionary(path);
+    const Dictionary& dic = result.dictionary;
     if (row.loads) {
       EXPECT_EQ(result.status, LoadStatus::Loaded) << row.name;
-      EXPECT_LE(LoadMemoryCost(dic.DicTitle, dic.Words), LoadMemoryBound(row.bytes.size())) << row.name;
+      EXPECT_LE(LoadMemoryCost(dic.Title(), dic.Entries()), LoadMemoryBound(row.bytes.size())) << row.name;
     } else {
       EXPECT_EQ(result.status, LoadStatus::ReadError) << row.name;
       EXPECT_EQ(result.message, "An error occured.");
-      ExpectUnchanged(dic);
+      ExpectNothingLoaded(result);
     }
   }
 }
@@ -333,7 +305,7 @@ TEST_F(DictionaryIo, TextFilesWithoutEntriesSayWhy) {
     const std::string path = Path("t.dic");
     Put(path, row.bytes);
     Dictionary dic;
-    const LoadResult result = LoadDictionary(dic, path);
+    const LoadResult result = LoadInto(dic, path);
     ASSERT_EQ(result.status, LoadStatus::Loaded) << row.name;
     EXPECT_EQ(result.warning, row.warning.empty() ? "" : "No entries were read from \"" + path + "\": " + row.warning)
         << row.name;
@@ -351,17 +323,15 @@ TEST_F(DictionaryIo, TextSaveNamesTheFirstDescriptionItChanges) {
       {"line\nfeed", false}, {"a\r\nb", false},   {"final feed\n", false},
   };
   for (const Row& row : rows) {
-    Dictionary dic;
-    dic.Words = {{"apple", "fine"}, {"berry", row.description}, {"cherry", "x\n"}};
+    const Dictionary dic({.Entries = {{"apple", "fine"}, {"berry", row.description}, {"cherry", "x\n"}}});
     const SaveResult saved = SaveDictionary(dic, Path("t.dic"), "T", false);
     ASSERT_TRUE(saved.saved);
     EXPECT_EQ(saved.inexactHeadword, row.exact ? "cherry" : "berry") << ::testing::PrintToString(row.description);
     Dictionary back;
-    ASSERT_EQ(LoadDictionary(back, Path("t.dic")).status, LoadStatus::Loaded);
-    EXPECT_EQ(back.Words[1].Description == row.description, row.exact) << ::testing::PrintToString(row.description);
+    ASSERT_EQ(LoadInto(back, Path("t.dic")).status, LoadStatus::Loaded);
+    EXPECT_EQ(back.Entries()[1].Description == row.description, row.exact) << ::testing::PrintToString(row.description);
   }
-  Dictionary exact;
-  exact.Words = {{"apple", "fine\rlines"}};
+  const Dictionary exact({.Entries = {{"apple", "fine\rlines"}}});
   EXPECT_EQ(SaveDictionary(exact, Path("t.dic"), "T", false).inexactHeadword, std::nullopt);
   EXPECT_EQ(SaveDictionary(exact, Path("p.dic"), "T", true).inexactHeadword, std::nullopt);
 }

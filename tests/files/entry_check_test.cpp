@@ -13,24 +13,23 @@ namespace {
 
 // The entries arrive in pieces, as a reader hands over its chunks; what is found must not
 // depend on where the pieces end.
-EntryCheckResult CheckInPieces(const TWordList& words, std::size_t piece) {
+EntryCheckResult CheckInPieces(const EntryList& words, std::size_t piece) {
   UnicodeEntryCheck check(Collation::For(""));
   for (std::size_t i = 0; i < words.size(); i += piece) {
-    check.Add(std::span<const TWord>(words).subspan(i, std::min(piece, words.size() - i)));
+    check.Add(std::span<const Entry>(words).subspan(i, std::min(piece, words.size() - i)));
   }
   return check.Finish();
 }
 
-TWordList SortedWords(std::size_t count) {
-  Dictionary dic;
-  dic.DicCollation = Collation::For("");
-  for (std::size_t i = 0; i < count; ++i) dic.Words.push_back({"слово " + std::to_string(i * 7919 % count), ""});
-  SortDictionary(dic);
-  return dic.Words;
+EntryList SortedWords(std::size_t count) {
+  EntryList words;
+  for (std::size_t i = 0; i < count; ++i) words.push_back({"слово " + std::to_string(i * 7919 % count), ""});
+  SortWords(words, *Collation::For(""));
+  return words;
 }
 
 TEST(UnicodeEntryCheck, SortedEntriesGiveTheSamplesOfTheWholeList) {
-  const TWordList words = SortedWords(100);
+  const EntryList words = SortedWords(100);
   const KeySamples expected = BuildKeySamples(words, *Collation::For(""));
   for (std::size_t piece : {1u, 7u, 16u, 100u}) {
     const EntryCheckResult r = CheckInPieces(words, piece);
@@ -56,7 +55,7 @@ TEST(UnicodeEntryCheck, DisorderAndInvalidTextAcrossPieces) {
       {"invalid after disorder", 3, 40, false},
   };
   for (const Row& row : rows) {
-    TWordList words = SortedWords(50);
+    EntryList words = SortedWords(50);
     if (row.swapAt > 0) std::swap(words[row.swapAt - 1], words[row.swapAt]);
     if (row.invalidAt != SIZE_MAX) words[row.invalidAt].Description = "caf\xE9";
     const EntryCheckResult r = CheckInPieces(words, 10);
@@ -70,7 +69,7 @@ TEST(UnicodeEntryCheck, DisorderAndInvalidTextAcrossPieces) {
 }
 
 TEST(UnicodeEntryCheck, DroppedWithoutFinishLeavesNothingRunning) {
-  const TWordList words = SortedWords(1000);
+  const EntryList words = SortedWords(1000);
   for (int round = 0; round < 20; ++round) {
     UnicodeEntryCheck check(Collation::For(""));
     check.Add(words);

@@ -13,7 +13,7 @@ namespace {
 
 using testing::Bytes;
 
-std::string Packed(std::string_view title, const TWordList& words) {
+std::string Packed(std::string_view title, const EntryList& words) {
   StringSink sink;
   WritePackedDictionary(sink, title, words);
   return sink.bytes;
@@ -31,7 +31,7 @@ TEST(PackedFormat, WorkedExampleOf22Bytes) {
                                   0xDB, 0xF4, 0x21, 0xC0, 0xF4, 0x7D}));
   const FileContent back = Unpacked(file);
   EXPECT_EQ(back.Title, "animals");
-  EXPECT_EQ(back.Words, (TWordList{{"cat", "a cat, Cat"}}));
+  EXPECT_EQ(back.Words, (EntryList{{"cat", "a cat, Cat"}}));
 }
 
 TEST(PackedFormat, EmptyDictionaryIsSevenBytes) {
@@ -42,8 +42,8 @@ TEST(PackedFormat, EmptyDictionaryIsSevenBytes) {
   EXPECT_TRUE(back.Words.empty());
 }
 
-TWordList RandomWords(std::mt19937& rng, int count) {
-  TWordList words;
+EntryList RandomWords(std::mt19937& rng, int count) {
+  EntryList words;
   for (int i = 0; i < count; ++i) {
     std::string word = testing::RandomText(rng, 12, true, true);
     if (word.empty()) word = "w";
@@ -58,7 +58,7 @@ TEST(PackedFormat, RandomDictionariesRoundTripIncludingCharacterZero) {
   std::mt19937 rng(31337);
   for (int round = 0; round < 20; ++round) {
     const std::string title = testing::RandomText(rng, 30, true, true);
-    const TWordList words = RandomWords(rng, round * 50);
+    const EntryList words = RandomWords(rng, round * 50);
     const FileContent back = Unpacked(Packed(title, words));
     EXPECT_EQ(back.Title, title);
     ASSERT_EQ(back.Words, words) << "round " << round;

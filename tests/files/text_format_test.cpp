@@ -14,7 +14,7 @@ struct Written {
   bool replaced;
 };
 
-Written WriteText(std::string_view title, const TWordList& words) {
+Written WriteText(std::string_view title, const EntryList& words) {
   StringSink sink;
   const bool replaced = WriteTextDictionary(sink, title, words);
   return {sink.bytes, replaced};
@@ -26,13 +26,13 @@ FileContent ReadText(std::string_view bytes, std::size_t step = 1 << 20) {
 }
 
 TEST(TextFormat, AnimalsExample) {
-  const TWordList words = {{"cat", "a cat\r@home"}, {"dog", ""}};
+  const EntryList words = {{"cat", "a cat\r@home"}, {"dog", ""}};
   const Written out = WriteText("Animals", words);
   EXPECT_EQ(out.bytes, "Animals\r\n\r\n@cat\r\na cat\r\n%home\r\n@dog\r\n");
   EXPECT_TRUE(out.replaced);
   const FileContent back = ReadText(out.bytes);
   EXPECT_EQ(back.Title, "Animals");
-  EXPECT_EQ(back.Words, (TWordList{{"cat", "a cat\r%home"}, {"dog", ""}}));
+  EXPECT_EQ(back.Words, (EntryList{{"cat", "a cat\r%home"}, {"dog", ""}}));
 }
 
 TEST(TextFormat, WriterLines) {
@@ -66,7 +66,7 @@ TEST(TextFormat, ReaderLayouts) {
     const char* name;
     std::string file;
     std::string title;
-    TWordList words;
+    EntryList words;
   };
   const Row rows[] = {
       {"no entries", "T\r\n\r\n", "T", {}},
@@ -104,7 +104,7 @@ TEST(TextFormat, MarkerAloneIsAnError) {
 TEST(TextFormat, LineBreakInTitleOrHeadwordIsRefused) {
   struct Row {
     std::string title;
-    TWordList words;
+    EntryList words;
     std::string named;
   };
   const Row rows[] = {
@@ -128,7 +128,7 @@ TEST(TextFormat, RandomDictionariesRoundTrip) {
   std::mt19937 rng(4242);
   for (int round = 0; round < 20; ++round) {
     const std::string title = testing::RandomText(rng, 20, false, true);
-    TWordList words;
+    EntryList words;
     for (int i = 0; i < round * 40; ++i) {
       std::string word = "w" + testing::RandomText(rng, 10, false, true);
       // Descriptions as the editor keeps them: CR-separated lines not starting with '@',
@@ -150,7 +150,7 @@ TEST(TextFormat, LongLinesAcrossBuffers) {
   const std::string longLine(200000, 'q');
   const Written out = WriteText("T", {{"w", longLine + "\r" + longLine}});
   const FileContent back = ReadText(out.bytes + "\x1A", 70000);
-  EXPECT_EQ(back.Words, (TWordList{{"w", longLine + "\r" + longLine}}));
+  EXPECT_EQ(back.Words, (EntryList{{"w", longLine + "\r" + longLine}}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "model/collation.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "support/dictionary_builder.h"
 #include "temp_dir.h"
 #include "test_util.h"
 
@@ -17,16 +18,14 @@ namespace lexarion {
 namespace {
 
 using testing::Bytes;
+using testing::LoadInto;
 
 class UnicodeIo : public testing::TempDirTest {
  protected:
   // French, Russian and Japanese entries ordered for `language`.
   static Dictionary Mixed(std::string_view language) {
-    Dictionary dic;
-    dic.Words = {{"crème", "cream\r@home"}, {"мир", "peace"}, {"猫", "cat"}, {"Éclair", ""}, {"chat", "cat"}};
-    dic.DicCollation = Collation::For(language);
-    SortDictionary(dic);
-    return dic;
+    return Dictionary({.Entries = {{"crème", "cream\r@home"}, {"мир", "peace"}, {"猫", "cat"}, {"Éclair", ""}, {"chat", "cat"}},
+                       .Order = Collation::For(language)});
   }
 };
 
@@ -56,13 +55,13 @@ TEST_F(UnicodeIo, DetectionTable) {
   for (const Row& row : rows) {
     Put(Path("in.dic"), row.bytes);
     Dictionary dic;
-    EXPECT_EQ(LoadDictionary(dic, Path("in.dic")).status, row.status) << row.name;
+    EXPECT_EQ(LoadInto(dic, Path("in.dic")).status, row.status) << row.name;
     EXPECT_EQ(FileEncoding(Path("in.dic")), row.status == LoadStatus::Loaded ? row.encoding : TextEncoding::Windows1250)
         << row.name;
     if (row.status != LoadStatus::Loaded) continue;
     EXPECT_EQ(DictionaryEncoding(dic), row.encoding) << row.name;
-    EXPECT_EQ(dic.DicPacked, row.packed) << row.name;
-    EXPECT_EQ(dic.DicTitle, row.title) << row.name;
+    EXPECT_EQ(dic.Packed(), row.packed) << row.name;
+    EXPECT_EQ(dic.Title(), row.title) << row.name;
   }
 }
 
@@ -97,13 +96,10 @@ TEST_F(UnicodeIo, InvalidUtf8IsAReadErrorThatSaysWhere) {
   };
   for (const Row& row : rows) {
     Put(Path("bad.dic"), row.bytes);
-    Dictionary dic;
-    dic.Words = {{"old", ""}};
-    const LoadResult result = LoadDictionary(dic, Path("bad.dic"));
+    const LoadResult result = LoadDictionary(Path("bad.dic"));
     EXPECT_EQ(result.status, LoadStatus::ReadError) << row.name;
     EXPECT_EQ(result.message, "The file \"" + Path("bad.dic") + "\" cannot be read: " + row.problem) << row.name;
-    EXPECT_EQ(dic.Words, (TWordList{{"old", ""}})) << row.name;
-    EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Windows1250) << row.name;
+    EXPECT_TRUE(result.dictionary.Entries().empty()) << row.name;
   }
 }
 
@@ -133,7 +129,7 @@ TEST_F(UnicodeIo, TextThatLooksLikeUtf8StaysWindows1250UnlessAskedFor) {
     }
     Put(Path("in.dic"), bytes);
     Dictionary dic;
-    const LoadResult plain = LoadDictionary(dic, Path("in.dic"));
+    const LoadResult plain = LoadInto(dic, Path("in.dic"));
     ASSERT_EQ(plain.status, LoadStatus::Loaded) << row.name;
     EXPECT_EQ(plain.looksUtf8, row.looksUtf8) << row.name;
     // Files the program saved load exactly as before.
@@ -142,7 +138,7 @@ TEST_F(UnicodeIo, TextThatLooksLikeUtf8StaysWindows1250UnlessAskedFor) {
     }
 
     const LoadOptions utf8{.Utf8Text = true, .OnProgress = {}};
-    const LoadResult asked = LoadDictionary(dic, Path("in.dic"), utf8);
+    const LoadResult asked = LoadInto(dic, Path("in.dic"), utf8);
     if (row.name == std::string("Windows-1250")) {
       EXPECT_EQ(asked.status, LoadStatus::ReadError) << "not UTF-8, so it cannot be read so";
       continue;
@@ -155,8 +151,8 @@ TEST_F(UnicodeIo, TextThatLooksLikeUtf8StaysWindows1250UnlessAskedFor) {
   // Read as Unicode, the UTF-8 text is found as typed.
   Put(Path("in.dic"), rows[0].bytes);
   Dictionary dic;
-  ASSERT_EQ(LoadDictionary(dic, Path("in.dic"), {.Utf8Text = true, .OnProgress = {}}).status, LoadStatus::Loaded);
-  EXPECT_EQ(dic.DicTitle, "Slovn\xC3\xADk");
+  ASSERT_EQ(LoadInto(dic, Path("in.dic"), {.Utf8Text = true, .OnProgress = {}}).status, LoadStatus::Loaded);
+  EXPECT_EQ(dic.Title(), "Slovn\xC3\xADk");
   EXPECT_EQ(FindWord(dic, "\xC5\x98" "EKA"), 0);
 }
 
@@ -172,17 +168,16 @@ TEST_F(UnicodeIo, ALoadReportsTheBytesReadAndCanBeCancelled) {
     return true;
   };
   Dictionary dic;
-  ASSERT_EQ(LoadDictionary(dic, Path("big.dic"), options).status, LoadStatus::Loaded);
+  ASSERT_EQ(LoadInto(dic, Path("big.dic"), options).status, LoadStatus::Loaded);
   ASSERT_GE(done.size(), 2u);
   EXPECT_EQ(done.front(), 0u);
   EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
 
-  // Cancelled midway: the dictionary is left as it was.
-  Dictionary kept;
-  kept.Words = {{"old", ""}};
+  // Cancelled midway: nothing is loaded.
   options.OnProgress = [](std::uint64_t bytes, std::uint64_t) { return bytes == 0; };
-  EXPECT_EQ(LoadDictionary(kept, Path("big.dic"), options).status, LoadStatus::Cancelled);
-  EXPECT_EQ(kept.Words, (TWordList{{"old", ""}}));
+  const LoadResult cancelled = LoadDictionary(Path("big.dic"), options);
+  EXPECT_EQ(cancelled.status, LoadStatus::Cancelled);
+  EXPECT_TRUE(cancelled.dictionary.Entries().empty());
 }
 
 TEST_F(UnicodeIo, BothFormsRoundTripWithTheLanguage) {
@@ -192,14 +187,14 @@ TEST_F(UnicodeIo, BothFormsRoundTripWithTheLanguage) {
     ASSERT_TRUE(saved.saved) << saved.message;
     EXPECT_TRUE(saved.atReplaced == !packed);
     Dictionary again;
-    ASSERT_EQ(LoadDictionary(again, Path("u.dic")).status, LoadStatus::Loaded);
-    EXPECT_EQ(again.DicPacked, packed);
-    EXPECT_EQ(again.DicTitle, "Slovník ✓");
+    ASSERT_EQ(LoadInto(again, Path("u.dic")).status, LoadStatus::Loaded);
+    EXPECT_EQ(again.Packed(), packed);
+    EXPECT_EQ(again.Title(), "Slovník ✓");
     EXPECT_EQ(DictionaryLanguage(again), "cs");
-    TWordList expected = dic.Words;
+    EntryList expected = dic.Entries();
     if (!packed) expected[0].Description = "cream\r%home";  // "crème": the text format's marker rule
-    EXPECT_EQ(again.Words, expected);
-    EXPECT_EQ(again.FirstIndex, dic.FirstIndex);
+    EXPECT_EQ(again.Entries(), expected);
+    EXPECT_EQ(again.Index(), dic.Index());
   }
   // The text form: byte-order mark, title, metadata header line, entries.
   EXPECT_TRUE(Get(Path("u.dic")).starts_with("\xEF\xBB\xBFSlovník ✓\r\nlanguage=cs\r\n\r\n@crème\r\n"));
@@ -211,13 +206,13 @@ TEST_F(UnicodeIo, BothFormsKeepTheInfo) {
                             "a@b.example"};
   for (const bool packed : {true, false}) {
     Dictionary dic = Mixed("cs");
-    dic.DicInfo = info;
+    testing::ChangeParts(dic, [&](DictionaryParts& parts) { parts.Info = info; });
     ASSERT_TRUE(SaveDictionary(dic, Path("u.dic"), "T", packed).saved);
     Dictionary again;
-    ASSERT_EQ(LoadDictionary(again, Path("u.dic")).status, LoadStatus::Loaded);
-    EXPECT_EQ(again.DicInfo, info) << packed;
+    ASSERT_EQ(LoadInto(again, Path("u.dic")).status, LoadStatus::Loaded);
+    EXPECT_EQ(again.Info(), info) << packed;
     EXPECT_EQ(DictionaryLanguage(again), "cs");
-    EXPECT_EQ(again.Words.size(), dic.Words.size());
+    EXPECT_EQ(again.Entries().size(), dic.Entries().size());
     // Loaded and saved again: the same bytes.
     const std::string bytes = Get(Path("u.dic"));
     ASSERT_TRUE(SaveDictionary(again, Path("u.dic"), "T", packed).saved);
@@ -236,40 +231,34 @@ TEST_F(UnicodeIo, FilesWithoutInfoStayByteExact) {
   for (const auto& [bytes, isPacked] : {std::pair{text, false}, std::pair{packed.bytes, true}}) {
     Put(Path("old.dic"), bytes);
     Dictionary dic;
-    ASSERT_EQ(LoadDictionary(dic, Path("old.dic")).status, LoadStatus::Loaded);
-    EXPECT_TRUE(dic.DicInfo.Empty());
-    ASSERT_TRUE(SaveDictionary(dic, Path("again.dic"), dic.DicTitle, isPacked).saved);
+    ASSERT_EQ(LoadInto(dic, Path("old.dic")).status, LoadStatus::Loaded);
+    EXPECT_TRUE(dic.Info().Empty());
+    ASSERT_TRUE(SaveDictionary(dic, Path("again.dic"), dic.Title(), isPacked).saved);
     EXPECT_EQ(Get(Path("again.dic")), bytes) << isPacked;
   }
   Put(Path("new.dic"), "\xEF\xBB\xBFT\r\nfuture=1\r\nwebsite=a\\b\\\r\n\r\n@a\r\n");
   Dictionary dic;
-  ASSERT_EQ(LoadDictionary(dic, Path("new.dic")).status, LoadStatus::Loaded);
-  EXPECT_EQ(dic.DicInfo.Website, "a\\b\\");
+  ASSERT_EQ(LoadInto(dic, Path("new.dic")).status, LoadStatus::Loaded);
+  EXPECT_EQ(dic.Info().Website, "a\\b\\");
 }
 
 TEST_F(UnicodeIo, AWindows1250SaveLeavesTheInfoOutAndSaysSo) {
-  Dictionary plain;
-  plain.Words = {{"a", "b"}};
+  const Dictionary plain({.Entries = {{"a", "b"}}});
   ASSERT_TRUE(SaveDictionary(plain, Path("plain.dic"), "T", true).saved);
   for (const bool packed : {true, false}) {
-    Dictionary dic;
-    dic.Words = {{"a", "b"}};
-    dic.DicInfo.Description = "GPL";
-    dic.DicInfo.Email = "a@b";
+    const Dictionary dic({.Entries = {{"a", "b"}}, .Info = {.Description = "GPL", .Email = "a@b"}});
     SaveResult saved = SaveDictionary(dic, Path("w.dic"), "T", packed);
     ASSERT_TRUE(saved.saved);
     EXPECT_TRUE(saved.infoLeftOut);
-    EXPECT_EQ(dic.DicInfo.Description, "GPL");  // the dictionary keeps it
     if (packed) {
       EXPECT_EQ(Get(Path("w.dic")), Get(Path("plain.dic")));
     }
     // The same from Unicode through Save As.
-    Dictionary unicode = Mixed("");
-    unicode.Words = {{"a", "b"}};
-    unicode.DicInfo.Author = "Zoë";
-    saved = SaveDictionaryAs(unicode, Path("w.dic"), "T", packed, TextEncoding::Windows1250);
+    Document unicode(Dictionary({.Entries = {{"a", "b"}}, .Order = Collation::For(""), .Info = {.Author = "Zoë"}}));
+    saved = unicode.Save(Path("w.dic"), "T", packed, TextEncoding::Windows1250);
     ASSERT_TRUE(saved.saved) << saved.message;
     EXPECT_TRUE(saved.infoLeftOut);
+    EXPECT_EQ(unicode.Dic().Info().Author, "Zoë");  // the dictionary keeps it
     if (packed) {
       EXPECT_EQ(Get(Path("w.dic")), Get(Path("plain.dic")));
     }
@@ -287,35 +276,33 @@ TEST_F(UnicodeIo, AWindows1250SaveLeavesTheInfoOutAndSaysSo) {
 
 TEST_F(UnicodeIo, Windows1250DetourGivesBackTheSameBytes) {
   std::mt19937 rng(31);
-  Dictionary dic;
+  EntryList words;
   for (int i = 0; i < 300; ++i) {
     std::string word = "w" + testing::RandomText(rng, 6, false, true);
-    dic.Words.push_back({word, testing::RandomText(rng, 20, false, true)});
-    if (i % 7 == 0) dic.Words.push_back({word, "twin"});
+    words.push_back({word, testing::RandomText(rng, 20, false, true)});
+    if (i % 7 == 0) words.push_back({word, "twin"});
   }
+  const Dictionary original({.Entries = words});
   for (const bool packed : {true, false}) {
-    Dictionary original = dic;
-    SortDictionary(original);
     ASSERT_TRUE(SaveDictionary(original, Path("w.dic"), "T\xE8", packed).saved);
     const std::string bytes = Get(Path("w.dic"));
-    Dictionary loaded;
-    ASSERT_EQ(LoadDictionary(loaded, Path("w.dic")).status, LoadStatus::Loaded);
-    ASSERT_TRUE(SaveDictionaryAs(loaded, Path("u.dic"), loaded.DicTitle, packed, TextEncoding::Unicode).saved);
-    Dictionary unicode;
-    ASSERT_EQ(LoadDictionary(unicode, Path("u.dic")).status, LoadStatus::Loaded);
-    ASSERT_TRUE(SaveDictionaryAs(unicode, Path("back.dic"), unicode.DicTitle, packed, TextEncoding::Windows1250).saved);
+    Document loaded(LoadDictionary(Path("w.dic")).dictionary);
+    ASSERT_TRUE(loaded.Save(Path("u.dic"), loaded.Dic().Title(), packed, TextEncoding::Unicode).saved);
+    Document unicode(LoadDictionary(Path("u.dic")).dictionary);
+    ASSERT_EQ(DictionaryEncoding(unicode.Dic()), TextEncoding::Unicode);
+    ASSERT_TRUE(unicode.Save(Path("back.dic"), unicode.Dic().Title(), packed, TextEncoding::Windows1250).saved);
     EXPECT_EQ(Get(Path("back.dic")), bytes) << packed;
   }
 }
 
 TEST_F(UnicodeIo, RefusedConversionWritesNothing) {
-  Dictionary dic = Mixed("");
+  Document doc(Mixed(""));
   Put(Path("out.dic"), "previous");
-  const SaveResult result = SaveDictionaryAs(dic, Path("out.dic"), "T", true, TextEncoding::Windows1250);
+  const SaveResult result = doc.Save(Path("out.dic"), "T", true, TextEncoding::Windows1250);
   EXPECT_FALSE(result.saved);
   EXPECT_NE(result.message.find("\"crème\" (\"è\" (U+00E8))"), std::string::npos) << result.message;
   EXPECT_EQ(Get(Path("out.dic")), "previous");
-  EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
+  EXPECT_EQ(DictionaryEncoding(doc.Dic()), TextEncoding::Unicode);
 }
 
 TEST_F(UnicodeIo, TextSaveRefusals) {

@@ -22,6 +22,8 @@
 namespace lexarion {
 namespace {
 
+using testing::LoadInto;
+
 using testing::Snapshot;
 using testing::Take;
 
@@ -34,7 +36,7 @@ class CrashTest : public testing::JournalTest {};
 // window's timer would; after each sync it tells the parent how many commands are on disk.
 [[noreturn]] void Work(const std::string& file, int tell) {
   Dictionary base;
-  if (LoadDictionary(base, file).status != LoadStatus::Loaded) ::_exit(2);
+  if (LoadInto(base, file).status != LoadStatus::Loaded) ::_exit(2);
   Document doc(std::move(base));
   Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(file)), Journal::Writer::Thread);
   std::mt19937 rng(kSeed);
@@ -54,7 +56,7 @@ class CrashTest : public testing::JournalTest {};
 
 TEST_F(CrashTest, AWriterKilledAtRandomMomentsLosesOnlyWhatWasNotSynced) {
   const std::string file = Path("k.dic");
-  TWordList words;
+  EntryList words;
   // Repeated headwords as a file may hold them: twins alike and a case twin.
   for (const char* w : {"a", "b", "b", "B", "c", "ch", "z", "\xE1", "ab", "bc", "cab", "zz"}) words.push_back({w, "x"});
   const Dictionary loaded = Base("k.dic", words);
@@ -99,7 +101,7 @@ TEST_F(CrashTest, AWriterKilledAtRandomMomentsLosesOnlyWhatWasNotSynced) {
     ::close(pipe[0]);
 
     Dictionary base;
-    ASSERT_EQ(LoadDictionary(base, file).status, LoadStatus::Loaded);
+    ASSERT_EQ(LoadInto(base, file).status, LoadStatus::Loaded);
     Document recovered(std::move(base));
     if (const std::optional<std::string> pending = FindPendingJournal(file)) {
       const JournalContents contents = ReadJournal(*pending);
@@ -120,11 +122,11 @@ TEST_F(CrashTest, AWriterKilledAtRandomMomentsLosesOnlyWhatWasNotSynced) {
 // Edits of entries that share a headword, the writer killed once they are synced: each comes
 // back into its own entry, in both encodings.
 TEST_F(CrashTest, EditsOfRepeatedHeadwordsComeBackIntoTheirOwnEntries) {
-  const TWordList base = {{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"pear", "p"}};
+  const EntryList base = {{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"pear", "p"}};
   const struct {
     const char* name;
     std::function<void(Document&)> edits;
-    TWordList expected;
+    EntryList expected;
   } rows[] = {
       {"describe the second", [](Document& d) { d.SetDescription(1, "typed"); },
        {{"apple", "first"}, {"apple", "typed"}, {"Apple", "third"}, {"pear", "p"}}},
@@ -164,14 +166,14 @@ TEST_F(CrashTest, EditsOfRepeatedHeadwordsComeBackIntoTheirOwnEntries) {
       SCOPED_TRACE(std::string(row.name) + (unicode ? ", unicode" : ", windows-1250"));
       const std::string file = Path("twins.dic");
       const Dictionary loaded = Base("twins.dic", base, unicode);
-      ASSERT_EQ(loaded.Words, base);
+      ASSERT_EQ(loaded.Entries(), base);
       const pid_t child = ::fork();
       if (child == 0) {
         Document doc(loaded);
         Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(file)), Journal::Writer::Thread);
         row.edits(doc);
         journal.Flush();
-        if (!journal.Sync() || doc.Dic().Words != row.expected) ::_exit(2);
+        if (!journal.Sync() || doc.Dic().Entries() != row.expected) ::_exit(2);
         ::kill(::getpid(), SIGKILL);
       }
       int status = 0;
@@ -180,11 +182,11 @@ TEST_F(CrashTest, EditsOfRepeatedHeadwordsComeBackIntoTheirOwnEntries) {
       const std::optional<std::string> pending = FindPendingJournal(file);
       ASSERT_TRUE(pending);
       Dictionary again;
-      ASSERT_EQ(LoadDictionary(again, file).status, LoadStatus::Loaded);
+      ASSERT_EQ(LoadInto(again, file).status, LoadStatus::Loaded);
       Document recovered(std::move(again));
       const ReplayResult result = ReplayJournal(recovered, ReadJournal(*pending));
       EXPECT_TRUE(result.NotApplied.empty());
-      EXPECT_EQ(recovered.Dic().Words, row.expected);
+      EXPECT_EQ(recovered.Dic().Entries(), row.expected);
       testing::CheckIndex(recovered.Dic(), {"apple", "pear"}, true);
       RemoveJournal(*pending);
     }

@@ -11,6 +11,7 @@
 #include "journal/journal.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
+#include "support/dictionary_builder.h"
 
 namespace lexarion::testing {
 
@@ -32,14 +33,11 @@ class JournalTest : public TempDirTest {
   }
 
   // Saves `words` (sorted first) as the file `name` and loads it back, as the window opens it.
-  Dictionary Base(const std::string& name, TWordList words, bool unicode = false) {
-    Dictionary dic;
-    if (unicode) ConvertToUnicode(dic, "cs");
-    dic.Words = std::move(words);
-    SortDictionary(dic);
+  Dictionary Base(const std::string& name, EntryList words, bool unicode = false) {
+    const Dictionary dic = MakeDictionary(std::move(words), unicode ? Collation::For("cs") : nullptr);
     EXPECT_TRUE(SaveDictionary(dic, Path(name), "Base", true).saved);
     Dictionary loaded;
-    EXPECT_EQ(LoadDictionary(loaded, Path(name)).status, LoadStatus::Loaded);
+    EXPECT_EQ(LoadInto(loaded, Path(name)).status, LoadStatus::Loaded);
     return loaded;
   }
 

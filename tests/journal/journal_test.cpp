@@ -22,6 +22,8 @@
 namespace lexarion {
 namespace {
 
+using testing::LoadInto;
+
 namespace fs = std::filesystem;
 using testing::Snapshot;
 using testing::Take;
@@ -36,7 +38,7 @@ class JournalReplay : public testing::JournalTest {
     const JournalContents contents = ReadJournal(*pending);
     EXPECT_FALSE(contents.Incomplete()) << UnreadMessage(contents);
     Dictionary base;
-    EXPECT_EQ(LoadDictionary(base, file).status, LoadStatus::Loaded);
+    EXPECT_EQ(LoadInto(base, file).status, LoadStatus::Loaded);
     doc.Reset(std::move(base));
     return ReplayJournal(doc, contents);
   }
@@ -80,7 +82,7 @@ TEST_F(JournalReplay, RandomCommandsReplayToTheSameState) {
       EXPECT_TRUE(recovered.Modified());
       recovered.Undo();
       Dictionary base;
-      ASSERT_EQ(LoadDictionary(base, Path(file)).status, LoadStatus::Loaded);
+      ASSERT_EQ(LoadInto(base, Path(file)).status, LoadStatus::Loaded);
       EXPECT_TRUE(Take(recovered.Dic()) == Take(base));
     }
   }
@@ -125,10 +127,10 @@ TEST_F(JournalReplay, EditsThatNoLongerApplyAreListedAndTheRestIsOneStep) {
             "describe \u201Cpear\u201D: no longer in the dictionary");
   EXPECT_EQ(result.NotApplied[1].Headword, "kiwi");
   EXPECT_EQ(result.NotApplied[1].Reason, "already in the dictionary");
-  EXPECT_EQ(recovered.Dic().Words, (TWordList{{"apple", "crisp"}, {"fig", "sweet"}, {"kiwi", "theirs"}}));
+  EXPECT_EQ(recovered.Dic().Entries(), (EntryList{{"apple", "crisp"}, {"fig", "sweet"}, {"kiwi", "theirs"}}));
   EXPECT_EQ(recovered.UndoName()->Count, 3u);
   recovered.Undo();
-  EXPECT_EQ(recovered.Dic().Words, changed.Words);
+  EXPECT_EQ(recovered.Dic().Entries(), changed.Entries());
   EXPECT_FALSE(recovered.Modified());
 }
 
@@ -145,8 +147,8 @@ TEST_F(JournalReplay, OnAChangedFileRepeatedHeadwordsAreToldApartByTheirOldText)
   const JournalContents contents = ReadJournal(*FindPendingJournal(Path("t.dic")));
   const struct {
     const char* name;
-    TWordList changed;
-    TWordList expected;
+    EntryList changed;
+    EntryList expected;
     std::vector<std::string> refused;
   } rows[] = {
       {"an entry in front", {{"aardvark", "a"}, {"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"pear", "p"}},
@@ -158,7 +160,7 @@ TEST_F(JournalReplay, OnAChangedFileRepeatedHeadwordsAreToldApartByTheirOldText)
        {{"apple", "first"}, {"apple", "other"}, {"Apple", "changed"}},
        {"describe \u201Capple\u201D: no longer in the dictionary", "remove \u201CApple\u201D: no longer in the dictionary"}},
       // Among hundreds of entries of one headword the search stops, so that it takes bounded time.
-      {"hundreds alike", TWordList(300, TWord{"apple", "x"}), TWordList(300, TWord{"apple", "x"}),
+      {"hundreds alike", EntryList(300, Entry{"apple", "x"}), EntryList(300, Entry{"apple", "x"}),
        {"describe \u201Capple\u201D: too many entries have this headword",
         "remove \u201CApple\u201D: too many entries have this headword"}},
   };
@@ -170,7 +172,7 @@ TEST_F(JournalReplay, OnAChangedFileRepeatedHeadwordsAreToldApartByTheirOldText)
     for (const NotAppliedEdit& e : result.NotApplied) refused.push_back(EditText(e.kind, e.Headword, e.Encoding) + ": " + e.Reason);
     EXPECT_EQ(refused, row.refused);
     EXPECT_EQ(result.Applied, 2 - row.refused.size());
-    EXPECT_EQ(recovered.Dic().Words, row.expected);
+    EXPECT_EQ(recovered.Dic().Entries(), row.expected);
   }
 }
 
@@ -195,7 +197,7 @@ TEST_F(JournalReplay, AVersion1JournalStillReplaysByHeadword) {
   EXPECT_EQ(result.Applied, 4u);
   ASSERT_EQ(result.NotApplied.size(), 1u);
   EXPECT_EQ(result.NotApplied[0].Reason, "already in the dictionary");
-  EXPECT_EQ(recovered.Dic().Words, (TWordList{{"apple", "crisp"}, {"fig", "sweet"}, {"pear", "yellow"}}));
+  EXPECT_EQ(recovered.Dic().Entries(), (EntryList{{"apple", "crisp"}, {"fig", "sweet"}, {"pear", "yellow"}}));
 }
 
 TEST_F(JournalReplay, ConversionsAndTitlesReplayInTheirEncoding) {
@@ -218,9 +220,9 @@ TEST_F(JournalReplay, ConversionsAndTitlesReplayInTheirEncoding) {
   Document recovered;
   const ReplayResult result = Recover(recovered, Path("c.dic"));
   EXPECT_TRUE(result.NotApplied.empty());
-  EXPECT_EQ(recovered.Dic().Words, doc.Dic().Words);
-  EXPECT_EQ(recovered.Dic().DicTitle, doc.Dic().DicTitle);
-  EXPECT_EQ(recovered.Dic().DicInfo, doc.Dic().DicInfo);
+  EXPECT_EQ(recovered.Dic().Entries(), doc.Dic().Entries());
+  EXPECT_EQ(recovered.Dic().Title(), doc.Dic().Title());
+  EXPECT_EQ(recovered.Dic().Info(), doc.Dic().Info());
   EXPECT_EQ(DictionaryLanguage(recovered.Dic()), "cs");
   // On a base that is Unicode already, the Windows-1250 text before the conversion does not apply.
   Document other(Base("c.dic", {{"čaj", "tea"}}, true));
@@ -239,7 +241,7 @@ TEST_F(JournalReplay, DamagedJournalsGiveWholeRecordsOnlyAndSaySo) {
   {
     Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(Path("d.dic"))), Journal::Writer::Caller);
     for (const char* w : {"b", "c", "d"}) {
-      doc.Apply({InsertEntries{{{doc.Dic().Words.size(), 1}}, {{w, "x"}}}}, {StepName::Kind::Add, w, 1});
+      doc.Apply({InsertEntries{{{doc.Dic().Entries().size(), 1}}, {{w, "x"}}}}, {StepName::Kind::Add, w, 1});
       doc.SetDescription(0, std::string("y") + w);
       journal.Flush();
       boundaries.push_back(boundaries.back() + 2);
@@ -437,7 +439,7 @@ TEST_F(JournalReplay, AnUntitledDictionaryKeepsItsJournalInTheStateFolder) {
   EXPECT_NE(RecoveryQuestion("", contents, BaseMatch::Untitled).find("an untitled dictionary"), std::string::npos);
   Document recovered;
   ReplayJournal(recovered, contents);
-  EXPECT_EQ(recovered.Dic().Words, doc.Dic().Words);
+  EXPECT_EQ(recovered.Dic().Entries(), doc.Dic().Entries());
 }
 
 TEST_F(JournalReplay, TheLastTenJournalsSetAsideAreKept) {
@@ -478,7 +480,6 @@ TEST_F(JournalReplay, AFileIsTheSameWhileItHoldsTheSameBytes) {
     const FileIdentity known = *IdentityOf(file);
     row.change();
     EXPECT_EQ(CompareWithDisk(known, file), row.expected) << row.name;
-    EXPECT_EQ(ChangedSince(known, file), row.expected != DiskState::Same) << row.name;
   }
   EXPECT_FALSE(IdentityOf(Path("nothing")));
 }

@@ -11,16 +11,20 @@
 #include "model/encoding.h"
 #include "model/lookup.h"
 #include "model/utf8.h"
+#include "support/dictionary_builder.h"
 
 namespace lexarion {
 namespace {
 
+using testing::AddEntry;
+using testing::MakeDictionary;
+
 std::vector<std::string> Sorted(std::vector<std::string> words, std::string_view language) {
-  TWordList list;
+  EntryList list;
   for (const std::string& w : words) list.push_back({w, ""});
   SortWords(list, *Collation::For(language));
   std::vector<std::string> out;
-  for (const TWord& w : list) out.push_back(w.Word);
+  for (const Entry& w : list) out.push_back(w.Word);
   return out;
 }
 
@@ -38,9 +42,9 @@ TEST(CollationOrder, RootAndCzech) {
 }
 
 TEST(CollationOrder, SortIsStableForEqualEntries) {
-  TWordList list = {{"b", "1"}, {"A", "2"}, {"a", "3"}, {"A", "4"}};
+  EntryList list = {{"b", "1"}, {"A", "2"}, {"a", "3"}, {"A", "4"}};
   SortWords(list, *Collation::For(""));
-  EXPECT_EQ(list, (TWordList{{"A", "2"}, {"a", "3"}, {"A", "4"}, {"b", "1"}}));
+  EXPECT_EQ(list, (EntryList{{"A", "2"}, {"a", "3"}, {"A", "4"}, {"b", "1"}}));
 }
 
 TEST(CollationOrder, LanguageTags) {
@@ -124,17 +128,18 @@ TEST(CollationOrder, PrimaryClassesLearntFromTwoThreadsAgree) {
 class UnicodeLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    dic.DicCollation = Collation::For("");
-    for (const char* w : {"Straße", "café", "cafe", "Мир", "日本", "ñandú", "nube", "Ωmega"}) dic.Words.push_back({w, ""});
-    SortDictionary(dic);
+    EntryList words;
+    for (const char* w : {"Straße", "café", "cafe", "Мир", "日本", "ñandú", "nube", "Ωmega"}) words.push_back({w, ""});
+    doc.Reset(MakeDictionary(std::move(words), Collation::For("")));
   }
   int Position(std::string_view word) const {
-    for (std::size_t i = 0; i < dic.Words.size(); ++i) {
-      if (dic.Words[i].Word == word) return static_cast<int>(i);
+    for (std::size_t i = 0; i < dic.Entries().size(); ++i) {
+      if (dic.Entries()[i].Word == word) return static_cast<int>(i);
     }
     return -1000;
   }
-  Dictionary dic;
+  Document doc;
+  const Dictionary& dic = doc.Dic();
 };
 
 TEST_F(UnicodeLookup, FindWordIgnoresCaseButNotAccents) {
@@ -173,17 +178,15 @@ TEST(UnicodeHeadwords, SameOnlyWhenTheyDifferInLetterCase) {
   };
   for (const char* language : {"", "de"}) {
     for (const Row& row : rows) {
-      Dictionary dic;
-      dic.DicCollation = Collation::For(language);
-      dic.Words = {{row.a, "first"}, {"zzz", ""}};
-      SortDictionary(dic);
+      Document doc(MakeDictionary({{row.a, "first"}, {"zzz", ""}}, Collation::For(language)));
+      const Dictionary& dic = doc.Dic();
       const int r = FindWord(dic, row.b);
       EXPECT_EQ(r >= 0, row.same) << row.a << " / " << row.b << " in '" << language << "'";
       if (!row.same) {
         // The other one goes in beside it, and each is then found as itself.
-        InsertWord(dic, -r - 1, row.b);
-        EXPECT_EQ(dic.Words[static_cast<std::size_t>(FindWord(dic, row.a))].Word, row.a);
-        EXPECT_EQ(dic.Words[static_cast<std::size_t>(FindWord(dic, row.b))].Word, row.b);
+        AddEntry(doc, static_cast<std::size_t>(-r - 1), row.b);
+        EXPECT_EQ(dic.Entries()[static_cast<std::size_t>(FindWord(dic, row.a))].Word, row.a);
+        EXPECT_EQ(dic.Entries()[static_cast<std::size_t>(FindWord(dic, row.b))].Word, row.b);
       }
     }
   }
@@ -191,12 +194,12 @@ TEST(UnicodeHeadwords, SameOnlyWhenTheyDifferInLetterCase) {
 
 // The insertion position is the first entry not ordering before the text, as a plain scan finds it.
 TEST_F(UnicodeLookup, InsertionPositionAgreesWithAScan) {
-  const Collation& order = *dic.DicCollation;
+  const Collation& order = *dic.Order();
   for (const char* text : {"a", "cafe", "cafg", "ñ", "nz", "Я", "ω", "本", "ｚ", "straßf"}) {
     std::size_t i = 0;
-    while (i < dic.Words.size() &&
-           (order.Compare(dic.Words[i].Word, text) < 0 ||
-            (order.Compare(dic.Words[i].Word, text) == 0 && Utf8Fold(dic.Words[i].Word) < Utf8Fold(text)))) {
+    while (i < dic.Entries().size() &&
+           (order.Compare(dic.Entries()[i].Word, text) < 0 ||
+            (order.Compare(dic.Entries()[i].Word, text) == 0 && Utf8Fold(dic.Entries()[i].Word) < Utf8Fold(text)))) {
       ++i;
     }
     const int r = FindWord(dic, text);
@@ -211,12 +214,12 @@ TEST_F(UnicodeLookup, InsertedWordsAreFound) {
     std::string word;
     for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) word += pool[rng() % pool.size()];
     const int r = FindWord(dic, word);
-    if (r < 0) InsertWord(dic, -r - 1, word);
+    if (r < 0) AddEntry(doc, static_cast<std::size_t>(-r - 1), word);
   }
-  TWordList resorted = dic.Words;
-  SortWords(resorted, *dic.DicCollation);
-  EXPECT_EQ(resorted, dic.Words);
-  for (const TWord& w : dic.Words) EXPECT_GE(FindWord(dic, w.Word), 0) << w.Word;
+  EntryList resorted = dic.Entries();
+  SortWords(resorted, *dic.Order());
+  EXPECT_EQ(resorted, dic.Entries());
+  for (const Entry& w : dic.Entries()) EXPECT_GE(FindWord(dic, w.Word), 0) << w.Word;
 }
 
 // Lookups through the key samples give what the first-byte index gives, before and after
@@ -229,56 +232,51 @@ TEST_F(UnicodeLookup, KeySamplesAgreeWithTheIndexThroughInsertions) {
     for (int k = 1 + static_cast<int>(rng() % 5); k > 0; --k) word += pool[rng() % pool.size()];
     return word;
   };
-  for (int n = 0; n < 600; ++n) dic.Words.push_back({randomWord(), ""});
-  SortDictionary(dic);
-  ASSERT_GT(dic.Samples.Prefixes.size(), 10u);
-  const Collation& order = *dic.DicCollation;
+  EntryList words = dic.Entries();
+  for (int n = 0; n < 600; ++n) words.push_back({randomWord(), ""});
+  doc.Reset(MakeDictionary(std::move(words), dic.Order()));
+  ASSERT_GT(dic.Samples().Prefixes.size(), 10u);
+  const Collation& order = *dic.Order();
   for (int n = 0; n < 400; ++n) {
-    const std::string text = n % 3 == 0 ? dic.Words[rng() % dic.Words.size()].Word : randomWord();
+    const std::string text = n % 3 == 0 ? dic.Entries()[rng() % dic.Entries().size()].Word : randomWord();
     const int r = FindWord(dic, text);
-    ASSERT_EQ(r, FindWord(dic.Words, dic.FirstIndex, text, order)) << text;
-    if (r < 0) InsertWord(dic, -r - 1, text);
+    ASSERT_EQ(r, FindWord(dic.Entries(), dic.Index(), text, order)) << text;
+    if (r < 0) AddEntry(doc, static_cast<std::size_t>(-r - 1), text);
   }
-  EXPECT_EQ(dic.Samples.Entries, dic.Words.size());
+  EXPECT_EQ(dic.Samples().Entries, dic.Entries().size());
 }
 
 TEST(EncodingConversion, Windows1250ToUnicodeAndBack) {
-  Dictionary dic;
-  dic.DicTitle = "\xC8" "e\x9Atina";  // Čeština
-  dic.Words = {{"\xE8" "aj", "tea"}, {"chata", "cottage"}, {"hotel", "\x81\x98"}, {"zebra", ""}};
-  SortDictionary(dic);
-  const Dictionary original = dic;
-  ConvertToUnicode(dic, "cs");
+  const Dictionary original =
+      MakeDictionary({{"\xE8" "aj", "tea"}, {"chata", "cottage"}, {"hotel", "\x81\x98"}, {"zebra", ""}}, {},
+                     "\xC8" "e\x9Atina");  // Čeština
+  Dictionary dic = InUnicode(original, "cs");
   EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
   EXPECT_EQ(DictionaryLanguage(dic), "cs");
-  EXPECT_EQ(dic.DicTitle, "Čeština");
-  EXPECT_EQ(dic.Words[0].Word, "čaj");
-  EXPECT_EQ(dic.Words[2].Word, "chata");  // after "hotel" in Czech
-  EXPECT_EQ(ConvertToWindows1250(dic), "");
+  EXPECT_EQ(dic.Title(), "Čeština");
+  EXPECT_EQ(dic.Entries()[0].Word, "čaj");
+  EXPECT_EQ(dic.Entries()[2].Word, "chata");  // after "hotel" in Czech
+  dic = ReorderedCopy(dic, TextEncoding::Windows1250);
   EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Windows1250);
-  EXPECT_EQ(dic.DicTitle, original.DicTitle);
-  EXPECT_EQ(dic.Words, original.Words);
-  EXPECT_EQ(dic.FirstIndex, original.FirstIndex);
+  EXPECT_EQ(dic.Title(), original.Title());
+  EXPECT_EQ(dic.Entries(), original.Entries());
+  EXPECT_EQ(dic.Index(), original.Index());
 }
 
 TEST(EncodingConversion, RefusalNamesTheFirstTenEntries) {
-  Dictionary dic;
-  dic.DicCollation = Collation::For("");
-  dic.DicTitle = "Mots";
-  for (int i = 0; i < 12; ++i) dic.Words.push_back({"crème" + std::to_string(i + 10), ""});
-  dic.Words.push_back({"apple", "яблоко"});
-  dic.Words.push_back({"pomme", "fine"});
-  SortDictionary(dic);
-  const Dictionary before = dic;
-  const std::string message = ConvertToWindows1250(dic);
+  EntryList words;
+  for (int i = 0; i < 12; ++i) words.push_back({"crème" + std::to_string(i + 10), ""});
+  words.push_back({"apple", "яблоко"});
+  words.push_back({"pomme", "fine"});
+  const Dictionary dic = MakeDictionary(std::move(words), Collation::For(""), "Mots");
+  const std::string message = Windows1250Refusal(dic);
+  EXPECT_THROW(ReorderedCopy(dic, TextEncoding::Windows1250), ConversionRefused);
   EXPECT_EQ(message,
             "Windows-1250 cannot hold every character of this dictionary, so it stays Unicode:\n"
             "\"apple\" (\"я\" (U+044F))\n\"crème10\" (\"è\" (U+00E8))\n\"crème11\" (\"è\" (U+00E8))\n"
             "\"crème12\" (\"è\" (U+00E8))\n\"crème13\" (\"è\" (U+00E8))\n\"crème14\" (\"è\" (U+00E8))\n"
             "\"crème15\" (\"è\" (U+00E8))\n\"crème16\" (\"è\" (U+00E8))\n\"crème17\" (\"è\" (U+00E8))\n"
             "\"crème18\" (\"è\" (U+00E8))\nand 3 more.");
-  EXPECT_EQ(dic.Words, before.Words);
-  EXPECT_EQ(DictionaryEncoding(dic), TextEncoding::Unicode);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/lookup.h"
+
 namespace lexarion {
 namespace {
 
@@ -33,24 +35,27 @@ TEST(FileNamePart, LastSeparator) {
   EXPECT_EQ(FileNamePart("/a/b/"), "");
 }
 
-TEST(Dictionary, SetAndReset) {
-  Dictionary dic;
-  EXPECT_TRUE(dic.DicPacked);
-  EXPECT_EQ(dic.FirstIndex, Dictionary::EmptyFirstIndex());
-  dic.Words.push_back({"a", "b"});
-  dic.FirstIndex['a'] = 0;
-  dic.Modified = true;
-  SetDictionary(dic, "/x/y.dic", "T", false);
-  EXPECT_EQ(dic.DicFileName, "/x/y.dic");
-  EXPECT_EQ(dic.DicTitle, "T");
-  EXPECT_FALSE(dic.DicPacked);
-  ResetDictionary(dic);
-  EXPECT_TRUE(dic.Words.empty());
-  EXPECT_EQ(dic.FirstIndex, Dictionary::EmptyFirstIndex());
-  EXPECT_EQ(dic.DicFileName, "");
-  EXPECT_EQ(dic.DicTitle, "");
-  EXPECT_TRUE(dic.DicPacked);
-  EXPECT_FALSE(dic.Modified);
+TEST(Dictionary, PartsPutTogetherAreSortedAndIndexed) {
+  const Dictionary empty;
+  EXPECT_TRUE(empty.Packed());
+  EXPECT_EQ(empty.Index(), Dictionary::EmptyIndex());
+  DictionaryParts parts;
+  parts.Entries = {{"b", "2"}, {"a", "1"}};
+  parts.Title = "T";
+  parts.FileName = "/x/y.dic";
+  parts.Packed = false;
+  Dictionary dic(std::move(parts));
+  EXPECT_EQ(dic.Entries(), (EntryList{{"a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(dic.Index()['a'], 0);
+  EXPECT_EQ(dic.Index()['b'], 1);
+  EXPECT_EQ(dic.FileName(), "/x/y.dic");
+  EXPECT_EQ(dic.Title(), "T");
+  EXPECT_FALSE(dic.Packed());
+  DictionaryParts apart = std::move(dic).Parts();
+  EXPECT_EQ(apart.Entries, (EntryList{{"a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(apart.Title, "T");
+  EXPECT_TRUE(dic.Entries().empty());
+  EXPECT_THROW(Dictionary({.Entries = {{"", "x"}}}), EmptyHeadwordError);
 }
 
 } // namespace

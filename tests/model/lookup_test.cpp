@@ -8,24 +8,28 @@
 #include <vector>
 
 #include "model/text.h"
+#include "support/dictionary_builder.h"
 
 namespace lexarion {
 namespace {
 
-TWordList Entries(std::initializer_list<const char*> words) {
-  TWordList list;
+using testing::AddEntry;
+using testing::MakeDictionary;
+
+EntryList Entries(std::initializer_list<const char*> words) {
+  EntryList list;
   for (const char* w : words) list.push_back({w, std::string("d:") + w});
   return list;
 }
 
-std::vector<std::string> Headwords(const TWordList& list) {
+std::vector<std::string> Headwords(const EntryList& list) {
   std::vector<std::string> out;
-  for (const TWord& w : list) out.push_back(w.Word);
+  for (const Entry& w : list) out.push_back(w.Word);
   return out;
 }
 
 // The plain forward scan from the first-letter start, which FindWord must agree with.
-int ScanFindWord(const TWordList& words, const TFirstIndex& index, const std::string& text) {
+int ScanFindWord(const EntryList& words, const FirstLetterIndex& index, const std::string& text) {
   if (text.empty()) return -1;
   const std::string t = LowerText(text);
   const std::string k = SimplifyText(t);
@@ -41,18 +45,16 @@ int ScanFindWord(const TWordList& words, const TFirstIndex& index, const std::st
 
 class AppleZebraCaj : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dic.Words = Entries({"apple", "zebra", "\xE8" "aj"});
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
-  }
-  int Find(const std::string& text) const { return FindWord(dic.Words, dic.FirstIndex, text); }
-  Dictionary dic;
+  void SetUp() override { doc.Reset(MakeDictionary(Entries({"apple", "zebra", "\xE8" "aj"}))); }
+  int Find(const std::string& text) const { return FindWord(dic.Entries(), dic.Index(), text); }
+  Document doc;
+  const Dictionary& dic = doc.Dic();
 };
 
 TEST_F(AppleZebraCaj, IndexIsExact) {
   for (int b = 0; b < 256; ++b) {
     const int expected = b == 'a' ? 0 : b == 'z' ? 1 : b == 0xE8 ? 2 : -1;
-    EXPECT_EQ(dic.FirstIndex[b], expected) << b;
+    EXPECT_EQ(dic.Index()[b], expected) << b;
   }
 }
 
@@ -69,60 +71,43 @@ TEST_F(AppleZebraCaj, FindWordTable) {
   for (const Row& row : rows) EXPECT_EQ(Find(row.text), row.result) << row.text;
 }
 
-TEST_F(AppleZebraCaj, InsertionUpkeepSequence) {
-  InsertWord(dic, 1, "mango");
-  EXPECT_EQ(dic.FirstIndex['z'], 2);
-  EXPECT_EQ(dic.FirstIndex['m'], -1);
-  EXPECT_EQ(dic.FirstIndex[0xE8], 2);
-  EXPECT_EQ(Find("\xE8" "aj"), 3);
-
-  ASSERT_EQ(Find("7up"), -1);
-  InsertWord(dic, 0, "7up");
-  EXPECT_EQ(dic.FirstIndex['a'], 1);
-  EXPECT_EQ(dic.FirstIndex['z'], 3);
-  EXPECT_EQ(dic.FirstIndex['7'], -1);
-  EXPECT_EQ(dic.FirstIndex[0xE8], 2);
-  EXPECT_EQ(Find("7up"), 0);
-  EXPECT_EQ(Headwords(dic.Words), (std::vector<std::string>{"7up", "apple", "mango", "zebra", "\xE8" "aj"}));
-
-  const TFirstIndex rebuilt = BuildFirstIndex(dic.Words);
-  EXPECT_EQ(rebuilt['7'], 0);
-  EXPECT_EQ(rebuilt['a'], 1);
-  EXPECT_EQ(rebuilt['m'], 2);
-  EXPECT_EQ(rebuilt['z'], 3);
-  EXPECT_EQ(rebuilt[0xE8], 4);
-}
-
-TEST(InsertionUpkeep, HighFirstBytesChangeNothing) {
-  for (const char* word : {"z", "\xE8" "aj", "\xFF"}) {
-    TFirstIndex index = Dictionary::EmptyFirstIndex();
-    for (int b = 0; b < 256; ++b) index[b] = b;
-    const TFirstIndex before = index;
-    InsertionUpkeep(index, word);
-    EXPECT_EQ(index, before) << word;
+// A word added keeps the index exact: the runs behind it move up, a new letter's run starts.
+TEST_F(AppleZebraCaj, InsertionKeepsTheIndexExact) {
+  struct Row {
+    std::size_t position;
+    const char* word;
+  };
+  for (const Row& row : {Row{1, "mango"}, Row{0, "7up"}, Row{5, "\xFE" "a"}, Row{2, "apricot"}, Row{6, "\xE8" "ep"}}) {
+    ASSERT_EQ(Find(row.word), -static_cast<int>(row.position) - 1) << row.word;
+    AddEntry(doc, row.position, row.word);
+    EXPECT_EQ(dic.Index(), BuildFirstIndex(dic.Entries())) << row.word;
+    EXPECT_EQ(Find(row.word), static_cast<int>(row.position)) << row.word;
   }
+  EXPECT_EQ(Headwords(dic.Entries()),
+            (std::vector<std::string>{"7up", "apple", "apricot", "mango", "zebra", "\xE8" "aj", "\xE8" "ep", "\xFE" "a"}));
 }
 
-TEST(InsertWord, RejectsEmptyWordAndBadPosition) {
-  Dictionary dic;
-  EXPECT_THROW(InsertWord(dic, 0, ""), EmptyHeadwordError);
-  EXPECT_THROW(InsertWord(dic, 1, "a"), std::out_of_range);
-  EXPECT_THROW(InsertWord(dic, -1, "a"), std::out_of_range);
-  EXPECT_TRUE(dic.Words.empty());
+TEST(AddEntry, RefusesEmptyWordAndBadPosition) {
+  Document doc;
+  EXPECT_THROW(AddEntry(doc, 0, ""), EmptyHeadwordError);
+  EXPECT_THROW(AddEntry(doc, 1, "a"), std::invalid_argument);
+  EXPECT_TRUE(doc.Dic().Entries().empty());
 }
 
 // Long lists move in two halves; every entry must land one place up, whatever the texts' sizes.
-TEST(InsertWord, LongListsMoveEveryEntryOnePlace) {
+TEST(AddEntry, LongListsMoveEveryEntryOnePlace) {
   constexpr int kCount = 300'000;
-  Dictionary dic;
+  EntryList words;
   for (int i = 0; i < kCount; ++i) {
-    dic.Words.push_back({"w" + std::to_string(i), i % 3 == 0 ? std::string(40, 'd') + std::to_string(i) : ""});
+    words.push_back({"w" + std::to_string(i), i % 3 == 0 ? std::string(40, 'd') + std::to_string(i) : ""});
   }
-  TWordList expected = dic.Words;
+  Document doc(MakeDictionary(words));
+  EntryList expected = doc.Dic().Entries();
   for (int position : {0, 3, kCount / 2, kCount - 1000, kCount + 4}) {
-    InsertWord(dic, position, "new" + std::to_string(position));
-    expected.insert(expected.begin() + position, TWord{"new" + std::to_string(position), ""});
-    ASSERT_EQ(dic.Words, expected) << position;
+    const std::string word = "new" + std::to_string(position);
+    AddEntry(doc, static_cast<std::size_t>(position), word);
+    expected.insert(expected.begin() + position, Entry{word, ""});
+    ASSERT_EQ(doc.Dic().Entries(), expected) << position;
   }
 }
 
@@ -141,16 +126,16 @@ TEST(FindWord, CafeAndAccentedRuns) {
       {{"apple"}, "", -1},
   };
   for (const Row& row : rows) {
-    const TWordList words = Entries(row.words);
+    const EntryList words = Entries(row.words);
     EXPECT_EQ(FindWord(words, BuildFirstIndex(words), row.text), row.result) << row.text;
   }
 }
 
 TEST(BuildFirstIndex, EmptyListAndRunningLetterZero) {
-  EXPECT_EQ(BuildFirstIndex({}), Dictionary::EmptyFirstIndex());
+  EXPECT_EQ(BuildFirstIndex({}), Dictionary::EmptyIndex());
   // An entry 0 beginning with byte 0 is not recorded: the running letter starts at 0.
-  TWordList words = {{std::string("\0x", 2), ""}, {"b", ""}};
-  TFirstIndex index = BuildFirstIndex(words);
+  EntryList words = {{std::string("\0x", 2), ""}, {"b", ""}};
+  FirstLetterIndex index = BuildFirstIndex(words);
   EXPECT_EQ(index[0], -1);
   EXPECT_EQ(index['b'], 1);
   words = {{"a", ""}, {"a", ""}, {"\xC1", ""}, {"b", ""}};
@@ -161,7 +146,7 @@ TEST(BuildFirstIndex, EmptyListAndRunningLetterZero) {
 }
 
 TEST(BuildFirstIndex, EmptyHeadwordThrows) {
-  const TWordList words = {{"a", ""}, {"", "x"}};
+  const EntryList words = {{"a", ""}, {"", "x"}};
   EXPECT_THROW(BuildFirstIndex(words), EmptyHeadwordError);
 }
 
@@ -182,10 +167,10 @@ TEST(SortWords, SimplifiedThenLowerThenFileOrder) {
        {"INTERNATIONALA", "internationala", "internationalb"}},
   };
   for (const Row& row : rows) {
-    TWordList words = Entries(row.in);
+    EntryList words = Entries(row.in);
     SortWords(words);
     EXPECT_EQ(Headwords(words), row.out);
-    for (const TWord& w : words) EXPECT_EQ(w.Description, "d:" + w.Word);
+    for (const Entry& w : words) EXPECT_EQ(w.Description, "d:" + w.Word);
   }
 }
 
@@ -200,10 +185,10 @@ std::string RandomWord(std::mt19937& rng) {
 TEST(SortWords, MatchesStableSortByKeys) {
   for (int count : {20'000, 70'000}) {
     std::mt19937 rng(7);
-    TWordList words;
+    EntryList words;
     for (int i = 0; i < count; ++i) words.push_back({RandomWord(rng), std::to_string(i)});
-    TWordList expected = words;
-    std::stable_sort(expected.begin(), expected.end(), [](const TWord& a, const TWord& b) {
+    EntryList expected = words;
+    std::stable_sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) {
       const int c = CompareBytes(SimplifyText(a.Word), SimplifyText(b.Word));
       return c != 0 ? c < 0 : CompareBytes(LowerText(a.Word), LowerText(b.Word)) < 0;
     });
@@ -214,21 +199,21 @@ TEST(SortWords, MatchesStableSortByKeys) {
 
 TEST(FindWord, AgreesWithForwardScanAfterInsertions) {
   std::mt19937 rng(99);
-  Dictionary dic;
-  for (int i = 0; i < 300; ++i) dic.Words.push_back({RandomWord(rng), ""});
-  SortWords(dic.Words);
-  dic.FirstIndex = BuildFirstIndex(dic.Words);
+  EntryList words;
+  for (int i = 0; i < 300; ++i) words.push_back({RandomWord(rng), ""});
+  Document doc(MakeDictionary(std::move(words)));
+  const Dictionary& dic = doc.Dic();
   for (int round = 0; round < 3000; ++round) {
     const std::string text = round % 7 == 0 ? std::string() : RandomWord(rng);
-    const int found = FindWord(dic.Words, dic.FirstIndex, text);
-    ASSERT_EQ(found, ScanFindWord(dic.Words, dic.FirstIndex, text)) << text;
-    if (found < 0 && !text.empty() && round % 2 == 0) InsertWord(dic, -found - 1, text);
+    const int found = FindWord(dic.Entries(), dic.Index(), text);
+    ASSERT_EQ(found, ScanFindWord(dic.Entries(), dic.Index(), text)) << text;
+    if (found < 0 && !text.empty() && round % 2 == 0) AddEntry(doc, static_cast<std::size_t>(-found - 1), text);
   }
   // Every headword is found at its own run position after all the insertions.
-  for (std::size_t i = 0; i < dic.Words.size(); ++i) {
-    const int found = FindWord(dic.Words, dic.FirstIndex, dic.Words[i].Word);
+  for (std::size_t i = 0; i < dic.Entries().size(); ++i) {
+    const int found = FindWord(dic.Entries(), dic.Index(), dic.Entries()[i].Word);
     ASSERT_GE(found, 0);
-    EXPECT_EQ(LowerText(dic.Words[static_cast<std::size_t>(found)].Word), LowerText(dic.Words[i].Word));
+    EXPECT_EQ(LowerText(dic.Entries()[static_cast<std::size_t>(found)].Word), LowerText(dic.Entries()[i].Word));
   }
 }
 

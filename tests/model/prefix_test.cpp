@@ -10,15 +10,15 @@
 namespace lexarion {
 namespace {
 
-TWordList Words(const std::vector<std::string>& heads) {
-  TWordList words;
+EntryList Words(const std::vector<std::string>& heads) {
+  EntryList words;
   for (const std::string& h : heads) words.push_back({h, ""});
   return words;
 }
 
 TEST(PrefixRun, OneRunOfTheSortedListCaseAndAccentsIgnored) {
   // á is 0xE1, Á 0xC1, č 0xE8.
-  const TWordList words = Words({"apple", "\xC1" "pr", "apricot", "b", "\xE8" "aj"});
+  const EntryList words = Words({"apple", "\xC1" "pr", "apricot", "b", "\xE8" "aj"});
   struct Row {
     const char* name;
     std::string prefix;
@@ -33,7 +33,7 @@ TEST(PrefixRun, OneRunOfTheSortedListCaseAndAccentsIgnored) {
 }
 
 TEST(FindPrefix, IgnoresCaseButNotAccents) {
-  const TWordList words = Words({"abc", "\xC1" "bel", "b\xE1r", "Bear", "kiwi"});
+  const EntryList words = Words({"abc", "\xC1" "bel", "b\xE1r", "Bear", "kiwi"});
   struct Row {
     std::string prefix;
     int row;
@@ -49,7 +49,7 @@ TEST(FindPrefix, IgnoresCaseButNotAccents) {
 // "c"); the typed prefix selects ignoring letter case only.
 TEST(PrefixRun, UnicodeFollowsTheLanguage) {
   const auto czech = Collation::For("cs");
-  TWordList words = Words({"cukr", "čaj", "Čas", "hrad", "chata", "Chlapec", "ÿ", "日本"});
+  EntryList words = Words({"cukr", "čaj", "Čas", "hrad", "chata", "Chlapec", "ÿ", "日本"});
   SortWords(words, *czech);
   const auto at = [&](const char* head) {
     for (std::size_t i = 0; i < words.size(); ++i) {

@@ -77,8 +77,7 @@ TEST(SearchMatchTest, MatchingRulesOfUnicodeByTheDictionarysOrder) {
       {"a malformed byte reads as U+FFFD", "", "\uFFFD", "\u0161\x80" "c", TextSpan{2, 1}},
   };
   for (const Row& row : rows) {
-    Dictionary dic;
-    dic.DicCollation = Collation::For(row.language);
+    const Dictionary dic({.Order = Collation::For(row.language)});
     EXPECT_EQ(MakeMatcher(dic, row.needle)->Find(row.text), row.expected) << row.name;
   }
   // Windows-1250 dictionaries keep the simplified form.
@@ -88,7 +87,7 @@ TEST(SearchMatchTest, MatchingRulesOfUnicodeByTheDictionarysOrder) {
 TEST(SearchMatchTest, MatchEntryTellsHeadwordAndLine) {
   struct Row {
     const char* name;
-    TWord entry;
+    Entry entry;
     std::string needle;
     std::optional<EntryMatch> expected;
   };
@@ -110,7 +109,7 @@ TEST(SearchMatchTest, MatchEntryTellsHeadwordAndLine) {
 }
 
 TEST(SearchScanTest, SlicesFindWhatOneScanFinds) {
-  TWordList words;
+  EntryList words;
   for (int i = 0; i < 1000; ++i) {
     words.push_back({"w" + std::to_string(i), i % 7 == 0 ? "a pes" : "a cat"});
   }
@@ -131,7 +130,7 @@ TEST(SearchScanTest, SlicesFindWhatOneScanFinds) {
 }
 
 TEST(SearchScanTest, EmptyListIsDoneAtOnce) {
-  TWordList words;
+  EntryList words;
   SearchScan scan(words, MakeSimplifiedMatcher("a"));
   std::vector<std::size_t> found;
   EXPECT_TRUE(scan.Step(10, found));

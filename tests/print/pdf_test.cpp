@@ -12,6 +12,7 @@
 #include "exchange/entry_text.h"
 #include "files/atomic_file.h"
 #include "files/temp_dir.h"
+#include "model/collation.h"
 #include "model/encoding.h"
 #include "print/dictionary_printer.h"
 #include "support/pdf_text.h"
@@ -35,8 +36,8 @@ class PdfTest : public testing::TempDirTest {
     std::vector<std::string> lines;
     const TextEncoding encoding = DictionaryEncoding(dic);
     for (const std::size_t i : entries) {
-      lines.push_back(ToExchangeText(dic.Words[i].Word, encoding));
-      const std::string description = ToExchangeText(dic.Words[i].Description, encoding);
+      lines.push_back(ToExchangeText(dic.Entries()[i].Word, encoding));
+      const std::string description = ToExchangeText(dic.Entries()[i].Description, encoding);
       for (std::size_t from = 0; !description.empty() && from <= description.size();) {
         const std::size_t end = std::min(description.find('\n', from), description.size());
         if (end > from) lines.push_back(description.substr(from, end - from));
@@ -47,7 +48,7 @@ class PdfTest : public testing::TempDirTest {
   }
 
   static std::vector<std::size_t> All(const Dictionary& dic) {
-    std::vector<std::size_t> all(dic.Words.size());
+    std::vector<std::size_t> all(dic.Entries().size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
     return all;
   }
@@ -57,17 +58,17 @@ class PdfTest : public testing::TempDirTest {
 
 struct SmallRow {
   const char* name;
-  TWordList words;
+  EntryList words;
   bool unicode;
 };
 
 class SmallPdfTest : public PdfTest, public ::testing::WithParamInterface<SmallRow> {};
 
 TEST_P(SmallPdfTest, HoldsTitleDateAndEveryLineInOrder) {
-  Dictionary dic;
-  if (GetParam().unicode) ConvertToUnicode(dic);
-  dic.Words = GetParam().words;
-  dic.DicTitle = GetParam().unicode ? "Slovn\xC3\xADk \xE2\x80\x93 test" : "Slovn\xEDk - test";
+  const bool unicode = GetParam().unicode;
+  const Dictionary dic({.Entries = GetParam().words,
+                        .Order = unicode ? Collation::For("") : nullptr,
+                        .Title = unicode ? "Slovn\xC3\xADk \xE2\x80\x93 test" : "Slovn\xEDk - test"});
   ASSERT_EQ(WritePdf(Path("small.pdf"), Source(dic)), 1u);
 
   const std::string text = PdfText(Path("small.pdf"));
@@ -95,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SmallRow>& info) { return std::string(info.param.name); });
 
 TEST_F(PdfTest, PrintsOnlyTheEntriesGivenUnderTheSubtitle) {
-  Dictionary dic;
-  dic.Words = {{"alpha", "first"}, {"beta", "second"}, {"gamma", "third"}};
+  Dictionary dic({.Entries = {{"alpha", "first"}, {"beta", "second"}, {"gamma", "third"}}});
   const std::vector<std::size_t> found = {0, 2};
   PrintSource source = Source(dic, &found);
   source.subtitle = QStringLiteral("Entries holding \u201Ca\u201D: 2");
@@ -107,15 +107,15 @@ TEST_F(PdfTest, PrintsOnlyTheEntriesGivenUnderTheSubtitle) {
 }
 
 TEST_F(PdfTest, TenThousandEntriesKeepWholeOnSensiblyManyPages) {
-  Dictionary dic;
-  dic.DicTitle = "Ten thousand";
+  EntryList words;
   for (int i = 0; i < 10'000; ++i) {
     std::string description = "meaning " + std::to_string(i);
     for (int line = 0; line < i % 3; ++line) description += "\rline " + std::to_string(line) + " of " + std::to_string(i);
     char word[16];
     std::snprintf(word, sizeof word, "w%05d", i);
-    dic.Words.push_back({word, description});
+    words.push_back({word, description});
   }
+  const Dictionary dic({.Entries = std::move(words), .Title = "Ten thousand"});
   std::uint64_t lastDone = 0, calls = 0;
   const std::size_t pages = WritePdf(Path("big.pdf"), Source(dic), [&](std::uint64_t done, std::uint64_t total) {
     EXPECT_EQ(total, 10'000u);
@@ -135,7 +135,7 @@ TEST_F(PdfTest, TenThousandEntriesKeepWholeOnSensiblyManyPages) {
   std::string missing;
   EXPECT_TRUE(LinesInOrder(text, Lines(dic, All(dic)), &missing)) << "missing " << missing;
   // No entry crosses a page: its lines follow one another with no page break between.
-  for (std::size_t i = 0; i < dic.Words.size(); i += 97) {
+  for (std::size_t i = 0; i < dic.Entries().size(); i += 97) {
     std::string whole;
     for (const std::string& line : Lines(dic, {i})) whole += line + "\n";
     EXPECT_NE(text.find("\n" + whole), std::string::npos) << whole;
@@ -148,8 +148,9 @@ TEST_F(PdfTest, TenThousandEntriesKeepWholeOnSensiblyManyPages) {
 }
 
 TEST_F(PdfTest, CancelledOrFailedExportLeavesThePreviousFile) {
-  Dictionary dic;
-  for (int i = 0; i < 500; ++i) dic.Words.push_back({"word" + std::to_string(i), "description"});
+  EntryList words;
+  for (int i = 0; i < 500; ++i) words.push_back({"word" + std::to_string(i), "description"});
+  const Dictionary dic({.Entries = std::move(words)});
   Put(Path("kept.pdf"), "previous");
   int calls = 0;
   EXPECT_THROW(WritePdf(Path("kept.pdf"), Source(dic), [&](std::uint64_t, std::uint64_t) { return ++calls < 3; }),
@@ -160,12 +161,9 @@ TEST_F(PdfTest, CancelledOrFailedExportLeavesThePreviousFile) {
 }
 
 TEST(PrintTitleTest, TitleElseFileNameElseProgram) {
-  Dictionary dic;
-  EXPECT_EQ(PrintTitle(dic), QStringLiteral("Lexarion"));
-  dic.DicFileName = "/home/me/words.dic";
-  EXPECT_EQ(PrintTitle(dic), QStringLiteral("words.dic"));
-  dic.DicTitle = "\xC8" "esky";
-  EXPECT_EQ(PrintTitle(dic), QStringLiteral("\u010Cesky"));
+  EXPECT_EQ(PrintTitle(Dictionary()), QStringLiteral("Lexarion"));
+  EXPECT_EQ(PrintTitle(Dictionary({.FileName = "/home/me/words.dic"})), QStringLiteral("words.dic"));
+  EXPECT_EQ(PrintTitle(Dictionary({.Title = "\xC8" "esky", .FileName = "/home/me/words.dic"})), QStringLiteral("\u010Cesky"));
 }
 
 } // namespace

@@ -53,10 +53,9 @@ class PrintCommandsTest : public ::testing::Test {
     window->SetFileDialogs(&files);
     window->SetExchangeDialogs(&dialogs);
     window->SetPrinterSetup(&printer);
-    Dictionary dic;
-    dic.Words = {{"cat", "a cat\rfeline"}, {"dog", "a dog"}, {"hen", "a bird"}, {"catfish", "a fish"}};
-    dic.DicTitle = "Animals";
-    dic.DicFileName = dir.filePath(QStringLiteral("animals.dic")).toStdString();
+    Dictionary dic({.Entries = {{"cat", "a cat\rfeline"}, {"dog", "a dog"}, {"hen", "a bird"}, {"catfish", "a fish"}},
+                    .Title = "Animals",
+                    .FileName = dir.filePath(QStringLiteral("animals.dic")).toStdString()});
     testing::GiveDictionary(*window, std::move(dic));
     window->FillWordList();
   }
@@ -89,7 +88,7 @@ TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
   EXPECT_EQ(window->StatusText(0), QStringLiteral(u"\u201Cout.pdf\u201D was written."));
 
   // Without a file of its own, the dictionary's PDF goes where the last one went.
-  testing::ChangeDictionary(*window, [](Dictionary& dic) { dic.DicFileName.clear(); });
+  testing::ChangeDictionary(*window, [](DictionaryParts& dic) { dic.FileName.clear(); });
   window->exportPdfAction->trigger();
   EXPECT_EQ(files.pdfInitial.last(), File("out.pdf"));
 }

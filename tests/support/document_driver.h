@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "model/collation.h"
 #include "model/lookup.h"
+#include "support/dictionary_builder.h"
 
 namespace lexarion::testing {
 
@@ -26,7 +27,7 @@ inline void Require(bool ok, const std::string& what) {
 }
 
 struct Snapshot {
-  TWordList words;
+  EntryList words;
   std::string title;
   TextEncoding encoding;
   std::string language;
@@ -35,7 +36,7 @@ struct Snapshot {
 };
 
 inline Snapshot Take(const Dictionary& dic) {
-  return {dic.Words, dic.DicTitle, DictionaryEncoding(dic), DictionaryLanguage(dic), dic.DicInfo};
+  return {dic.Entries(), dic.Title(), DictionaryEncoding(dic), DictionaryLanguage(dic), dic.Info()};
 }
 
 // The order is kept and the index exact: every headword is found where it stands, and other
@@ -44,48 +45,49 @@ inline Snapshot Take(const Dictionary& dic) {
 // With `repeats`, a headword may stand more than once (as a Windows-1250 file may hold it); a
 // lookup finds the first.
 inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes, bool repeats = false) {
-  const Collation* order = dic.DicCollation.get();
-  Dictionary rebuilt;
-  rebuilt.DicCollation = dic.DicCollation;
-  rebuilt.Words = dic.Words;
-  RebuildIndex(rebuilt);
-  Require(rebuilt.FirstIndex == dic.FirstIndex, "the first-letter index is exact");
+  const Collation* order = dic.Order().get();
+  DictionaryParts parts;  // indexed afresh, in the order they stand
+  parts.Entries = dic.Entries();
+  parts.Order = dic.Order();
+  parts.SortedSamples = order ? BuildKeySamples(parts.Entries, *order) : KeySamples();
+  const Dictionary rebuilt(std::move(parts));
+  Require(rebuilt.Index() == dic.Index(), "the first-letter index is exact");
   for (const std::string& probe : probes) Require(FindWord(dic, probe) == FindWord(rebuilt, probe), "the index works");
   std::size_t first = 0;  // of the entries with this headword
-  for (std::size_t i = 0; i < dic.Words.size(); ++i) {
+  for (std::size_t i = 0; i < dic.Entries().size(); ++i) {
     if (i > 0) {
-      const int c = order ? CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word, *order)
-                          : CompareWordOrder(dic.Words[i - 1].Word, dic.Words[i].Word);
+      const int c = order ? CompareWordOrder(dic.Entries()[i - 1].Word, dic.Entries()[i].Word, *order)
+                          : CompareWordOrder(dic.Entries()[i - 1].Word, dic.Entries()[i].Word);
       Require(c < 0 || (repeats && c == 0), "ordered, each headword once");
       if (c < 0) first = i;
     }
-    Require(FindWord(dic, dic.Words[i].Word) == static_cast<int>(first), "each headword is found at its place");
+    Require(FindWord(dic, dic.Entries()[i].Word) == static_cast<int>(first), "each headword is found at its place");
   }
 }
 
 // The edits of an import of `fresh` into `dic`: the new headwords inserted in blocks at their
 // places, then the descriptions `describe` gives to entries that were there (nothing: left).
-inline EditList ImportList(const Dictionary& dic, const TWordList& fresh,
+inline EditList ImportList(const Dictionary& dic, const EntryList& fresh,
                            const std::function<std::optional<std::string>()>& describe) {
-  Dictionary merged = dic;  // where the new words go, and which stay apart
-  std::vector<bool> added(dic.Words.size(), false);
-  for (const TWord& w : fresh) {
+  Document merging{Dictionary(dic)};  // where the new words go, and which stay apart
+  const Dictionary& merged = merging.Dic();
+  std::vector<bool> added(dic.Entries().size(), false);
+  for (const Entry& w : fresh) {
     const int r = FindWord(merged, w.Word);
     if (r >= 0) continue;
-    InsertWord(merged, -r - 1, w.Word);
-    merged.Words[static_cast<std::size_t>(-r - 1)].Description = w.Description;
+    AddEntry(merging, static_cast<std::size_t>(-r - 1), w.Word, w.Description);
     added.insert(added.begin() + (-r - 1), true);
   }
   InsertEntries insert;
   SetDescriptions described;
-  for (std::size_t i = 0; i < merged.Words.size(); ++i) {
+  for (std::size_t i = 0; i < merged.Entries().size(); ++i) {
     if (added[i]) {
       if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == i) {
         ++insert.Ranges.back().Count;
       } else {
         insert.Ranges.push_back({i, 1});
       }
-      insert.Entries.push_back(merged.Words[i]);
+      insert.Entries.push_back(merged.Entries()[i]);
     } else if (std::optional<std::string> text = describe()) {
       described.Positions.push_back(i);
       described.Texts.push_back(std::move(*text));
@@ -129,7 +131,7 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
   };
   for (std::size_t s = 0; s < steps; ++s) {
     const Dictionary& dic = doc.Dic();
-    const std::size_t n = dic.Words.size();
+    const std::size_t n = dic.Entries().size();
     const std::size_t before = doc.DoneSteps();
     switch (pick(11)) {
       case 0: {  // add a word
@@ -156,7 +158,7 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
       case 3: {  // type into a description, often the same entry again
         if (n == 0) break;
         const std::size_t i = pick(2) ? pick(n) : 0;
-        doc.SetDescription(i, dic.Words[i].Description + word());
+        doc.SetDescription(i, dic.Entries()[i].Description + word());
         if (doc.DoneSteps() == before && saved == before) throw DriverFailure("typing joined the saved state");
         record(before);
         break;
@@ -184,7 +186,7 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
         break;
       }
       case 6: {  // an import: new entries in blocks and descriptions of existing ones
-        TWordList fresh;
+        EntryList fresh;
         for (std::size_t k = 1 + pick(4); k > 0; --k) fresh.push_back({word(), word()});
         EditList list = ImportList(dic, fresh, [&]() -> std::optional<std::string> {
           if (pick(3) != 0) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
 #include "files/temp_dir.h"
+#include "support/dictionary_builder.h"
 #include "support/pdf_text.h"
 #include "support/run_program.h"
 #include "tool.h"
@@ -20,14 +21,15 @@
 namespace lexarion {
 namespace {
 
+using testing::LoadInto;
+
 using Args = std::vector<std::string>;
 
 class ExchangeToolTest : public testing::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    Dictionary dic;
-    dic.Words = {{"cat", "a cat\rfeline"}, {"Dog", "a dog"}, {"\xE8" "aj", "tea"}, {"empty", ""}};
+    Dictionary dic({.Entries = {{"cat", "a cat\rfeline"}, {"Dog", "a dog"}, {"\xE8" "aj", "tea"}, {"empty", ""}}});
     ASSERT_TRUE(SaveDictionary(dic, Path("d.dic"), "Animals", true).saved);
   }
 
@@ -45,11 +47,11 @@ class ExchangeToolTest : public testing::TempDirTest {
   }
 
   // The entries of a file; Unicode ones when `unicode`, converted if need be.
-  TWordList Words(const std::string& file, bool unicode = false) {
+  EntryList Words(const std::string& file, bool unicode = false) {
     Dictionary dic;
-    EXPECT_EQ(LoadDictionary(dic, file).status, LoadStatus::Loaded) << file;
+    EXPECT_EQ(LoadInto(dic, file).status, LoadStatus::Loaded) << file;
     EXPECT_EQ(DictionaryEncoding(dic) == TextEncoding::Unicode, unicode) << file;
-    return dic.Words;
+    return dic.Entries();
   }
 };
 
@@ -151,13 +153,13 @@ TEST_F(ExchangeToolTest, ExportWritesAPdfWithoutADisplay) {
 
 TEST_F(ExchangeToolTest, ExportThenImportGivesTheSameEntries) {
   Dictionary unicode;
-  ASSERT_EQ(LoadDictionary(unicode, LEXARION_EXAMPLES_DIR "/en-cs.dic").status, LoadStatus::Loaded);
-  ConvertToUnicode(unicode);
+  ASSERT_EQ(LoadInto(unicode, LEXARION_EXAMPLES_DIR "/en-cs.dic").status, LoadStatus::Loaded);
+  unicode = InUnicode(unicode);
   for (const char* name : {"sample.tsv", "sample.csv"}) {
     ASSERT_EQ(Run({"export", LEXARION_EXAMPLES_DIR "/en-cs.dic", Path(name)}).status, kToolSuccess);
     ProgramResult r = Run({"import", Path(name), Path("back.dic")});
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
-    EXPECT_EQ(Words(Path("back.dic"), true), unicode.Words) << name;
+    EXPECT_EQ(Words(Path("back.dic"), true), unicode.Entries()) << name;
     r = Run({"import", Path(name), Path("back.dic"), "--windows-1250"});
     EXPECT_EQ(r.status, kToolSuccess) << r.err;
     EXPECT_EQ(Words(Path("back.dic")), Words(LEXARION_EXAMPLES_DIR "/en-cs.dic")) << name;
@@ -182,10 +184,10 @@ TEST_F(ExchangeToolTest, ImportMergesByThePolicy) {
     const ProgramResult r = Run({"import", Path("in.tsv"), Path("out.dic"), "--into", Path("d.dic"), "--on-duplicate", row.policy});
     EXPECT_EQ(r.status, kToolSuccess) << row.policy << ": " << r.err;
     EXPECT_EQ(r.out, row.summary) << row.policy;
-    const TWordList words = Words(Path("out.dic"));
+    const EntryList words = Words(Path("out.dic"));
     ASSERT_EQ(words.size(), 5u) << row.policy;
-    EXPECT_EQ(words[0], (TWord{"bird", "pt\xE1k"})) << row.policy;
-    EXPECT_EQ(words[1], (TWord{"cat", row.cat})) << row.policy;
+    EXPECT_EQ(words[0], (Entry{"bird", "pt\xE1k"})) << row.policy;
+    EXPECT_EQ(words[1], (Entry{"cat", row.cat})) << row.policy;
   }
   EXPECT_EQ(Run({"import", Path("in.tsv"), Path("o.dic"), "--on-duplicate", "merge"}).status, kToolUsageError);
 
@@ -208,7 +210,7 @@ TEST_F(ExchangeToolTest, RefusedLinesStopTheImportUnlessSkipped) {
 
   r = Run({"import", Path("in.csv"), Path("old.dic"), "--skip-bad", "--windows-1250"});
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
-  EXPECT_EQ(Words(Path("old.dic")), (TWordList{{"last", "2"}, {"ok", "1"}}));
+  EXPECT_EQ(Words(Path("old.dic")), (EntryList{{"last", "2"}, {"ok", "1"}}));
 
   EXPECT_EQ(Run({"import", Path("missing.tsv"), Path("o.dic")}).status, kToolFileError);
   r = Run({"import", dir_.string(), Path("o.dic")});
@@ -239,6 +241,11 @@ TEST_F(ExchangeToolTest, LanguageOrdersTheImportOrTheConversion) {
   // German order, where "ch" is two letters.
   ASSERT_EQ(Run({"convert", Path("cs.dic"), Path("de.dic"), "--language", "de"}).status, kToolSuccess);
   EXPECT_EQ(Run({"export", Path("de.dic"), "-", "--tsv"}).out, "chata\tcottage\ncukr\tsugar\nhrad\tcastle\n");
+  // A Windows-1250 dictionary given an order becomes Unicode, its title converted with it.
+  ASSERT_TRUE(SaveDictionary(Dictionary({.Entries = {{"\xE8" "aj", "tea"}}}), Path("w.dic"), "\xC8" "aj", true).saved);
+  r = Run({"convert", Path("w.dic"), Path("wcs.dic"), "--language", "cs"});
+  ASSERT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(Run({"info", Path("wcs.dic")}).out, "format: packed-unicode\ntitle: \u010Caj\nentries: 1\nlanguage: cs\n");
 
   struct Row {
     const char* name;
@@ -257,7 +264,7 @@ TEST_F(ExchangeToolTest, LanguageOrdersTheImportOrTheConversion) {
 TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
   // dictd and StarDict out and back in (empty descriptions aside, which StarDict leaves out),
   // the title taken from them; Anki by extension.
-  const TWordList words = Words(Path("d.dic"));
+  const EntryList words = Words(Path("d.dic"));
   for (const char* target : {"out/d.index", "out/s.ifo"}) {
     std::filesystem::create_directories(Path("out"));
     ProgramResult r = Run({"export", Path("d.dic"), Path(target)});
@@ -265,8 +272,8 @@ TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
     r = Run({"import", Path(target), Path("back.dic"), "--windows-1250"});
     ASSERT_EQ(r.status, kToolSuccess) << target << ": " << r.err;
     EXPECT_NE(r.out.find("The dictionary is titled \"Animals\"."), std::string::npos) << r.out;
-    TWordList expected = words;
-    if (std::string(target).ends_with(".ifo")) std::erase_if(expected, [](const TWord& w) { return w.Description.empty(); });
+    EntryList expected = words;
+    if (std::string(target).ends_with(".ifo")) std::erase_if(expected, [](const Entry& w) { return w.Description.empty(); });
     EXPECT_EQ(Words(Path("back.dic")), expected) << target;
   }
   // .txt gives Anki's notes, and says so.
@@ -304,10 +311,8 @@ TEST_F(ExchangeToolTest, TheInfoOfAFreeDictDictionaryIsKeptShownAndWarnedOf) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
 
   // Into the Windows-1250 formats: saved without it, and said so.
-  Dictionary small;
-  ConvertToUnicode(small);
-  small.Words = {{"a", "b"}};
-  small.DicInfo = {"GPL", "", "https://x.example", ""};
+  const Dictionary small(
+      {.Entries = {{"a", "b"}}, .Order = Collation::For(""), .Info = {"GPL", "", "https://x.example", ""}});
   ASSERT_TRUE(SaveDictionary(small, Path("i.dic"), "T", true).saved);
   for (const Args& args : {Args{"convert", Path("i.dic"), Path("w.dic"), "--windows-1250", "--text"},
                            Args{"import", freeDict, Path("w.dic"), "--windows-1250", "--skip-bad"}}) {
@@ -322,9 +327,7 @@ TEST_F(ExchangeToolTest, TheInfoOfAFreeDictDictionaryIsKeptShownAndWarnedOf) {
   }
 
   // Other control characters are shown escaped; empty fields not at all.
-  Dictionary dic;
-  ConvertToUnicode(dic);
-  dic.DicInfo.Author = "A\x1B[2J\tB\xE2\x80\xAE";
+  const Dictionary dic({.Order = Collation::For(""), .Info = {"", "A\x1B[2J\tB\xE2\x80\xAE", "", ""}});
   ASSERT_TRUE(SaveDictionary(dic, Path("c.dic"), "T", false).saved);
   EXPECT_EQ(Run({"info", Path("c.dic")}).out,
             "format: text-unicode\ntitle: T\nentries: 0\nlanguage: root\nauthor: A\\x1B[2J\\tB\\u202E\n");
@@ -359,7 +362,7 @@ TEST_F(ExchangeToolTest, ImportRefusesOtherProgramsFilesAndWarnsOfInexactText) {
 TEST_F(ExchangeToolTest, BinaryImportsFromStandardInputAndExportsToStandardOutput) {
   ProgramResult r = RunBinary({"import", "-", Path("o.dic"), "--csv"}, "one,\"1, 2\"\r\ntwo,x\r\n");
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
-  EXPECT_EQ(Words(Path("o.dic"), true), (TWordList{{"one", "1, 2"}, {"two", "x"}}));
+  EXPECT_EQ(Words(Path("o.dic"), true), (EntryList{{"one", "1, 2"}, {"two", "x"}}));
   r = RunBinary({"export", Path("o.dic"), "-", "--tsv"}, "");
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(r.out, "one\t1, 2\ntwo\tx\n");
@@ -375,7 +378,7 @@ TEST_F(ExchangeToolTest, ImportDoesNotWriteAnEmptyLoadOverItself) {
   EXPECT_EQ(Get(Path("h.dic")), bytes);
   r = Run({"import", Path("in.tsv"), Path("new.dic"), "--into", Path("h.dic")});
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
-  EXPECT_EQ(Words(Path("new.dic")), (TWordList{{"cat", "kitten"}}));
+  EXPECT_EQ(Words(Path("new.dic")), (EntryList{{"cat", "kitten"}}));
 }
 
 TEST_F(ExchangeToolTest, ManyRefusedLinesAreReportedInShort) {
@@ -440,15 +443,14 @@ TEST_F(ExchangeToolTest, AnUnwritableSummaryDoesNotFailASavedImport) {
     EXPECT_EQ(RunWithBadStdout({"import", Path("in.tsv"), Path("o.dic")}, closed, Path("err")), kToolSuccess);
     EXPECT_EQ(Get(Path("err")), "lexarion-tool: warning: the summary could not be written to standard output; " +
                                     Path("o.dic") + " was saved\n");
-    EXPECT_EQ(Words(Path("o.dic"), true), (TWordList{{"cat", "kitten"}}));
+    EXPECT_EQ(Words(Path("o.dic"), true), (EntryList{{"cat", "kitten"}}));
     // Where the output is the result, its loss stays a failure.
     EXPECT_EQ(RunWithBadStdout({"info", Path("o.dic")}, closed, Path("err")), kToolFileError);
   }
 }
 
 TEST_F(ExchangeToolTest, LeftOutEntriesAreNamed) {
-  Dictionary dic;
-  dic.Words = {{"!", "a"}, {"?", "b"}, {"...", "c"}, {"--", "d"}, {"cat", "e"}, {"~", "f"}};
+  Dictionary dic({.Entries = {{"!", "a"}, {"?", "b"}, {"...", "c"}, {"--", "d"}, {"cat", "e"}, {"~", "f"}}});
   ASSERT_TRUE(SaveDictionary(dic, Path("p.dic"), "", true).saved);
   const ProgramResult r = Run({"export", Path("p.dic"), Path("p.index")});
   EXPECT_EQ(r.status, kToolSuccess);

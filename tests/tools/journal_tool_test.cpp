@@ -18,11 +18,14 @@
 #include "journal/process.h"
 #include "journal/journal_support.h"
 #include "journal/recovery.h"
+#include "support/dictionary_builder.h"
 #include "support/run_program.h"
 #include "tool.h"
 
 namespace lexarion {
 namespace {
+
+using testing::LoadInto;
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
@@ -38,7 +41,7 @@ class JournalToolTest : public testing::JournalTest {
   // A Lexarion that edited the file and ended without saving.
   void LeaveJournal() {
     Dictionary dic;
-    ASSERT_EQ(LoadDictionary(dic, file_).status, LoadStatus::Loaded);
+    ASSERT_EQ(LoadInto(dic, file_).status, LoadStatus::Loaded);
     Document doc(std::move(dic));
     Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(file_)), Journal::Writer::Caller);
     doc.SetDescription(1, "yellow\rripe");
@@ -53,10 +56,10 @@ class JournalToolTest : public testing::JournalTest {
     return {status, out.str(), err.str()};
   }
 
-  TWordList Words(const std::string& file) {
+  EntryList Words(const std::string& file) {
     Dictionary dic;
-    EXPECT_EQ(LoadDictionary(dic, file).status, LoadStatus::Loaded);
-    return dic.Words;
+    EXPECT_EQ(LoadInto(dic, file).status, LoadStatus::Loaded);
+    return dic.Entries();
   }
 
   std::string file_;
@@ -92,10 +95,10 @@ TEST_F(JournalToolTest, RecoverSavesTheChangesAndClearsTheJournal) {
   ProgramResult r = Run({"recover", file_, Path("out.dic")});
   EXPECT_EQ(r.status, kToolSuccess) << r.err;
   EXPECT_EQ(r.out, "recovered: 3\nnot applied: 0\n");
-  const TWordList recovered{{"fig", "sweet"}, {"pear", "yellow\rripe"}};
+  const EntryList recovered{{"fig", "sweet"}, {"pear", "yellow\rripe"}};
   EXPECT_EQ(Words(Path("out.dic")), recovered);
   // Saved elsewhere, the file still lacks them: the journal is kept aside, not offered again.
-  EXPECT_EQ(Words(file_), (TWordList{{"apple", "red"}, {"pear", "green"}}));
+  EXPECT_EQ(Words(file_), (EntryList{{"apple", "red"}, {"pear", "green"}}));
   EXPECT_NE(r.err.find("the journal was kept aside as " + Path("state/lexarion/aside/d.dic-")), std::string::npos) << r.err;
   EXPECT_FALSE(FindPendingJournal(file_));
 
@@ -117,7 +120,7 @@ TEST_F(JournalToolTest, RecoverListsWhatNoLongerAppliesAndRefusesWhatCannotBeRea
             "lexarion-tool: warning: not applied: describe \u201Cpear\u201D: no longer in the dictionary\n"
             "lexarion-tool: warning: not applied: add \u201Cfig\u201D: already in the dictionary\n");
   EXPECT_EQ(r.out, "recovered: 1\nnot applied: 2\n");
-  EXPECT_EQ(Words(file_), (TWordList{{"fig", "theirs"}}));
+  EXPECT_EQ(Words(file_), (EntryList{{"fig", "theirs"}}));
 
   // A journal that cannot be read: said, nothing written, the journal left where it is.
   Put(Path(".d.dic.journal"), std::string("LXJRNL\r\n\x07\0\0\0", 12));
@@ -244,7 +247,7 @@ TEST_F(JournalToolTest, TwoImportsIntoOneFileKeepBothAdditions) {
       ::waitpid(pid, &status, 0);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(Words(file_), (TWordList{{"alpha", "first"}, {"beta", "second"}, {"x", ""}})) << "round " << round;
+    EXPECT_EQ(Words(file_), (EntryList{{"alpha", "first"}, {"beta", "second"}, {"x", ""}})) << "round " << round;
   }
 }
 
@@ -277,9 +280,9 @@ TEST_F(JournalToolTest, AnUnusableLockStopsTheWriteInsteadOfBeingSkipped) {
     EXPECT_NE(r.err.find("cannot be written in turn with other writers: its lock file \u201C" + lock + "\u201D"),
               std::string::npos)
         << r.err;
-    TWordList expected{{"x", ""}};
-    std::vector<std::pair<pid_t, TWord>> children;
-    for (const auto& [in, entry] : {std::pair{"a.tsv", TWord{"alpha", "first"}}, std::pair{"b.tsv", TWord{"beta", "second"}}}) {
+    EntryList expected{{"x", ""}};
+    std::vector<std::pair<pid_t, Entry>> children;
+    for (const auto& [in, entry] : {std::pair{"a.tsv", Entry{"alpha", "first"}}, std::pair{"b.tsv", Entry{"beta", "second"}}}) {
       const pid_t pid = ::fork();
       if (pid == 0) {
         const std::string input = Path(in);
@@ -297,7 +300,7 @@ TEST_F(JournalToolTest, AnUnusableLockStopsTheWriteInsteadOfBeingSkipped) {
       ASSERT_TRUE(WIFEXITED(status));
       if (WEXITSTATUS(status) == 0) expected.push_back(entry);
     }
-    std::sort(expected.begin(), expected.end(), [](const TWord& a, const TWord& b) { return a.Word < b.Word; });
+    std::sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.Word < b.Word; });
     EXPECT_EQ(Words(file_), expected);
     EXPECT_FALSE(fs::exists(Path("elsewhere")));
   }

@@ -19,10 +19,13 @@
 #include "model/collation.h"
 #include "model/dictionary.h"
 #include "model/lookup.h"
+#include "support/dictionary_builder.h"
 #include "support/run_program.h"
 
 namespace lexarion {
 namespace {
+
+using testing::LoadInto;
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
@@ -360,10 +363,7 @@ TEST_F(ToolTest, SearchFindsHeadwordsAndDescriptions) {
 }
 
 TEST_F(ToolTest, SearchInAUnicodeDictionaryFollowsItsLanguage) {
-  Dictionary dic;
-  dic.DicCollation = Collation::For("cs");
-  dic.Words = {{"\u010Daj", "tea"}, {"cukr", "sugar\r\u010Cesky cukr"}, {"\u65E5", "sun"}};
-  SortDictionary(dic);
+  Dictionary dic({.Entries = {{"\u010Daj", "tea"}, {"cukr", "sugar\r\u010Cesky cukr"}, {"\u65E5", "sun"}}, .Order = Collation::For("cs")});
   const std::string file = Path("u.dic");
   ASSERT_TRUE(SaveDictionary(dic, file, "U", false).saved);
   EXPECT_EQ(Run({"search", file, "\u010CAJ"}).out, "\u010Daj\n");
@@ -406,8 +406,7 @@ TEST_F(ToolTest, ConvertKeepsOrSwitchesTheFormat) {
 }
 
 TEST_F(ToolTest, ConvertWarnsWhenAtSignsAreReplaced) {
-  Dictionary dic;
-  dic.Words = {{"cat", "a cat\r@home"}};
+  Dictionary dic({.Entries = {{"cat", "a cat\r@home"}}});
   ASSERT_TRUE(SaveDictionary(dic, Path("at.dic"), "Animals", true).saved);
   const RunResult r = Run({"convert", Path("at.dic"), Path("out.dic"), "--text"});
   EXPECT_EQ(r.status, kToolSuccess);
@@ -423,8 +422,7 @@ TEST_F(ToolTest, ConvertSaveFailureExitsOneAndKeepsTheOldFile) {
   EXPECT_NE(r.err.find("out.dic"), std::string::npos) << r.err;
 
   // A headword with a line break cannot go into a text file.
-  Dictionary dic;
-  dic.Words = {{"two\rlines", "x"}};
+  Dictionary dic({.Entries = {{"two\rlines", "x"}}});
   ASSERT_TRUE(SaveDictionary(dic, Path("break.dic"), "T", true).saved);
   const std::string old = Write("old.dic", kAnimalsText);
   r = Run({"convert", Path("break.dic"), old, "--text"});
@@ -435,20 +433,19 @@ TEST_F(ToolTest, ConvertSaveFailureExitsOneAndKeepsTheOldFile) {
 
 TEST_F(ToolTest, SampleDictionaryTwinsHoldTheSameEntries) {
   Dictionary packed, text;
-  ASSERT_EQ(LoadDictionary(packed, LEXARION_EXAMPLES_DIR "/en-cs.dic").status, LoadStatus::Loaded);
-  ASSERT_EQ(LoadDictionary(text, LEXARION_EXAMPLES_DIR "/en-cs.txt.dic").status, LoadStatus::Loaded);
-  EXPECT_TRUE(packed.DicPacked);
-  EXPECT_FALSE(text.DicPacked);
-  EXPECT_EQ(packed.DicTitle, "English - Czech");
-  EXPECT_EQ(text.DicTitle, packed.DicTitle);
-  EXPECT_GE(packed.Words.size(), 40u);
-  EXPECT_EQ(text.Words, packed.Words);
+  ASSERT_EQ(LoadInto(packed, LEXARION_EXAMPLES_DIR "/en-cs.dic").status, LoadStatus::Loaded);
+  ASSERT_EQ(LoadInto(text, LEXARION_EXAMPLES_DIR "/en-cs.txt.dic").status, LoadStatus::Loaded);
+  EXPECT_TRUE(packed.Packed());
+  EXPECT_FALSE(text.Packed());
+  EXPECT_EQ(packed.Title(), "English - Czech");
+  EXPECT_EQ(text.Title(), packed.Title());
+  EXPECT_GE(packed.Entries().size(), 40u);
+  EXPECT_EQ(text.Entries(), packed.Entries());
 }
 
 TEST_F(ToolTest, BinaryExitStatusAndStreams) {
   const std::string file = Write("d.dic", kFruitText);
-  Dictionary dic;
-  dic.Words = {{"cat", "@home"}};
+  Dictionary dic({.Entries = {{"cat", "@home"}}});
   ASSERT_TRUE(SaveDictionary(dic, Path("at.dic"), "", true).saved);
   struct Row {
     Args args;
@@ -500,8 +497,7 @@ TEST_F(ToolTest, EmptyTextLoadsWarnAndAreNotWrittenBack) {
 }
 
 TEST_F(ToolTest, ConvertWarnsWhenLineBreaksChange) {
-  Dictionary dic;
-  dic.Words = {{"apple", "ok"}, {"berry", "end\r"}, {"cherry", "a\nb"}};
+  Dictionary dic({.Entries = {{"apple", "ok"}, {"berry", "end\r"}, {"cherry", "a\nb"}}});
   ASSERT_TRUE(SaveDictionary(dic, Path("p.dic"), "T", true).saved);
   const RunResult r = Run({"convert", Path("p.dic"), Path("t.dic"), "--text"});
   EXPECT_EQ(r.status, kToolSuccess);

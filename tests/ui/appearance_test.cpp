@@ -110,8 +110,7 @@ int PixelsOf(QWidget* widget, const QColor& colour) {
 }
 
 TEST(SearchPaintingTest, TheMarkedMatchTakesThePalettesColours) {
-  Dictionary dic;
-  dic.Words = {{"black", "a colour"}, {"blackbird", "a bird"}};
+  Dictionary dic({.Entries = {{"black", "a colour"}, {"blackbird", "a bird"}}});
   SearchPanel panel(dic);
   panel.resize(400, 200);
   for (const PaletteRow& row : Palettes()) {
@@ -134,8 +133,7 @@ TEST(WordListPaintingTest, TheSelectedAndTheShownRowStandOut) {
     window.setPalette(row.palette);
     window.show();
     QApplication::processEvents();
-    Dictionary dic;
-    dic.Words = {{"cat", ""}, {"dog", ""}, {"hen", ""}};
+    Dictionary dic({.Entries = {{"cat", ""}, {"dog", ""}, {"hen", ""}}});
     testing::GiveDictionary(window, std::move(dic));
     window.FillWordList();
     window.ComboBox()->SelectItem(1);  // picked: selected
@@ -162,8 +160,7 @@ class AccessibilityTest : public ::testing::Test {
     // Shown first: the first show starts with a new dictionary.
     window->show();
     QApplication::processEvents();
-    Dictionary dic;
-    dic.Words = {{"cat", "a cat"}, {"dog", "a dog"}};
+    Dictionary dic({.Entries = {{"cat", "a cat"}, {"dog", "a dog"}}});
     testing::GiveDictionary(*window, std::move(dic));
     window->FillWordList();
   }

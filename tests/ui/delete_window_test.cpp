@@ -20,15 +20,15 @@
 namespace lexarion {
 namespace {
 
-TWordList MakeWords(const std::vector<std::string>& heads) {
-  TWordList words;
+EntryList MakeWords(const std::vector<std::string>& heads) {
+  EntryList words;
   for (const std::string& h : heads) words.push_back({h, "d:" + h});
   return words;
 }
 
-std::vector<std::string> Heads(const TWordList& words) {
+std::vector<std::string> Heads(const EntryList& words) {
   std::vector<std::string> heads;
-  for (const TWord& w : words) heads.push_back(w.Word);
+  for (const Entry& w : words) heads.push_back(w.Word);
   return heads;
 }
 
@@ -63,10 +63,7 @@ class DeleteWindowTest : public testing::Test {
   }
 
   void Load(const std::vector<std::string>& heads) {
-    Dictionary dic;
-    dic.Words = MakeWords(heads);
-    dic.FirstIndex = BuildFirstIndex(dic.Words);
-    doc_.Reset(std::move(dic));
+    doc_.Reset(Dictionary({.Entries = MakeWords(heads)}));
   }
 
   void Select(const std::vector<int>& rows) {
@@ -127,7 +124,7 @@ TEST_F(DeleteWindowTest, DeletesTheSelectionFromEntriesAndList) {
     window_->Open(false);
     Select(row.selected);
     window_->DeleteSelected();
-    EXPECT_EQ(Heads(dic_.Words), row.left) << row.name;
+    EXPECT_EQ(Heads(dic_.Entries()), row.left) << row.name;
     EXPECT_EQ(ListItems(), row.left) << row.name;
     EXPECT_EQ(window_->WordsDeleted(), 1) << row.name;
     window_->close();
@@ -139,14 +136,14 @@ TEST_F(DeleteWindowTest, DeletingEverythingIsOneStepDoneAtOnce) {
   window_->Open(false);
   window_->ListView->selectAll();
   window_->DeleteSelected();
-  EXPECT_TRUE(dic_.Words.empty());
-  EXPECT_TRUE(dic_.Modified);
-  EXPECT_EQ(dic_.FirstIndex, Dictionary::EmptyFirstIndex());
+  EXPECT_TRUE(dic_.Entries().empty());
+  EXPECT_TRUE(doc_.Modified());
+  EXPECT_EQ(dic_.Index(), Dictionary::EmptyIndex());
   EXPECT_EQ(doc_.UndoName()->Count, 5u);
   window_->close();
   doc_.Undo();
-  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-  EXPECT_FALSE(dic_.Modified);
+  EXPECT_EQ(Heads(dic_.Entries()), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_FALSE(doc_.Modified());
 }
 
 // Each deletion goes through the document at once: the index is in step while the window is open.
@@ -155,12 +152,12 @@ TEST_F(DeleteWindowTest, TwoDeletionsInOneOpeningAreTwoStepsInStep) {
   window_->Open(false);
   Select({1});
   window_->DeleteSelected();
-  EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
+  EXPECT_EQ(dic_.Index(), BuildFirstIndex(dic_.Entries()));
   EXPECT_EQ(FindWord(dic_, "cherry"), 1);
   Select({2});  // "kiwi" now
   window_->DeleteSelected();
-  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "cherry", "zebra"}));
-  EXPECT_EQ(dic_.FirstIndex, BuildFirstIndex(dic_.Words));
+  EXPECT_EQ(Heads(dic_.Entries()), (std::vector<std::string>{"apple", "cherry", "zebra"}));
+  EXPECT_EQ(dic_.Index(), BuildFirstIndex(dic_.Entries()));
   EXPECT_EQ(doc_.DoneSteps(), 2u);
   window_->close();
   EXPECT_EQ(questions_.size(), 2u);
@@ -194,10 +191,10 @@ TEST_F(DeleteWindowTest, PromptAnswersAndNothingSelected) {
     if (!questions_.empty()) {
       EXPECT_EQ(questions_.front(), "Delete selected words?") << row.name;
     }
-    EXPECT_EQ(dic_.Words.size(), row.left) << row.name;
+    EXPECT_EQ(dic_.Entries().size(), row.left) << row.name;
     EXPECT_EQ(window_->Model()->rowCount(), static_cast<int>(row.left)) << row.name;
     window_->close();
-    EXPECT_EQ(dic_.Modified, row.left != 3) << row.name;
+    EXPECT_EQ(doc_.Modified(), row.left != 3) << row.name;
   }
 }
 
@@ -212,7 +209,7 @@ TEST_F(DeleteWindowTest, ReopeningWithoutDeletingLeavesModifiedAlone) {
   EXPECT_EQ(ListItems(), (std::vector<std::string>{"kiwi", "zebra"}));
   EXPECT_EQ(window_->WordsDeleted(), 0);
   window_->close();
-  EXPECT_FALSE(dic_.Modified);
+  EXPECT_FALSE(doc_.Modified());
 }
 
 TEST_F(DeleteWindowTest, EqualHeadwordsHaveOneItemEach) {
@@ -220,7 +217,7 @@ TEST_F(DeleteWindowTest, EqualHeadwordsHaveOneItemEach) {
   window_->Open(false);
   Select({1});
   window_->DeleteSelected();
-  EXPECT_EQ(dic_.Words.size(), 2u);
+  EXPECT_EQ(dic_.Entries().size(), 2u);
   EXPECT_EQ(window_->Model()->rowCount(), 2);
   window_->close();
 }
@@ -235,9 +232,9 @@ TEST_F(DeleteWindowTest, ScatteredSelectionTakesTheOnePassPath) {
   ASSERT_GT(odd.size(), EntryListModel::kMaxSignalledRanges);
   Select(odd);
   window_->DeleteSelected();
-  ASSERT_EQ(dic_.Words.size(), 40u);
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(dic_.Words[i].Word, "w" + std::to_string(100 + 2 * i));
-  EXPECT_EQ(ListItems(), Heads(dic_.Words));
+  ASSERT_EQ(dic_.Entries().size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(dic_.Entries()[i].Word, "w" + std::to_string(100 + 2 * i));
+  EXPECT_EQ(ListItems(), Heads(dic_.Entries()));
   window_->close();
 }
 
@@ -247,10 +244,10 @@ TEST_F(DeleteWindowTest, DeleteAndEscapeKeys) {
   window_->Open(false);
   Select({0});
   QTest::keyClick(window_->ListView, Qt::Key_Delete, Qt::ShiftModifier);
-  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"kiwi", "zebra"}));
+  EXPECT_EQ(Heads(dic_.Entries()), (std::vector<std::string>{"kiwi", "zebra"}));
   Select({0});
   QTest::keyClick(window_->ListView, Qt::Key_Delete, Qt::ControlModifier);
-  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"zebra"}));
+  EXPECT_EQ(Heads(dic_.Entries()), (std::vector<std::string>{"zebra"}));
   EXPECT_TRUE(window_->isVisible());
   QTest::keyClick(window_->ListView, Qt::Key_Escape);
   EXPECT_FALSE(window_->isVisible());
@@ -325,7 +322,7 @@ TEST_F(DeleteWindowTest, OpensOnTheShownEntry) {
   EXPECT_EQ(window_->ListView->selectionModel()->selectedRows().size(), 1);
   promptOn_ = false;
   QTest::keyClick(window_->ListView, Qt::Key_Delete);
-  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "zebra"}));
+  EXPECT_EQ(Heads(dic_.Entries()), (std::vector<std::string>{"apple", "zebra"}));
   window_->close();
 }
 
@@ -339,7 +336,7 @@ TEST_F(DeleteWindowTest, FilterNarrowsTheListAndEscapeCloses) {
   promptOn_ = false;
   Select({1});
   window_->DeleteSelected();
-  EXPECT_EQ(Heads(dic_.Words), (std::vector<std::string>{"apple", "kiwi", "Kumquat", "zebra"}));
+  EXPECT_EQ(Heads(dic_.Entries()), (std::vector<std::string>{"apple", "kiwi", "Kumquat", "zebra"}));
   EXPECT_EQ(ListItems(), std::vector<std::string>{"kiwi"});
   EXPECT_EQ(doc_.DoneSteps(), 1u);
   // Typing into the list finds only what the filter shows.

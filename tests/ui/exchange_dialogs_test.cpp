@@ -54,8 +54,7 @@ class ExchangeWindowTest : public ::testing::Test {
     window->SetExchangeDialogs(&dialogs);
     tester = std::make_unique<QAbstractItemModelTester>(window->WordList(),
                                                         QAbstractItemModelTester::FailureReportingMode::Warning);
-    Dictionary dic;
-    dic.Words = {{"cat", "a cat"}, {"dog", "a dog"}};
+    Dictionary dic({.Entries = {{"cat", "a cat"}, {"dog", "a dog"}}});
     GiveDictionary(*window, std::move(dic));
     window->FillWordList();
     window->ShowWord(0);
@@ -107,9 +106,9 @@ TEST_F(ExchangeWindowTest, ImportMergesByTheChosenPolicyAndRefreshesTheWindow) {
     SetUp();
     prompts.asked.clear();
     Import("CAT\tkitten\nbird\tpt\xC3\xA1k\n", c.policy);
-    const TWordList want = {{"bird", "pt\xE1k"}, {"cat", c.cat}, {"dog", "a dog"}};
-    EXPECT_EQ(window->Dic().Words, want) << c.name;
-    EXPECT_TRUE(window->Dic().Modified) << c.name;
+    const EntryList want = {{"bird", "pt\xE1k"}, {"cat", c.cat}, {"dog", "a dog"}};
+    EXPECT_EQ(window->Dic().Entries(), want) << c.name;
+    EXPECT_TRUE(window->Doc().Modified()) << c.name;
     ASSERT_EQ(prompts.asked.size(), 1u) << c.name;
     EXPECT_EQ(prompts.asked[0].text, c.summary) << c.name;
     EXPECT_EQ(prompts.asked[0].kind, PromptKind::Information);
@@ -151,7 +150,7 @@ TEST_F(ExchangeWindowTest, TextWindows1250CannotHoldOffersUnicodeFirst) {
   EXPECT_TRUE(prompts.asked[1].text.contains(QStringLiteral("Added: 1\nReplaced: 1")));
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
   EXPECT_GE(FindWord(window->Dic(), "MA\xC3\x91" "ANA"), 0);
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_TRUE(window->Doc().Modified());
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
 
   // No: those lines are refused and listed, never stored with "?".
@@ -161,20 +160,20 @@ TEST_F(ExchangeWindowTest, TextWindows1250CannotHoldOffersUnicodeFirst) {
   Import(input, DuplicatePolicy::Replace);
   ASSERT_EQ(prompts.asked.size(), 2u);
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
-  EXPECT_EQ(window->Dic().Words, (TWordList{{"cat", "kitten"}, {"dog", "a dog"}}));
+  EXPECT_EQ(window->Dic().Entries(), (EntryList{{"cat", "kitten"}, {"dog", "a dog"}}));
   EXPECT_TRUE(prompts.asked[1].text.contains(
       QString::fromUtf8("Refused: 1\n\nRefused lines:\nline 1: the character '\xC3\xB1' (U+00F1) cannot be held by Windows-1250")))
       << prompts.asked[1].text.toStdString();
 }
 
 TEST_F(ExchangeWindowTest, ACancelledImportLeavesTheDictionaryExactlyAsItWas) {
-  const TWordList before = window->Dic().Words;
+  const EntryList before = window->Dic().Entries();
   std::string input;
   for (int i = 0; i < 120000; ++i) input += "w" + std::to_string(i) + "\tword\ncat\treplaced\n";
   dialogs.cancelAt = 2;
   Import(input, DuplicatePolicy::Replace);
-  EXPECT_EQ(window->Dic().Words, before);
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Entries(), before);
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_TRUE(prompts.asked.empty());
   EXPECT_EQ(window->WordList()->rowCount(), 2);
 
@@ -182,13 +181,13 @@ TEST_F(ExchangeWindowTest, ACancelledImportLeavesTheDictionaryExactlyAsItWas) {
   dialogs.cancelAt = 0;
   files.imports.push_back(SaveChoice{Put("in.tsv", "new\tx\n"), kTsvFilter});
   window->importAction->trigger();  // no policy queued: the dialog is cancelled
-  EXPECT_EQ(window->Dic().Words, before);
+  EXPECT_EQ(window->Dic().Entries(), before);
   EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Animals"; });
-  ChangeDictionary(*window, [&](Dictionary& d) { d.Words.push_back({"zebra", ""}); });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Animals"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Entries.push_back({"zebra", ""}); });
   struct Case {
     const char* name;
     int filter;
@@ -221,7 +220,7 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   // Cancelled: the file that was there stays.
   dialogs.cancelAt = dialogs.steps + 1;
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("out.tsv")), kTsvFilter});
-  ChangeDictionary(*window, [&](Dictionary& d) { d.Words.push_back({"zzz", "new"}); });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Entries.push_back({"zzz", "new"}); });
   window->exportAction->trigger();
   EXPECT_EQ(Get(dir.filePath(QStringLiteral("out.tsv"))), cases[0].content);
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
@@ -230,7 +229,7 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
 // The lookup programs' formats both ways through the window: exported as dictd, StarDict and
 // Anki, and the dictd and StarDict dictionaries imported into a new one.
 TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
-  ChangeDictionary(*window, [](Dictionary& d) { d.DicTitle = "Animals"; });
+  ChangeDictionary(*window, [](DictionaryParts& d) { d.Title = "Animals"; });
   // dictd and StarDict both keep their texts in NAME.dict.dz: two names.
   for (const char* name : {"animals-dictd.index", "animals-stardict.ifo", "animals.txt"}) {
     files.exports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), kTsvFilter});
@@ -253,15 +252,15 @@ TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
     window->importAction->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u) << name;
     EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("Added: 2\n"))) << prompts.asked[0].text.toStdString();
-    EXPECT_EQ(window->Dic().Words, (TWordList{{"cat", "a cat"}, {"dog", "a dog"}})) << name;
-    EXPECT_EQ(window->Dic().DicTitle, "Animals") << name;
+    EXPECT_EQ(window->Dic().Entries(), (EntryList{{"cat", "a cat"}, {"dog", "a dog"}})) << name;
+    EXPECT_EQ(window->Dic().Title(), "Animals") << name;
     EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
   }
 }
 
 // A StarDict import asks, as the tool's --no-synonyms does, whether synonyms become entries.
 TEST_F(ExchangeWindowTest, AStarDictImportOffersItsSynonyms) {
-  const TWordList words = {{"color", "\xE2\x86\x92 colour"}, {"colour", "hue"}};
+  const EntryList words = {{"color", "\xE2\x86\x92 colour"}, {"colour", "hue"}};
   ExportStarDict(dir.filePath(QStringLiteral("c.ifo")).toStdString(), "C", words, TextEncoding::Unicode);
   for (const bool keep : {true, false}) {
     SetUp();
@@ -280,7 +279,7 @@ TEST_F(ExchangeWindowTest, AStarDictImportOffersItsSynonyms) {
 }
 
 TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffersIt) {
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString(); });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.FileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString(); });
   // "x.ifo" typed while the dialog shows TSV.
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("x.ifo")), kTsvFilter});
   window->exportAction->trigger();
@@ -303,7 +302,7 @@ TEST_F(ExchangeWindowTest, AFileThatCannotBeReadIsAnErrorAndChangesNothing) {
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("missing.tsv"))) << prompts.asked[0].text.toStdString();
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
 }
 
 TEST(ImportFormatFor, FollowsTheFilterThenTheExtension) {
@@ -330,9 +329,9 @@ TEST_F(ExchangeWindowTest, AUtf8TextWithoutAByteOrderMarkIsOfferedAsUnicode) {
   ASSERT_EQ(prompts.Texts(), QStringList{question});
   EXPECT_EQ(prompts.asked[0].buttons, PromptButtons::YesNo);
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
-  EXPECT_EQ(window->Dic().DicTitle, "Slovn\xC3\xADk");
+  EXPECT_EQ(window->Dic().Title(), "Slovn\xC3\xADk");
   EXPECT_GE(FindWord(window->Dic(), "\xC5\x99" "eka"), 0);
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
   EXPECT_TRUE(window->windowTitle().contains(QString::fromUtf8("Slovn\xC3\xADk")));
 
@@ -342,8 +341,8 @@ TEST_F(ExchangeWindowTest, AUtf8TextWithoutAByteOrderMarkIsOfferedAsUnicode) {
   window->OpenFile(path);
   EXPECT_EQ(prompts.Texts(), QStringList{question});
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Windows1250);
-  EXPECT_EQ(window->Dic().DicTitle, "Slovn\xC3\xADk");
-  EXPECT_EQ(window->Dic().Words[0].Word, "\xC5\x99" "eka");
+  EXPECT_EQ(window->Dic().Title(), "Slovn\xC3\xADk");
+  EXPECT_EQ(window->Dic().Entries()[0].Word, "\xC5\x99" "eka");
 }
 
 TEST_F(ExchangeWindowTest, FilesThatDoNotLookLikeUtf8LoadWithoutAQuestion) {
@@ -359,7 +358,7 @@ TEST_F(ExchangeWindowTest, FilesThatDoNotLookLikeUtf8LoadWithoutAQuestion) {
   for (const Row& row : rows) {
     window->OpenFile(Put("in.dic", row.bytes));
     EXPECT_TRUE(prompts.asked.empty()) << row.name;
-    EXPECT_EQ(window->Dic().Words.size(), row.bytes.starts_with("\xEF") ? 2u : 1u) << row.name;
+    EXPECT_EQ(window->Dic().Entries().size(), row.bytes.starts_with("\xEF") ? 2u : 1u) << row.name;
   }
 }
 
@@ -370,13 +369,13 @@ TEST_F(ExchangeWindowTest, ALoadShowsItsProgressAndCancelLeavesANewDictionary) {
   window->OpenFile(path);
   EXPECT_EQ(dialogs.labels.back(), QStringLiteral(u"Loading \u201Cbig.dic\u201D..."));
   EXPECT_GE(dialogs.steps, 2) << "the progress follows the bytes read";
-  EXPECT_EQ(window->Dic().Words.size(), 50000u);
+  EXPECT_EQ(window->Dic().Entries().size(), 50000u);
 
   dialogs.cancelAt = dialogs.steps + 2;
   window->OpenFile(path);
-  EXPECT_TRUE(window->Dic().Words.empty());
-  EXPECT_TRUE(window->Dic().DicFileName.empty());
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_TRUE(window->Dic().Entries().empty());
+  EXPECT_TRUE(window->Dic().FileName().empty());
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -384,16 +383,15 @@ TEST_F(ExchangeWindowTest, ALoadShowsItsProgressAndCancelLeavesANewDictionary) {
 TEST(CommandLineFile, LoadsOnceTheWindowShows) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("words.dic"));
-  Dictionary saved;
-  saved.Words = {{"river", "stream"}};
+  Dictionary saved({.Entries = {{"river", "stream"}}});
   ASSERT_TRUE(SaveDictionary(saved, QFile::encodeName(path).toStdString(), "Words", true).saved);
   ScriptedPrompts prompts;
   MainWindow window;
   window.SetPrompts(&prompts);
   window.SetCommandLineFile(path);
   window.show();
-  EXPECT_TRUE(window.Dic().Words.empty()) << "loaded before the window could show";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Dic().Words.size() == 1; }, 5000));
+  EXPECT_TRUE(window.Dic().Entries().empty()) << "loaded before the window could show";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Dic().Entries().size() == 1; }, 5000));
   EXPECT_EQ(window.StatusText(1), QStringLiteral("words: 1"));
   EXPECT_TRUE(prompts.asked.empty());
 }

@@ -68,8 +68,9 @@ class ProgramTest : public ::testing::Test {
 
   // A saved dictionary with the given headwords.
   QString MakeDictionary(const std::vector<std::string>& heads, const std::string& title) {
-    Dictionary dic;
-    for (const std::string& h : heads) dic.Words.push_back({h, "about " + h});
+    EntryList words;
+    for (const std::string& h : heads) words.push_back({h, "about " + h});
+    const Dictionary dic({.Entries = std::move(words)});
     const QString path = folder_.filePath("words.dic");
     EXPECT_TRUE(SaveDictionary(dic, path.toStdString(), title, true).saved);
     return path;
@@ -108,7 +109,7 @@ TEST_F(ProgramTest, FirstStartWithoutStoredSettings) {
   EXPECT_TRUE(main_->DescriptionEditor()->toPlainText().isEmpty());
   EXPECT_FALSE(main_->DescriptionEditor()->isEnabled());
   EXPECT_TRUE(main_->HeadwordLabel()->text().isEmpty());
-  EXPECT_FALSE(main_->Dic().Modified);
+  EXPECT_FALSE(main_->Doc().Modified());
   EXPECT_TRUE(prompts_.asked.empty());
   EXPECT_FALSE(KeyExists()) << "loading never creates the key";
 }
@@ -140,7 +141,7 @@ TEST_F(ProgramTest, CommandLineFileIsLoadedAfterTheSettings) {
   EXPECT_EQ(main_->StatusText(1), "words: 3");
   EXPECT_EQ(main_->WordList()->rowCount(), 3);
   EXPECT_EQ(main_->ShownIndex(), -1);
-  EXPECT_FALSE(main_->Dic().Modified);
+  EXPECT_FALSE(main_->Doc().Modified());
 }
 
 TEST_F(ProgramTest, MissingCommandLineFileShowsTheErrorAndRunsOnEmpty) {
@@ -151,7 +152,7 @@ TEST_F(ProgramTest, MissingCommandLineFileShowsTheErrorAndRunsOnEmpty) {
   EXPECT_TRUE(main_->isVisible());
   EXPECT_EQ(main_->windowTitle(), "Lexarion");
   EXPECT_EQ(main_->StatusText(1), "words: 0");
-  EXPECT_TRUE(main_->Dic().Words.empty());
+  EXPECT_TRUE(main_->Dic().Entries().empty());
 }
 
 TEST_F(ProgramTest, CloseStoresTheSettings) {
@@ -282,9 +283,9 @@ TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
   window.DeleteSelected();
   EXPECT_EQ(main_->WordList()->rowCount(), 2);
   EXPECT_EQ(main_->StatusText(1), "words: 2");
-  EXPECT_TRUE(main_->Dic().Modified);
-  EXPECT_EQ(main_->Dic().Words[0].Word, "banana");
-  EXPECT_EQ(main_->Dic().Words[1].Word, "kiwi");
+  EXPECT_TRUE(main_->Doc().Modified());
+  EXPECT_EQ(main_->Dic().Entries()[0].Word, "banana");
+  EXPECT_EQ(main_->Dic().Entries()[1].Word, "kiwi");
   QTest::qWait(600);  // longer than the delay that was pending
   EXPECT_EQ(main_->ShownIndex(), -1) << "no refresh ran while the window was open";
 
@@ -304,7 +305,7 @@ TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {
   EXPECT_FALSE(main_->RefreshTimer()->isActive());
   windows_->DeleteWordsWindow().close();
   EXPECT_TRUE(QTest::qWaitFor([this] { return main_->ShownIndex() == 3; }, 5000));
-  EXPECT_FALSE(main_->Dic().Modified);
+  EXPECT_FALSE(main_->Doc().Modified());
 }
 
 } // namespace

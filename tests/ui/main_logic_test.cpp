@@ -51,7 +51,7 @@ TEST(NormaliseDescription, StoresSingleCrLinesWithoutTrailingBreaksOrSpaces) {
 }
 
 TEST(RefreshTarget, ShowsTheFollowingEntryUnlessAtTheStartOrAlreadyShown) {
-  const TWordList words = {{"apple", ""}, {"kiwi", ""}, {"zebra", ""}};
+  const EntryList words = {{"apple", ""}, {"kiwi", ""}, {"zebra", ""}};
   struct Row {
     int insertionPosition;
     const char* shown;

@@ -56,6 +56,8 @@
 namespace lexarion {
 namespace {
 
+using testing::LoadInto;
+
 using testing::ScriptedFileDialogs;
 using testing::ScriptedPrompts;
 using lexarion::testing::ChangeDictionary;
@@ -101,9 +103,9 @@ class MainWindowTest : public ::testing::Test {
 
   // Puts entries in place as a completed load does.
   void SetWords(const Entries& entries, bool modified = false) {
-    Dictionary dic;
-    for (const auto& [word, description] : entries) dic.Words.push_back({word, description});
-    GiveDictionary(*window, std::move(dic), modified);
+    EntryList words;
+    for (const auto& [word, description] : entries) words.push_back({word, description});
+    GiveDictionary(*window, Dictionary({.Entries = std::move(words)}), modified);
     window->FillWordList();
     window->ShowWord(-1);
     window->ShowWordCount();
@@ -140,7 +142,7 @@ class MainWindowTest : public ::testing::Test {
 
   std::vector<std::string> Headwords() const {
     std::vector<std::string> words;
-    for (const auto& entry : window->Dic().Words) words.push_back(entry.Word);
+    for (const auto& entry : window->Dic().Entries()) words.push_back(entry.Word);
     return words;
   }
 
@@ -161,9 +163,9 @@ class MainWindowTest : public ::testing::Test {
 
   // A dictionary file on disk, written by the core.
   QString WriteFile(const QString& name, const Entries& entries, const std::string& title, bool packed) {
-    Dictionary dic;
-    for (const auto& [word, description] : entries) dic.Words.push_back({word, description});
-    SortWords(dic.Words);
+    EntryList words;
+    for (const auto& [word, description] : entries) words.push_back({word, description});
+    const Dictionary dic({.Entries = std::move(words)});
     const QString path = dir.filePath(name);
     EXPECT_TRUE(SaveDictionary(dic, Native(path), title, packed).saved);
     return path;
@@ -171,7 +173,7 @@ class MainWindowTest : public ::testing::Test {
 
   Dictionary ReadFile(const QString& path) {
     Dictionary dic;
-    EXPECT_EQ(LoadDictionary(dic, Native(path)).status, LoadStatus::Loaded);
+    EXPECT_EQ(LoadInto(dic, Native(path)).status, LoadStatus::Loaded);
     return dic;
   }
 
@@ -199,8 +201,8 @@ TEST_F(MainWindowTest, FirstShowStartsANewDictionary) {
   EXPECT_EQ(lWord->text(), QString());
   EXPECT_FALSE(memo->isEnabled());
   EXPECT_EQ(window->ShownIndex(), -1);
-  EXPECT_FALSE(window->Dic().Modified);
-  EXPECT_TRUE(window->Dic().DicPacked);
+  EXPECT_FALSE(window->Doc().Modified());
+  EXPECT_TRUE(window->Dic().Packed());
   EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -270,8 +272,8 @@ TEST_F(MainWindowTest, CheckItemsOnlyFlipTheirMark) {
     EXPECT_NE(item->isChecked(), before) << item->objectName().toStdString();
   }
   EXPECT_TRUE(prompts.asked.empty());
-  EXPECT_TRUE(window->Dic().Modified);
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_TRUE(window->Doc().Modified());
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
 }
 
 TEST_F(MainWindowTest, StatusBarOptionKeepsItsTexts) {
@@ -349,7 +351,7 @@ TEST_F(MainWindowTest, TabInTheDescriptionMovesTheFocusOn) {
   QTest::keyClick(memo, Qt::Key_Tab);
   EXPECT_EQ(memo->toPlainText(), before);
   EXPECT_FALSE(memo->hasFocus());
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
 }
 
 TEST_F(MainWindowTest, HintsShowInStatusPanelZero) {
@@ -414,7 +416,7 @@ TEST_F(MainWindowTest, BrowsingShowsTheMatchOrTheFollowingEntry) {
     ASSERT_EQ(window->ShownIndex(), 0);
     Type(row.typed);
     EXPECT_EQ(lWord->text(), row.shown) << row.typed.toStdString();
-    EXPECT_EQ(memo->toPlainText(), ToQt(window->Dic().Words[window->ShownIndex()].Description));
+    EXPECT_EQ(memo->toPlainText(), ToQt(window->Dic().Entries()[window->ShownIndex()].Description));
     EXPECT_TRUE(memo->isEnabled());
   }
   // With nothing shown, a text at insertion position 0 still shows nothing.
@@ -554,8 +556,8 @@ TEST_F(MainWindowTest, PickingARepeatedHeadwordShowsAndEditsThatEntry) {
   memo->setFocus();
   memo->moveCursor(QTextCursor::End);
   QTest::keyClicks(memo, " pie");
-  EXPECT_EQ(window->Dic().Words[1].Description, "second pie");
-  EXPECT_EQ(window->Dic().Words[0].Description, "first");
+  EXPECT_EQ(window->Dic().Entries()[1].Description, "second pie");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "first");
 
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Down);
@@ -580,7 +582,7 @@ TEST_F(MainWindowTest, ALongHeadwordIsNotCutInTheEditField) {
   QTest::keyClick(edit, Qt::Key_Down);
   EXPECT_EQ(edit->text().size(), 40000);
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(window->Dic().Words.size(), 2u);
+  EXPECT_EQ(window->Dic().Entries().size(), 2u);
   EXPECT_EQ(window->ShownIndex(), 0);
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -602,8 +604,8 @@ TEST_F(MainWindowTest, EnterOnAHeadwordShowsAndSelectsIt) {
   Enter(QStringLiteral("Apple"));
   EXPECT_EQ(window->ShownIndex(), 0);
   EXPECT_EQ(window->ComboBox()->SelectedItem(), 0);
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -643,13 +645,13 @@ TEST_F(MainWindowTest, EnterAddsAccordingToTheConfirmations) {
       EXPECT_TRUE(memo->isEnabled());
       EXPECT_EQ(memo->toPlainText(), QString());
       EXPECT_TRUE(memo->hasFocus());
-      EXPECT_TRUE(window->Dic().Modified);
+      EXPECT_TRUE(window->Doc().Modified());
       EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 4"));
-      EXPECT_EQ(FindWord(window->Dic().Words, window->Dic().FirstIndex, "zebra"), 3);
+      EXPECT_EQ(FindWord(window->Dic().Entries(), window->Dic().Index(), "zebra"), 3);
     } else {
       EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
       EXPECT_EQ(ListItems().size(), 3);
-      EXPECT_EQ(window->Dic().Modified, row.modified);
+      EXPECT_EQ(window->Doc().Modified(), row.modified);
       EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
     }
     for (const auto& prompt : prompts.asked) {
@@ -662,7 +664,7 @@ TEST_F(MainWindowTest, EnterAddsAccordingToTheConfirmations) {
 TEST_F(MainWindowTest, EnterWithAnEmptyFieldAddsNothing) {
   SetWords(kFruit);
   Enter(QString());
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
   EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -693,16 +695,14 @@ TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
   };
   window->confirmModifyAction->setChecked(false);
   window->confirmAddAction->setChecked(false);
-  Dictionary dic;
-  dic.DicCollation = Collation::For("de");
-  dic.Words = {{"Masse", "mass"}, {"Buße", "penance"}, {"ﬁx", "ligature"}};
+  Dictionary dic({.Entries = {{"Masse", "mass"}, {"Buße", "penance"}, {"ﬁx", "ligature"}}, .Order = Collation::For("de")});
   GiveDictionary(*window, std::move(dic));
   window->FillWordList();
-  std::size_t size = window->Dic().Words.size();
+  std::size_t size = window->Dic().Entries().size();
   for (const Row& row : rows) {
     Enter(QString::fromUtf8(row.typed));
     size += row.added ? 1 : 0;
-    EXPECT_EQ(window->Dic().Words.size(), size) << row.typed;
+    EXPECT_EQ(window->Dic().Entries().size(), size) << row.typed;
     EXPECT_EQ(lWord->text(), QString::fromUtf8(row.shown)) << row.typed;
   }
 }
@@ -714,7 +714,7 @@ TEST_F(MainWindowTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMark) {
   EXPECT_EQ(Headwords().front(), "?uk");
   EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0436")));
   TypeText(memo, QStringLiteral(u"\u4E2D\u00E1"));
-  EXPECT_EQ(window->Dic().Words[0].Description, "?\xE1");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "?\xE1");
 }
 
 // ---- Editing descriptions
@@ -731,15 +731,15 @@ TEST_F(MainWindowTest, TheFirstModificationOfADescriptionAsks) {
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Modify description?")});
     EXPECT_EQ(prompts.asked.back().kind, PromptKind::Warning);
     EXPECT_EQ(memo->toPlainText(), ToQt(description));
-    EXPECT_EQ(window->Dic().Words[0].Description, description);
-    EXPECT_FALSE(window->Dic().Modified);
+    EXPECT_EQ(window->Dic().Entries()[0].Description, description);
+    EXPECT_FALSE(window->Doc().Modified());
 
     prompts.answers = {Answer::Ok};
     TypeText(memo, QStringLiteral("y"));
     TypeText(memo, QStringLiteral("z"));
     EXPECT_EQ(prompts.asked.size(), 2u);
-    EXPECT_EQ(window->Dic().Words[0].Description, description + "yz");
-    EXPECT_TRUE(window->Dic().Modified);
+    EXPECT_EQ(window->Dic().Entries()[0].Description, description + "yz");
+    EXPECT_TRUE(window->Doc().Modified());
   }
 }
 
@@ -750,14 +750,14 @@ TEST_F(MainWindowTest, DescriptionsAreStoredNormalised) {
   memo->setFocus();
   TypeText(memo, QStringLiteral("abc "));
   QTest::keyClick(memo, Qt::Key_Return);
-  EXPECT_EQ(window->Dic().Words[0].Description, "abc");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "abc");
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc \n"));
 
   Type(QStringLiteral("kiwi"));
   TypeText(memo, QStringLiteral("one"));
   QTest::keyClick(memo, Qt::Key_Return);
   TypeText(memo, QStringLiteral(u"two\u00A0\u017E"));
-  EXPECT_EQ(window->Dic().Words[1].Description, "one\rtwo\xA0\x9E");
+  EXPECT_EQ(window->Dic().Entries()[1].Description, "one\rtwo\xA0\x9E");
   Type(QStringLiteral("apple"));
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("abc"));
 }
@@ -768,11 +768,11 @@ TEST_F(MainWindowTest, ShowingADescriptionWritesNothing) {
   Type(QStringLiteral("apple"));
   Type(QStringLiteral("lime"));
   Type(QStringLiteral("pear"));
-  EXPECT_EQ(window->Dic().Words[0].Description, "red \r\r");
-  EXPECT_EQ(window->Dic().Words[1].Description, "sour\n");
-  EXPECT_EQ(window->Dic().Words[2].Description, "a\r\nb");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "red \r\r");
+  EXPECT_EQ(window->Dic().Entries()[1].Description, "sour\n");
+  EXPECT_EQ(window->Dic().Entries()[2].Description, "a\r\nb");
   EXPECT_FALSE(window->Doc().CanUndo());
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -803,13 +803,13 @@ TEST_F(MainWindowTest, NewAsksToSaveOnlyAModifiedDictionary) {
   SetWords(kFruit);
   window->NewFile();
   EXPECT_TRUE(prompts.asked.empty());
-  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().Entries().empty());
 
   SetWords(kFruit, true);
   window->confirmSaveAction->setChecked(false);
   window->NewFile();
   EXPECT_TRUE(prompts.asked.empty());
-  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().Entries().empty());
 }
 
 TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
@@ -820,38 +820,38 @@ TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
   EXPECT_EQ(prompts.asked.back().text, QStringLiteral("Save changes?"));
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::Confirmation);
   EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::YesNoCancel);
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
   EXPECT_EQ(window->ShownIndex(), 1);
 
   prompts.answers = {Answer::No};
   window->NewFile();
-  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().Entries().empty());
   EXPECT_EQ(list->model()->rowCount(), 0);
   EXPECT_EQ(edit->text(), QString());
   EXPECT_EQ(window->ShownIndex(), -1);
   EXPECT_FALSE(memo->isEnabled());
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Lexarion"));
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
 }
 
 TEST_F(MainWindowTest, SaveChangesYesWritesTheFileInItsFormat) {
   const QString path = WriteFile(QStringLiteral("text.dic"), kFruit, "Fruit", false);
   dialogs.opens = {path};
   window->Open();
-  ASSERT_EQ(window->Dic().Words.size(), 3u);
-  EXPECT_FALSE(window->Dic().DicPacked);
+  ASSERT_EQ(window->Dic().Entries().size(), 3u);
+  EXPECT_FALSE(window->Dic().Packed());
   window->confirmModifyAction->setChecked(false);
   Enter(QStringLiteral("mango"));
   prompts.asked.clear();
   prompts.answers = {Answer::Yes};
   window->NewFile();
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
-  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().Entries().empty());
   const Dictionary saved = ReadFile(path);
-  EXPECT_EQ(saved.Words.size(), 4u);
-  EXPECT_FALSE(saved.DicPacked);
-  EXPECT_EQ(saved.DicTitle, "Fruit");
+  EXPECT_EQ(saved.Entries().size(), 4u);
+  EXPECT_FALSE(saved.Packed());
+  EXPECT_EQ(saved.Title(), "Fruit");
 }
 
 TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
@@ -869,7 +869,7 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit, true);
-    ChangeDictionary(*window, [](Dictionary& d) { d.DicTitle.clear(); });
+    ChangeDictionary(*window, [](DictionaryParts& d) { d.Title.clear(); });
     const QString path = dir.filePath(QString::fromLatin1(row.name) + ".dic");
     if (row.chooseFile) dialogs.saves = {SaveChoice{path, kPackedFilter}};
     titleShown.clear();
@@ -878,11 +878,11 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
     window->NewFile();
     EXPECT_EQ(titleShown, row.chooseFile ? QStringList{QString()} : QStringList{});
     EXPECT_EQ(window->SaveAsDone(), row.goesAhead);
-    EXPECT_EQ(window->Dic().Words.empty(), row.goesAhead);
-    EXPECT_EQ(window->Dic().Modified, !row.goesAhead);
+    EXPECT_EQ(window->Dic().Entries().empty(), row.goesAhead);
+    EXPECT_EQ(window->Doc().Modified(), !row.goesAhead);
     EXPECT_EQ(QFile::exists(path), row.goesAhead);
     if (row.goesAhead) {
-      EXPECT_EQ(ReadFile(path).DicTitle, "My words");
+      EXPECT_EQ(ReadFile(path).Title(), "My words");
     }
   }
 }
@@ -890,23 +890,23 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
 TEST_F(MainWindowTest, SaveAsPreselectsTheFormatAndMayConvert) {
   window->confirmModifyAction->setChecked(false);
   SetWords(kFruit, true);
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Fruit"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Fruit"; });
   const QString path = dir.filePath(QStringLiteral("fruit.dic"));
   dialogs.saves = {SaveChoice{path, kTextFilter}};
   window->SaveAs();
   EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kPackedFilter});
   EXPECT_TRUE(titleShown.isEmpty());  // a titled dictionary shows no title dialog
-  EXPECT_FALSE(window->Dic().DicPacked);
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Dic().Packed());
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Fruit - Lexarion"));
-  EXPECT_FALSE(ReadFile(path).DicPacked);
+  EXPECT_FALSE(ReadFile(path).Packed());
 
   // Later Saves keep that file and format; the next Save As preselects text.
   Enter(QStringLiteral("mango"));
   window->Save();
   EXPECT_EQ(dialogs.saveFilters.size(), 1u);
-  EXPECT_EQ(ReadFile(path).Words.size(), 4u);
-  EXPECT_FALSE(ReadFile(path).DicPacked);
+  EXPECT_EQ(ReadFile(path).Entries().size(), 4u);
+  EXPECT_FALSE(ReadFile(path).Packed());
   dialogs.saves = {std::nullopt};
   window->SaveAs();
   EXPECT_EQ(dialogs.saveFilters.back(), kTextFilter);
@@ -922,14 +922,14 @@ TEST_F(MainWindowTest, SaveOnANewDictionaryIsSaveAs) {
   window->Save();
   EXPECT_EQ(dialogs.saveFilters.size(), 1u);
   EXPECT_EQ(titleShown, QStringList{QString()});
-  EXPECT_TRUE(ReadFile(path).DicPacked);
+  EXPECT_TRUE(ReadFile(path).Packed());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("new.dic - Lexarion"));
-  EXPECT_EQ(window->Dic().DicFileName, Native(path));
+  EXPECT_EQ(window->Dic().FileName(), Native(path));
 }
 
 TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
   SetWords(kFruit, true);
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Notes [*]"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Notes [*]"; });
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("notes.dic")), kPackedFilter}};
   window->SaveAs();
   EXPECT_EQ(window->ApplicationTitle(), QStringLiteral("Notes [*] - Lexarion"));
@@ -938,10 +938,10 @@ TEST_F(MainWindowTest, TheCaptionShowsATitleAsItStands) {
 
 TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
   SetWords(kFruit);
-  ChangeDictionary(*window, [](Dictionary& d) {
-    ConvertToUnicode(d);
-    d.DicTitle = "Fruit";
-    d.DicInfo = {"Licence: GPL\n  v2 or later", "Zo\xC3\xAB", "https://x.example", ""};
+  ChangeDictionary(*window, [](Dictionary& d) { d = InUnicode(d); });
+  ChangeDictionary(*window, [](DictionaryParts& d) {
+    d.Title = "Fruit";
+    d.Info = {"Licence: GPL\n  v2 or later", "Zo\xC3\xAB", "https://x.example", ""};
   });
   window->propertiesAction->trigger();
   auto* dialog = window->findChild<QDialog*>(QStringLiteral("FProperties"));
@@ -962,18 +962,18 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
   window->EditProperties();
   EXPECT_EQ(email->text(), QString());
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
 
   window->EditProperties();
   email->setText(QStringLiteral("a@x.example"));
   description->setPlainText(QStringLiteral("GPL 3"));
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
-  EXPECT_EQ(window->Dic().DicInfo, (DictionaryInfo{"GPL 3", "Zo\xC3\xAB", "https://x.example", "a@x.example"}));
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Info(), (DictionaryInfo{"GPL 3", "Zo\xC3\xAB", "https://x.example", "a@x.example"}));
+  EXPECT_TRUE(window->Doc().Modified());
   EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Properties"));
   window->Undo();
-  EXPECT_EQ(window->Dic().DicInfo.Description, "Licence: GPL\n  v2 or later");
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Info().Description, "Licence: GPL\n  v2 or later");
+  EXPECT_FALSE(window->Doc().Modified());
 
   // Saved as Windows-1250 the file cannot keep them: the note says so beforehand, a warning after.
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("w.dic")), kPackedFilter}};
@@ -985,7 +985,7 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
             QStringLiteral("The Windows-1250 formats have no place for the dictionary's properties (description, "
                            "author, website): the file was saved without them. Save the dictionary as a Unicode one to "
                            "keep them."));
-  EXPECT_TRUE(ReadFile(dir.filePath(QStringLiteral("w.dic"))).DicInfo.Empty());
+  EXPECT_TRUE(ReadFile(dir.filePath(QStringLiteral("w.dic"))).Info().Empty());
   window->EditProperties();
   EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("LNote"))->isVisible());
   EXPECT_EQ(author->text(), QStringLiteral(u"Zo\u00EB"));  // the window keeps them meanwhile
@@ -994,27 +994,27 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
 
 TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
   SetWords(kFruit);
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicFileName = "/d/fruit.dic"; });
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Old"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.FileName = "/d/fruit.dic"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Old"; });
   AnswerTitleDialog(QStringLiteral("Old"));
   window->EditTitle();
-  EXPECT_FALSE(window->Dic().Modified);  // OK on the same title changes nothing
+  EXPECT_FALSE(window->Doc().Modified());  // OK on the same title changes nothing
 
   AnswerTitleDialog(std::nullopt);
   window->EditTitle();
-  EXPECT_EQ(window->Dic().DicTitle, "Old");
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Title(), "Old");
+  EXPECT_FALSE(window->Doc().Modified());
 
   AnswerTitleDialog(QStringLiteral("New"));
   window->EditTitle();
   EXPECT_EQ(titleShown, (QStringList{QStringLiteral("Old"), QStringLiteral("Old"), QStringLiteral("Old")}));
-  EXPECT_EQ(window->Dic().DicTitle, "New");
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Title(), "New");
+  EXPECT_TRUE(window->Doc().Modified());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("New - Lexarion"));
 
   AnswerTitleDialog(QStringLiteral(u"\u0416ivot"));
   window->EditTitle();
-  EXPECT_EQ(window->Dic().DicTitle, "?ivot");
+  EXPECT_EQ(window->Dic().Title(), "?ivot");
   EXPECT_TRUE(window->StatusText(0).contains(QStringLiteral(u"\u0416")));
   // The box offering Unicode was closed, which keeps the "?".
   ASSERT_EQ(prompts.Texts().size(), 1);
@@ -1030,8 +1030,7 @@ TEST_F(MainWindowTest, SetTitleMarksANewTitleModifiedAndShowsItAtOnce) {
 
 // The dialog only names a title; the dictionary takes it through its document, or a save.
 TEST(TitleDialog, EnterGivesTheWholeTitleEscapeAndTheCloseBoxDoNot) {
-  Dictionary dic;
-  dic.DicTitle = "T";
+  const Dictionary dic({.Title = "T"});
   TitleDialog dialog(dic, nullptr);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save as..."));
@@ -1047,7 +1046,7 @@ TEST(TitleDialog, EnterGivesTheWholeTitleEscapeAndTheCloseBoxDoNot) {
   QTest::keyClick(dialog.TitleEdit(), Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Title(), "\xC8" "esko");
-  EXPECT_EQ(dic.DicTitle, "T");
+  EXPECT_EQ(dic.Title(), "T");
 
   // A title of any length is kept whole.
   dialog.show();
@@ -1072,7 +1071,7 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
   EXPECT_EQ(window->ShownIndex(), -1);
   EXPECT_FALSE(memo->isEnabled());
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
 
   // Cancelling "Save changes?" or the dialog opens nothing.
   SetWords({{"kept", ""}}, true);
@@ -1102,8 +1101,8 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   EXPECT_EQ(prompts.asked.back().text, QStringLiteral("Unknown Xelm format"));
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::None);
   EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::Ok);
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
+  EXPECT_TRUE(window->Doc().Modified());
   EXPECT_EQ(window->ShownIndex(), -1);
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
 
@@ -1114,10 +1113,10 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   window->Open();
   EXPECT_EQ(prompts.Texts(), (QStringList{QStringLiteral("Save changes?"), QStringLiteral("An error occured.")}));
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::Error);
-  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().Entries().empty());
   EXPECT_EQ(list->model()->rowCount(), 0);
-  EXPECT_TRUE(window->Dic().DicFileName.empty());
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_TRUE(window->Dic().FileName().empty());
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
 
   // A file that cannot be opened is an error box; nothing changes.
@@ -1130,7 +1129,7 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts.asked[0].title, window->ApplicationTitle());
   EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("missing.dic")));
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
 }
 
 TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
@@ -1145,12 +1144,12 @@ TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Warning);
   EXPECT_EQ(prompts.asked[0].text, QStringLiteral("No entries were read from \"") + headerless.fileName() +
                                        QStringLiteral("\": the header is not ended by an empty line."));
-  EXPECT_EQ(window->Dic().DicFileName, headerless.fileName().toStdString());
+  EXPECT_EQ(window->Dic().FileName(), headerless.fileName().toStdString());
 
   // A text save that cannot keep a line break names the first description it changed.
   window->confirmModifyAction->setChecked(false);
   SetWords({{"apple", "ok"}, {"\xE8" "aj", "tea\r"}}, true);
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "T"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "T"; });
   prompts.asked.clear();
   dialogs.saves = {SaveChoice{dir.filePath(QStringLiteral("t.dic")), kTextFilter}};
   window->SaveAs();
@@ -1165,7 +1164,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
   notAFolder.close();
   const QString path = notAFolder.fileName() + QStringLiteral("/words.dic");
   SetWords(kFruit, true);
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Fruit"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Fruit"; });
   prompts.answers = {Answer::Yes};
   dialogs.saves = {SaveChoice{path, kPackedFilter}};
   window->newAction->trigger();
@@ -1173,9 +1172,9 @@ TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
   EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
   EXPECT_EQ(prompts.asked[1].buttons, PromptButtons::Ok);
   EXPECT_EQ(prompts.asked[1].title, QStringLiteral("Lexarion"));
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
-  EXPECT_TRUE(window->Dic().Modified);
-  EXPECT_TRUE(window->Dic().DicFileName.empty());
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
+  EXPECT_TRUE(window->Doc().Modified());
+  EXPECT_TRUE(window->Dic().FileName().empty());
 
   // The same for a close: the window stays open.
   prompts.asked.clear();
@@ -1256,7 +1255,7 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
                            u"Older versions cannot open Unicode dictionaries."));
   EXPECT_EQ(prompts.asked.front().buttons, PromptButtons::YesNo);
   EXPECT_EQ(DictionaryEncoding(window->Dic()), TextEncoding::Unicode);
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_TRUE(window->Doc().Modified());
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "crème", "kiwi", "zebra"}));
   EXPECT_EQ(lWord->text(), QStringLiteral(u"cr\u00E8me"));
 
@@ -1266,19 +1265,19 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
   Enter(QStringLiteral(u"\u65E5\u672C"));
   EXPECT_EQ(prompts.Texts().size(), 1);
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "crème", "kiwi", "zebra", "мир", "日本"}));
-  EXPECT_EQ(window->Dic().Words[4].Description, "猫 ж");
+  EXPECT_EQ(window->Dic().Entries()[4].Description, "猫 ж");
   EXPECT_EQ(ListItems().at(5), QStringLiteral(u"\u65E5\u672C"));
 
   // The next Save writes the Unicode form of the dictionary's format.
   const QString path = dir.filePath(QStringLiteral("mixed.dic"));
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Mots"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Mots"; });
   dialogs.saves = {SaveChoice{path, kUnicodeTextFilter}};
   window->Save();
   EXPECT_EQ(dialogs.saveFilters, std::vector<int>{kUnicodePackedFilter});
   const Dictionary saved = ReadFile(path);
   EXPECT_EQ(DictionaryEncoding(saved), TextEncoding::Unicode);
-  EXPECT_FALSE(saved.DicPacked);
-  EXPECT_EQ(saved.Words, window->Dic().Words);
+  EXPECT_FALSE(saved.Packed());
+  EXPECT_EQ(saved.Entries(), window->Dic().Entries());
 }
 
 TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
@@ -1303,7 +1302,7 @@ TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
 TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   window->confirmModifyAction->setChecked(false);
   SetWords({{"\xE8" "aj", "tea"}, {"hotel", ""}, {"chata", ""}});
-  ChangeDictionary(*window, [&](Dictionary& d) { d.DicTitle = "Slova"; });
+  ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Slova"; });
   const QString path = dir.filePath(QStringLiteral("u.dic"));
   dialogs.saves = {SaveChoice{path, kUnicodePackedFilter}};
   window->SaveAs();
@@ -1361,7 +1360,7 @@ class FindPanelTest : public MainWindowTest {
     return texts;
   }
   std::vector<std::size_t> Expected(const std::string& needle) const {
-    return SearchAll(window->Dic().Words, *MakeSimplifiedMatcher(needle));
+    return SearchAll(window->Dic().Entries(), *MakeSimplifiedMatcher(needle));
   }
   std::vector<std::size_t> Found() const {
     std::vector<std::size_t> entries;
@@ -1478,9 +1477,7 @@ TEST_F(FindPanelTest, ListsHeadwordAndMatchingLineWithTheMatchMarked) {
 }
 
 TEST_F(FindPanelTest, UnicodeDictionariesMatchByTheirLanguage) {
-  Dictionary dic;
-  dic.DicCollation = Collation::For("cs");
-  dic.Words = {{"\u010Daj", "tea, \u010Dern\u00FD \u010Daj"}, {"cukr", "sugar"}, {"\u65E5", "sun, \u010CAJ?"}};
+  Dictionary dic({.Entries = {{"\u010Daj", "tea, \u010Dern\u00FD \u010Daj"}, {"cukr", "sugar"}, {"\u65E5", "sun, \u010CAJ?"}}, .Order = Collation::For("cs")});
   GiveDictionary(*window, std::move(dic));
   window->FillWordList();
   Find(QStringLiteral(u"\u010C"));
@@ -1498,9 +1495,7 @@ TEST_F(FindPanelTest, UnicodeDictionariesMatchByTheirLanguage) {
 
 // A new order moves the entries: the results follow them, not their old positions.
 TEST_F(FindPanelTest, ANewOrderStartsTheSearchOver) {
-  Dictionary dic;
-  dic.DicCollation = Collation::For("");
-  dic.Words = {{"chata", "cabin"}, {"hrad", "castle"}, {"izba", "room"}};
+  Dictionary dic({.Entries = {{"chata", "cabin"}, {"hrad", "castle"}, {"izba", "room"}}, .Order = Collation::For("")});
   GiveDictionary(*window, std::move(dic));
   window->FillWordList();
   Find(QStringLiteral("cabin"));
@@ -1508,7 +1503,7 @@ TEST_F(FindPanelTest, ANewOrderStartsTheSearchOver) {
   ASSERT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"chata"});
   // In Czech "ch" follows "h".
   window->findChild<QAction*>(QStringLiteral("MLanguage_cs"))->trigger();
-  ASSERT_EQ(window->Dic().Words[1].Word, "chata");
+  ASSERT_EQ(window->Dic().Entries()[1].Word, "chata");
   Finish();
   EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), QStringList{"chata"});
 }
@@ -1644,24 +1639,24 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit);
-    if (row.unicode) ChangeDictionary(*window, [](Dictionary& d) { ConvertToUnicode(d); });
-    const TWordList before = window->Dic().Words;
+    if (row.unicode) ChangeDictionary(*window, [](Dictionary& d) { d = InUnicode(d); });
+    const EntryList before = window->Dic().Entries();
     EXPECT_FALSE(window->undoAction->isEnabled());
     EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo"));
     row.edit();
-    const TWordList after = window->Dic().Words;
-    const std::string titleAfter = window->Dic().DicTitle;
+    const EntryList after = window->Dic().Entries();
+    const std::string titleAfter = window->Dic().Title();
     ASSERT_TRUE(window->undoAction->isEnabled());
     EXPECT_EQ(window->undoAction->text(), row.undoText);
-    EXPECT_TRUE(window->Dic().Modified);
+    EXPECT_TRUE(window->Doc().Modified());
 
     // Shortcuts reach an active window (a dialog may have taken that away).
     QApplication::setActiveWindow(window.get());
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->Dic().Words, before);
-    EXPECT_EQ(window->Dic().DicTitle, "");
-    EXPECT_FALSE(window->Dic().Modified);
+    EXPECT_EQ(window->Dic().Entries(), before);
+    EXPECT_EQ(window->Dic().Title(), "");
+    EXPECT_FALSE(window->Doc().Modified());
     EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(before.size()));
     if (row.shownAfterUndo) {
       EXPECT_EQ(lWord->text(), *row.shownAfterUndo);
@@ -1672,13 +1667,13 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     // Redo from the editor with the other shortcut.
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(window->Dic().Words, after);
-    EXPECT_EQ(window->Dic().DicTitle, titleAfter);
-    EXPECT_TRUE(window->Dic().Modified);
+    EXPECT_EQ(window->Dic().Entries(), after);
+    EXPECT_EQ(window->Dic().Title(), titleAfter);
+    EXPECT_TRUE(window->Doc().Modified());
     EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(after.size()));
     window->undoAction->trigger();
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(window->Dic().Words, after);
+    EXPECT_EQ(window->Dic().Entries(), after);
     prompts.answers.clear();
   }
 }
@@ -1696,15 +1691,15 @@ TEST_F(MainWindowTest, UndoInTheEditorTakesBackTheEntrysTyping) {
   memo->setFocus();
   QTest::keyClick(memo, Qt::Key_End);
   QTest::keyClicks(memo, "??");
-  EXPECT_EQ(window->Dic().Words[1].Description, "kiwi fruit??");
+  EXPECT_EQ(window->Dic().Entries()[1].Description, "kiwi fruit??");
   QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(window->Dic().Words[1].Description, "kiwi fruit");
+  EXPECT_EQ(window->Dic().Entries()[1].Description, "kiwi fruit");
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruit"));
   QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(window->Dic().Words[0].Description, "jablko");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "jablko");
   EXPECT_EQ(lWord->text(), QStringLiteral("apple"));
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("jablko"));
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
 }
 
 // A Save As that fails keeps nothing of what it was to write: the title typed for an untitled
@@ -1720,8 +1715,8 @@ TEST_F(MainWindowTest, AFailedSaveAsKeepsNeitherTitleNorClean) {
   window->saveAsAction->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
-  EXPECT_EQ(window->Dic().DicTitle, "");
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Title(), "");
+  EXPECT_TRUE(window->Doc().Modified());
   prompts.asked.clear();
   window->confirmExitAction->setChecked(false);
   bool canClose = true;
@@ -1733,7 +1728,7 @@ TEST_F(MainWindowTest, AFailedSaveAsKeepsNeitherTitleNorClean) {
 // Leaves what a Lexarion that crashed would leave: the journal of `edits` made to `path`.
 void LeaveJournal(const QString& path, const std::function<void(Document&)>& edits) {
   Dictionary dic;
-  ASSERT_EQ(LoadDictionary(dic, Native(path)).status, LoadStatus::Loaded);
+  ASSERT_EQ(LoadInto(dic, Native(path)).status, LoadStatus::Loaded);
   Document doc(std::move(dic));
   Journal journal(doc, BaseOf(doc.Dic(), IdentityOf(Native(path))), Journal::Writer::Caller);
   edits(doc);
@@ -1766,13 +1761,13 @@ TEST_F(MainWindowTest, UnsavedChangesLeftByACrashAreOffered) {
         << prompts.asked[0].text.toStdString();
     EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("(2 changes). Recover them?")));
     EXPECT_EQ(Headwords(), row.words);
-    EXPECT_EQ(window->Dic().Modified, row.answer == Answer::Yes);
+    EXPECT_EQ(window->Doc().Modified(), row.answer == Answer::Yes);
     if (row.answer == Answer::Yes) {
-      EXPECT_EQ(window->Dic().Words[0].Description, "red or green");
+      EXPECT_EQ(window->Dic().Entries()[0].Description, "red or green");
       EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Recovery (2 changes)"));
       window->undoAction->trigger();
       EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
-      EXPECT_FALSE(window->Dic().Modified);
+      EXPECT_FALSE(window->Doc().Modified());
     }
     // Answered, it is not offered again.
     prompts.asked.clear();
@@ -1795,8 +1790,8 @@ TEST_F(MainWindowTest, AJournalOthersCanWriteIsNotOffered) {
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Unsaved changes were found but not offered: their journal can be "
                                                     "written by other users. It was left alone."));
-    EXPECT_EQ(window->Dic().Words[0].Description, "jablko");
-    EXPECT_FALSE(window->Dic().Modified);
+    EXPECT_EQ(window->Dic().Entries()[0].Description, "jablko");
+    EXPECT_FALSE(window->Doc().Modified());
     EXPECT_TRUE(QFile::exists(journal));
   }
 }
@@ -1824,8 +1819,8 @@ TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     EXPECT_EQ(prompts.asked[0].text,
               QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
     EXPECT_EQ(prompts.choices.back(), (QStringList{"&Overwrite", "Save &As...", "Cancel"}));
-    EXPECT_EQ(ReadFile(path).Words.size(), row.written ? 4u : 1u);
-    EXPECT_EQ(window->Dic().Modified, !row.written);
+    EXPECT_EQ(ReadFile(path).Entries().size(), row.written ? 4u : 1u);
+    EXPECT_EQ(window->Doc().Modified(), !row.written);
   }
 }
 
@@ -1835,12 +1830,12 @@ TEST_F(MainWindowTest, AFileChangedOnDiskIsLoadedAgainWhenNothingIsUnsaved) {
   Type(QStringLiteral("kiwi"));
   ASSERT_EQ(lWord->text(), QStringLiteral("kiwi"));
   WriteFile(QStringLiteral("fruit.dic"), {{"apple", "new"}, {"fig", ""}, {"kiwi", "newer"}, {"lime", ""}}, "Fruit", true);
-  QTRY_COMPARE_WITH_TIMEOUT(window->Dic().Words.size(), 4u, 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(window->Dic().Entries().size(), 4u, 5000);
   EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(lWord->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("newer"));
   EXPECT_TRUE(window->StatusText(StatusPanels::kFile).contains(QStringLiteral("loaded again")));
-  EXPECT_FALSE(window->Dic().Modified);
+  EXPECT_FALSE(window->Doc().Modified());
   EXPECT_TRUE(prompts.asked.empty());
 }
 
@@ -1853,7 +1848,7 @@ TEST_F(MainWindowTest, AFileOpenInAnotherWindowAsksBeforeOpening) {
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral(u"\u201Cfruit.dic\u201D is open in another Lexarion window (process ")))
       << prompts.asked[0].text.toStdString();
-  EXPECT_TRUE(window->Dic().Words.empty());
+  EXPECT_TRUE(window->Dic().Entries().empty());
   EXPECT_EQ(prompts.choices.back(), (QStringList{"&Open anyway", "Cancel"}));
   prompts.answers = {Answer::Ok};  // Open anyway
   window->OpenFile(path);
@@ -1895,11 +1890,11 @@ TEST_F(MainWindowTest, AChangeOnDiskWaitsForTheQuestionItCameDuring) {
   QTest::keyClick(memo, Qt::Key_S);
   prompts.whileAsked = {};
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruits"));
-  EXPECT_EQ(window->Dic().Words[1].Description, "kiwi fruits");
-  EXPECT_TRUE(window->Dic().Modified);
+  EXPECT_EQ(window->Dic().Entries()[1].Description, "kiwi fruits");
+  EXPECT_TRUE(window->Doc().Modified());
   // Unsaved changes now: the file is not loaded again, and Save will ask.
   QTRY_VERIFY_WITH_TIMEOUT(window->StatusText(StatusPanels::kFile).contains(QStringLiteral("Save will ask")), 5000);
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
 }
 
 TEST_F(MainWindowTest, UnsavedChangesShowInTheStatusBarNotTheCaption) {
@@ -1926,7 +1921,7 @@ TEST_F(MainWindowTest, AFileNamedByARelativePathIsKeptByItsFullPath) {
   ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("elsewhere"))));
   window->OpenFile(QStringLiteral("../fruit.dic"));
   QDir::setCurrent(before);
-  EXPECT_EQ(QFile::decodeName(window->Dic().DicFileName.c_str()), path);
+  EXPECT_EQ(QFile::decodeName(window->Dic().FileName().c_str()), path);
   window->saveAsAction->trigger();  // each dialog cancelled
   window->importAction->trigger();
   window->exportPdfAction->trigger();
@@ -2013,7 +2008,7 @@ TEST_F(MainWindowTest, ShortcutsWorkFromTheEditors) {
     }
   }
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->Dic().Words.size(), 3u);
+  EXPECT_EQ(window->Dic().Entries().size(), 3u);
   dialogs.saves = {std::nullopt};
   QTest::keySequence(memo, QKeySequence("Ctrl+Shift+S"));
   EXPECT_EQ(dialogs.saveInitial.size(), 1);
@@ -2040,16 +2035,16 @@ TEST_F(MainWindowTest, ListDeleteRemovesTheClickedEntryAsTheDeleteWindowDoes) {
   // The shown entry stays shown, one place up.
   EXPECT_EQ(window->ShownIndex(), 1);
   EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
-  EXPECT_TRUE(window->Dic().Modified);
-  EXPECT_EQ(FindWord(window->Dic().Words, window->Dic().FirstIndex, "zebra"), 1);
+  EXPECT_TRUE(window->Doc().Modified());
+  EXPECT_EQ(FindWord(window->Dic().Entries(), window->Dic().Index(), "zebra"), 1);
 
   // In a Unicode dictionary the index follows its collation, as after the delete window.
   SetWords(kFruit);
   window->Doc().Apply({Reorder{TextEncoding::Unicode, "", {}}}, {StepName::Kind::ConvertToUnicode, {}, 0});
   prompts.answers = {Answer::Ok};
   window->DeleteListEntry(1);
-  ASSERT_NE(window->Dic().DicCollation, nullptr);
-  EXPECT_EQ(window->Dic().FirstIndex, BuildFirstIndex(window->Dic().Words, *window->Dic().DicCollation));
+  ASSERT_NE(window->Dic().Order(), nullptr);
+  EXPECT_EQ(window->Dic().Index(), BuildFirstIndex(window->Dic().Entries(), *window->Dic().Order()));
   EXPECT_EQ(FindWord(window->Dic(), "zebra"), 1);
 }
 

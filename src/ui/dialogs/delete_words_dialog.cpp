@@ -37,7 +37,7 @@ std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges) {
 QString DeleteQuestion() { return QCoreApplication::translate("lexarion::DeleteWordsDialog", "Delete selected words?"); }
 
 EntryListModel::EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent)
-    : QAbstractListModel(parent), dic_(dic), words_(dic.Words), remove_(std::move(remove)) {}
+    : QAbstractListModel(parent), dic_(dic), words_(dic.Entries()), remove_(std::move(remove)) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
@@ -110,7 +110,7 @@ std::size_t EntryListModel::RemoveRanges(const std::vector<RowRange>& ranges) {
 }
 
 DeleteListView::DeleteListView(const Dictionary& dic, const EntryListModel& entries, QWidget* parent)
-    : QListView(parent), dic_(dic), words_(dic.Words), entries_(entries) {}
+    : QListView(parent), dic_(dic), words_(dic.Entries()), entries_(entries) {}
 
 void DeleteListView::keyboardSearch(const QString& search) {
   if (search.isEmpty() || !model()) return;
@@ -120,8 +120,8 @@ void DeleteListView::keyboardSearch(const QString& search) {
 
   const std::string typed = prefix_.toStdString();
   int found = -1;
-  if (dic_.DicCollation) {
-    found = FindPrefix(words_, typed, *dic_.DicCollation);
+  if (dic_.Order()) {
+    found = FindPrefix(words_, typed, *dic_.Order());
   } else if (const std::optional<std::string> bytes = Utf8ToCp1250(typed)) {
     found = FindPrefix(words_, *bytes);
   }
@@ -271,8 +271,8 @@ void DeleteWordsDialog::ApplyFilter() {
     // A character the dictionary cannot hold begins no headword.
     model_->Narrow(EntryRun{});
   } else {
-    model_->Narrow(dic_.DicCollation ? PrefixRun(dic_.Words, prefix.text, *dic_.DicCollation)
-                                     : PrefixRun(dic_.Words, prefix.text));
+    model_->Narrow(dic_.Order() ? PrefixRun(dic_.Entries(), prefix.text, *dic_.Order())
+                                     : PrefixRun(dic_.Entries(), prefix.text));
   }
   if (model_->rowCount() > 0) {
     ListView->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);

@@ -61,7 +61,7 @@ class EntryListModel : public QAbstractListModel {
 
  private:
   const Dictionary& dic_;  // for the encoding of its texts
-  const TWordList& words_;
+  const EntryList& words_;
   RemoveRangesHook remove_;
   bool narrowed_ = false;
   std::size_t first_ = 0;
@@ -90,7 +90,7 @@ class DeleteListView : public QListView {
 
  private:
   const Dictionary& dic_;
-  const TWordList& words_;
+  const EntryList& words_;
   const EntryListModel& entries_;
   bool selectingFound_ = false;
   QString prefix_;

@@ -281,7 +281,7 @@ std::unique_ptr<ProgressView> QtExchangeDialogs::ShowLoadProgress(const QString&
 bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& choices) {
   // The first import starts in the dictionary's folder.
   const std::optional<SaveChoice> file = context.files.ImportFile(
-      choices.importFile.isEmpty() ? DialogStartPath(QString(), QFile::decodeName(doc.Dic().DicFileName.c_str()), true)
+      choices.importFile.isEmpty() ? DialogStartPath(QString(), QFile::decodeName(doc.Dic().FileName().c_str()), true)
                                    : choices.importFile);
   if (!file) return false;
   choices.importFile = file->fileName;
@@ -321,7 +321,7 @@ bool RunImport(Document& doc, const ExchangeContext& context, ExchangeChoices& c
 }
 
 void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeChoices& choices) {
-  const QString start = ExportStartPath(QFile::decodeName(dic.DicFileName.c_str()), choices.exportFile,
+  const QString start = ExportStartPath(QFile::decodeName(dic.FileName().c_str()), choices.exportFile,
                                         choices.exportFilter);
   const std::optional<SaveChoice> file = context.files.ExportFile(start, choices.exportFilter);
   if (!file) return;
@@ -336,25 +336,25 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   StarDictSummary written;
   DictdSummary dictd;
   // Readers list the dictionary by this name: its title, or else its file's name.
-  std::string bookName = ToExchangeText(dic.DicTitle, encoding);
-  if (bookName.empty()) bookName = FileNamePart(dic.DicFileName);
+  std::string bookName = ToExchangeText(dic.Title(), encoding);
+  if (bookName.empty()) bookName = FileNamePart(dic.FileName());
   if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
   const bool done = WithProgress(context, QCoreApplication::translate("lexarion::MainWindow", "Exporting \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView&) {
     switch (filter) {
       case kStarDictFilter:
-        written = ExportStarDict(target, bookName, dic.Words, encoding, progress, {}, dic.DicInfo);
+        written = ExportStarDict(target, bookName, dic.Entries(), encoding, progress, {}, dic.Info());
         return;
       case kDictdFilter:
-        dictd = ExportDictd(target, bookName, dic.Words, encoding, progress, dic.DicInfo);
+        dictd = ExportDictd(target, bookName, dic.Entries(), encoding, progress, dic.Info());
         return;
       case kAnkiFilter:
-        WriteFileAtomically(target, [&](FileSink& sink) { WriteAnkiExport(sink, bookName, dic.Words, encoding, progress); });
+        WriteFileAtomically(target, [&](FileSink& sink) { WriteAnkiExport(sink, bookName, dic.Entries(), encoding, progress); });
         return;
       default:
         break;
     }
     const TextExportFormat format = filter == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
-    WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Words, encoding, progress); });
+    WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Entries(), encoding, progress); });
   });
   QString note = StarDictSummaryText(written);
   const std::size_t leftOut = dictd.BadHeadwords + dictd.NoLetters;

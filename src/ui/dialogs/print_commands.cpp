@@ -41,8 +41,8 @@ bool AnythingToPrint(const PrintSelection& selection, const ExchangeContext& con
 
 // The dictionary's name with .pdf beside it; `otherwise` for a dictionary without a file.
 QString PdfBeside(const Dictionary& dic, const QString& otherwise) {
-  if (dic.DicFileName.empty()) return otherwise;
-  const QFileInfo file(QFile::decodeName(dic.DicFileName.c_str()));
+  if (dic.FileName().empty()) return otherwise;
+  const QFileInfo file(QFile::decodeName(dic.FileName().c_str()));
   return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
 }
 

@@ -45,7 +45,7 @@ TitleDialog::TitleDialog(const Dictionary& dic, QWidget* parent)
 
 void TitleDialog::LoadTitle() {
   title_.clear();
-  titleEdit_->setText(ToQt(dic_.DicTitle, DictionaryEncoding(dic_)));
+  titleEdit_->setText(ToQt(dic_.Title(), DictionaryEncoding(dic_)));
   titleEdit_->selectAll();
   titleEdit_->setFocus();
 }

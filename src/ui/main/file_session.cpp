@@ -91,8 +91,6 @@ FileSession::~FileSession() = default;
 
 QString FileSession::Name() const { return FileName(path_); }
 
-std::string FileSession::JournalPath() const { return journal_ ? journal_->Path() : std::string(); }
-
 bool FileSession::MayOpen(const std::string& path) {
   pendingLock_.reset();
   pendingPath_ = path;

@@ -67,8 +67,6 @@ class FileSession final : public QObject {
 
   // Writes the buffered edits now (the timer does it every kFlushIntervalMs).
   void Flush();
-  // The journal being written, once there is one (tests).
-  std::string JournalPath() const;
 
  private:
   void Watch();

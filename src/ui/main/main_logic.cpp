@@ -39,7 +39,7 @@ QString EditorRawToPlain(QString raw) {
   return raw;
 }
 
-std::optional<int> RefreshTarget(const TWordList& words, int notFound, std::string_view shownCaption) {
+std::optional<int> RefreshTarget(const EntryList& words, int notFound, std::string_view shownCaption) {
   const long long position = -static_cast<long long>(notFound) - 1;
   const long long last = static_cast<long long>(words.size()) - 1;
   const long long i = std::min(position, last);

@@ -34,7 +34,7 @@ QString EditorRawToPlain(QString raw);
 // The entry a refresh shows for a text that is not a headword: the one at the insertion
 // position (the last entry when the text orders after all), unless that is position 0 or
 // the label already shows it. `notFound` is FindWord's negative result.
-std::optional<int> RefreshTarget(const TWordList& words, int notFound, std::string_view shownCaption);
+std::optional<int> RefreshTarget(const EntryList& words, int notFound, std::string_view shownCaption);
 
 // The confirmations before a word is added. `ask` shows one question and returns true for OK.
 enum class AddQuestion { AddNewWord, ModifyDictionary };

@@ -248,10 +248,10 @@ void MainWindow::BuildMenus() {
   auto command = [this](QAction* item, void (MainWindow::*handler)()) {
     connect(item, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
   };
-  auto checkItem = [this](QAction* item, bool checked) {
+  // The check mark is the option; it is read where it takes effect.
+  auto checkItem = [](QAction* item, bool checked) {
     item->setCheckable(true);
     item->setChecked(checked);
-    connect(item, &QAction::triggered, this, [this, item] { Guarded([this, item] { Check(item); }); });
   };
 
   QMenu* dictionary = menu("MDictionary", tr("&Dictionary"), tr("Dictionary file commands"));
@@ -443,10 +443,10 @@ void MainWindow::ShowError(const QString& message) { Ask(message, PromptKind::Er
 // ---- Publishing the dictionary state
 
 void MainWindow::PublishDictionary() {
-  applicationTitle_ = CaptionText(Dic().DicFileName, Dic().DicTitle, DictionaryEncoding(Dic()));
+  applicationTitle_ = CaptionText(Dic().FileName(), Dic().Title(), DictionaryEncoding(Dic()));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
   // The caption stays as it is; unsaved changes show in the status bar.
-  SetStatusText(StatusPanels::kState, Dic().Modified ? tr("Modified") : QString());
+  SetStatusText(StatusPanels::kState, doc_.Modified() ? tr("Modified") : QString());
   UpdateLanguageMenu();
 }
 
@@ -458,12 +458,12 @@ void MainWindow::FillWordList() {
   search_->DictionaryChanged();
 }
 
-void MainWindow::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Words.size())); }
+void MainWindow::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Entries().size())); }
 
 // ---- Browsing
 
 void MainWindow::ShowWord(int index) {
-  if (index >= static_cast<int>(Dic().Words.size())) index = -1;
+  if (index >= static_cast<int>(Dic().Entries().size())) index = -1;
   // Typing in another entry is another step of the history.
   if (index != shownIndex_) doc_.CloseStep();
   shownIndex_ = index;
@@ -474,7 +474,7 @@ void MainWindow::ShowWord(int index) {
     headwordLabel_->clear();
     descriptionEditor_->clear();
   } else {
-    const TWord& entry = Dic().Words[static_cast<std::size_t>(index)];
+    const Entry& entry = Dic().Entries()[static_cast<std::size_t>(index)];
     shownCaption_ = entry.Word;
     headwordLabel_->setText(ToQt(entry.Word, DictionaryEncoding(Dic())));
     descriptionEditor_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(Dic())));
@@ -509,8 +509,8 @@ std::string MainWindow::EditText() { return ToDic(comboBox_->Text()); }
 
 int MainWindow::FindEntry(const std::string& text) const {
   const int picked = comboBox_->PickedItem();
-  if (picked >= 0 && static_cast<std::size_t>(picked) < Dic().Words.size() &&
-      Dic().Words[static_cast<std::size_t>(picked)].Word == text) {
+  if (picked >= 0 && static_cast<std::size_t>(picked) < Dic().Entries().size() &&
+      Dic().Entries()[static_cast<std::size_t>(picked)].Word == text) {
     return picked;
   }
   return FindWord(Dic(), text);
@@ -555,7 +555,7 @@ void MainWindow::AfterReorder() {
   }
   if (found >= 0) {
     shownIndex_ = found;
-    shownCaption_ = Dic().Words[static_cast<std::size_t>(found)].Word;
+    shownCaption_ = Dic().Entries()[static_cast<std::size_t>(found)].Word;
     comboBox_->MarkItem(found);
   } else {
     ShowWord(-1);
@@ -616,7 +616,7 @@ void MainWindow::UpdateUndoItems() {
 }
 
 void MainWindow::ShowTouched(std::optional<std::size_t> entry) {
-  if (!entry || *entry >= Dic().Words.size()) return;
+  if (!entry || *entry >= Dic().Entries().size()) return;
   ShowWord(static_cast<int>(*entry));
   comboBox_->SelectItem(static_cast<int>(*entry));
 }
@@ -644,7 +644,7 @@ void MainWindow::ShowPendingWord() {
   ShowNotFound(r >= 0 || text.empty() ? QString() : comboBox_->Text());
   if (r >= 0) {
     ShowWord(r);
-  } else if (const auto target = RefreshTarget(Dic().Words, r, shownCaption_)) {
+  } else if (const auto target = RefreshTarget(Dic().Entries(), r, shownCaption_)) {
     ShowWord(*target);
   }
 }
@@ -664,7 +664,7 @@ void MainWindow::TypedKeyPressed(int key) {
     return r;
   };
   if (showFound() >= 0) return;
-  const bool confirmed = ConfirmAdd(confirmAddAction->isChecked(), confirmModifyAction->isChecked(), Dic().Modified,
+  const bool confirmed = ConfirmAdd(confirmAddAction->isChecked(), confirmModifyAction->isChecked(), doc_.Modified(),
                                     [this](AddQuestion question) {
                                       const QString text = question == AddQuestion::AddNewWord
                                                                ? tr("Add new word?")
@@ -694,7 +694,7 @@ void MainWindow::RestoreDescription() {
     QScopedValueRollback loading(loadingDescription_, true);
     if (shownIndex_ >= 0) {
       descriptionEditor_->setPlainText(DescriptionToEditor(
-          Dic().Words[static_cast<std::size_t>(shownIndex_)].Description, DictionaryEncoding(Dic())));
+          Dic().Entries()[static_cast<std::size_t>(shownIndex_)].Description, DictionaryEncoding(Dic())));
     } else {
       descriptionEditor_->clear();
     }
@@ -707,14 +707,14 @@ void MainWindow::RestoreDescription() {
 void MainWindow::DescriptionEdited() {
   // Showing an entry writes nothing back: only what the user types changes it.
   if (loadingDescription_) return;
-  if (!Dic().Modified && confirmModifyAction->isChecked()) {
+  if (!doc_.Modified() && confirmModifyAction->isChecked()) {
     if (Ask(tr("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) !=
         PromptAnswer::Ok) {
       RestoreDescription();
       return;
     }
   }
-  if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Words.size())) return;
+  if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Entries().size())) return;
   std::string text = NormaliseDescription(ToDic(EditorRawToPlain(descriptionEditor_->document()->toRawText())));
   if (shownIndex_ < 0) return;  // a conversion asked for by ToDic found no shown entry again
   QScopedValueRollback typing(typing_, true);
@@ -759,19 +759,18 @@ void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
   const QString name = QFileInfo(fileName).fileName();
   if (!session_->MayOpen(NativeName(fileName))) return;
   LoadResult result;
-  Dictionary loaded;
   {
     const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \u201C%1\u201D...").arg(name));
     LoadOptions options;
     options.Utf8Text = utf8Text;
     options.OnProgress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
-    result = LoadDictionary(loaded, NativeName(fileName), options);
+    result = LoadDictionary(NativeName(fileName), options);
   }
   switch (result.status) {
     case LoadStatus::OpenError:
       throw CommandError(CoreMessageToQt(result.message));
     case LoadStatus::Loaded:
-      doc_.Reset(std::move(loaded));
+      doc_.Reset(std::move(result.dictionary));
       unicodeDeclined_ = false;
       FillWordList();
       PublishDictionary();
@@ -807,7 +806,7 @@ void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
 void MainWindow::Open() {
   if (!AskSave()) return;
   const std::optional<QString> fileName =
-      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().DicFileName.c_str()), openFileName_, false));
+      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().FileName().c_str()), openFileName_, false));
   if (!fileName) return;
   openFileName_ = *fileName;
   LoadFile(*fileName);
@@ -838,16 +837,16 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
     const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
     Ask(InexactDescriptionNote(headword), PromptKind::Information, PromptButtons::Ok);
   }
-  if (result.infoLeftOut) Ask(InfoLeftOutNote(Dic().DicInfo), PromptKind::Warning, PromptButtons::Ok);
+  if (result.infoLeftOut) Ask(InfoLeftOutNote(Dic().Info()), PromptKind::Warning, PromptButtons::Ok);
   return true;
 }
 
 void MainWindow::Save() {
-  if (Dic().DicFileName.empty()) {
+  if (Dic().FileName().empty()) {
     SaveAs();
     return;
   }
-  SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
+  SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
 }
 
 bool MainWindow::AskTitle() {
@@ -859,14 +858,14 @@ void MainWindow::SaveAs() {
   saveAsDone_ = false;
   const Dictionary& dic = Dic();
   const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
-  const int filter = unicode ? (dic.DicPacked ? kUnicodePackedFilter : kUnicodeTextFilter)
-                             : (dic.DicPacked ? kPackedFilter : kTextFilter);
+  const int filter = unicode ? (dic.Packed() ? kUnicodePackedFilter : kUnicodeTextFilter)
+                             : (dic.Packed() ? kPackedFilter : kTextFilter);
   const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(
-      DialogStartPath(QFile::decodeName(dic.DicFileName.c_str()), openFileName_, true), filter);
+      DialogStartPath(QFile::decodeName(dic.FileName().c_str()), openFileName_, true), filter);
   if (!choice) return;
   openFileName_ = choice->fileName;
   // An untitled dictionary is named for the save; the name is kept only when the save succeeds.
-  std::string title = dic.DicTitle;
+  std::string title = dic.Title();
   if (title.empty()) {
     if (!AskTitle()) return;
     title = titleDialog_->Title();
@@ -899,7 +898,7 @@ void MainWindow::SaveAsPdf() {
 void MainWindow::EditTitle() {
   if (!AskTitle()) return;
   std::string title = titleDialog_->Title();
-  if (title == Dic().DicTitle) return;
+  if (title == Dic().Title()) return;
   doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
 }
 
@@ -909,22 +908,22 @@ void MainWindow::EditProperties() {
     connect(properties_, &QDialog::accepted, this, [this] {
       Guarded([this] {
         DictionaryInfo info = properties_->Info();
-        if (info == Dic().DicInfo) return;
+        if (info == Dic().Info()) return;
         doc_.Apply({SetInfo{std::move(info)}}, {StepName::Kind::Properties, {}, 0});
       });
     });
   }
-  properties_->Show(Dic().DicInfo, DictionaryEncoding(Dic()) == TextEncoding::Unicode);
+  properties_->Show(Dic().Info(), DictionaryEncoding(Dic()) == TextEncoding::Unicode);
   properties_->open();
 }
 
 bool MainWindow::AskSave() {
-  if (!Dic().Modified || !confirmSaveAction->isChecked()) return true;
+  if (!doc_.Modified() || !confirmSaveAction->isChecked()) return true;
   switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
     case PromptAnswer::No:
       return true;
     case PromptAnswer::Yes:
-      if (!Dic().DicFileName.empty()) return SaveTo(Dic().DicFileName, Dic().DicTitle, Dic().DicPacked);
+      if (!Dic().FileName().empty()) return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
       SaveAs();
       return saveAsDone_;
     default:
@@ -974,7 +973,7 @@ void MainWindow::OpenFile(const QString& fileName) {
 }
 
 void MainWindow::DeleteListEntry(int row) {
-  if (row < 0 || row >= static_cast<int>(Dic().Words.size())) return;
+  if (row < 0 || row >= static_cast<int>(Dic().Entries().size())) return;
   if (confirmDeleteAction->isChecked() &&
       Ask(DeleteQuestion(), PromptKind::Warning, PromptButtons::OkCancel) != PromptAnswer::Ok) {
     return;
@@ -990,10 +989,6 @@ void MainWindow::RemoveRanges(std::vector<EntryRange> ranges) {
 }
 
 // ---- Options
-
-void MainWindow::Check(QAction*) {
-  // The check mark is the option; it is read where it takes effect.
-}
 
 void MainWindow::ApplyOnTop() {
   const bool visible = isVisible();

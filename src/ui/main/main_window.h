@@ -156,7 +156,7 @@ class MainWindow final : public QMainWindow {
   void SetStatusText(int panel, const QString& text);
 
   // Publishing the dictionary state.
-  void PublishDictionary();  // caption and application title from DicFileName and DicTitle
+  void PublishDictionary();  // caption and application title from FileName() and Title()
   // Clears the edit field, its selection and the not-found note over the list as it is.
   void FillWordList();
   void ShowWordCount();
@@ -219,7 +219,6 @@ class MainWindow final : public QMainWindow {
   void ApplyOnTop();
   void ApplyStatusBar();
   void ApplyWordWrap();
-  void Check(QAction* item);
 
   // Window events.
   void FirstShow();

@@ -38,7 +38,7 @@ QString SearchCountText(std::size_t found, bool finished, bool haveText) {
 // ---- SearchResultModel
 
 SearchResultModel::SearchResultModel(const Dictionary& dic, QObject* parent)
-    : QAbstractTableModel(parent), dic_(dic), words_(dic.Words) {}
+    : QAbstractTableModel(parent), dic_(dic), words_(dic.Entries()) {}
 
 int SearchResultModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -51,7 +51,7 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != kHighlightRole && role != Qt::ToolTipRole) return {};
   const std::size_t entry = rows_[static_cast<std::size_t>(index.row())];
   if (entry >= words_.size()) return {};
-  const TWord& word = words_[entry];
+  const Entry& word = words_[entry];
   const std::optional<EntryMatch> match = matcher_ ? MatchEntry(*matcher_, word) : std::nullopt;
 
   std::string_view text = word.Word;
@@ -254,7 +254,7 @@ void SearchPanel::Restart() {
   std::unique_ptr<SearchScan> next;
   // A character the dictionary cannot hold is in none of its entries.
   if (!needle.text.empty() && !needle.replaced) {
-    next = std::make_unique<SearchScan>(dic_.Words, MakeMatcher(dic_, needle.text));
+    next = std::make_unique<SearchScan>(dic_.Entries(), MakeMatcher(dic_, needle.text));
   }
   model_->Clear(next ? &next->Matcher() : nullptr);
   scan_ = std::move(next);
@@ -286,10 +286,10 @@ void SearchPanel::DictionaryChanged() {
 }
 
 void SearchPanel::EntryEdited(int entry) {
-  if (!scan_ || entry < 0 || static_cast<std::size_t>(entry) >= dic_.Words.size()) return;
+  if (!scan_ || entry < 0 || static_cast<std::size_t>(entry) >= dic_.Entries().size()) return;
   // The scan has yet to reach it: it will look at the entry as it is then.
   if (static_cast<std::size_t>(entry) >= scan_->Position()) return;
-  model_->Update(static_cast<std::size_t>(entry), EntryMatches(scan_->Matcher(), dic_.Words[static_cast<std::size_t>(entry)]));
+  model_->Update(static_cast<std::size_t>(entry), EntryMatches(scan_->Matcher(), dic_.Entries()[static_cast<std::size_t>(entry)]));
   ShowCount();
 }
 
@@ -300,8 +300,8 @@ void SearchPanel::ShowCount() {
 void SearchPanel::PickRow(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
   const std::size_t entry = model_->EntryAt(row);
-  if (entry >= dic_.Words.size()) return;
-  emit EntryPicked(ToQt(dic_.Words[entry].Word, DictionaryEncoding(dic_)));
+  if (entry >= dic_.Entries().size()) return;
+  emit EntryPicked(ToQt(dic_.Entries()[entry].Word, DictionaryEncoding(dic_)));
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -52,7 +52,7 @@ class SearchResultModel final : public QAbstractTableModel {
 
  private:
   const Dictionary& dic_;
-  const TWordList& words_;
+  const EntryList& words_;
   const TextMatcher* matcher_ = nullptr;
   std::vector<std::size_t> rows_;
 };

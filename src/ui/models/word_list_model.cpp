@@ -8,7 +8,7 @@
 namespace lexarion {
 
 WordListModel::WordListModel(const Dictionary& dic, QObject* parent)
-    : QAbstractListModel(parent), dic_(dic), words_(dic.Words), rows_(static_cast<int>(dic.Words.size())) {}
+    : QAbstractListModel(parent), dic_(dic), words_(dic.Entries()), rows_(static_cast<int>(dic.Entries().size())) {}
 
 QModelIndex WordListModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};

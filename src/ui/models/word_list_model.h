@@ -31,7 +31,7 @@ class WordListModel final : public QAbstractListModel {
   void Changed(const DocumentChange& change);
 
   const Dictionary& dic_;  // for the encoding of its texts
-  const TWordList& words_;
+  const EntryList& words_;
   int rows_ = 0;  // the row count the views were last told
   enum class Pending { None, Insert, Remove, Reset } pending_ = Pending::None;
 };
