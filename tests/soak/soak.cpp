@@ -271,6 +271,7 @@ class Soak {
   std::string openDescription_;  // the entry whose typing a next description would join
   long action_ = 0;
   qint64 killedAt_ = 0;
+  bool saving_ = false;  // the kill comes during a save
   long counter_ = 0;
   long kills_ = 0;
   long recoveries_ = 0;
@@ -813,6 +814,15 @@ void Soak::Import() {
 }
 
 void Soak::Save() {
+  if (Chance(15)) {
+    // Killed while saving: the file is then the last save or this one, whole.
+    FocusMain();
+    Key(QStringLiteral("ctrl+s"));
+    QThread::msleep(static_cast<unsigned long>(Below(80)));
+    saving_ = true;
+    KillAndRecover();
+    return;
+  }
   SaveAndWait(QStringLiteral("Ctrl+S"));
   Verify(ReadFile(dictionary_), "after Save");
   lastSaved_ = model_.Now();
@@ -890,12 +900,14 @@ void Soak::Recovered(const State& base, const State& got, bool question) {
 
 void Soak::KillAndRecover(const std::function<void()>& afterKill) {
   ++kills_;
-  Log(afterKill ? "kill while typing" : "kill");
+  Log(afterKill ? "kill while typing" : saving_ ? "kill while saving" : "kill");
   Kill();
   if (afterKill) afterKill();
-  // The file is always a whole earlier save: the last one.
+  // The file is always a whole earlier save: the last one, or the one the kill cut into.
   const State onDisk = ReadFile(dictionary_);
-  if (!(onDisk == lastSaved_)) {
+  const bool saved = saving_ && onDisk == model_.Now();
+  saving_ = false;
+  if (!(onDisk == lastSaved_) && !saved) {
     Fail("the file on disk is not the last save after a kill:\n" + Difference(lastSaved_, onDisk));
   }
   const std::optional<int> pending = PendingChanges();
