@@ -4,7 +4,8 @@
 // must hold; the window's dictionary is read back by saving it and reading the file with
 // lexarion-tool, whose interface scripts may rely on.
 //
-//   lexarion_soak --seed N --minutes M [--program PATH] [--tool PATH] [--keep DIR] [--verbose]
+//   lexarion_soak --seed N --minutes M [--program PATH] [--tool PATH] [--keep DIR] [--grace-ms MS]
+//                 [--verbose]
 //
 // Exit status: 0 no difference, 1 a difference or a window that did not answer (the seed and the
 // action index are printed), 2 wrong usage, 77 no Xvfb or xdotool (a skipped test).
