@@ -2,11 +2,14 @@
 # A fuzzing campaign outside the test command:
 #   scripts/fuzz.sh [TARGET] [MINUTES]
 # builds the sanitized fuzz targets in build-asan/, then runs each target (or only TARGET, e.g.
-# fuzz_text_reader or text_reader) for MINUTES (default 10) on every core. Inputs that find new
-# paths are merged into the target's corpus in fuzz/corpus/ (only those that add coverage);
+# fuzz_text_reader or text_reader) for MINUTES (default 10) on every core. The target's corpus in
+# fuzz/corpus/ and the inputs that found new paths are then merged down to those that keep all
+# the coverage (libFuzzer's -merge=1);
 # every crash, timeout or memory blow-up is kept in fuzz/crashes/<target>/ with the command that
 # reproduces it in fuzz/crashes/<target>/REPRODUCE. Ends with a status of 1 when anything was
 # found.
+#   scripts/fuzz.sh minimise [TARGET]
+# only merges each corpus down to the inputs that keep its coverage.
 #   scripts/fuzz.sh speed [SECONDS]
 # runs each target for SECONDS (default 20) on one core from a copy of its corpus and prints
 # its executions a second (the table in the README).
@@ -25,7 +28,7 @@ build_targets() {
   local all
   all=$(cut -d' ' -f1 "$build/fuzz/targets.txt")
   # shellcheck disable=SC2086
-  nice cmake --build "$build" -j "$jobs" --target $all
+  nice cmake --build "$build" -j "${BUILD_JOBS:-$jobs}" --target $all
 }
 
 # Prints the lines of targets.txt to run: all of them, or the one named.
@@ -64,6 +67,33 @@ speed() {
   done < <(chosen "${TARGET:-}")
 }
 
+# Replaces the corpus by the fewest of its inputs and the campaign's new ones that keep all of
+# their coverage (libFuzzer's merge); inputs that stay keep their names.
+minimise() {
+  local target=$1 corpus=$2 options=$3 work=$4
+  local dir="$here/fuzz/corpus/$corpus"
+  rm -rf "$work/min"
+  mkdir -p "$work/min" "$work/new"
+  # shellcheck disable=SC2086
+  if ! "$build/fuzz/$target" -merge=1 $options "$work/min" "$dir" "$work/new" >/dev/null 2>"$work/merge.log" ||
+     [ -z "$(ls -A "$work/min")" ]; then
+    echo "   the merge failed (see $work/merge.log); fuzz/corpus/$corpus is left as it was"
+    return
+  fi
+  local -A named=()
+  local input hash before
+  before=$(find "$dir" -type f | wc -l)
+  for input in "$dir"/*; do
+    named[$(sha1sum <"$input" | cut -c1-40)]=$(basename "$input")
+  done
+  find "$dir" -type f -delete
+  for input in "$work/min"/*; do
+    hash=$(basename "$input")
+    cp "$input" "$dir/${named[$hash]:-$hash}"
+  done
+  echo "   fuzz/corpus/$corpus: $before inputs before, $(find "$dir" -type f | wc -l) now"
+}
+
 campaign() {
   local minutes=${1:-10}
   local found=0
@@ -77,13 +107,8 @@ campaign() {
     "$build/fuzz/$target" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time=$((minutes * 60)) $options -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$work/new" "$here/fuzz/corpus/$corpus" 2>"$work/log" || true
-    grep -E '^#[0-9]+.*(DONE|pulse)|stat::number_of_executed_units' "$work/log" | tail -2 || true
-    local before after
-    before=$(find "$here/fuzz/corpus/$corpus" -type f | wc -l)
-    # shellcheck disable=SC2086
-    "$build/fuzz/$target" -merge=1 $options "$here/fuzz/corpus/$corpus" "$work/new" 2>"$work/merge.log" >/dev/null
-    after=$(find "$here/fuzz/corpus/$corpus" -type f | wc -l)
-    echo "   corpus fuzz/corpus/$corpus: $before -> $after inputs"
+    grep -E '^#[0-9]+: cov' "$work/log" | tail -1 | sed 's/^/   /' || true
+    minimise "$target" "$corpus" "$options" "$work"
     local input
     for input in "$crashes"/*; do
       [ -f "$input" ] && [ "$(basename "$input")" != REPRODUCE ] || continue
@@ -99,12 +124,21 @@ campaign() {
 }
 
 case "${1:-}" in
+  minimise)
+    # Only the merge, for a corpus changed by hand: scripts/fuzz.sh minimise [TARGET]
+    TARGET=${2:-}
+    build_targets
+    while read -r target corpus options; do
+      echo "== $target"
+      minimise "$target" "$corpus" "$options" "$build/fuzz/campaign/$target"
+    done < <(chosen "$TARGET")
+    ;;
   speed)
     build_targets
     speed "${2:-}"
     ;;
   -h|--help)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
     ;;
   *)
     if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
