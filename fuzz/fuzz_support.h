@@ -138,7 +138,12 @@ inline void CheckSaveThenLoad(const Dictionary& loaded, bool packed) {
   }
 }
 
-inline int FuzzLoad(std::string_view bytes) {
+// What a fuzzer checks after a load besides the dictionary itself: a save in the format the
+// input has and its load (the readers' targets, fast), or every save there is (another target:
+// three saves and loads an input take their time).
+enum class Saves { SameFormat, Every };
+
+inline int FuzzLoad(std::string_view bytes, Saves saves) {
   const std::string file = TheScratch().Write("input.dic", bytes);
   const LoadResult result = LoadDictionary(file);
   const Dictionary& dic = result.dictionary;
@@ -148,6 +153,11 @@ inline int FuzzLoad(std::string_view bytes) {
     return 0;
   }
   CheckLoaded(dic, file);
+  const bool packed = bytes.starts_with("Xelm");
+  if (saves == Saves::SameFormat) {
+    CheckSaveThenLoad(dic, packed);
+    return 0;
+  }
   CheckSaveThenLoad(dic, true);
   CheckSaveThenLoad(dic, false);
   CheckEncodingDetour(dic);

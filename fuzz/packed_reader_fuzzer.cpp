@@ -14,5 +14,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool unicode = size > 0 && (data[0] & 1) != 0;
     bytes.insert(0, std::string(unicode ? "Xelm\x02" : "Xelm\x01", 5));
   }
-  return lexarion::fuzz::FuzzLoad(bytes);
+  return lexarion::fuzz::FuzzLoad(bytes, lexarion::fuzz::Saves::SameFormat);
 }

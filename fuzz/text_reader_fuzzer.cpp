@@ -8,5 +8,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Inputs starting with a byte-order mark reach the Unicode text reader.
-  return lexarion::fuzz::FuzzLoad(std::string_view(reinterpret_cast<const char*>(data), size));
+  return lexarion::fuzz::FuzzLoad(std::string_view(reinterpret_cast<const char*>(data), size), lexarion::fuzz::Saves::SameFormat);
 }

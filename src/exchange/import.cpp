@@ -1,6 +1,7 @@
 #include "exchange/import.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -23,6 +24,7 @@ namespace lexarion {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
+constexpr std::size_t kSmallChunkSize = 1 << 16;
 
 // Valid UTF-8 with the dictionary's line breaks; most texts have no LF and are kept as they are.
 std::string AsUnicodeText(std::string&& utf8) {
@@ -293,16 +295,18 @@ ImportSummary ImportEntries(Document& doc, ImportFormat format, ByteSource& sour
     } else {
       csv.emplace(observer);
     }
-    // A small input of known size needs no big buffer (one byte more sees its end).
-    std::string chunk(size > 0 && size < kChunkSize ? size + 1 : kChunkSize, '\0');
+    // A small input of known size needs no big buffer (one byte more sees its end), nor does
+    // one that says it is empty (or does not know). Not zero-filled: only what is read is used.
+    const std::size_t chunkSize = size == 0 ? kSmallChunkSize : size < kChunkSize ? size + 1 : kChunkSize;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(chunkSize);
     std::optional<Utf16Decoder> utf16;
     std::string decoded;
     std::uint64_t done = 0;
     while (true) {
       ReportProgress(options.OnProgress, done, size);
-      const std::size_t n = source.read(chunk.data(), chunk.size());
+      const std::size_t n = source.read(chunk.get(), chunkSize);
       if (n == 0) break;
-      std::string_view bytes(chunk.data(), n);
+      std::string_view bytes(chunk.get(), n);
       if (done == 0) {
         if (const std::optional<Utf16Order> order = DetectUtf16(bytes)) utf16.emplace(*order);
       }

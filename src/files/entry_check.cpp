@@ -14,13 +14,7 @@ std::shared_ptr<const Collation> CheckOrder(std::string_view language) {
   return Collation::For(language);
 }
 
-UnicodeEntryCheck::UnicodeEntryCheck(std::shared_ptr<const Collation> order) : order_(std::move(order)) {
-  try {
-    worker_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: Add checks each piece as it comes.
-  }
-}
+UnicodeEntryCheck::UnicodeEntryCheck(std::shared_ptr<const Collation> order) : order_(std::move(order)) {}
 
 UnicodeEntryCheck::~UnicodeEntryCheck() {
   {
@@ -35,6 +29,14 @@ UnicodeEntryCheck::~UnicodeEntryCheck() {
 
 void UnicodeEntryCheck::Add(std::span<const Entry> entries) {
   if (entries.empty()) return;
+  if (!threadTried_) {
+    threadTried_ = true;
+    try {
+      worker_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: Add checks each piece as it comes.
+    }
+  }
   if (!worker_.joinable()) {
     CheckOrKeepFailure(entries);
     return;
@@ -46,13 +48,14 @@ void UnicodeEntryCheck::Add(std::span<const Entry> entries) {
   wake_.notify_one();
 }
 
-EntryCheckResult UnicodeEntryCheck::Finish() {
+EntryCheckResult UnicodeEntryCheck::Finish(std::span<const Entry> last) {
   {
     const std::lock_guard lock(mutex_);
     closed_ = true;
   }
   wake_.notify_one();
   if (worker_.joinable()) worker_.join();
+  if (!last.empty()) CheckOrKeepFailure(last);
   if (failure_) std::rethrow_exception(failure_);
   result_.samples.Entries = checked_;
   return std::move(result_);

@@ -39,9 +39,11 @@ class UnicodeEntryCheck {
   UnicodeEntryCheck& operator=(const UnicodeEntryCheck&) = delete;
 
   // The next entries in file order. They must stay in place, unchanged, until Finish returns.
+  // The first call starts the checking thread.
   void Add(std::span<const Entry> entries);
-  // Waits for the checks of everything added; rethrows what they raised (exhausted memory).
-  EntryCheckResult Finish();
+  // Waits for the checks of everything added, then checks `last` on this thread (a small file's
+  // entries need no thread at all); rethrows what the checks raised (exhausted memory).
+  EntryCheckResult Finish(std::span<const Entry> last = {});
 
  private:
   void Run();
@@ -58,6 +60,7 @@ class UnicodeEntryCheck {
   EntryCheckResult result_;
   const Entry* last_ = nullptr;
   std::size_t checked_ = 0;
+  bool threadTried_ = false;
   std::thread worker_;
 };
 

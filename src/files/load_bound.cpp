@@ -70,8 +70,8 @@ void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
 EntryList EntryCollector::Take(std::optional<EntryCheckResult>& checked) {
   if (check_) {
-    if (!chunks_.empty() && chunks_.back().size() < kChunkEntries) check_->Add(chunks_.back());
-    checked = check_->Finish();
+    const bool partial = !chunks_.empty() && chunks_.back().size() < ChunkEntries(chunks_.size() - 1);
+    checked = check_->Finish(partial ? std::span<const Entry>(chunks_.back()) : std::span<const Entry>());
     check_.reset();
   }
   EntryList words;

@@ -75,13 +75,13 @@ struct SystemPagesAllocator {
 class EntryCollector {
  public:
   void Add(std::string word, std::string description) {
-    if (chunks_.empty() || chunks_.back().size() == kChunkEntries) {
+    if (chunks_.empty() || chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) {
       chunks_.emplace_back();
-      chunks_.back().reserve(kChunkEntries);
+      chunks_.back().reserve(ChunkEntries(chunks_.size() - 1));
     }
     chunks_.back().push_back(Entry{std::move(word), std::move(description)});
     ++size_;
-    if (check_ && chunks_.back().size() == kChunkEntries) check_->Add(chunks_.back());
+    if (check_ && chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) check_->Add(chunks_.back());
   }
   std::size_t size() const { return size_; }
   // Unicode files, before the first Add: each full chunk is then checked on a second thread
@@ -97,6 +97,10 @@ class EntryCollector {
  private:
   using Chunk = std::vector<Entry, SystemPagesAllocator<Entry>>;
   static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(Entry);
+  // The first chunk is small: most files are, and mapping, clearing and unmapping a whole
+  // chunk of huge pages costs a small file's load more than reading it.
+  static constexpr std::size_t kFirstChunkEntries = (std::size_t{64} << 10) / sizeof(Entry);
+  static constexpr std::size_t ChunkEntries(std::size_t chunk) { return chunk == 0 ? kFirstChunkEntries : kChunkEntries; }
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
   // Destroyed before the chunks it reads.

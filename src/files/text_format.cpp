@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <optional>
 #include <vector>
@@ -57,7 +58,9 @@ class BufferedWriter {
 // that is the very last byte of the file is not part of the text.
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source) : source_(source), buffer_(kSize) {}
+  // Not zero-filled: only the bytes read are ever looked at, and a small file need not pay
+  // for clearing the whole buffer.
+  explicit LineReader(ByteSource& source) : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(kSize)) {}
 
   // The next line; an empty line at the end of the file.
   void ReadLine(std::string& line) {
@@ -66,12 +69,12 @@ class LineReader {
     textAfterCr_ = false;
     while (true) {
       if (pos_ == end_ && !Fill()) return;
-      const char* start = buffer_.data() + pos_;
-      const char* stop = buffer_.data() + end_;
+      const char* start = buffer_.get() + pos_;
+      const char* stop = buffer_.get() + end_;
       const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(stop - start)));
       AppendWithoutCr(line, start, lf != nullptr ? lf : stop);
       if (lf != nullptr) {
-        pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+        pos_ = static_cast<std::size_t>(lf - buffer_.get()) + 1;
         return;
       }
       pos_ = end_;
@@ -109,8 +112,8 @@ class LineReader {
         held_ = false;
       }
       std::size_t len = kept;
-      while (len < buffer_.size()) {
-        const std::size_t n = source_.read(buffer_.data() + len, buffer_.size() - len);
+      while (len < kSize) {
+        const std::size_t n = source_.read(buffer_.get() + len, kSize - len);
         if (n == 0) {
           done_ = true;
           break;
@@ -131,7 +134,7 @@ class LineReader {
   }
 
   ByteSource& source_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool done_ = false;

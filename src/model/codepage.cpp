@@ -26,6 +26,15 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// The byte of each character below U+2200 (0: none; every character of the upper half lies
+// below it): a conversion looks each character up once instead of searching the half.
+constexpr char32_t kReverseEnd = 0x2200;
+constexpr std::array<unsigned char, kReverseEnd> kReverse = [] {
+  std::array<unsigned char, kReverseEnd> reverse{};
+  for (std::size_t i = 0; i < kHighHalf.size(); ++i) reverse[kHighHalf[i]] = static_cast<unsigned char>(0x80 + i);
+  return reverse;
+}();
+
 } // namespace
 
 char32_t Cp1250ToUnicode(unsigned char byte) {
@@ -34,10 +43,8 @@ char32_t Cp1250ToUnicode(unsigned char byte) {
 
 std::optional<unsigned char> UnicodeToCp1250(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<unsigned char>(codePoint);
-  for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-    if (kHighHalf[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
-  }
-  return std::nullopt;
+  if (codePoint >= kReverseEnd || kReverse[codePoint] == 0) return std::nullopt;
+  return kReverse[codePoint];
 }
 
 std::string Cp1250ToUtf8(std::string_view text) {

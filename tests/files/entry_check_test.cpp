@@ -11,14 +11,14 @@
 namespace lexarion {
 namespace {
 
-// The entries arrive in pieces, as a reader hands over its chunks; what is found must not
-// depend on where the pieces end.
+// The entries arrive in pieces, as a reader hands over its chunks, the last one to Finish; what
+// is found must not depend on where the pieces end, nor on whether a thread checked them.
 EntryCheckResult CheckInPieces(const EntryList& words, std::size_t piece) {
   UnicodeEntryCheck check(Collation::For(""));
-  for (std::size_t i = 0; i < words.size(); i += piece) {
-    check.Add(std::span<const Entry>(words).subspan(i, std::min(piece, words.size() - i)));
-  }
-  return check.Finish();
+  const std::span<const Entry> all(words);
+  std::size_t i = 0;
+  for (; i + piece < words.size(); i += piece) check.Add(all.subspan(i, piece));
+  return check.Finish(all.subspan(i));
 }
 
 EntryList SortedWords(std::size_t count) {
