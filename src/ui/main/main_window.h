@@ -17,6 +17,7 @@
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/print_commands.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/main/file_session.h"
 #include "ui/support/recent_files_menu.h"
 
 class QAction;
@@ -30,7 +31,6 @@ class QTimer;
 namespace lexarion {
 
 class DocumentSignals;
-class FileSession;
 class StatusPanels;
 class SearchPanel;
 class LanguageMenu;
@@ -256,6 +256,7 @@ class MainWindow final : public QMainWindow {
   void ShowTouched(std::optional<std::size_t> entry);
   void UpdateLanguageMenu();
   void RecheckDisk();
+  FileSession::Hooks FileHooks();
   std::string ToDic(const QString& text);
   bool AskTitle();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
@@ -271,9 +272,10 @@ class MainWindow final : public QMainWindow {
   void RestoreDescription();
   void ShowNotFound(const QString& text);
 
-  Document doc_;
+  // The open file, which owns the document.
+  FileSession* session_;
+  Document& doc_;
   DocumentSignals* docSignals_ = nullptr;
-  FileSession* session_ = nullptr;
   int shownIndex_ = -1;
   bool loadingDescription_ = false;
   bool typing_ = false;  // the editor's own text is going into the shown entry
