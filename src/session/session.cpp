@@ -97,6 +97,21 @@ void Session::Saved(const std::string& path) {
   watch_.Watch(path_);
 }
 
+bool Session::MayDiscard(bool ask, const std::function<bool()>& save) {
+  if (!doc_.Modified() || !ask) return true;
+  switch (prompts_.AskSaveChanges()) {
+    case SaveChangesAnswer::Discard: return true;
+    case SaveChangesAnswer::Save: return save();
+    case SaveChangesAnswer::Cancel: break;
+  }
+  return false;
+}
+
+bool Session::MayClose(bool askExit, bool askSave, const std::function<bool()>& save) {
+  if (askExit && !prompts_.AskExit()) return false;
+  return MayDiscard(askSave, save);
+}
+
 void Session::Close() {
   if (journal_) journal_->Discard();
   journal_.reset();

@@ -20,6 +20,7 @@ namespace lexarion {
 class Journal;
 
 enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
+enum class SaveChangesAnswer { Save, Discard, Cancel };
 
 // A lasting note about the file on disk, kept until it is opened or saved again.
 enum class DiskNote {
@@ -45,6 +46,10 @@ class SessionPrompts {
   // The journal cannot be written (told once until a write succeeds again).
   virtual void TellJournalError(const std::string& error) = 0;
   virtual void Note(DiskNote note, const std::string& path) = 0;
+  // Unsaved changes would be let go: save them first, let them go, or keep them?
+  virtual SaveChangesAnswer AskSaveChanges() = 0;
+  // The window is about to close: true closes it.
+  virtual bool AskExit() = 0;
 };
 
 // Tells the session (CheckDisk) when the watched file or its folder change.
@@ -83,6 +88,12 @@ class Session {
   SaveDecision BeforeSave(const std::string& path);
   // A save into `path` succeeded.
   void Saved(const std::string& path);
+  // Before the dictionary is let go (New, Open, closing): with `ask`, unsaved changes are
+  // saved by `save` (false when that did not happen) or let go as the user says. False keeps
+  // them, and the command stops.
+  bool MayDiscard(bool ask, const std::function<bool()>& save);
+  // Before the window closes: with `askExit` the user confirms it, then as MayDiscard.
+  bool MayClose(bool askExit, bool askSave, const std::function<bool()>& save);
   // A clean exit: the journal goes, the lock is released.
   void Close();
 

@@ -16,6 +16,8 @@ class FakePrompts final : public SessionPrompts, public FileWatch {
   bool openAnyway = false;
   bool recover = false;
   OverwriteAnswer overwrite = OverwriteAnswer::Cancel;
+  SaveChangesAnswer saveChanges = SaveChangesAnswer::Cancel;
+  bool exit = true;
   std::vector<std::string> asked;
   std::vector<DiskNote> notes;
   std::string watched;
@@ -38,6 +40,14 @@ class FakePrompts final : public SessionPrompts, public FileWatch {
   void TellJournalError(const std::string&) override { asked.push_back("journal error"); }
   void Note(DiskNote note, const std::string&) override {
     if (note != DiskNote::None) notes.push_back(note);
+  }
+  SaveChangesAnswer AskSaveChanges() override {
+    asked.push_back("save changes");
+    return saveChanges;
+  }
+  bool AskExit() override {
+    asked.push_back("exit");
+    return exit;
   }
   void Watch(const std::string& path) override { watched = path; }
   void Rewatch(const std::string&) override {}
@@ -189,6 +199,46 @@ TEST_F(SessionTest, AChangeOnDiskReloadsWhatHoldsNoUnsavedChange) {
     if (c.modified) {
       EXPECT_EQ(session.BeforeSave(Path("f.dic")), Session::SaveDecision::Cancel);
     }
+    session.Close();
+  }
+}
+
+TEST_F(SessionTest, UnsavedChangesAreSavedLetGoOrKeptBeforeClosing) {
+  using Asked = std::vector<std::string>;
+  const struct {
+    const char* name;
+    bool modified;
+    bool askExit;
+    bool askSave;
+    bool exit;
+    SaveChangesAnswer answer;
+    bool saved;  // what the save reports
+    bool closes;
+    Asked asked;
+    int saves;
+  } cases[] = {
+      {"nothing unsaved", false, false, true, true, SaveChangesAnswer::Cancel, false, true, {}, 0},
+      {"let go", true, false, true, true, SaveChangesAnswer::Discard, false, true, {"save changes"}, 0},
+      {"saved", true, false, true, true, SaveChangesAnswer::Save, true, true, {"save changes"}, 1},
+      {"save failed or cancelled", true, false, true, true, SaveChangesAnswer::Save, false, false, {"save changes"}, 1},
+      {"kept", true, false, true, true, SaveChangesAnswer::Cancel, true, false, {"save changes"}, 0},
+      {"not asked to save", true, false, false, true, SaveChangesAnswer::Cancel, false, true, {}, 0},
+      {"exit confirmed", true, true, true, true, SaveChangesAnswer::Discard, false, true, {"exit", "save changes"}, 0},
+      {"exit declined", true, true, true, false, SaveChangesAnswer::Discard, false, false, {"exit"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePrompts prompts;
+    prompts.exit = c.exit;
+    prompts.saveChanges = c.answer;
+    Session session(prompts, prompts, {});
+    session.Doc().Reset(testing::MakeDictionary({{"apple", "red"}}));
+    session.Opened({});
+    if (c.modified) session.Doc().SetDescription(0, "green");
+    int saves = 0;
+    EXPECT_EQ(session.MayClose(c.askExit, c.askSave, [&] { return ++saves, c.saved; }), c.closes);
+    EXPECT_EQ(prompts.asked, c.asked);
+    EXPECT_EQ(saves, c.saves);
     session.Close();
   }
 }

@@ -147,6 +147,18 @@ void FileSession::Note(DiskNote note, const std::string& path) {
   }
 }
 
+SaveChangesAnswer FileSession::AskSaveChanges() {
+  switch (hooks_.ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes: return SaveChangesAnswer::Save;
+    case PromptAnswer::No: return SaveChangesAnswer::Discard;
+    default: return SaveChangesAnswer::Cancel;
+  }
+}
+
+bool FileSession::AskExit() {
+  return hooks_.ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) == PromptAnswer::Ok;
+}
+
 void FileSession::Watch(const std::string& path) {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());

@@ -53,6 +53,8 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
   OverwriteAnswer AskOverwriteChanged(const std::string& path) override;
   void TellJournalError(const std::string& error) override;
   void Note(DiskNote note, const std::string& path) override;
+  SaveChangesAnswer AskSaveChanges() override;
+  bool AskExit() override;
   void Watch(const std::string& path) override;
   void Rewatch(const std::string& path) override;
 

@@ -846,12 +846,14 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
   return true;
 }
 
-void MainWindow::Save() {
+void MainWindow::Save() { SaveCurrent(); }
+
+bool MainWindow::SaveCurrent() {
   if (Dic().FileName().empty()) {
     SaveAs();
-    return;
+    return saveAsDone_;
   }
-  SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
+  return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
 }
 
 bool MainWindow::AskTitle() {
@@ -923,26 +925,12 @@ void MainWindow::EditProperties() {
 }
 
 bool MainWindow::AskSave() {
-  if (!doc_.Modified() || !confirmSaveAction->isChecked()) return true;
-  switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
-    case PromptAnswer::No:
-      return true;
-    case PromptAnswer::Yes:
-      if (!Dic().FileName().empty()) return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
-      SaveAs();
-      return saveAsDone_;
-    default:
-      return false;
-  }
+  return session_->Core().MayDiscard(confirmSaveAction->isChecked(), [this] { return SaveCurrent(); });
 }
 
 void MainWindow::MayClose(bool& canClose) {
-  if (confirmExitAction->isChecked() &&
-      Ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
-    canClose = false;
-    return;
-  }
-  canClose = AskSave();
+  canClose = session_->Core().MayClose(confirmExitAction->isChecked(), confirmSaveAction->isChecked(),
+                                       [this] { return SaveCurrent(); });
 }
 
 bool MainWindow::SessionCloseQuery() {

@@ -195,6 +195,8 @@ class MainWindow final : public QMainWindow {
   void Print();
   void SaveAsPdf();
   bool AskSave();
+  // Save, or Save As for an untitled dictionary: true when the dictionary was written.
+  bool SaveCurrent();
   // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
   // that looks like UTF-8 is offered to be read so.
   void LoadFile(const QString& fileName);
