@@ -71,6 +71,16 @@ void Session::Opened(const std::string& path, bool untitled) {
   if (!result.NotApplied.empty()) prompts_.TellNotApplied(result.NotApplied);
 }
 
+Session::SaveOutcome Session::Save(const std::string& path, const std::string& title, bool packed,
+                                   TextEncoding encoding) {
+  SaveOutcome outcome;
+  outcome.decision = BeforeSave(path);
+  if (outcome.decision != SaveDecision::Write) return outcome;
+  outcome.result = doc_.Save(path, title, packed, encoding);
+  if (outcome.result.saved) Saved(path);
+  return outcome;
+}
+
 Session::SaveDecision Session::BeforeSave(const std::string& path) {
   if (path.empty() || path != path_ || !identity_) return SaveDecision::Write;
   if (!changedOnDisk_ && CompareWithDisk(*identity_, path) != DiskState::Changed) return SaveDecision::Write;

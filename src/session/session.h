@@ -83,11 +83,14 @@ class Session {
   void Opened(const std::string& path, bool untitled = false);
 
   enum class SaveDecision { Write, SaveAs, Cancel };
-  // Before Save writes into `path`: when another program changed the file since it was
-  // loaded or saved, asks whether to overwrite it, save as another file, or cancel.
-  SaveDecision BeforeSave(const std::string& path);
-  // A save into `path` succeeded.
-  void Saved(const std::string& path);
+  struct SaveOutcome {
+    SaveDecision decision = SaveDecision::Write;
+    SaveResult result;  // of the write, when it was made
+  };
+  // Writes the dictionary into `path` as Document::Save does. When another program changed the
+  // file since it was loaded or saved, asks first whether to overwrite it, save as another
+  // file (nothing is written) or cancel. A written file is the one the session holds from now on.
+  SaveOutcome Save(const std::string& path, const std::string& title, bool packed, TextEncoding encoding);
   // Before the dictionary is let go (New, Open, closing): with `ask`, unsaved changes are
   // saved by `save` (false when that did not happen) or let go as the user says. False keeps
   // them, and the command stops.
@@ -104,6 +107,8 @@ class Session {
 
  private:
   void RestartJournal();
+  SaveDecision BeforeSave(const std::string& path);
+  void Saved(const std::string& path);
 
   Document doc_;
   SessionPrompts& prompts_;

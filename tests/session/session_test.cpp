@@ -154,10 +154,23 @@ TEST_F(SessionTest, SaveAsksBeforeOverwritingAFileChangedElsewhere) {
     Session session(prompts, prompts, {});
     Open(session, {{"apple", "red"}});
     if (c.changed) Base("f.dic", {{"apple", "theirs"}});
-    EXPECT_EQ(session.BeforeSave(Path("f.dic")), c.decision);
+    session.Doc().SetDescription(0, "green");
+    const Session::SaveOutcome outcome = session.Save(Path("f.dic"), "Mine", true, TextEncoding::Windows1250);
+    EXPECT_EQ(outcome.decision, c.decision);
     EXPECT_EQ(prompts.asked, c.changed ? std::vector<std::string>{"overwrite"} : std::vector<std::string>{});
+    const bool written = c.decision == Session::SaveDecision::Write;
+    EXPECT_EQ(outcome.result.saved, written);
+    EXPECT_EQ(LoadDictionary(Path("f.dic")).dictionary.Entries()[0].Description,
+              written ? "green" : (c.changed ? "theirs" : "red"));
+    // Written, the file is the session's again: the next save asks nothing.
+    if (written) {
+      EXPECT_EQ(session.Save(Path("f.dic"), "Mine", true, TextEncoding::Windows1250).decision,
+                Session::SaveDecision::Write);
+      EXPECT_EQ(prompts.asked.size(), c.changed ? 1u : 0u);
+    }
     // Another file is written without asking.
-    EXPECT_EQ(session.BeforeSave(Path("other.dic")), Session::SaveDecision::Write);
+    EXPECT_TRUE(session.Save(Path("other.dic"), "Mine", true, TextEncoding::Windows1250).result.saved);
+    EXPECT_EQ(prompts.asked.size(), c.changed ? 1u : 0u);
   }
 }
 
@@ -197,7 +210,8 @@ TEST_F(SessionTest, AChangeOnDiskReloadsWhatHoldsNoUnsavedChange) {
     }
     // Modified, Save asks even though the check has looked at the file already.
     if (c.modified) {
-      EXPECT_EQ(session.BeforeSave(Path("f.dic")), Session::SaveDecision::Cancel);
+      EXPECT_EQ(session.Save(Path("f.dic"), "Base", true, TextEncoding::Windows1250).decision,
+                Session::SaveDecision::Cancel);
     }
     session.Close();
   }

@@ -822,7 +822,9 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
 }
 
 bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
-  switch (session_->Core().BeforeSave(fileName)) {
+  // A failed save changes nothing: the title and encoding asked for stay unapplied.
+  const lexarion::Session::SaveOutcome outcome = session_->Core().Save(fileName, title, packed, encoding);
+  switch (outcome.decision) {
     case lexarion::Session::SaveDecision::Write:
       break;
     case lexarion::Session::SaveDecision::SaveAs:
@@ -831,10 +833,8 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
     case lexarion::Session::SaveDecision::Cancel:
       return false;
   }
-  // A failed save changes nothing: the title and encoding asked for stay unapplied.
-  const SaveResult result = doc_.Save(fileName, title, packed, encoding);
+  const SaveResult& result = outcome.result;
   if (!result.saved) throw CommandError(CoreMessageToQt(result.message));
-  session_->Core().Saved(fileName);
   PublishDictionary();
   recentMenu->Remember(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(CoreMessageToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
