@@ -210,6 +210,14 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
+        <source>Save changes?</source>
+        <translation>Uložit změny?</translation>
+    </message>
+    <message>
+        <source>Exit program?</source>
+        <translation>Ukončit program?</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Zrušit</translation>
     </message>
@@ -810,14 +818,6 @@ Odmítnuto: %5</translation>
     <message>
         <source>The title dialog is missing.</source>
         <translation>Chybí dialog pro název.</translation>
-    </message>
-    <message>
-        <source>Save changes?</source>
-        <translation>Uložit změny?</translation>
-    </message>
-    <message>
-        <source>Exit program?</source>
-        <translation>Ukončit program?</translation>
     </message>
     <message>
         <source>This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? Older versions cannot open Unicode dictionaries.</source>

@@ -210,6 +210,14 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
+        <source>Save changes?</source>
+        <translation>Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Exit program?</source>
+        <translation>Programm beenden?</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -800,14 +808,6 @@ Abgelehnt: %5</translation>
     <message>
         <source>The title dialog is missing.</source>
         <translation>Der Titeldialog fehlt.</translation>
-    </message>
-    <message>
-        <source>Save changes?</source>
-        <translation>Änderungen speichern?</translation>
-    </message>
-    <message>
-        <source>Exit program?</source>
-        <translation>Programm beenden?</translation>
     </message>
     <message>
         <source>This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? Older versions cannot open Unicode dictionaries.</source>

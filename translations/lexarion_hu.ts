@@ -210,6 +210,14 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
+        <source>Save changes?</source>
+        <translation>Menti a változásokat?</translation>
+    </message>
+    <message>
+        <source>Exit program?</source>
+        <translation>Kilép a programból?</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Mégse</translation>
     </message>
@@ -790,14 +798,6 @@ Elutasítva: %5</translation>
     <message>
         <source>The title dialog is missing.</source>
         <translation>Hiányzik a cím párbeszédablaka.</translation>
-    </message>
-    <message>
-        <source>Save changes?</source>
-        <translation>Menti a változásokat?</translation>
-    </message>
-    <message>
-        <source>Exit program?</source>
-        <translation>Kilép a programból?</translation>
     </message>
     <message>
         <source>This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? Older versions cannot open Unicode dictionaries.</source>

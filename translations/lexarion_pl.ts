@@ -210,6 +210,14 @@
 <context>
     <name>lexarion::FileSession</name>
     <message>
+        <source>Save changes?</source>
+        <translation>Zapisać zmiany?</translation>
+    </message>
+    <message>
+        <source>Exit program?</source>
+        <translation>Zakończyć program?</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Anuluj</translation>
     </message>
@@ -810,14 +818,6 @@ Odrzucono: %5</translation>
     <message>
         <source>The title dialog is missing.</source>
         <translation>Brak okna dialogowego tytułu.</translation>
-    </message>
-    <message>
-        <source>Save changes?</source>
-        <translation>Zapisać zmiany?</translation>
-    </message>
-    <message>
-        <source>Exit program?</source>
-        <translation>Zakończyć program?</translation>
     </message>
     <message>
         <source>This Windows-1250 dictionary cannot hold %1. Convert this dictionary to Unicode? Older versions cannot open Unicode dictionaries.</source>

@@ -5,10 +5,6 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
-#include "document/document.h"
-#include "journal/file_lock.h"
-#include "journal/journal.h"
-#include "journal/recovery.h"
 #include "ui/support/qt_text.h"
 
 namespace lexarion {
@@ -71,175 +67,113 @@ QString HeldByText(const QString& name, const LockOwner& owner) {
       .arg(name, pid, MessageToQt(owner.Process.Host));
 }
 
-FileSession::FileSession(Document& doc, Hooks hooks, QObject* parent)
-    : QObject(parent), doc_(doc), hooks_(std::move(hooks)) {
+FileSession::FileSession(Hooks hooks, QObject* parent) : QObject(parent), hooks_(std::move(hooks)) {
+  // Made here, where the private bases are reachable.
+  SessionPrompts& prompts = *this;
+  FileWatch& watch = *this;
+  session_ = std::make_unique<lexarion::Session>(prompts, watch, hooks_.reload);
   flushTimer_ = new QTimer(this);
   flushTimer_->setInterval(kFlushIntervalMs);
-  connect(flushTimer_, &QTimer::timeout, this, &FileSession::Flush);
+  connect(flushTimer_, &QTimer::timeout, this, [this] { session_->Flush(); });
   flushTimer_->start();
   // A save by another program comes as several events: the file is looked at once they settle.
   diskTimer_ = new QTimer(this);
   diskTimer_->setSingleShot(true);
   diskTimer_->setInterval(200);
-  connect(diskTimer_, &QTimer::timeout, this, &FileSession::CheckDisk);
+  connect(diskTimer_, &QTimer::timeout, this, [this] { session_->CheckDisk(); });
   watcher_ = new QFileSystemWatcher(this);
   connect(watcher_, &QFileSystemWatcher::fileChanged, diskTimer_, qOverload<>(&QTimer::start));
   connect(watcher_, &QFileSystemWatcher::directoryChanged, diskTimer_, qOverload<>(&QTimer::start));
 }
 
-FileSession::~FileSession() = default;
+// The session, and the document in it, go before the timers and the watch it uses.
+FileSession::~FileSession() { session_.reset(); }
 
-QString FileSession::Name() const { return FileName(path_); }
-
-bool FileSession::MayOpen(const std::string& path) {
-  pendingLock_.reset();
-  pendingPath_ = path;
-  if (lock_ && path == lockedPath_) return true;  // the file this window has: a reload
-  LockClaim claim = ClaimFile(path);
-  if (claim.HeldBy) {
-    const QString text = HeldByText(FileName(path), *claim.HeldBy);
-    if (hooks_.choose(text, PromptKind::Warning, {tr("&Open anyway"), tr("Cancel")}) != 0) return false;
-  }
-  pendingLock_ = std::move(claim.Lock);
-  return true;
+bool FileSession::AskOpenAnyway(const std::string& path, const LockOwner& owner) {
+  return hooks_.choose(HeldByText(FileName(path), owner), PromptKind::Warning, {tr("&Open anyway"), tr("Cancel")}) == 0;
 }
 
-void FileSession::Opened(const std::string& path, bool untitled) {
-  if (path.empty() || path != lockedPath_) {
-    lock_.reset();
-    lockedPath_.clear();
-  }
-  if (!path.empty() && path == pendingPath_ && pendingLock_) {
-    lock_ = std::move(pendingLock_);
-    lockedPath_ = path;
-  }
-  pendingLock_.reset();
-  pendingPath_.clear();
-  path_ = path;
-  changedOnDisk_ = false;
-  if (hooks_.note) hooks_.note(QString());
-  identity_ = path.empty() ? std::nullopt : IdentityOf(path);
-  const JournalBase base = BaseOf(doc_.Dic(), identity_);
-  if (journal_) {
-    journal_->Restart(base);
-  } else {
-    journal_ = std::make_unique<Journal>(doc_, base);
-  }
-  Watch();
-
-  std::optional<std::string> pending;
-  if (!path.empty()) {
-    pending = FindPendingJournal(path);
-  } else if (untitled) {
-    const std::vector<std::string> journals = FindPendingUntitledJournals();
-    if (!journals.empty()) pending = journals.front();
-  }
-  if (!pending) return;
-  JournalContents contents = ReadJournal(*pending);
-  const BaseMatch match = path.empty() ? BaseMatch::Untitled : CompareBase(contents.Header, path);
+bool FileSession::AskRecover(const std::string& path, const JournalContents& contents, BaseMatch base) {
+  const QString name = FileName(path);
+  QString question = RecoveryQuestionText(name.isEmpty() ? tr("Untitled") : name, contents, base);
   const QString unread = UnreadText(contents);
-  bool recover = false;
-  if (contents.Problem != JournalProblem::None || match == BaseMatch::Other || match == BaseMatch::Missing ||
-      contents.Edits.empty()) {
-    if (!unread.isEmpty()) hooks_.ask(unread, PromptKind::Warning, PromptButtons::Ok);
-  } else {
-    QString question = RecoveryQuestionText(Name().isEmpty() ? tr("Untitled") : Name(), contents, match);
-    if (contents.Incomplete() && !unread.isEmpty()) question += QStringLiteral("\n\n") + unread;
-    recover = hooks_.ask(question, PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes;
-  }
-  // Answered either way, it is not offered again; a No keeps it in the state folder.
-  SetJournalAside(*pending);
-  if (!recover) return;
-  const ReplayResult result = ReplayJournal(doc_, contents);
-  if (result.NotApplied.empty()) return;
+  if (contents.Incomplete() && !unread.isEmpty()) question += QStringLiteral("\n\n") + unread;
+  return hooks_.ask(question, PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void FileSession::TellUnread(const JournalContents& contents) {
+  const QString unread = UnreadText(contents);
+  if (!unread.isEmpty()) hooks_.ask(unread, PromptKind::Warning, PromptButtons::Ok);
+}
+
+void FileSession::TellNotApplied(const std::vector<NotAppliedEdit>& edits) {
   QString list = tr("These changes could not be applied:");
-  for (const NotAppliedEdit& edit : result.NotApplied) {
+  for (const NotAppliedEdit& edit : edits) {
     list += QStringLiteral("\n") + MessageToQt(EditText(edit.kind, edit.Headword, edit.Encoding) + ": " + edit.Reason);
   }
   hooks_.ask(list, PromptKind::Warning, PromptButtons::Ok);
 }
 
-FileSession::SaveDecision FileSession::BeforeSave(const std::string& path) {
-  if (path.empty() || path != path_ || !identity_) return SaveDecision::Write;
-  if (!changedOnDisk_ && CompareWithDisk(*identity_, path) != DiskState::Changed) return SaveDecision::Write;
-  const QString text = tr("\u201C%1\u201D was changed by another program since it was opened.").arg(Name());
+OverwriteAnswer FileSession::AskOverwriteChanged(const std::string& path) {
+  const QString text = tr("\u201C%1\u201D was changed by another program since it was opened.").arg(FileName(path));
   switch (hooks_.choose(text, PromptKind::Warning, {tr("&Overwrite"), tr("Save &As..."), tr("Cancel")})) {
-    case 0: return SaveDecision::Write;
-    case 1: return SaveDecision::SaveAs;
-    default: return SaveDecision::Cancel;
+    case 0: return OverwriteAnswer::Overwrite;
+    case 1: return OverwriteAnswer::SaveAs;
+    default: return OverwriteAnswer::Cancel;
   }
 }
 
-void FileSession::Saved(const std::string& path) {
-  if (path != lockedPath_) {
-    // Saved under another name: that file is the one this window holds now.
-    LockClaim claim = ClaimFile(path);
-    lock_ = std::move(claim.Lock);
-    lockedPath_ = lock_ ? path : std::string();
+void FileSession::TellJournalError(const std::string& error) {
+  hooks_.ask(tr("Unsaved changes cannot be written down for recovery: %1").arg(MessageToQt(error)),
+             PromptKind::Warning, PromptButtons::Ok);
+}
+
+void FileSession::Note(DiskNote note, const std::string& path) {
+  if (!hooks_.note) return;
+  const QString name = FileName(path);
+  switch (note) {
+    case DiskNote::None:
+      hooks_.note(QString());
+      return;
+    case DiskNote::Gone:
+      hooks_.note(tr("\u201C%1\u201D is no longer on disk; Save writes it again.").arg(name));
+      return;
+    case DiskNote::Reloaded:
+      hooks_.note(tr("\u201C%1\u201D was changed by another program and has been loaded again.").arg(name));
+      return;
+    case DiskNote::WillAsk:
+      hooks_.note(tr("\u201C%1\u201D was changed by another program; Save will ask before overwriting it.").arg(name));
+      return;
   }
-  path_ = path;
-  changedOnDisk_ = false;
-  if (hooks_.note) hooks_.note(QString());
-  identity_ = IdentityOf(path);
-  if (journal_) journal_->Restart(BaseOf(doc_.Dic(), identity_));
-  Watch();
 }
 
-void FileSession::Close() {
-  if (journal_) journal_->Discard();
-  journal_.reset();
-  lock_.reset();
-  lockedPath_.clear();
-}
-
-void FileSession::Flush() {
-  if (!journal_) return;
-  journal_->Flush();
-  const std::string error = journal_->LastError();
-  // Told once: the edits stay buffered and every later flush tries again.
-  if (!error.empty() && !errorShown_) {
-    errorShown_ = true;
-    hooks_.ask(tr("Unsaved changes cannot be written down for recovery: %1").arg(MessageToQt(error)),
-               PromptKind::Warning, PromptButtons::Ok);
+SaveChangesAnswer FileSession::AskSaveChanges() {
+  switch (hooks_.ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Yes: return SaveChangesAnswer::Save;
+    case PromptAnswer::No: return SaveChangesAnswer::Discard;
+    default: return SaveChangesAnswer::Cancel;
   }
-  if (error.empty()) errorShown_ = false;
 }
 
-void FileSession::Watch() {
+bool FileSession::AskExit() {
+  return hooks_.ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) == PromptAnswer::Ok;
+}
+
+void FileSession::Watch(const std::string& path) {
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
-  if (path_.empty()) return;
-  const QString file = QFile::decodeName(path_.c_str());
+  if (path.empty()) return;
+  const QString file = QFile::decodeName(path.c_str());
   // The folder too: a save that renames a new file into place ends the watch of the old one.
   watcher_->addPath(file);
   watcher_->addPath(QFileInfo(file).absolutePath());
 }
 
-void FileSession::RecheckDisk() { diskTimer_->start(); }
-
-void FileSession::CheckDisk() {
-  if (path_.empty() || !identity_) return;
-  const QString file = QFile::decodeName(path_.c_str());
+void FileSession::Rewatch(const std::string& path) {
+  const QString file = QFile::decodeName(path.c_str());
   if (!watcher_->files().contains(file) && QFileInfo::exists(file)) watcher_->addPath(file);
-  switch (CompareWithDisk(*identity_, path_)) {
-    case DiskState::Same:
-      return;
-    case DiskState::Gone:
-      hooks_.note(tr("\u201C%1\u201D is no longer on disk; Save writes it again.").arg(Name()));
-      return;
-    case DiskState::Changed:
-      break;
-  }
-  if (!doc_.Modified() && hooks_.reload) {
-    const QString name = Name();
-    if (!hooks_.reload(path_)) return;
-    hooks_.note(tr("\u201C%1\u201D was changed by another program and has been loaded again.").arg(name));
-    return;
-  }
-  if (!changedOnDisk_) {
-    changedOnDisk_ = true;
-    hooks_.note(tr("\u201C%1\u201D was changed by another program; Save will ask before overwriting it.").arg(Name()));
-  }
 }
+
+void FileSession::RecheckDisk() { diskTimer_->start(); }
 
 } // namespace lexarion

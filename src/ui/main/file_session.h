@@ -1,20 +1,17 @@
 #pragma once
-// The open file's safety for the main window: the lock that keeps a second Lexarion from
-// editing it unasked, the journal of unsaved edits and its recovery after a crash, and the
-// watch that notices another program changing the file. The window calls these at its
-// commands; the questions go through its prompts.
+// The window's side of the open file's session (session/session.h): the texts of its
+// questions and notes, its watch and its timer.
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "journal/file_identity.h"
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
+#include "session/session.h"
 #include "ui/dialogs/prompts.h"
 
 class QFileSystemWatcher;
@@ -22,17 +19,15 @@ class QTimer;
 
 namespace lexarion {
 
-class Document;
-class Journal;
-
-class FileSession final : public QObject {
+// The Qt side of the window's Session: its questions asked in the user's language, the file
+// watched by QFileSystemWatcher and the journal flushed by a timer.
+class FileSession final : public QObject, private SessionPrompts, private FileWatch {
   Q_OBJECT
  public:
   struct Hooks {
     std::function<PromptAnswer(const QString& text, PromptKind kind, PromptButtons buttons)> ask;
     std::function<int(const QString& text, PromptKind kind, const QStringList& buttons)> choose;
-    // A lasting note about the file on disk, kept until it is opened or saved again (then an
-    // empty one clears it).
+    // A lasting note about the file on disk (an empty one clears it).
     std::function<void(const QString& note)> note;
     // The file changed on disk and the dictionary holds no unsaved change: load it again. False
     // when that has to wait (RecheckDisk comes once it may).
@@ -42,51 +37,32 @@ class FileSession final : public QObject {
   // How often buffered edits go to the journal on disk.
   static constexpr int kFlushIntervalMs = 500;
 
-  FileSession(Document& doc, Hooks hooks, QObject* parent);
+  FileSession(Hooks hooks, QObject* parent);
   ~FileSession() override;
 
-  // Before `path` (native) is opened: false when another Lexarion has it open and the user
-  // does not open it anyway.
-  bool MayOpen(const std::string& path);
-  // The document now holds `path` as just loaded, or a new dictionary (empty path). Offers a
-  // journal left by a Lexarion that ended without saving: of this file, or when `untitled`,
-  // of an untitled dictionary.
-  void Opened(const std::string& path, bool untitled = false);
-
-  enum class SaveDecision { Write, SaveAs, Cancel };
-  // Before Save writes into `path`: when another program changed the file since it was
-  // loaded or saved, asks whether to overwrite it, save as another file, or cancel.
-  SaveDecision BeforeSave(const std::string& path);
-  // A save into `path` succeeded.
-  void Saved(const std::string& path);
-  // A clean exit: the journal goes, the lock is released.
-  void Close();
+  lexarion::Session& Core() { return *session_; }
 
   // Looks at the file on disk again soon (after a reload that had to wait).
   void RecheckDisk();
 
-  // Writes the buffered edits now (the timer does it every kFlushIntervalMs).
-  void Flush();
-
  private:
-  void Watch();
-  void CheckDisk();
-  QString Name() const;
+  bool AskOpenAnyway(const std::string& path, const LockOwner& owner) override;
+  bool AskRecover(const std::string& path, const JournalContents& contents, BaseMatch base) override;
+  void TellUnread(const JournalContents& contents) override;
+  void TellNotApplied(const std::vector<NotAppliedEdit>& edits) override;
+  OverwriteAnswer AskOverwriteChanged(const std::string& path) override;
+  void TellJournalError(const std::string& error) override;
+  void Note(DiskNote note, const std::string& path) override;
+  SaveChangesAnswer AskSaveChanges() override;
+  bool AskExit() override;
+  void Watch(const std::string& path) override;
+  void Rewatch(const std::string& path) override;
 
-  Document& doc_;
   Hooks hooks_;
-  std::unique_ptr<Journal> journal_;
-  std::unique_ptr<FileLock> lock_;
-  std::unique_ptr<FileLock> pendingLock_;  // claimed by MayOpen for the file being opened
-  std::string lockedPath_;
-  std::string pendingPath_;
-  std::string path_;
-  std::optional<FileIdentity> identity_;
-  bool changedOnDisk_ = false;
-  bool errorShown_ = false;
   QTimer* flushTimer_ = nullptr;
   QTimer* diskTimer_ = nullptr;
   QFileSystemWatcher* watcher_ = nullptr;
+  std::unique_ptr<lexarion::Session> session_;
 };
 
 // The window's texts of the core's journal and lock messages, in the user's language (the

@@ -53,6 +53,8 @@ std::string NativeName(const QString& fileName) { return QFile::encodeName(fileN
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
+      session_(new FileSession(FileHooks(), this)),
+      doc_(session_->Core().Doc()),
       ownPrompts_(std::make_unique<MessageBoxPrompts>(this)),
       ownFileDialogs_(std::make_unique<QtFileDialogs>(this)),
       ownExchangeDialogs_(std::make_unique<QtExchangeDialogs>(this)),
@@ -67,23 +69,6 @@ MainWindow::MainWindow(QWidget* parent)
   setWindowIcon(ProgramIcon());
   BuildControls();
   BuildMenus();
-  FileSession::Hooks hooks;
-  hooks.ask = [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); };
-  hooks.choose = [this](const QString& text, PromptKind kind, const QStringList& buttons) {
-    return Asking([&] { return prompts_->Choose(applicationTitle_, text, kind, buttons); });
-  };
-  hooks.note = [this](const QString& note) { SetStatusText(StatusPanels::kFile, note); };
-  hooks.reload = [this](const std::string& path) {
-    // Not while a question is open: what it is about (a keystroke asking to modify the
-    // dictionary) would be lost to the reload. The file is looked at again once it is answered.
-    if (questionsOpen_ > 0) {
-      recheckDisk_ = true;
-      return false;
-    }
-    Guarded([this, &path] { ReloadFromDisk(path); });
-    return true;
-  };
-  session_ = new FileSession(doc_, std::move(hooks), this);
   NameMainWindowControls(*this);
   ApplyWordWrap();
   resize(394, 312 + StatusPanels::kHeight + menuBar()->sizeHint().height());
@@ -106,11 +91,31 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() {
   // The views of the dictionary, and what tells them of its changes, go before it does.
-  delete session_;
   delete search_;
   delete centralWidget();
   delete wordList_;
   delete docSignals_;
+  delete session_;
+}
+
+FileSession::Hooks MainWindow::FileHooks() {
+  FileSession::Hooks hooks;
+  hooks.ask = [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); };
+  hooks.choose = [this](const QString& text, PromptKind kind, const QStringList& buttons) {
+    return Asking([&] { return prompts_->Choose(applicationTitle_, text, kind, buttons); });
+  };
+  hooks.note = [this](const QString& note) { SetStatusText(StatusPanels::kFile, note); };
+  hooks.reload = [this](const std::string& path) {
+    // Not while a question is open: what it is about (a keystroke asking to modify the
+    // dictionary) would be lost to the reload. The file is looked at again once it is answered.
+    if (questionsOpen_ > 0) {
+      recheckDisk_ = true;
+      return false;
+    }
+    Guarded([this, &path] { ReloadFromDisk(path); });
+    return true;
+  };
+  return hooks;
 }
 
 void MainWindow::BuildControls() {
@@ -730,7 +735,7 @@ void MainWindow::NewDictionary(bool offerUntitled) {
   PublishDictionary();
   ShowWord(-1);
   ShowWordCount();
-  session_->Opened({}, offerUntitled);
+  session_->Core().Opened({}, offerUntitled);
 }
 
 void MainWindow::ReloadFromDisk(const std::string& path) {
@@ -757,7 +762,7 @@ void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
   // is current later.
   const QString fileName = QDir::cleanPath(QFileInfo(givenName).absoluteFilePath());
   const QString name = QFileInfo(fileName).fileName();
-  if (!session_->MayOpen(NativeName(fileName))) return;
+  if (!session_->Core().MayOpen(NativeName(fileName))) return;
   LoadResult result;
   {
     const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \u201C%1\u201D...").arg(name));
@@ -776,7 +781,7 @@ void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
       PublishDictionary();
       recentMenu->Remember(fileName);
       if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
-      session_->Opened(NativeName(fileName));
+      session_->Core().Opened(NativeName(fileName));
       break;
     case LoadStatus::UnknownFormat:
       Ask(CoreMessageToQt(result.message.empty() ? kUnknownFormatMessage : result.message),
@@ -817,19 +822,19 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
 }
 
 bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
-  switch (session_->BeforeSave(fileName)) {
-    case FileSession::SaveDecision::Write:
+  // A failed save changes nothing: the title and encoding asked for stay unapplied.
+  const lexarion::Session::SaveOutcome outcome = session_->Core().Save(fileName, title, packed, encoding);
+  switch (outcome.decision) {
+    case lexarion::Session::SaveDecision::Write:
       break;
-    case FileSession::SaveDecision::SaveAs:
+    case lexarion::Session::SaveDecision::SaveAs:
       SaveAs();
       return saveAsDone_;
-    case FileSession::SaveDecision::Cancel:
+    case lexarion::Session::SaveDecision::Cancel:
       return false;
   }
-  // A failed save changes nothing: the title and encoding asked for stay unapplied.
-  const SaveResult result = doc_.Save(fileName, title, packed, encoding);
+  const SaveResult& result = outcome.result;
   if (!result.saved) throw CommandError(CoreMessageToQt(result.message));
-  session_->Saved(fileName);
   PublishDictionary();
   recentMenu->Remember(QFile::decodeName(fileName.c_str()));
   if (result.atReplaced) Ask(CoreMessageToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
@@ -841,12 +846,14 @@ bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, b
   return true;
 }
 
-void MainWindow::Save() {
+void MainWindow::Save() { SaveCurrent(); }
+
+bool MainWindow::SaveCurrent() {
   if (Dic().FileName().empty()) {
     SaveAs();
-    return;
+    return saveAsDone_;
   }
-  SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
+  return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
 }
 
 bool MainWindow::AskTitle() {
@@ -918,26 +925,12 @@ void MainWindow::EditProperties() {
 }
 
 bool MainWindow::AskSave() {
-  if (!doc_.Modified() || !confirmSaveAction->isChecked()) return true;
-  switch (Ask(tr("Save changes?"), PromptKind::Confirmation, PromptButtons::YesNoCancel)) {
-    case PromptAnswer::No:
-      return true;
-    case PromptAnswer::Yes:
-      if (!Dic().FileName().empty()) return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
-      SaveAs();
-      return saveAsDone_;
-    default:
-      return false;
-  }
+  return session_->Core().MayDiscard(confirmSaveAction->isChecked(), [this] { return SaveCurrent(); });
 }
 
 void MainWindow::MayClose(bool& canClose) {
-  if (confirmExitAction->isChecked() &&
-      Ask(tr("Exit program?"), PromptKind::Confirmation, PromptButtons::OkCancel) != PromptAnswer::Ok) {
-    canClose = false;
-    return;
-  }
-  canClose = AskSave();
+  canClose = session_->Core().MayClose(confirmExitAction->isChecked(), confirmSaveAction->isChecked(),
+                                       [this] { return SaveCurrent(); });
 }
 
 bool MainWindow::SessionCloseQuery() {
@@ -1071,7 +1064,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // Settings that cannot be stored are told, but never keep the user from quitting.
   Guarded([this] { StoreSettings(); });
   // A clean exit: the changes were saved or let go, so their journal goes with the lock.
-  session_->Close();
+  session_->Core().Close();
   event->accept();
 }
 

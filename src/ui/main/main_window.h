@@ -17,6 +17,7 @@
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/print_commands.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/main/file_session.h"
 #include "ui/support/recent_files_menu.h"
 
 class QAction;
@@ -30,7 +31,6 @@ class QTimer;
 namespace lexarion {
 
 class DocumentSignals;
-class FileSession;
 class StatusPanels;
 class SearchPanel;
 class LanguageMenu;
@@ -195,6 +195,8 @@ class MainWindow final : public QMainWindow {
   void Print();
   void SaveAsPdf();
   bool AskSave();
+  // Save, or Save As for an untitled dictionary: true when the dictionary was written.
+  bool SaveCurrent();
   // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
   // that looks like UTF-8 is offered to be read so.
   void LoadFile(const QString& fileName);
@@ -256,6 +258,7 @@ class MainWindow final : public QMainWindow {
   void ShowTouched(std::optional<std::size_t> entry);
   void UpdateLanguageMenu();
   void RecheckDisk();
+  FileSession::Hooks FileHooks();
   std::string ToDic(const QString& text);
   bool AskTitle();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
@@ -271,9 +274,10 @@ class MainWindow final : public QMainWindow {
   void RestoreDescription();
   void ShowNotFound(const QString& text);
 
-  Document doc_;
+  // The open file, which owns the document.
+  FileSession* session_;
+  Document& doc_;
   DocumentSignals* docSignals_ = nullptr;
-  FileSession* session_ = nullptr;
   int shownIndex_ = -1;
   bool loadingDescription_ = false;
   bool typing_ = false;  // the editor's own text is going into the shown entry
