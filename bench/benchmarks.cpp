@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "dictionary_generator.h"
-#include "exchange/csv.h"
-#include "exchange/dictd.h"
-#include "exchange/export.h"
+#include "formats/csv.h"
+#include "formats/dictd.h"
+#include "formats/stardict.h"
+#include "formats/text_writers.h"
 #include "exchange/import.h"
-#include "exchange/input_file.h"
+#include "formats/input_file.h"
 #include "files/atomic_file.h"
 #include "files/dictionary_io.h"
 #include "files/text_format.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dictionary_fuzz_support.h"
-#include "exchange/dictzip.h"
+#include "formats/dictzip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lexarion;

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "exchange/csv.h"
-#include "exchange/entry_text.h"
-#include "exchange/export.h"
+#include "formats/csv.h"
+#include "formats/entry_text.h"
+#include "formats/text_writers.h"
 #include "exchange/import.h"
-#include "exchange/tsv.h"
-#include "exchange/utf16.h"
+#include "formats/tsv.h"
+#include "formats/utf16.h"
 #include "files/atomic_file.h"
 #include "files/bit_buffer.h"
 #include "model/encoding.h"

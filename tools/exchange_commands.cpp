@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "exchange/dictd.h"
-#include "exchange/entry_text.h"
+#include "formats/dictd.h"
+#include "formats/entry_text.h"
 #include "exchange/export.h"
 #include "exchange/import.h"
-#include "exchange/input_file.h"
+#include "formats/input_file.h"
 #include "files/dictionary_io.h"
 #include "model/collation.h"
 #include "files/display_text.h"
@@ -219,8 +219,7 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << kToolPrefix << "note: " << DisplayText(target) << " is written as notes for Anki's import (.txt); "
         << "--to tsv writes tab-separated text\n";
   }
-  const TextEncoding encoding = DictionaryEncoding(dic);
-  const std::string title = dic.Title().empty() ? FileNamePart(file) : ToExchangeText(dic.Title(), encoding);
+  const std::string title = ExportName(dic);
   // "1 entry left out (its headword ...): “a”", "5 entries left out (their headwords ...): “a”, “b”, “c” and 2 more"
   const auto warn = [&err](std::size_t count, const std::vector<std::string>& names, std::string_view entries,
                            std::string_view one, std::string_view many) {
@@ -232,31 +231,25 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << '\n';
   };
   try {
-    if (*format == "--stardict") {
-      const StarDictSummary s = ExportStarDict(target, title, dic.Entries(), encoding, {}, {plainDict}, dic.Info());
-      warn(s.EmptyDescriptions, s.EmptyDescriptionNames, " with an empty description", "", "");
-      warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds the character 0 or passes 255 bytes)",
-           " (their headwords hold the character 0 or pass 255 bytes)");
-      return kToolSuccess;
-    }
-    if (*format == "--dictd") {
-      const DictdSummary s = ExportDictd(target, title, dic.Entries(), encoding, {}, dic.Info());
-      warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds a line break)",
-           " (their headwords hold a line break)");
-      warn(s.NoLetters, s.NoLetterNames, "", " (its headword has no letter or digit dictd could look up)",
-           " (their headwords have no letter or digit dictd could look up)");
-      return kToolSuccess;
-    }
-    const auto write = [&](FileSink& sink) {
-      if (*format == "--anki") return WriteAnkiExport(sink, title, dic.Entries(), encoding);
-      WriteTextExport(sink, *format == "--tsv" ? TextExportFormat::Tsv : TextExportFormat::Csv, dic.Entries(), encoding);
-    };
+    static const std::vector<std::pair<std::string_view, ExportFormat>> kFormats = {
+        {"--tsv", ExportFormat::Tsv}, {"--csv", ExportFormat::Csv}, {"--stardict", ExportFormat::StarDict},
+        {"--dictd", ExportFormat::Dictd}, {"--anki", ExportFormat::Anki}};
+    const ExportFormat f = std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& k) { return k.first == *format; })->second;
     if (target == "-") {
       StreamSink sink(out);
-      write(sink);
-    } else {
-      WriteFileAtomically(target, write);
+      WriteExport(sink, dic, f, title);
+      return kToolSuccess;
     }
+    const ExportSummary summary = ExportDictionary(dic, f, target, title, {}, {plainDict});
+    const StarDictSummary& s = summary.StarDict;
+    warn(s.EmptyDescriptions, s.EmptyDescriptionNames, " with an empty description", "", "");
+    warn(s.BadHeadwords, s.BadHeadwordNames, "", " (its headword holds the character 0 or passes 255 bytes)",
+         " (their headwords hold the character 0 or pass 255 bytes)");
+    const DictdSummary& d = summary.Dictd;
+    warn(d.BadHeadwords, d.BadHeadwordNames, "", " (its headword holds a line break)",
+         " (their headwords hold a line break)");
+    warn(d.NoLetters, d.NoLetterNames, "", " (its headword has no letter or digit dictd could look up)",
+         " (their headwords have no letter or digit dictd could look up)");
   } catch (const FileError& e) {
     err << kToolPrefix << e.what() << '\n';
     return kToolFileError;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/dictionary_commands.h"
 #include "document/document.h"
 #include "files/dictionary_io.h"
 #include "files/display_text.h"
@@ -223,7 +224,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& err) {
   if (RefuseToOverwriteUnreadInput(files[0], warned, files[1], err)) return kToolFileError;
   Document doc(std::move(dic));
   // A new order makes the dictionary a Unicode one when it was not.
-  if (language) doc.Apply({Reorder{TextEncoding::Unicode, *language, {}}}, {StepName::Kind::Language, {}, 0});
+  if (language) OrderBy(doc, *language);
   const Dictionary& loaded = doc.Dic();
   const SaveResult result = doc.Save(files[1], loaded.Title(), packed.value_or(loaded.Packed()),
                                      encoding.value_or(DictionaryEncoding(loaded)));

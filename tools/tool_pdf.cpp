@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "exchange/progress.h"
+#include "formats/progress.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
 #include "print/dictionary_printer.h"

@@ -1,113 +1,51 @@
 #include "exchange/export.h"
 
-#include <algorithm>
+#include <stdexcept>
 
-#include "exchange/csv.h"
-#include "exchange/tsv.h"
+#include "formats/entry_text.h"
+#include "formats/text_writers.h"
 
 namespace lexarion {
-namespace {
 
-constexpr std::size_t kFlushSize = 1 << 16;
-constexpr std::size_t kProgressStep = 1 << 16;
-
-} // namespace
-
-void WriteTextExport(FileSink& sink, TextExportFormat format, const EntryList& words,
-                     TextEncoding encoding, const Progress& progress) {
-  std::string buffer, headword, description;
-  if (format == TextExportFormat::Csv) buffer.append(kCsvHeader);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i % kProgressStep == 0) ReportProgress(progress, i, words.size());
-    headword.clear();
-    description.clear();
-    AppendExchangeText(headword, words[i].Word, encoding);
-    AppendExchangeText(description, words[i].Description, encoding);
-    if (format == TextExportFormat::Tsv) {
-      if (i == 0 && headword.front() == '#') buffer.push_back('\\');  // not a comment line
-      AppendTsvLine(buffer, headword, description);
-    } else {
-      AppendCsvRecord(buffer, headword, description);
-    }
-    if (buffer.size() >= kFlushSize) {
-      sink.write(buffer.data(), buffer.size());
-      buffer.clear();
-    }
-  }
-  sink.write(buffer.data(), buffer.size());
-  ReportProgress(progress, words.size(), words.size());
+std::string ExportName(const Dictionary& dic, std::string_view fallback) {
+  std::string name = ToExchangeText(dic.Title(), DictionaryEncoding(dic));
+  if (name.empty()) name = FileNamePart(dic.FileName());
+  if (name.empty()) name = fallback;
+  return name;
 }
 
-std::string AnkiGuid(std::string_view deck, std::string_view headword, std::size_t repeat) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  const auto add = [&hash](std::string_view bytes) {
-    for (const char c : bytes) {
-      hash ^= static_cast<unsigned char>(c);
-      hash *= 0x100000001b3ULL;
-    }
-  };
-  add(deck);
-  add(std::string_view("\0", 1));
-  add(headword);
-  if (repeat > 1) {
-    add(std::string_view("\0", 1));
-    add(std::to_string(repeat));
+ExportSummary ExportDictionary(const Dictionary& dic, ExportFormat format, const std::string& target,
+                               std::string_view name, const Progress& progress, const StarDictOptions& options) {
+  ExportSummary summary;
+  switch (format) {
+    case ExportFormat::StarDict:
+      summary.StarDict = ExportStarDict(target, name, dic.Entries(), DictionaryEncoding(dic), progress, options, dic.Info());
+      break;
+    case ExportFormat::Dictd:
+      summary.Dictd = ExportDictd(target, name, dic.Entries(), DictionaryEncoding(dic), progress, dic.Info());
+      break;
+    default:
+      WriteFileAtomically(target, [&](FileSink& sink) { WriteExport(sink, dic, format, name, progress); });
+      break;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string guid = "lx";
-  for (int shift = 60; shift >= 0; shift -= 4) guid.push_back(kHex[hash >> shift & 0xF]);
-  return guid;
+  return summary;
 }
 
-namespace {
-
-// A field as Anki's text import reads it: quoted when it holds a tab, a line break or a quote.
-void AppendAnkiField(std::string& out, std::string_view field) {
-  if (field.find_first_of("\t\n\r\"") == std::string_view::npos) {
-    out += field;
-    return;
+void WriteExport(FileSink& sink, const Dictionary& dic, ExportFormat format, std::string_view name,
+                 const Progress& progress) {
+  const TextEncoding encoding = DictionaryEncoding(dic);
+  switch (format) {
+    case ExportFormat::Tsv:
+    case ExportFormat::Csv:
+      WriteTextExport(sink, format == ExportFormat::Tsv ? TextExportFormat::Tsv : TextExportFormat::Csv, dic.Entries(),
+                      encoding, progress);
+      return;
+    case ExportFormat::Anki:
+      WriteAnkiExport(sink, name, dic.Entries(), encoding, progress);
+      return;
+    default:
+      throw std::invalid_argument("A dictionary format is written to its files, not to a stream.");
   }
-  out.push_back('"');
-  for (const char c : field) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
-
-} // namespace
-
-void WriteAnkiExport(FileSink& sink, std::string_view deck, const EntryList& words, TextEncoding encoding,
-                     const Progress& progress) {
-  std::string name(deck);
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
-  std::string buffer =
-      "#separator:tab\n#html:false\n#notetype:Basic\n#deck:" + name + "\n#guid column:1\n#columns:GUID\tFront\tBack\n";
-  std::string headword, description;
-  std::string previous;
-  std::size_t repeat = 1;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i % kProgressStep == 0) ReportProgress(progress, i, words.size());
-    headword.clear();
-    description.clear();
-    AppendExchangeText(headword, words[i].Word, encoding);
-    AppendExchangeText(description, words[i].Description, encoding);
-    // The same headword twice sits side by side in the word list.
-    repeat = headword == previous ? repeat + 1 : 1;
-    buffer += AnkiGuid(name, headword, repeat);
-    buffer.push_back('\t');
-    AppendAnkiField(buffer, headword);
-    buffer.push_back('\t');
-    AppendAnkiField(buffer, description);
-    buffer.push_back('\n');
-    previous.swap(headword);
-    if (buffer.size() >= kFlushSize) {
-      sink.write(buffer.data(), buffer.size());
-      buffer.clear();
-    }
-  }
-  sink.write(buffer.data(), buffer.size());
-  ReportProgress(progress, words.size(), words.size());
 }
 
 } // namespace lexarion

@@ -1,77 +1,38 @@
 #pragma once
-// Writing a dictionary's entries as TSV, CSV, Anki notes or a StarDict dictionary (dictd:
-// exchange/dictd.h).
+// Export: the dictionary written in another program's format (the writers: formats/).
 
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "exchange/entry_text.h"
-#include "exchange/progress.h"
 #include "files/atomic_file.h"
+#include "formats/dictd.h"
+#include "formats/progress.h"
+#include "formats/stardict.h"
 #include "model/dictionary.h"
 
 namespace lexarion {
 
-enum class TextExportFormat { Tsv, Csv };
+enum class ExportFormat { Tsv, Csv, StarDict, Dictd, Anki };
 
-// Writes every entry, UTF-8, to `sink`; CSV with a header row, so that no entry is taken for
-// one. A "#" starting a TSV file is written "\#", so that it is not taken for a comment.
-// Throws FileError from the sink and ExchangeCancelled.
-void WriteTextExport(FileSink& sink, TextExportFormat format, const EntryList& words,
-                     TextEncoding encoding, const Progress& progress = {});
-
-// An export's messages name the first few entries it leaves out for each reason.
-inline constexpr std::size_t kNamedLeftOut = 3;
-
-// Adds `headword` (the dictionary's bytes) to `names` as UTF-8 while they are fewer than kNamedLeftOut.
-void NameLeftOut(std::vector<std::string>& names, std::string_view headword, TextEncoding encoding);
-
-struct StarDictSummary {
-  std::size_t Written = 0;
-  std::size_t Synonyms = 0;           // entries written as synonyms of the headword they point to
-  std::size_t EmptyDescriptions = 0;  // left out: readers cannot show them
-  std::size_t BadHeadwords = 0;       // left out: a character 0, or 256 bytes or more
-  std::vector<std::string> EmptyDescriptionNames, BadHeadwordNames;  // the first few of them
+// What an export of a dictionary format left out (the other formats leave out nothing).
+struct ExportSummary {
+  StarDictSummary StarDict;
+  DictdSummary Dictd;
 };
 
-struct StarDictOptions {
-  bool PlainDict = false;  // NAME.dict instead of the dictzip-compressed NAME.dict.dz
-};
+// The name other programs list the export by (StarDict's book name, dictd's short name, Anki's
+// deck), UTF-8: the dictionary's title, else its file's name, else `fallback`.
+std::string ExportName(const Dictionary& dic, std::string_view fallback = {});
 
-// NAME.ifo, NAME.idx, NAME.dict.dz (or NAME.dict) and NAME.syn for `target` (NAME.ifo or NAME),
-// replaced as one AtomicFileSet with the .ifo as its marker: all are written completely
-// (beside the targets, flushed to disk) before any is renamed into place, so a failed or
-// cancelled export leaves an older dictionary there usable, and a reader never meets files of
-// two exports; the other form of the .dict and a .syn this export does without are removed.
-// An entry whose whole description is "→ HEADWORD" of another entry written becomes a
-// synonym of it in the .syn. The .ifo carries `info` (author, email, website, description).
-// Throws FileError (also for an empty NAME and when the texts pass
-// 4 GiB, or what dictzip can hold) and ExchangeCancelled.
-StarDictSummary ExportStarDict(const std::string& target, std::string_view bookName,
-                               const EntryList& words, TextEncoding encoding,
-                               const Progress& progress = {}, const StarDictOptions& options = {},
-                               const DictionaryInfo& info = {});
+// Writes the dictionary's entries to `target` in `format` under `name`: the files of a
+// dictionary format replaced as one set, a text format's file atomically. Throws FileError
+// and ExchangeCancelled, leaving what was there.
+ExportSummary ExportDictionary(const Dictionary& dic, ExportFormat format, const std::string& target,
+                               std::string_view name, const Progress& progress = {},
+                               const StarDictOptions& options = {});
 
-// Anki's text import: header lines (tab-separated, plain text, the Basic note type, the deck
-// named `deck`, the GUID in the first column), then per entry its GUID, headword and
-// description. Fields holding a tab, a line break or a quote are quoted as Anki reads them,
-// with quotes doubled. Throws FileError from the sink and ExchangeCancelled.
-void WriteAnkiExport(FileSink& sink, std::string_view deck, const EntryList& words, TextEncoding encoding,
-                     const Progress& progress = {});
-
-// A note's GUID: "lx" and the 64-bit FNV-1a hash, in 16 hexadecimal digits, of the deck's
-// name, a character 0 and the headword (UTF-8); for the n-th repeat of the same headword
-// (n from 2) a character 0 and n follow. The same entry always gets the same GUID.
-std::string AnkiGuid(std::string_view deck, std::string_view headword, std::size_t repeat = 1);
-
-// StarDict and dictd both keep their texts in NAME.dict.dz: an export of one refuses a NAME
-// that the other's marker (`otherMarker`, ".index" or ".ifo") already has, rather than
-// overwrite or remove its texts. Throws FileError.
-void RefuseSharedData(const std::string& base, std::string_view otherMarker, std::string_view otherFormat);
-
-// The StarDict reader's order: ASCII case ignored, then plain byte order.
-int CompareStarDictWords(std::string_view a, std::string_view b);
+// A text format's export (TSV, CSV, Anki) written to `sink`.
+void WriteExport(FileSink& sink, const Dictionary& dic, ExportFormat format, std::string_view name,
+                 const Progress& progress = {});
 
 } // namespace lexarion

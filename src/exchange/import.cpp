@@ -5,20 +5,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "exchange/csv.h"
-#include "exchange/dictd.h"
-#include "exchange/input_file.h"
-#include "exchange/stardict_import.h"
-#include "exchange/tsv.h"
-#include "exchange/utf16.h"
+#include "formats/csv.h"
+#include "formats/entry_text.h"
+#include "formats/dictd.h"
+#include "formats/input_file.h"
+#include "formats/stardict_reader.h"
+#include "formats/tsv.h"
+#include "formats/utf16.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
 #include "files/dictionary_io.h"
 #include "model/codepage.h"
-#include "model/collation.h"
 #include "model/encoding.h"
-#include "model/lookup.h"
-#include "document/document.h"
 
 namespace lexarion {
 namespace {
@@ -31,109 +29,6 @@ std::string AsUnicodeText(std::string&& utf8) {
   if (utf8.find('\n') == std::string::npos) return std::move(utf8);
   return NormalizeLineBreaks(utf8, '\r');
 }
-
-// Appends `later` to `earlier` on a new line; an empty side adds no empty line.
-void AppendDescription(std::string& earlier, std::string&& later) {
-  if (earlier.empty()) {
-    earlier = std::move(later);
-  } else if (!later.empty()) {
-    earlier.push_back('\r');
-    earlier += later;
-  }
-}
-
-// An existing entry's description `existing` meets an imported one, by the policy. Returns
-// whether the entry changes.
-bool Combine(std::string& existing, std::string&& imported, DuplicatePolicy policy, ImportSummary& summary) {
-  switch (policy) {
-    case DuplicatePolicy::Keep:
-      ++summary.LeftAlone;
-      return false;
-    case DuplicatePolicy::Replace:
-      existing = std::move(imported);
-      ++summary.Replaced;
-      return true;
-    case DuplicatePolicy::Append:
-      AppendDescription(existing, std::move(imported));
-      ++summary.Appended;
-      return true;
-  }
-  return false;
-}
-
-// The dictionary's order between two headwords; 0 for the same headword.
-int CompareHeadwords(const Dictionary& dic, std::string_view a, std::string_view b) {
-  return dic.Order() ? CompareWordOrder(a, b, *dic.Order()) : CompareWordOrder(a, b);
-}
-
-// Sorts the imported words in the dictionary's order and joins each run of the same headword
-// into its first line, the descriptions in input order: nothing in one input is dropped.
-void JoinRepeats(const Dictionary& dic, EntryList& words, ImportSummary& summary) {
-  if (dic.Order()) {
-    SortWords(words, *dic.Order());
-  } else {
-    SortWords(words);
-  }
-  // Both sorts are stable: a run keeps the input order.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (kept > 0 && CompareHeadwords(dic, words[kept - 1].Word, words[i].Word) == 0) {
-      AppendDescription(words[kept - 1].Description, std::move(words[i].Description));
-      ++summary.Joined;
-    } else {
-      if (kept != i) words[kept] = std::move(words[i]);
-      ++kept;
-    }
-  }
-  words.resize(kept);
-}
-
-// `imported` in the dictionary's order with each headword once: the edit that merges it into
-// the dictionary, which stays untouched. An imported headword meets the entry FindWord would
-// find: the first of the dictionary's entries with it.
-EditList PlanMerge(const Dictionary& dic, EntryList& imported, DuplicatePolicy policy, ImportSummary& counts) {
-  const EntryList& existing = dic.Entries();
-  if (existing.size() + imported.size() >= UINT32_MAX) throw std::length_error("Too many entries to import.");
-  InsertEntries insert;
-  SetDescriptions describe;
-  std::size_t i = 0;
-  std::size_t added = 0;  // imported entries placed before the current one
-  for (std::size_t j = 0; j < imported.size(); ++j) {
-    int c = -1;
-    while (i < existing.size() && (c = CompareHeadwords(dic, existing[i].Word, imported[j].Word)) < 0) ++i;
-    if (i < existing.size() && c == 0) {
-      std::string description = existing[i].Description;
-      if (Combine(description, std::move(imported[j].Description), policy, counts)) {
-        describe.Positions.push_back(i + added);
-        describe.Texts.push_back(std::move(description));
-      }
-      ++i;
-      continue;
-    }
-    // A new entry: its place in the merged list, next to the block before when they touch.
-    const std::size_t place = i + added;
-    if (!insert.Ranges.empty() && insert.Ranges.back().First + insert.Ranges.back().Count == place) {
-      ++insert.Ranges.back().Count;
-    } else {
-      insert.Ranges.push_back({place, 1});
-    }
-    // New entries close up at the front of `imported`, which becomes the edit's list: no
-    // second list of a whole import is held.
-    if (added != j) imported[added] = std::move(imported[j]);
-    ++added;
-  }
-  imported.resize(added);
-  insert.Entries = std::move(imported);
-  counts.Added += added;
-  EditList plan;
-  if (!insert.Entries.empty()) plan.Steps.push_back({std::move(insert)});
-  if (!describe.Positions.empty()) plan.Steps.push_back({std::move(describe)});
-  return plan;
-}
-
-} // namespace
-
-namespace {
 
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
@@ -176,26 +71,6 @@ std::string ForeignFileMessage(std::string_view fileName) {
     }
   }
   return {};
-}
-
-namespace {
-
-StepName ImportStepName(const ImportSummary& summary) {
-  return {StepName::Kind::Import, {}, summary.Added + summary.Replaced + summary.Appended};
-}
-
-} // namespace
-
-void MergeWords(Document& doc, EntryList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep) {
-  ImportSummary counts;
-  JoinRepeats(doc.Dic(), imported, counts);
-  EditList plan = PlanMerge(doc.Dic(), imported, policy, counts);
-  summary.Joined += counts.Joined;
-  summary.Added += counts.Added;
-  summary.Replaced += counts.Replaced;
-  summary.Appended += counts.Appended;
-  summary.LeftAlone += counts.LeftAlone;
-  if (!plan.Steps.empty() || joinLastStep) doc.Apply({std::move(plan)}, ImportStepName(summary), joinLastStep);
 }
 
 ImportSummary ImportRead(Document& doc, const ImportOptions& options, const EntryReading& read) {
@@ -258,27 +133,9 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
       summary.Warnings.push_back("the title \"" + title + "\" was not taken: " + reason);
     }
   }
-  // The conversion, the title and the merge are one step; a failure takes back what went before.
-  bool stepped = false;
-  try {
-    if (summary.ConvertedToUnicode) {
-      doc.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, ImportStepName(summary));
-      stepped = true;
-    }
-    if (titleBytes) {
-      doc.Apply({SetTitle{std::move(*titleBytes)}}, ImportStepName(summary), stepped);
-      stepped = true;
-    }
-    if (!summary.InfoRead.Empty() && doc.Dic().Info().Empty()) {
-      doc.Apply({SetInfo{summary.InfoRead}}, ImportStepName(summary), stepped);
-      stepped = true;
-      summary.InfoTaken = true;
-    }
-    MergeWords(doc, std::move(imported), options.Policy, summary, stepped);
-  } catch (...) {
-    if (stepped) doc.Forget();
-    throw;
-  }
+  summary.InfoTaken = ApplyImport(doc, {summary.ConvertedToUnicode, std::move(titleBytes), summary.InfoRead,
+                                       std::move(imported), options.Policy},
+                                   summary);
   return summary;
 }
 
@@ -339,7 +196,6 @@ ImportSummary ImportFile(Document& doc, ImportFormat format, const std::string& 
     return ReadStarDict(LoadStarDictFiles(path), options.SynonymsAsEntries, observer, summary, options.OnProgress);
   });
 }
-
 
 std::vector<std::string> ImportNotes(const ImportSummary& summary) {
   std::vector<std::string> notes;

@@ -1,5 +1,6 @@
 #pragma once
-// Merging imported entries into a dictionary.
+// Import: another program's file read, its entries converted to the dictionary's encoding and
+// merged into the document as one step (commands/import_command.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -8,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/import_command.h"
 #include "document/document.h"
-#include "exchange/entry.h"
-#include "exchange/entry_text.h"
-#include "exchange/progress.h"
+#include "formats/entry.h"
+#include "formats/progress.h"
 #include "files/bit_buffer.h"
 #include "model/dictionary.h"
 
@@ -20,41 +21,16 @@ namespace lexarion {
 // StarDict and dictd dictionaries are files read by name (ImportFile), not streams.
 enum class ImportFormat { Tsv, Csv, StarDict, Dictd };
 
-// What happens to an imported headword the dictionary already has. Lines of one input with the
-// same headword are always joined first, their descriptions in input order.
-enum class DuplicatePolicy {
-  Keep,     // the existing description stays
-  Replace,  // the imported description takes its place
-  Append,   // the imported description follows the existing one on a new line
-};
-
 inline constexpr std::size_t kListedRefusals = 10;
 
-struct ImportSummary {
-  std::size_t Added = 0;
-  std::size_t Replaced = 0;
-  std::size_t Appended = 0;
-  std::size_t LeftAlone = 0;
-  std::size_t Joined = 0;  // input lines joined into an earlier line with the same headword
+// What an import read and did: the readers' counts, the merge's, and what is told about the rest.
+struct ImportSummary : ReadCounts, MergeCounts {
   std::vector<RefusedLine> Refused;  // the first kListedRefusals, in input order
   std::size_t RefusedCount = 0;
   std::vector<std::string> Warnings;
   bool ConvertedToUnicode = false;  // the dictionary became a Unicode one to hold the input
-  // What other programs' dictionaries hold beyond plain entries, counted (StarDict, dictd).
-  std::size_t MarkupToText = 0;     // texts whose markup (HTML, XDXF, Pango) was turned into plain text
-  std::size_t NonTextLeftOut = 0;   // pieces that are not text (sounds, pictures, resources), left out
-  std::size_t EntriesLeftOut = 0;   // entries with no text at all, left out
-  std::size_t Synonyms = 0;         // synonyms read
-  bool SynonymsAdded = false;       // ... and handed over as entries (SynonymsAsEntries)
-  std::size_t DatabaseEntries = 0;  // dictd's 00-database-* entries, which are not entries
-  std::size_t NoHeadword = 0;       // dictd index lines without a headword, left out
   std::string TitleTaken;           // the input's title (UTF-8), given to a dictionary that had none
-  // What the input says about itself (dictd's 00-database-info and -url, StarDict's .ifo), set
-  // by the readers; given to a dictionary without any, in the same step (InfoTaken).
-  DictionaryInfo InfoRead;
-  bool InfoTaken = false;
-
-  bool Changed() const { return Added + Replaced + Appended > 0; }
+  bool InfoTaken = false;           // InfoRead became the dictionary's, which had none
 };
 
 struct ImportOptions {
@@ -73,9 +49,6 @@ struct ImportOptions {
 // left out or changed (markup, pieces that are not text, synonyms, database entries, the
 // title); empty for a plain import.
 std::vector<std::string> ImportNotes(const ImportSummary& summary);
-
-// The description a synonym becomes: "→ " and the headword it stands for.
-inline constexpr std::string_view kSynonymArrow = "\xE2\x86\x92 ";
 
 inline constexpr const char* kDictdIndexMessage =
     "The input looks like a dictd index (a headword, then its offset and length in base 64 on each line), not "
@@ -114,9 +87,5 @@ using EntryReading = std::function<std::string(const ReadObserver& observer, Imp
 // The path every import takes: entries converted to the dictionary's encoding (offering
 // Unicode once), refusals counted, the title taken when there is none, then merged as one step.
 ImportSummary ImportRead(Document& doc, const ImportOptions& options, const EntryReading& read);
-
-// The merge alone: `imported` holds converted entries in input order. Same guarantees;
-// `joinLastStep` makes it one step with the last one (a conversion before it).
-void MergeWords(Document& doc, EntryList imported, DuplicatePolicy policy, ImportSummary& summary, bool joinLastStep);
 
 } // namespace lexarion

@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "exchange/entry_text.h"
+#include "formats/entry_text.h"
 #include "files/atomic_file.h"
 #include "print/print_layout.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/progress.h"
+#include "formats/progress.h"
 #include "model/dictionary.h"
 
 class QFont;

@@ -21,9 +21,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "exchange/dictd.h"
-#include "exchange/entry_text.h"
-#include "exchange/export.h"
+#include "formats/dictd.h"
+#include "formats/entry_text.h"
+#include "formats/stardict.h"
+#include "formats/text_writers.h"
 #include "exchange/import.h"
 #include "files/bit_buffer.h"
 #include "files/temp_dir.h"
@@ -146,8 +147,8 @@ TEST(DictdTest, TextThatIsNotUtf8IsRefusedSayingWhich) {
 // A dictionary of these entries as a load gives it.
 Dictionary Make(EntryList words, TextEncoding encoding) {
   Document doc(encoding == TextEncoding::Unicode ? InUnicode(Dictionary()) : Dictionary());
-  ImportSummary ignored;
-  MergeWords(doc, std::move(words), DuplicatePolicy::Append, ignored, false);
+  MergeCounts ignored;
+  ApplyImport(doc, {false, {}, {}, std::move(words), DuplicatePolicy::Append}, ignored);
   return doc.Release();
 }
 

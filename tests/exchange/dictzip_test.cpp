@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/dictzip.h"
+#include "formats/dictzip.h"
 #include "files/bit_buffer.h"
 #include "files/temp_dir.h"
 #include "support/run_program.h"

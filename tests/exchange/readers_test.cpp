@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/csv.h"
-#include "exchange/export.h"
+#include "formats/csv.h"
+#include "formats/text_writers.h"
 #include "exchange/import.h"
-#include "exchange/tsv.h"
+#include "formats/tsv.h"
 #include "files/bit_buffer.h"
 #include "model/lookup.h"
 

@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "exchange/export.h"
+#include "formats/entry_text.h"
+#include "formats/stardict.h"
 #include "exchange/import.h"
 #include "model/encoding.h"
 #include "files/atomic_file.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/entry_text.h"
+#include "formats/entry_text.h"
 #include "files/atomic_file.h"
 #include "files/temp_dir.h"
 #include "model/collation.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/dictzip.h"
+#include "formats/dictzip.h"
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
 #include "model/lookup.h"

@@ -31,25 +31,6 @@ TEST(CaptionText, FollowsFileAndTitle) {
   }
 }
 
-TEST(NormaliseDescription, StoresSingleCrLinesWithoutTrailingBreaksOrSpaces) {
-  struct Row {
-    std::string editor;
-    std::string stored;
-  };
-  const std::vector<Row> rows = {
-      {"abc \n", "abc"},
-      {"one\ntwo", "one\rtwo"},
-      {"one\r\ntwo\r\n\r\n", "one\rtwo"},
-      {"a\n\nb", "a\r\rb"},
-      {" \n \n", ""},
-      {"", ""},
-      {"tab\t", "tab\t"},
-      {"nbsp\xA0", "nbsp\xA0"},
-      {" lead", " lead"},
-  };
-  for (const auto& row : rows) EXPECT_EQ(NormaliseDescription(row.editor), row.stored) << row.editor;
-}
-
 TEST(RefreshTarget, ShowsTheFollowingEntryUnlessAtTheStartOrAlreadyShown) {
   const EntryList words = {{"apple", ""}, {"kiwi", ""}, {"zebra", ""}};
   struct Row {

@@ -15,9 +15,8 @@
 #include <limits>
 #include <new>
 
-#include "exchange/dictd.h"
-#include "exchange/entry_text.h"
-#include "exchange/input_file.h"
+#include "formats/entry_text.h"
+#include "formats/input_file.h"
 #include "files/atomic_file.h"
 #include "ui/main/main_logic.h"
 #include "ui/support/qt_text.h"
@@ -330,32 +329,24 @@ void RunExport(const Dictionary& dic, const ExchangeContext& context, ExchangeCh
   choices.exportFile = file->fileName;
   choices.exportFilter = filter;
 
-  const TextEncoding encoding = DictionaryEncoding(dic);
   const std::string target = NativeName(file->fileName);
   const QString name = QFileInfo(file->fileName).fileName();
-  StarDictSummary written;
-  DictdSummary dictd;
+  ExportFormat format = ExportFormat::Tsv;
+  switch (filter) {
+    case kCsvFilter: format = ExportFormat::Csv; break;
+    case kStarDictFilter: format = ExportFormat::StarDict; break;
+    case kDictdFilter: format = ExportFormat::Dictd; break;
+    case kAnkiFilter: format = ExportFormat::Anki; break;
+    default: break;
+  }
   // Readers list the dictionary by this name: its title, or else its file's name.
-  std::string bookName = ToExchangeText(dic.Title(), encoding);
-  if (bookName.empty()) bookName = FileNamePart(dic.FileName());
-  if (bookName.empty()) bookName = NativeName(QFileInfo(file->fileName).completeBaseName());
+  const std::string bookName = ExportName(dic, NativeName(QFileInfo(file->fileName).completeBaseName()));
+  ExportSummary summary;
   const bool done = WithProgress(context, QCoreApplication::translate("lexarion::MainWindow", "Exporting \u201C%1\u201D...").arg(name), name, [&](Progress progress, ProgressView&) {
-    switch (filter) {
-      case kStarDictFilter:
-        written = ExportStarDict(target, bookName, dic.Entries(), encoding, progress, {}, dic.Info());
-        return;
-      case kDictdFilter:
-        dictd = ExportDictd(target, bookName, dic.Entries(), encoding, progress, dic.Info());
-        return;
-      case kAnkiFilter:
-        WriteFileAtomically(target, [&](FileSink& sink) { WriteAnkiExport(sink, bookName, dic.Entries(), encoding, progress); });
-        return;
-      default:
-        break;
-    }
-    const TextExportFormat format = filter == kCsvFilter ? TextExportFormat::Csv : TextExportFormat::Tsv;
-    WriteFileAtomically(target, [&](FileSink& sink) { WriteTextExport(sink, format, dic.Entries(), encoding, progress); });
+    summary = ExportDictionary(dic, format, target, bookName, progress);
   });
+  const StarDictSummary& written = summary.StarDict;
+  const DictdSummary& dictd = summary.Dictd;
   QString note = StarDictSummaryText(written);
   const std::size_t leftOut = dictd.BadHeadwords + dictd.NoLetters;
   if (leftOut > 0) {

@@ -20,13 +20,6 @@ QString CaptionText(std::string_view fileName, std::string_view title, TextEncod
   return ToQt(caption, encoding);
 }
 
-std::string NormaliseDescription(std::string_view editorText) {
-  std::string text = ReplaceAll(ReplaceAll(editorText, "\r\n", "\r"), "\n", "\r");
-  const auto end = text.find_last_not_of("\r ");
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
 QString DescriptionToEditor(std::string_view description, TextEncoding encoding) {
   QString text = ToQt(description, encoding);
   text.replace(QChar(u'\r'), QChar(u'\n'));

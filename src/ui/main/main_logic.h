@@ -20,10 +20,6 @@ namespace lexarion {
 QString CaptionText(std::string_view fileName, std::string_view title,
                     TextEncoding encoding = TextEncoding::Windows1250);
 
-// The editor's text stored as a description: lines separated by single CRs, no LF, and no
-// trailing CRs or spaces.
-std::string NormaliseDescription(std::string_view editorText);
-
 // A stored description as the editor shows it: each CR starts a new line.
 QString DescriptionToEditor(std::string_view description, TextEncoding encoding = TextEncoding::Windows1250);
 

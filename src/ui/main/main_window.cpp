@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "commands/dictionary_commands.h"
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
 #include "model/lookup.h"
@@ -536,17 +537,12 @@ bool MainWindow::AskUnicode(const QString& character) {
 
 bool MainWindow::OfferUnicode(const QString& character) {
   if (unicodeDeclined_ || DictionaryEncoding(Dic()) == TextEncoding::Unicode) return false;
-  if (!AskUnicode(character)) return false;
-  doc_.Apply({Reorder{TextEncoding::Unicode, {}, {}}}, {StepName::Kind::ConvertToUnicode, {}, 0});
-  return true;
+  return AskUnicode(character) && ConvertToUnicode(doc_);
 }
 
 void MainWindow::SetLanguage(const std::string& language) {
-  if (DictionaryEncoding(Dic()) != TextEncoding::Unicode || language == DictionaryLanguage(Dic())) {
-    UpdateLanguageMenu();
-    return;
-  }
-  doc_.Apply({Reorder{TextEncoding::Unicode, language, {}}}, {StepName::Kind::Language, {}, 0});
+  // Nothing to do: the menu shows the order the dictionary has again.
+  if (!lexarion::SetLanguage(doc_, language)) UpdateLanguageMenu();
 }
 
 // The entries moved (a new order or encoding): the list is rebuilt around the shown entry,
@@ -682,14 +678,11 @@ void MainWindow::TypedKeyPressed(int key) {
   if (!confirmed) return;
   // The text, and the dictionary, may have changed during the questions: looked up anew.
   std::string text = EditText();
-  if (text.empty()) return;
-  const int r = showFound();
-  if (r >= 0) return;
-  const auto position = static_cast<std::size_t>(-r - 1);
-  StepName name{StepName::Kind::Add, ToQt(text, DictionaryEncoding(Dic())).toStdString(), 1};
-  doc_.Apply({InsertEntries{{{position, 1}}, {{std::move(text), std::string()}}}}, std::move(name));
+  if (text.empty() || showFound() >= 0) return;
+  const std::optional<std::size_t> position = AddWord(doc_, std::move(text));
+  if (!position) return;
   ShowNotFound(QString());
-  ShowWord(static_cast<int>(position));
+  ShowWord(static_cast<int>(*position));
   descriptionEditor_->setFocus();
 }
 
@@ -720,10 +713,10 @@ void MainWindow::DescriptionEdited() {
     }
   }
   if (shownIndex_ < 0 || shownIndex_ >= static_cast<int>(Dic().Entries().size())) return;
-  std::string text = NormaliseDescription(ToDic(EditorRawToPlain(descriptionEditor_->document()->toRawText())));
+  const std::string text = ToDic(EditorRawToPlain(descriptionEditor_->document()->toRawText()));
   if (shownIndex_ < 0) return;  // a conversion asked for by ToDic found no shown entry again
   QScopedValueRollback typing(typing_, true);
-  doc_.SetDescription(static_cast<std::size_t>(shownIndex_), std::move(text));
+  Describe(doc_, static_cast<std::size_t>(shownIndex_), text);
 }
 
 // ---- Dictionary commands
@@ -903,21 +896,14 @@ void MainWindow::SaveAsPdf() {
 }
 
 void MainWindow::EditTitle() {
-  if (!AskTitle()) return;
-  std::string title = titleDialog_->Title();
-  if (title == Dic().Title()) return;
-  doc_.Apply({SetTitle{std::move(title)}}, {StepName::Kind::Title, {}, 0});
+  if (AskTitle()) Retitle(doc_, titleDialog_->Title());
 }
 
 void MainWindow::EditProperties() {
   if (properties_ == nullptr) {
     properties_ = new PropertiesDialog(this);
     connect(properties_, &QDialog::accepted, this, [this] {
-      Guarded([this] {
-        DictionaryInfo info = properties_->Info();
-        if (info == Dic().Info()) return;
-        doc_.Apply({SetInfo{std::move(info)}}, {StepName::Kind::Properties, {}, 0});
-      });
+      Guarded([this] { SetProperties(doc_, properties_->Info()); });
     });
   }
   properties_->Show(Dic().Info(), DictionaryEncoding(Dic()) == TextEncoding::Unicode);
@@ -975,10 +961,7 @@ void MainWindow::DeleteListEntry(int row) {
 }
 
 void MainWindow::RemoveRanges(std::vector<EntryRange> ranges) {
-  std::size_t count = 0;
-  for (const EntryRange& r : ranges) count += r.Count;
-  if (count == 0) return;
-  doc_.Apply({RemoveEntries{std::move(ranges)}}, {StepName::Kind::Delete, {}, count});
+  DeleteRanges(doc_, std::move(ranges));
 }
 
 // ---- Options

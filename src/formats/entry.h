@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/dictionary.h"
+
 namespace lexarion {
 
 struct ExchangeEntry {
@@ -30,6 +32,22 @@ struct ReadObserver {
   std::function<void(RefusedLine&&)> Refused;
   std::function<void(std::string&&)> Warning;
 };
+
+// What the readers of other programs' dictionaries (StarDict, dictd) count besides entries.
+struct ReadCounts {
+  std::size_t MarkupToText = 0;     // texts whose markup (HTML, XDXF, Pango) was turned into plain text
+  std::size_t NonTextLeftOut = 0;   // pieces that are not text (sounds, pictures, resources), left out
+  std::size_t EntriesLeftOut = 0;   // entries with no text at all, left out
+  std::size_t Synonyms = 0;         // synonyms read
+  bool SynonymsAdded = false;       // ... and handed over as entries
+  std::size_t DatabaseEntries = 0;  // dictd's 00-database-* entries, which are not entries
+  std::size_t NoHeadword = 0;       // dictd index lines without a headword, left out
+  // What the input says about itself (dictd's 00-database-info and -url, StarDict's .ifo).
+  DictionaryInfo InfoRead;
+};
+
+// The description a synonym becomes: "→ " and the headword it stands for.
+inline constexpr std::string_view kSynonymArrow = "\xE2\x86\x92 ";
 
 // Everything a reader produced, for callers that want it all at once (tests, fuzzers).
 struct ReadAll {

@@ -1,4 +1,4 @@
-#include "exchange/entry_text.h"
+#include "formats/entry_text.h"
 
 #include <array>
 #include <cstdint>

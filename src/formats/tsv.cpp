@@ -1,8 +1,8 @@
-#include "exchange/tsv.h"
+#include "formats/tsv.h"
 
 #include <algorithm>
 
-#include "exchange/entry_text.h"
+#include "formats/entry_text.h"
 
 namespace lexarion {
 namespace {

@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/entry.h"
-#include "exchange/import.h"
-#include "exchange/progress.h"
+#include "formats/entry.h"
+#include "formats/progress.h"
 #include "model/dictionary.h"
 
 namespace lexarion {
@@ -33,11 +32,11 @@ std::optional<std::uint64_t> ParseDictdBase64(std::string_view digits);
 // go to counts.InfoRead. `dictFile` is the .dict as it is on disk (plain, gzip or dictzip):
 // what the import makes is bounded by the files' size.
 std::string ReadDictd(std::string_view index, std::string dictFile, const std::string& indexName,
-                      const std::string& dictName, const ReadObserver& observer, ImportSummary& counts,
+                      const std::string& dictName, const ReadObserver& observer, ReadCounts& counts,
                       const Progress& progress = {});
 
 // The same for the files on disk: `indexPath` and the .dict.dz, or else .dict, beside it.
-std::string ReadDictdFiles(const std::string& indexPath, const ReadObserver& observer, ImportSummary& counts,
+std::string ReadDictdFiles(const std::string& indexPath, const ReadObserver& observer, ReadCounts& counts,
                            const Progress& progress = {});
 
 struct DictdSummary {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/entry.h"
+#include "formats/entry.h"
 #include "model/dictionary.h"
 #include "model/utf8.h"
 

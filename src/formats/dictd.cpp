@@ -1,4 +1,4 @@
-#include "exchange/dictd.h"
+#include "formats/dictd.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/dictzip.h"
-#include "exchange/entry_text.h"
-#include "exchange/export.h"
-#include "exchange/stardict_import.h"
+#include "formats/dictzip.h"
+#include "formats/entry_text.h"
+#include "formats/stardict.h"
+#include "formats/stardict_reader.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
 #include "model/utf8.h"
@@ -179,7 +179,7 @@ std::optional<std::uint64_t> ParseDictdBase64(std::string_view digits) {
 }
 
 std::string ReadDictd(std::string_view index, std::string dictFile, const std::string& indexName,
-                      const std::string& dictName, const ReadObserver& observer, ImportSummary& counts,
+                      const std::string& dictName, const ReadObserver& observer, ReadCounts& counts,
                       const Progress& progress) {
   const std::uint64_t filesSize = index.size() + dictFile.size();
   ImportAllowance inflated(filesSize, "inflate to", indexName);
@@ -275,7 +275,7 @@ std::string ReadDictd(std::string_view index, std::string dictFile, const std::s
   return title;
 }
 
-std::string ReadDictdFiles(const std::string& indexPath, const ReadObserver& observer, ImportSummary& counts,
+std::string ReadDictdFiles(const std::string& indexPath, const ReadObserver& observer, ReadCounts& counts,
                            const Progress& progress) {
   std::string base = indexPath;
   if (base.size() > 6 && base.ends_with(".index")) base.resize(base.size() - 6);

@@ -5,10 +5,11 @@
 #include <zlib.h>
 
 #include "document/document.h"
-#include "exchange/dictzip.h"
-#include "exchange/export.h"
-#include "exchange/markup.h"
-#include "exchange/stardict_import.h"
+#include "formats/dictzip.h"
+#include "formats/stardict.h"
+#include "formats/markup.h"
+#include "exchange/import.h"
+#include "formats/stardict_reader.h"
 #include "files/bit_buffer.h"
 #include "files/temp_dir.h"
 #include "model/collation.h"

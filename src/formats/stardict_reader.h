@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/entry.h"
-#include "exchange/import.h"
-#include "exchange/progress.h"
+#include "formats/entry.h"
+#include "formats/progress.h"
 
 namespace lexarion {
 
@@ -46,7 +45,7 @@ struct StarDictFiles {
 // .ifo's author, email, website and description go to counts.InfoRead.
 // The compressed files are let go once inflated.
 std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const ReadObserver& observer,
-                         ImportSummary& counts, const Progress& progress = {});
+                         ReadCounts& counts, const Progress& progress = {});
 
 // The files of the dictionary whose .ifo is `ifoPath`: the .idx or else the .idx.gz, the
 // .dict.dz or else the .dict, as the lookup programs choose them.

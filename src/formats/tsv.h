@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/entry.h"
+#include "formats/entry.h"
 
 namespace lexarion {
 

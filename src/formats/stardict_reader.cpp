@@ -1,4 +1,4 @@
-#include "exchange/stardict_import.h"
+#include "formats/stardict_reader.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "exchange/dictzip.h"
-#include "exchange/input_file.h"
-#include "exchange/markup.h"
+#include "formats/dictzip.h"
+#include "formats/input_file.h"
+#include "formats/markup.h"
 #include "files/atomic_file.h"
 #include "files/display_text.h"
 #include "model/collation.h"
@@ -159,7 +159,7 @@ StarDictInfo ParseIfo(std::string_view text, const std::string& shownName) {
 }
 
 std::string ReadStarDict(StarDictFiles files, bool synonymsAsEntries, const ReadObserver& observer,
-                         ImportSummary& counts, const Progress& progress) {
+                         ReadCounts& counts, const Progress& progress) {
   const StarDictInfo info = ParseIfo(files.Ifo, files.IfoName);
   const std::uint64_t filesSize = files.Ifo.size() + files.Idx.size() + files.Dict.size() + (files.Syn ? files.Syn->size() : 0);
   ImportAllowance inflated(filesSize, "inflate to", files.IfoName);

@@ -1,4 +1,4 @@
-#include "exchange/export.h"
+#include "formats/stardict.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "exchange/dictzip.h"
-#include "exchange/import.h"
+#include "formats/dictzip.h"
+#include "formats/entry_text.h"
 #include "files/display_text.h"
 
 namespace lexarion {

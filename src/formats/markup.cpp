@@ -1,4 +1,4 @@
-#include "exchange/markup.h"
+#include "formats/markup.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>

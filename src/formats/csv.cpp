@@ -1,4 +1,4 @@
-#include "exchange/csv.h"
+#include "formats/csv.h"
 
 #include <csv.h>
 
@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "exchange/entry_text.h"
-#include "exchange/line_splitter.h"
+#include "formats/entry_text.h"
+#include "formats/line_splitter.h"
 
 namespace lexarion {
 namespace {

@@ -1,4 +1,4 @@
-#include "exchange/dictzip.h"
+#include "formats/dictzip.h"
 
 #include <zlib.h>
 

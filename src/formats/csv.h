@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/entry.h"
+#include "formats/entry.h"
 
 namespace lexarion {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/progress.h"
+#include "formats/progress.h"
 #include "files/atomic_file.h"
 #include "files/load_bound.h"
 

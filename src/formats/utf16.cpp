@@ -1,4 +1,4 @@
-#include "exchange/utf16.h"
+#include "formats/utf16.h"
 
 #include <cstddef>
 
