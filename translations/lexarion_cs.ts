@@ -208,6 +208,17 @@
     </message>
 </context>
 <context>
+    <name>lexarion::EntryPane</name>
+    <message>
+        <source>Current word</source>
+        <translation>Aktuální slovo</translation>
+    </message>
+    <message>
+        <source>Word description (translation)</source>
+        <translation>Popis slova (překlad)</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Save changes?</source>
@@ -377,168 +388,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::MainWindow</name>
-    <message>
-        <source>Not enough memory for &quot;%1&quot;.</source>
-        <translation>Pro „%1“ není dost paměti.</translation>
-    </message>
-    <message>
-        <source>Added: %1
-Replaced: %2
-Appended: %3
-Left alone: %4
-Refused: %5</source>
-        <translation>Přidáno: %1
-Nahrazeno: %2
-Připojeno: %3
-Ponecháno: %4
-Odmítnuto: %5</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 lines were joined to an earlier line with the same headword.</source>
-        <translation>
-            <numerusform>%1 řádek byl připojen k dřívějšímu řádku se stejným heslem.</numerusform>
-            <numerusform>%1 řádky byly připojeny k dřívějším řádkům se stejným heslem.</numerusform>
-            <numerusform>%1 řádků bylo připojeno k dřívějším řádkům se stejným heslem.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The dictionary is now a Unicode one.</source>
-        <translation>Slovník je nyní v Unicode.</translation>
-    </message>
-    <message>
-        <source>Refused lines:</source>
-        <translation>Odmítnuté řádky:</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>řádek %1: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%1 more not listed)</source>
-        <translation>
-            <numerusform>(%1 další neuveden)</numerusform>
-            <numerusform>(%1 další neuvedeny)</numerusform>
-            <numerusform>(%1 dalších neuvedeno)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Warning: %1</source>
-        <translation>Upozornění: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
-        <translation>
-            <numerusform>%1 heslo s prázdným popisem bylo vynecháno: čtečky StarDict je nedokážou zobrazit.</numerusform>
-            <numerusform>%1 hesla s prázdným popisem byla vynechána: čtečky StarDict je nedokážou zobrazit.</numerusform>
-            <numerusform>%1 hesel s prázdným popisem bylo vynecháno: čtečky StarDict je nedokážou zobrazit.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
-        <translation>
-            <numerusform>%1 heslo bylo vynecháno: obsahuje znak 0 nebo je delší než 255 bajtů.</numerusform>
-            <numerusform>%1 hesla byla vynechána: obsahují znak 0 nebo jsou delší než 255 bajtů.</numerusform>
-            <numerusform>%1 hesel bylo vynecháno: obsahují znak 0 nebo jsou delší než 255 bajtů.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1” is not in the dictionary — press Enter to add it</source>
-        <translation>„%1“ ve slovníku není — přidáte jej klávesou Enter</translation>
-    </message>
-    <message>
-        <source>,</source>
-        <comment>thousands separator</comment>
-        <translation>&#xa0;</translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>přidání „%1“</translation>
-    </message>
-    <message>
-        <source>Delete 1 word</source>
-        <translation>smazání 1 slova</translation>
-    </message>
-    <message numerus="yes">
-        <source>Delete %1 words</source>
-        <translation>
-            <numerusform>smazání %1 slova</numerusform>
-            <numerusform>smazání %1 slov</numerusform>
-            <numerusform>smazání %1 slov</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Description of &quot;%1&quot;</source>
-        <translation>popis „%1“</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>název</translation>
-    </message>
-    <message>
-        <source>Import (1 entry)</source>
-        <translation>import (1 heslo)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Import (%1 entries)</source>
-        <translation>
-            <numerusform>import (%1 heslo)</numerusform>
-            <numerusform>import (%1 hesla)</numerusform>
-            <numerusform>import (%1 hesel)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>jazyk</translation>
-    </message>
-    <message>
-        <source>Convert to Unicode</source>
-        <translation>převod do Unicode</translation>
-    </message>
-    <message>
-        <source>Convert to Windows-1250</source>
-        <translation>převod do Windows-1250</translation>
-    </message>
-    <message numerus="yes">
-        <source>Recovery (%1 changes)</source>
-        <translation>
-            <numerusform>obnova (%1 změna)</numerusform>
-            <numerusform>obnova (%1 změny)</numerusform>
-            <numerusform>obnova (%1 změn)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>List of words (press Enter to add new word)</source>
-        <translation>Seznam slov (Enter přidá nové slovo)</translation>
-    </message>
-    <message>
-        <source>Current word</source>
-        <translation>Aktuální slovo</translation>
-    </message>
-    <message>
-        <source>Word description (translation)</source>
-        <translation>Popis slova (překlad)</translation>
-    </message>
-    <message>
-        <source>Splitter</source>
-        <translation>Rozdělovač</translation>
-    </message>
-    <message>
-        <source>Status bar</source>
-        <translation>Stavový řádek</translation>
-    </message>
-    <message>
-        <source>words: ?</source>
-        <translation>počet slov: ?</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Smazat</translation>
-    </message>
-    <message>
-        <source>Deletes this word</source>
-        <translation>Smaže toto slovo</translation>
-    </message>
+    <name>lexarion::MainMenus</name>
     <message>
         <source>&amp;Dictionary</source>
         <translation>&amp;Slovník</translation>
@@ -596,8 +446,32 @@ Odmítnuto: %5</translation>
         <translation>Zapíše slovník jako soubor TSV, CSV nebo StarDict</translation>
     </message>
     <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Uložit jako PD&amp;F...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Zapíše slovník nebo nalezená hesla jako soubor PDF připravený k tisku</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tisknout...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Vytiskne slovník nebo nalezená hesla</translation>
+    </message>
+    <message>
         <source>Set &amp;title...</source>
         <translation>Nastavit ná&amp;zev...</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>&amp;Vlastnosti slovníku...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Zobrazí a upraví popis, autora, web a e-mail slovníku</translation>
     </message>
     <message>
         <source>&amp;Delete words...</source>
@@ -796,6 +670,158 @@ Odmítnuto: %5</translation>
         <translation>O tomto programu</translation>
     </message>
     <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Smazat</translation>
+    </message>
+    <message>
+        <source>Deletes this word</source>
+        <translation>Smaže toto slovo</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::MainWindow</name>
+    <message>
+        <source>Not enough memory for &quot;%1&quot;.</source>
+        <translation>Pro „%1“ není dost paměti.</translation>
+    </message>
+    <message>
+        <source>Added: %1
+Replaced: %2
+Appended: %3
+Left alone: %4
+Refused: %5</source>
+        <translation>Přidáno: %1
+Nahrazeno: %2
+Připojeno: %3
+Ponecháno: %4
+Odmítnuto: %5</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 lines were joined to an earlier line with the same headword.</source>
+        <translation>
+            <numerusform>%1 řádek byl připojen k dřívějšímu řádku se stejným heslem.</numerusform>
+            <numerusform>%1 řádky byly připojeny k dřívějším řádkům se stejným heslem.</numerusform>
+            <numerusform>%1 řádků bylo připojeno k dřívějším řádkům se stejným heslem.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dictionary is now a Unicode one.</source>
+        <translation>Slovník je nyní v Unicode.</translation>
+    </message>
+    <message>
+        <source>Refused lines:</source>
+        <translation>Odmítnuté řádky:</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>řádek %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1 more not listed)</source>
+        <translation>
+            <numerusform>(%1 další neuveden)</numerusform>
+            <numerusform>(%1 další neuvedeny)</numerusform>
+            <numerusform>(%1 dalších neuvedeno)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Upozornění: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
+        <translation>
+            <numerusform>%1 heslo s prázdným popisem bylo vynecháno: čtečky StarDict je nedokážou zobrazit.</numerusform>
+            <numerusform>%1 hesla s prázdným popisem byla vynechána: čtečky StarDict je nedokážou zobrazit.</numerusform>
+            <numerusform>%1 hesel s prázdným popisem bylo vynecháno: čtečky StarDict je nedokážou zobrazit.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
+        <translation>
+            <numerusform>%1 heslo bylo vynecháno: obsahuje znak 0 nebo je delší než 255 bajtů.</numerusform>
+            <numerusform>%1 hesla byla vynechána: obsahují znak 0 nebo jsou delší než 255 bajtů.</numerusform>
+            <numerusform>%1 hesel bylo vynecháno: obsahují znak 0 nebo jsou delší než 255 bajtů.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not in the dictionary — press Enter to add it</source>
+        <translation>„%1“ ve slovníku není — přidáte jej klávesou Enter</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>thousands separator</comment>
+        <translation>&#xa0;</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>přidání „%1“</translation>
+    </message>
+    <message>
+        <source>Delete 1 word</source>
+        <translation>smazání 1 slova</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %1 words</source>
+        <translation>
+            <numerusform>smazání %1 slova</numerusform>
+            <numerusform>smazání %1 slov</numerusform>
+            <numerusform>smazání %1 slov</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Description of &quot;%1&quot;</source>
+        <translation>popis „%1“</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>název</translation>
+    </message>
+    <message>
+        <source>Import (1 entry)</source>
+        <translation>import (1 heslo)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Import (%1 entries)</source>
+        <translation>
+            <numerusform>import (%1 heslo)</numerusform>
+            <numerusform>import (%1 hesla)</numerusform>
+            <numerusform>import (%1 hesel)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>jazyk</translation>
+    </message>
+    <message>
+        <source>Convert to Unicode</source>
+        <translation>převod do Unicode</translation>
+    </message>
+    <message>
+        <source>Convert to Windows-1250</source>
+        <translation>převod do Windows-1250</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery (%1 changes)</source>
+        <translation>
+            <numerusform>obnova (%1 změna)</numerusform>
+            <numerusform>obnova (%1 změny)</numerusform>
+            <numerusform>obnova (%1 změn)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Rozdělovač</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Stavový řádek</translation>
+    </message>
+    <message>
+        <source>words: ?</source>
+        <translation>počet slov: ?</translation>
+    </message>
+    <message>
         <source>words: %1</source>
         <translation>počet slov: %1</translation>
     </message>
@@ -857,22 +883,6 @@ Odmítnuto: %5</translation>
         </translation>
     </message>
     <message>
-        <source>Sa&amp;ve as PDF...</source>
-        <translation>Uložit jako PD&amp;F...</translation>
-    </message>
-    <message>
-        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
-        <translation>Zapíše slovník nebo nalezená hesla jako soubor PDF připravený k tisku</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Tisknout...</translation>
-    </message>
-    <message>
-        <source>Prints the dictionary, or the entries found</source>
-        <translation>Vytiskne slovník nebo nalezená hesla</translation>
-    </message>
-    <message>
         <source>Word</source>
         <translation>Slovo</translation>
     </message>
@@ -927,14 +937,6 @@ Odmítnuto: %5</translation>
     <message>
         <source>Properties</source>
         <translation>Vlastnosti</translation>
-    </message>
-    <message>
-        <source>Dictionar&amp;y properties...</source>
-        <translation>&amp;Vlastnosti slovníku...</translation>
-    </message>
-    <message>
-        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
-        <translation>Zobrazí a upraví popis, autora, web a e-mail slovníku</translation>
     </message>
     <message>
         <source>description</source>
@@ -1099,6 +1101,13 @@ Odmítnuto: %5</translation>
     <message>
         <source>Save as...</source>
         <translation>Uložit jako...</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::WordListPane</name>
+    <message>
+        <source>List of words (press Enter to add new word)</source>
+        <translation>Seznam slov (Enter přidá nové slovo)</translation>
     </message>
 </context>
 </TS>

@@ -208,6 +208,17 @@
     </message>
 </context>
 <context>
+    <name>lexarion::EntryPane</name>
+    <message>
+        <source>Current word</source>
+        <translation>Aktuelles Wort</translation>
+    </message>
+    <message>
+        <source>Word description (translation)</source>
+        <translation>Beschreibung des Worts (Übersetzung)</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Save changes?</source>
@@ -374,161 +385,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::MainWindow</name>
-    <message>
-        <source>Not enough memory for &quot;%1&quot;.</source>
-        <translation>Nicht genug Speicher für „%1“.</translation>
-    </message>
-    <message>
-        <source>Added: %1
-Replaced: %2
-Appended: %3
-Left alone: %4
-Refused: %5</source>
-        <translation>Hinzugefügt: %1
-Ersetzt: %2
-Angehängt: %3
-Unverändert: %4
-Abgelehnt: %5</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 lines were joined to an earlier line with the same headword.</source>
-        <translation>
-            <numerusform>%1 Zeile wurde mit einer früheren Zeile mit demselben Stichwort zusammengeführt.</numerusform>
-            <numerusform>%1 Zeilen wurden mit einer früheren Zeile mit demselben Stichwort zusammengeführt.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The dictionary is now a Unicode one.</source>
-        <translation>Das Wörterbuch ist jetzt ein Unicode-Wörterbuch.</translation>
-    </message>
-    <message>
-        <source>Refused lines:</source>
-        <translation>Abgelehnte Zeilen:</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>Zeile %1: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%1 more not listed)</source>
-        <translation>
-            <numerusform>(%1 weitere nicht aufgeführt)</numerusform>
-            <numerusform>(%1 weitere nicht aufgeführt)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Warning: %1</source>
-        <translation>Warnung: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
-        <translation>
-            <numerusform>%1 Eintrag mit leerer Beschreibung wurde ausgelassen: StarDict-Programme können ihn nicht anzeigen.</numerusform>
-            <numerusform>%1 Einträge mit leerer Beschreibung wurden ausgelassen: StarDict-Programme können sie nicht anzeigen.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
-        <translation>
-            <numerusform>%1 Eintrag wurde ausgelassen: Sein Stichwort enthält das Zeichen 0 oder ist länger als 255 Byte.</numerusform>
-            <numerusform>%1 Einträge wurden ausgelassen: Ihre Stichwörter enthalten das Zeichen 0 oder sind länger als 255 Byte.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1” is not in the dictionary — press Enter to add it</source>
-        <translation>„%1“ ist nicht im Wörterbuch — mit der Eingabetaste hinzufügen</translation>
-    </message>
-    <message>
-        <source>,</source>
-        <comment>thousands separator</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>Hinzufügen von „%1“</translation>
-    </message>
-    <message>
-        <source>Delete 1 word</source>
-        <translation>Löschen von 1 Wort</translation>
-    </message>
-    <message numerus="yes">
-        <source>Delete %1 words</source>
-        <translation>
-            <numerusform>Löschen von %1 Wort</numerusform>
-            <numerusform>Löschen von %1 Wörtern</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Description of &quot;%1&quot;</source>
-        <translation>Beschreibung von „%1“</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Import (1 entry)</source>
-        <translation>Import (1 Eintrag)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Import (%1 entries)</source>
-        <translation>
-            <numerusform>Import (%1 Eintrag)</numerusform>
-            <numerusform>Import (%1 Einträge)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Sprache</translation>
-    </message>
-    <message>
-        <source>Convert to Unicode</source>
-        <translation>Umwandlung in Unicode</translation>
-    </message>
-    <message>
-        <source>Convert to Windows-1250</source>
-        <translation>Umwandlung in Windows-1250</translation>
-    </message>
-    <message numerus="yes">
-        <source>Recovery (%1 changes)</source>
-        <translation>
-            <numerusform>Wiederherstellung (%1 Änderung)</numerusform>
-            <numerusform>Wiederherstellung (%1 Änderungen)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>List of words (press Enter to add new word)</source>
-        <translation>Wortliste (Eingabetaste fügt ein neues Wort hinzu)</translation>
-    </message>
-    <message>
-        <source>Current word</source>
-        <translation>Aktuelles Wort</translation>
-    </message>
-    <message>
-        <source>Word description (translation)</source>
-        <translation>Beschreibung des Worts (Übersetzung)</translation>
-    </message>
-    <message>
-        <source>Splitter</source>
-        <translation>Teiler</translation>
-    </message>
-    <message>
-        <source>Status bar</source>
-        <translation>Statusleiste</translation>
-    </message>
-    <message>
-        <source>words: ?</source>
-        <translation>Wörter: ?</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
-        <source>Deletes this word</source>
-        <translation>Löscht dieses Wort</translation>
-    </message>
+    <name>lexarion::MainMenus</name>
     <message>
         <source>&amp;Dictionary</source>
         <translation>&amp;Wörterbuch</translation>
@@ -586,8 +443,32 @@ Abgelehnt: %5</translation>
         <translation>Schreibt das Wörterbuch als TSV-, CSV- oder StarDict-Datei</translation>
     </message>
     <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>&amp;Als PDF speichern...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Schreibt das Wörterbuch oder die gefundenen Einträge als druckfertige PDF-Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Druckt das Wörterbuch oder die gefundenen Einträge</translation>
+    </message>
+    <message>
         <source>Set &amp;title...</source>
         <translation>&amp;Titel festlegen...</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>&amp;Wörterbuch-Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Zeigt und bearbeitet Beschreibung, Autor, Website und E-Mail-Adresse des Wörterbuchs</translation>
     </message>
     <message>
         <source>&amp;Delete words...</source>
@@ -786,6 +667,151 @@ Abgelehnt: %5</translation>
         <translation>Über dieses Programm</translation>
     </message>
     <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Deletes this word</source>
+        <translation>Löscht dieses Wort</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::MainWindow</name>
+    <message>
+        <source>Not enough memory for &quot;%1&quot;.</source>
+        <translation>Nicht genug Speicher für „%1“.</translation>
+    </message>
+    <message>
+        <source>Added: %1
+Replaced: %2
+Appended: %3
+Left alone: %4
+Refused: %5</source>
+        <translation>Hinzugefügt: %1
+Ersetzt: %2
+Angehängt: %3
+Unverändert: %4
+Abgelehnt: %5</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 lines were joined to an earlier line with the same headword.</source>
+        <translation>
+            <numerusform>%1 Zeile wurde mit einer früheren Zeile mit demselben Stichwort zusammengeführt.</numerusform>
+            <numerusform>%1 Zeilen wurden mit einer früheren Zeile mit demselben Stichwort zusammengeführt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dictionary is now a Unicode one.</source>
+        <translation>Das Wörterbuch ist jetzt ein Unicode-Wörterbuch.</translation>
+    </message>
+    <message>
+        <source>Refused lines:</source>
+        <translation>Abgelehnte Zeilen:</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1 more not listed)</source>
+        <translation>
+            <numerusform>(%1 weitere nicht aufgeführt)</numerusform>
+            <numerusform>(%1 weitere nicht aufgeführt)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
+        <translation>
+            <numerusform>%1 Eintrag mit leerer Beschreibung wurde ausgelassen: StarDict-Programme können ihn nicht anzeigen.</numerusform>
+            <numerusform>%1 Einträge mit leerer Beschreibung wurden ausgelassen: StarDict-Programme können sie nicht anzeigen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
+        <translation>
+            <numerusform>%1 Eintrag wurde ausgelassen: Sein Stichwort enthält das Zeichen 0 oder ist länger als 255 Byte.</numerusform>
+            <numerusform>%1 Einträge wurden ausgelassen: Ihre Stichwörter enthalten das Zeichen 0 oder sind länger als 255 Byte.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not in the dictionary — press Enter to add it</source>
+        <translation>„%1“ ist nicht im Wörterbuch — mit der Eingabetaste hinzufügen</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>thousands separator</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>Hinzufügen von „%1“</translation>
+    </message>
+    <message>
+        <source>Delete 1 word</source>
+        <translation>Löschen von 1 Wort</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %1 words</source>
+        <translation>
+            <numerusform>Löschen von %1 Wort</numerusform>
+            <numerusform>Löschen von %1 Wörtern</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Description of &quot;%1&quot;</source>
+        <translation>Beschreibung von „%1“</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Import (1 entry)</source>
+        <translation>Import (1 Eintrag)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Import (%1 entries)</source>
+        <translation>
+            <numerusform>Import (%1 Eintrag)</numerusform>
+            <numerusform>Import (%1 Einträge)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Convert to Unicode</source>
+        <translation>Umwandlung in Unicode</translation>
+    </message>
+    <message>
+        <source>Convert to Windows-1250</source>
+        <translation>Umwandlung in Windows-1250</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery (%1 changes)</source>
+        <translation>
+            <numerusform>Wiederherstellung (%1 Änderung)</numerusform>
+            <numerusform>Wiederherstellung (%1 Änderungen)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Teiler</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusleiste</translation>
+    </message>
+    <message>
+        <source>words: ?</source>
+        <translation>Wörter: ?</translation>
+    </message>
+    <message>
         <source>words: %1</source>
         <translation>Wörter: %1</translation>
     </message>
@@ -846,22 +872,6 @@ Abgelehnt: %5</translation>
         </translation>
     </message>
     <message>
-        <source>Sa&amp;ve as PDF...</source>
-        <translation>&amp;Als PDF speichern...</translation>
-    </message>
-    <message>
-        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
-        <translation>Schreibt das Wörterbuch oder die gefundenen Einträge als druckfertige PDF-Datei</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Drucken...</translation>
-    </message>
-    <message>
-        <source>Prints the dictionary, or the entries found</source>
-        <translation>Druckt das Wörterbuch oder die gefundenen Einträge</translation>
-    </message>
-    <message>
         <source>Word</source>
         <translation>Wort</translation>
     </message>
@@ -916,14 +926,6 @@ Abgelehnt: %5</translation>
     <message>
         <source>Properties</source>
         <translation>Eigenschaften</translation>
-    </message>
-    <message>
-        <source>Dictionar&amp;y properties...</source>
-        <translation>&amp;Wörterbuch-Eigenschaften...</translation>
-    </message>
-    <message>
-        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
-        <translation>Zeigt und bearbeitet Beschreibung, Autor, Website und E-Mail-Adresse des Wörterbuchs</translation>
     </message>
     <message>
         <source>description</source>
@@ -1086,6 +1088,13 @@ Abgelehnt: %5</translation>
     <message>
         <source>Save as...</source>
         <translation>Speichern unter...</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::WordListPane</name>
+    <message>
+        <source>List of words (press Enter to add new word)</source>
+        <translation>Wortliste (Eingabetaste fügt ein neues Wort hinzu)</translation>
     </message>
 </context>
 </TS>

@@ -208,6 +208,17 @@
     </message>
 </context>
 <context>
+    <name>lexarion::EntryPane</name>
+    <message>
+        <source>Current word</source>
+        <translation>Aktuális szó</translation>
+    </message>
+    <message>
+        <source>Word description (translation)</source>
+        <translation>A szó leírása (fordítása)</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Save changes?</source>
@@ -371,154 +382,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::MainWindow</name>
-    <message>
-        <source>Not enough memory for &quot;%1&quot;.</source>
-        <translation>Nincs elég memória ehhez: „%1”.</translation>
-    </message>
-    <message>
-        <source>Added: %1
-Replaced: %2
-Appended: %3
-Left alone: %4
-Refused: %5</source>
-        <translation>Hozzáadva: %1
-Lecserélve: %2
-Hozzáfűzve: %3
-Változatlanul hagyva: %4
-Elutasítva: %5</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 lines were joined to an earlier line with the same headword.</source>
-        <translation>
-            <numerusform>%1 sor egy korábbi, azonos címszavú sorhoz csatolva.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The dictionary is now a Unicode one.</source>
-        <translation>A szótár mostantól Unicode.</translation>
-    </message>
-    <message>
-        <source>Refused lines:</source>
-        <translation>Elutasított sorok:</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>%1. sor: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%1 more not listed)</source>
-        <translation>
-            <numerusform>(további %1 nincs felsorolva)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Warning: %1</source>
-        <translation>Figyelmeztetés: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
-        <translation>
-            <numerusform>%1 üres leírású szócikk kimaradt: a StarDict-olvasók nem tudják megjeleníteni őket.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
-        <translation>
-            <numerusform>%1 szócikk kimaradt: a címszava 0 karaktert tartalmaz vagy hosszabb 255 bájtnál.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1” is not in the dictionary — press Enter to add it</source>
-        <translation>„%1” nincs a szótárban — az Enter lenyomásával hozzáadható</translation>
-    </message>
-    <message>
-        <source>,</source>
-        <comment>thousands separator</comment>
-        <translation>&#xa0;</translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>„%1” hozzáadása</translation>
-    </message>
-    <message>
-        <source>Delete 1 word</source>
-        <translation>1 szó törlése</translation>
-    </message>
-    <message numerus="yes">
-        <source>Delete %1 words</source>
-        <translation>
-            <numerusform>%1 szó törlése</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Description of &quot;%1&quot;</source>
-        <translation>„%1” leírása</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>cím</translation>
-    </message>
-    <message>
-        <source>Import (1 entry)</source>
-        <translation>importálás (1 szócikk)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Import (%1 entries)</source>
-        <translation>
-            <numerusform>importálás (%1 szócikk)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>nyelv</translation>
-    </message>
-    <message>
-        <source>Convert to Unicode</source>
-        <translation>átalakítás Unicode-ra</translation>
-    </message>
-    <message>
-        <source>Convert to Windows-1250</source>
-        <translation>átalakítás Windows-1250-re</translation>
-    </message>
-    <message numerus="yes">
-        <source>Recovery (%1 changes)</source>
-        <translation>
-            <numerusform>helyreállítás (%1 változás)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>List of words (press Enter to add new word)</source>
-        <translation>Szólista (Enter: új szó hozzáadása)</translation>
-    </message>
-    <message>
-        <source>Current word</source>
-        <translation>Aktuális szó</translation>
-    </message>
-    <message>
-        <source>Word description (translation)</source>
-        <translation>A szó leírása (fordítása)</translation>
-    </message>
-    <message>
-        <source>Splitter</source>
-        <translation>Elválasztó</translation>
-    </message>
-    <message>
-        <source>Status bar</source>
-        <translation>Állapotsor</translation>
-    </message>
-    <message>
-        <source>words: ?</source>
-        <translation>szavak száma: ?</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Törlés</translation>
-    </message>
-    <message>
-        <source>Deletes this word</source>
-        <translation>Törli ezt a szót</translation>
-    </message>
+    <name>lexarion::MainMenus</name>
     <message>
         <source>&amp;Dictionary</source>
         <translation>&amp;Szótár</translation>
@@ -576,8 +440,32 @@ Elutasítva: %5</translation>
         <translation>A szótárt TSV-, CSV- vagy StarDict-fájlként írja ki</translation>
     </message>
     <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Mentés PD&amp;F-ként...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>A szótárat vagy a talált szócikkeket nyomtatásra kész PDF-fájlba írja</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>Ny&amp;omtatás...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Kinyomtatja a szótárat vagy a talált szócikkeket</translation>
+    </message>
+    <message>
         <source>Set &amp;title...</source>
         <translation>Cím &amp;beállítása...</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>Szótár t&amp;ulajdonságai...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Megjeleníti és szerkeszti a szótár leírását, szerzőjét, webhelyét és e-mail-címét</translation>
     </message>
     <message>
         <source>&amp;Delete words...</source>
@@ -776,6 +664,144 @@ Elutasítva: %5</translation>
         <translation>A program névjegye</translation>
     </message>
     <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Törlés</translation>
+    </message>
+    <message>
+        <source>Deletes this word</source>
+        <translation>Törli ezt a szót</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::MainWindow</name>
+    <message>
+        <source>Not enough memory for &quot;%1&quot;.</source>
+        <translation>Nincs elég memória ehhez: „%1”.</translation>
+    </message>
+    <message>
+        <source>Added: %1
+Replaced: %2
+Appended: %3
+Left alone: %4
+Refused: %5</source>
+        <translation>Hozzáadva: %1
+Lecserélve: %2
+Hozzáfűzve: %3
+Változatlanul hagyva: %4
+Elutasítva: %5</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 lines were joined to an earlier line with the same headword.</source>
+        <translation>
+            <numerusform>%1 sor egy korábbi, azonos címszavú sorhoz csatolva.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dictionary is now a Unicode one.</source>
+        <translation>A szótár mostantól Unicode.</translation>
+    </message>
+    <message>
+        <source>Refused lines:</source>
+        <translation>Elutasított sorok:</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1. sor: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1 more not listed)</source>
+        <translation>
+            <numerusform>(további %1 nincs felsorolva)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Figyelmeztetés: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
+        <translation>
+            <numerusform>%1 üres leírású szócikk kimaradt: a StarDict-olvasók nem tudják megjeleníteni őket.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
+        <translation>
+            <numerusform>%1 szócikk kimaradt: a címszava 0 karaktert tartalmaz vagy hosszabb 255 bájtnál.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not in the dictionary — press Enter to add it</source>
+        <translation>„%1” nincs a szótárban — az Enter lenyomásával hozzáadható</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>thousands separator</comment>
+        <translation>&#xa0;</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>„%1” hozzáadása</translation>
+    </message>
+    <message>
+        <source>Delete 1 word</source>
+        <translation>1 szó törlése</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %1 words</source>
+        <translation>
+            <numerusform>%1 szó törlése</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Description of &quot;%1&quot;</source>
+        <translation>„%1” leírása</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>cím</translation>
+    </message>
+    <message>
+        <source>Import (1 entry)</source>
+        <translation>importálás (1 szócikk)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Import (%1 entries)</source>
+        <translation>
+            <numerusform>importálás (%1 szócikk)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>nyelv</translation>
+    </message>
+    <message>
+        <source>Convert to Unicode</source>
+        <translation>átalakítás Unicode-ra</translation>
+    </message>
+    <message>
+        <source>Convert to Windows-1250</source>
+        <translation>átalakítás Windows-1250-re</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery (%1 changes)</source>
+        <translation>
+            <numerusform>helyreállítás (%1 változás)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Elválasztó</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Állapotsor</translation>
+    </message>
+    <message>
+        <source>words: ?</source>
+        <translation>szavak száma: ?</translation>
+    </message>
+    <message>
         <source>words: %1</source>
         <translation>szavak száma: %1</translation>
     </message>
@@ -835,22 +861,6 @@ Elutasítva: %5</translation>
         </translation>
     </message>
     <message>
-        <source>Sa&amp;ve as PDF...</source>
-        <translation>Mentés PD&amp;F-ként...</translation>
-    </message>
-    <message>
-        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
-        <translation>A szótárat vagy a talált szócikkeket nyomtatásra kész PDF-fájlba írja</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>Ny&amp;omtatás...</translation>
-    </message>
-    <message>
-        <source>Prints the dictionary, or the entries found</source>
-        <translation>Kinyomtatja a szótárat vagy a talált szócikkeket</translation>
-    </message>
-    <message>
         <source>Word</source>
         <translation>Szó</translation>
     </message>
@@ -905,14 +915,6 @@ Elutasítva: %5</translation>
     <message>
         <source>Properties</source>
         <translation>Tulajdonságok</translation>
-    </message>
-    <message>
-        <source>Dictionar&amp;y properties...</source>
-        <translation>Szótár t&amp;ulajdonságai...</translation>
-    </message>
-    <message>
-        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
-        <translation>Megjeleníti és szerkeszti a szótár leírását, szerzőjét, webhelyét és e-mail-címét</translation>
     </message>
     <message>
         <source>description</source>
@@ -1073,6 +1075,13 @@ Elutasítva: %5</translation>
     <message>
         <source>Save as...</source>
         <translation>Mentés másként...</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::WordListPane</name>
+    <message>
+        <source>List of words (press Enter to add new word)</source>
+        <translation>Szólista (Enter: új szó hozzáadása)</translation>
     </message>
 </context>
 </TS>

@@ -208,6 +208,17 @@
     </message>
 </context>
 <context>
+    <name>lexarion::EntryPane</name>
+    <message>
+        <source>Current word</source>
+        <translation>Bieżące słowo</translation>
+    </message>
+    <message>
+        <source>Word description (translation)</source>
+        <translation>Opis słowa (tłumaczenie)</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Save changes?</source>
@@ -377,168 +388,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::MainWindow</name>
-    <message>
-        <source>Not enough memory for &quot;%1&quot;.</source>
-        <translation>Za mało pamięci dla „%1”.</translation>
-    </message>
-    <message>
-        <source>Added: %1
-Replaced: %2
-Appended: %3
-Left alone: %4
-Refused: %5</source>
-        <translation>Dodano: %1
-Zastąpiono: %2
-Dopisano: %3
-Pozostawiono: %4
-Odrzucono: %5</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 lines were joined to an earlier line with the same headword.</source>
-        <translation>
-            <numerusform>%1 wiersz dołączono do wcześniejszego wiersza z tym samym hasłem.</numerusform>
-            <numerusform>%1 wiersze dołączono do wcześniejszych wierszy z tym samym hasłem.</numerusform>
-            <numerusform>%1 wierszy dołączono do wcześniejszych wierszy z tym samym hasłem.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The dictionary is now a Unicode one.</source>
-        <translation>Słownik jest teraz w Unicode.</translation>
-    </message>
-    <message>
-        <source>Refused lines:</source>
-        <translation>Odrzucone wiersze:</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>wiersz %1: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%1 more not listed)</source>
-        <translation>
-            <numerusform>(i %1 niewymieniony)</numerusform>
-            <numerusform>(i %1 niewymienione)</numerusform>
-            <numerusform>(i %1 niewymienionych)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Warning: %1</source>
-        <translation>Ostrzeżenie: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
-        <translation>
-            <numerusform>Pominięto %1 hasło z pustym opisem: czytniki StarDict nie potrafią go pokazać.</numerusform>
-            <numerusform>Pominięto %1 hasła z pustym opisem: czytniki StarDict nie potrafią ich pokazać.</numerusform>
-            <numerusform>Pominięto %1 haseł z pustym opisem: czytniki StarDict nie potrafią ich pokazać.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
-        <translation>
-            <numerusform>Pominięto %1 hasło: zawiera znak 0 lub przekracza 255 bajtów.</numerusform>
-            <numerusform>Pominięto %1 hasła: zawierają znak 0 lub przekraczają 255 bajtów.</numerusform>
-            <numerusform>Pominięto %1 haseł: zawierają znak 0 lub przekraczają 255 bajtów.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1” is not in the dictionary — press Enter to add it</source>
-        <translation>„%1” nie ma w słowniku — naciśnij Enter, aby dodać</translation>
-    </message>
-    <message>
-        <source>,</source>
-        <comment>thousands separator</comment>
-        <translation>&#xa0;</translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>dodanie „%1”</translation>
-    </message>
-    <message>
-        <source>Delete 1 word</source>
-        <translation>usunięcie 1 słowa</translation>
-    </message>
-    <message numerus="yes">
-        <source>Delete %1 words</source>
-        <translation>
-            <numerusform>usunięcie %1 słowa</numerusform>
-            <numerusform>usunięcie %1 słów</numerusform>
-            <numerusform>usunięcie %1 słów</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Description of &quot;%1&quot;</source>
-        <translation>opis „%1”</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>tytuł</translation>
-    </message>
-    <message>
-        <source>Import (1 entry)</source>
-        <translation>import (1 hasło)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Import (%1 entries)</source>
-        <translation>
-            <numerusform>import (%1 hasło)</numerusform>
-            <numerusform>import (%1 hasła)</numerusform>
-            <numerusform>import (%1 haseł)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>język</translation>
-    </message>
-    <message>
-        <source>Convert to Unicode</source>
-        <translation>konwersja do Unicode</translation>
-    </message>
-    <message>
-        <source>Convert to Windows-1250</source>
-        <translation>konwersja do Windows-1250</translation>
-    </message>
-    <message numerus="yes">
-        <source>Recovery (%1 changes)</source>
-        <translation>
-            <numerusform>odzyskanie (%1 zmiana)</numerusform>
-            <numerusform>odzyskanie (%1 zmiany)</numerusform>
-            <numerusform>odzyskanie (%1 zmian)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>List of words (press Enter to add new word)</source>
-        <translation>Lista słów (Enter dodaje nowe słowo)</translation>
-    </message>
-    <message>
-        <source>Current word</source>
-        <translation>Bieżące słowo</translation>
-    </message>
-    <message>
-        <source>Word description (translation)</source>
-        <translation>Opis słowa (tłumaczenie)</translation>
-    </message>
-    <message>
-        <source>Splitter</source>
-        <translation>Rozdzielacz</translation>
-    </message>
-    <message>
-        <source>Status bar</source>
-        <translation>Pasek stanu</translation>
-    </message>
-    <message>
-        <source>words: ?</source>
-        <translation>liczba słów: ?</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Usuń</translation>
-    </message>
-    <message>
-        <source>Deletes this word</source>
-        <translation>Usuwa to słowo</translation>
-    </message>
+    <name>lexarion::MainMenus</name>
     <message>
         <source>&amp;Dictionary</source>
         <translation>&amp;Słownik</translation>
@@ -596,8 +446,32 @@ Odrzucono: %5</translation>
         <translation>Zapisuje słownik jako plik TSV, CSV lub StarDict</translation>
     </message>
     <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Zapisz jako &amp;PDF...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Zapisuje słownik lub znalezione hasła jako plik PDF gotowy do druku</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drukuj...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Drukuje słownik lub znalezione hasła</translation>
+    </message>
+    <message>
         <source>Set &amp;title...</source>
         <translation>Ustaw &amp;tytuł...</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>&amp;Właściwości słownika...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Pokazuje i zmienia opis, autora, stronę internetową i e-mail słownika</translation>
     </message>
     <message>
         <source>&amp;Delete words...</source>
@@ -796,6 +670,158 @@ Odrzucono: %5</translation>
         <translation>O tym programie</translation>
     </message>
     <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Usuń</translation>
+    </message>
+    <message>
+        <source>Deletes this word</source>
+        <translation>Usuwa to słowo</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::MainWindow</name>
+    <message>
+        <source>Not enough memory for &quot;%1&quot;.</source>
+        <translation>Za mało pamięci dla „%1”.</translation>
+    </message>
+    <message>
+        <source>Added: %1
+Replaced: %2
+Appended: %3
+Left alone: %4
+Refused: %5</source>
+        <translation>Dodano: %1
+Zastąpiono: %2
+Dopisano: %3
+Pozostawiono: %4
+Odrzucono: %5</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 lines were joined to an earlier line with the same headword.</source>
+        <translation>
+            <numerusform>%1 wiersz dołączono do wcześniejszego wiersza z tym samym hasłem.</numerusform>
+            <numerusform>%1 wiersze dołączono do wcześniejszych wierszy z tym samym hasłem.</numerusform>
+            <numerusform>%1 wierszy dołączono do wcześniejszych wierszy z tym samym hasłem.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dictionary is now a Unicode one.</source>
+        <translation>Słownik jest teraz w Unicode.</translation>
+    </message>
+    <message>
+        <source>Refused lines:</source>
+        <translation>Odrzucone wiersze:</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>wiersz %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1 more not listed)</source>
+        <translation>
+            <numerusform>(i %1 niewymieniony)</numerusform>
+            <numerusform>(i %1 niewymienione)</numerusform>
+            <numerusform>(i %1 niewymienionych)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Ostrzeżenie: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
+        <translation>
+            <numerusform>Pominięto %1 hasło z pustym opisem: czytniki StarDict nie potrafią go pokazać.</numerusform>
+            <numerusform>Pominięto %1 hasła z pustym opisem: czytniki StarDict nie potrafią ich pokazać.</numerusform>
+            <numerusform>Pominięto %1 haseł z pustym opisem: czytniki StarDict nie potrafią ich pokazać.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
+        <translation>
+            <numerusform>Pominięto %1 hasło: zawiera znak 0 lub przekracza 255 bajtów.</numerusform>
+            <numerusform>Pominięto %1 hasła: zawierają znak 0 lub przekraczają 255 bajtów.</numerusform>
+            <numerusform>Pominięto %1 haseł: zawierają znak 0 lub przekraczają 255 bajtów.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not in the dictionary — press Enter to add it</source>
+        <translation>„%1” nie ma w słowniku — naciśnij Enter, aby dodać</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>thousands separator</comment>
+        <translation>&#xa0;</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>dodanie „%1”</translation>
+    </message>
+    <message>
+        <source>Delete 1 word</source>
+        <translation>usunięcie 1 słowa</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %1 words</source>
+        <translation>
+            <numerusform>usunięcie %1 słowa</numerusform>
+            <numerusform>usunięcie %1 słów</numerusform>
+            <numerusform>usunięcie %1 słów</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Description of &quot;%1&quot;</source>
+        <translation>opis „%1”</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>tytuł</translation>
+    </message>
+    <message>
+        <source>Import (1 entry)</source>
+        <translation>import (1 hasło)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Import (%1 entries)</source>
+        <translation>
+            <numerusform>import (%1 hasło)</numerusform>
+            <numerusform>import (%1 hasła)</numerusform>
+            <numerusform>import (%1 haseł)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>język</translation>
+    </message>
+    <message>
+        <source>Convert to Unicode</source>
+        <translation>konwersja do Unicode</translation>
+    </message>
+    <message>
+        <source>Convert to Windows-1250</source>
+        <translation>konwersja do Windows-1250</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery (%1 changes)</source>
+        <translation>
+            <numerusform>odzyskanie (%1 zmiana)</numerusform>
+            <numerusform>odzyskanie (%1 zmiany)</numerusform>
+            <numerusform>odzyskanie (%1 zmian)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Rozdzielacz</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Pasek stanu</translation>
+    </message>
+    <message>
+        <source>words: ?</source>
+        <translation>liczba słów: ?</translation>
+    </message>
+    <message>
         <source>words: %1</source>
         <translation>liczba słów: %1</translation>
     </message>
@@ -857,22 +883,6 @@ Odrzucono: %5</translation>
         </translation>
     </message>
     <message>
-        <source>Sa&amp;ve as PDF...</source>
-        <translation>Zapisz jako &amp;PDF...</translation>
-    </message>
-    <message>
-        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
-        <translation>Zapisuje słownik lub znalezione hasła jako plik PDF gotowy do druku</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Drukuj...</translation>
-    </message>
-    <message>
-        <source>Prints the dictionary, or the entries found</source>
-        <translation>Drukuje słownik lub znalezione hasła</translation>
-    </message>
-    <message>
         <source>Word</source>
         <translation>Słowo</translation>
     </message>
@@ -927,14 +937,6 @@ Odrzucono: %5</translation>
     <message>
         <source>Properties</source>
         <translation>Właściwości</translation>
-    </message>
-    <message>
-        <source>Dictionar&amp;y properties...</source>
-        <translation>&amp;Właściwości słownika...</translation>
-    </message>
-    <message>
-        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
-        <translation>Pokazuje i zmienia opis, autora, stronę internetową i e-mail słownika</translation>
     </message>
     <message>
         <source>description</source>
@@ -1099,6 +1101,13 @@ Odrzucono: %5</translation>
     <message>
         <source>Save as...</source>
         <translation>Zapisz jako...</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::WordListPane</name>
+    <message>
+        <source>List of words (press Enter to add new word)</source>
+        <translation>Lista słów (Enter dodaje nowe słowo)</translation>
     </message>
 </context>
 </TS>

@@ -208,6 +208,17 @@
     </message>
 </context>
 <context>
+    <name>lexarion::EntryPane</name>
+    <message>
+        <source>Current word</source>
+        <translation>Aktuálne slovo</translation>
+    </message>
+    <message>
+        <source>Word description (translation)</source>
+        <translation>Popis slova (preklad)</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::FileSession</name>
     <message>
         <source>Save changes?</source>
@@ -377,168 +388,7 @@
     </message>
 </context>
 <context>
-    <name>lexarion::MainWindow</name>
-    <message>
-        <source>Not enough memory for &quot;%1&quot;.</source>
-        <translation>Na „%1“ nie je dosť pamäte.</translation>
-    </message>
-    <message>
-        <source>Added: %1
-Replaced: %2
-Appended: %3
-Left alone: %4
-Refused: %5</source>
-        <translation>Pridané: %1
-Nahradené: %2
-Pripojené: %3
-Ponechané: %4
-Odmietnuté: %5</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 lines were joined to an earlier line with the same headword.</source>
-        <translation>
-            <numerusform>%1 riadok bol pripojený k predchádzajúcemu riadku s rovnakým heslom.</numerusform>
-            <numerusform>%1 riadky boli pripojené k predchádzajúcim riadkom s rovnakým heslom.</numerusform>
-            <numerusform>%1 riadkov bolo pripojených k predchádzajúcim riadkom s rovnakým heslom.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The dictionary is now a Unicode one.</source>
-        <translation>Slovník je teraz v Unicode.</translation>
-    </message>
-    <message>
-        <source>Refused lines:</source>
-        <translation>Odmietnuté riadky:</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>riadok %1: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>(%1 more not listed)</source>
-        <translation>
-            <numerusform>(%1 ďalší neuvedený)</numerusform>
-            <numerusform>(%1 ďalšie neuvedené)</numerusform>
-            <numerusform>(%1 ďalších neuvedených)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Warning: %1</source>
-        <translation>Upozornenie: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
-        <translation>
-            <numerusform>%1 heslo s prázdnym popisom bolo vynechané: čítačky StarDict ho nedokážu zobraziť.</numerusform>
-            <numerusform>%1 heslá s prázdnym popisom boli vynechané: čítačky StarDict ich nedokážu zobraziť.</numerusform>
-            <numerusform>%1 hesiel s prázdnym popisom bolo vynechaných: čítačky StarDict ich nedokážu zobraziť.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
-        <translation>
-            <numerusform>%1 heslo bolo vynechané: obsahuje znak 0 alebo je dlhšie ako 255 bajtov.</numerusform>
-            <numerusform>%1 heslá boli vynechané: obsahujú znak 0 alebo sú dlhšie ako 255 bajtov.</numerusform>
-            <numerusform>%1 hesiel bolo vynechaných: obsahujú znak 0 alebo sú dlhšie ako 255 bajtov.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>“%1” is not in the dictionary — press Enter to add it</source>
-        <translation>„%1“ v slovníku nie je — pridáte ho klávesom Enter</translation>
-    </message>
-    <message>
-        <source>,</source>
-        <comment>thousands separator</comment>
-        <translation>&#xa0;</translation>
-    </message>
-    <message>
-        <source>Add &quot;%1&quot;</source>
-        <translation>pridanie „%1“</translation>
-    </message>
-    <message>
-        <source>Delete 1 word</source>
-        <translation>vymazanie 1 slova</translation>
-    </message>
-    <message numerus="yes">
-        <source>Delete %1 words</source>
-        <translation>
-            <numerusform>vymazanie %1 slova</numerusform>
-            <numerusform>vymazanie %1 slov</numerusform>
-            <numerusform>vymazanie %1 slov</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Description of &quot;%1&quot;</source>
-        <translation>popis „%1“</translation>
-    </message>
-    <message>
-        <source>Title</source>
-        <translation>názov</translation>
-    </message>
-    <message>
-        <source>Import (1 entry)</source>
-        <translation>import (1 heslo)</translation>
-    </message>
-    <message numerus="yes">
-        <source>Import (%1 entries)</source>
-        <translation>
-            <numerusform>import (%1 heslo)</numerusform>
-            <numerusform>import (%1 heslá)</numerusform>
-            <numerusform>import (%1 hesiel)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>jazyk</translation>
-    </message>
-    <message>
-        <source>Convert to Unicode</source>
-        <translation>prevod do Unicode</translation>
-    </message>
-    <message>
-        <source>Convert to Windows-1250</source>
-        <translation>prevod do Windows-1250</translation>
-    </message>
-    <message numerus="yes">
-        <source>Recovery (%1 changes)</source>
-        <translation>
-            <numerusform>obnova (%1 zmena)</numerusform>
-            <numerusform>obnova (%1 zmeny)</numerusform>
-            <numerusform>obnova (%1 zmien)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>List of words (press Enter to add new word)</source>
-        <translation>Zoznam slov (Enter pridá nové slovo)</translation>
-    </message>
-    <message>
-        <source>Current word</source>
-        <translation>Aktuálne slovo</translation>
-    </message>
-    <message>
-        <source>Word description (translation)</source>
-        <translation>Popis slova (preklad)</translation>
-    </message>
-    <message>
-        <source>Splitter</source>
-        <translation>Rozdeľovač</translation>
-    </message>
-    <message>
-        <source>Status bar</source>
-        <translation>Stavový riadok</translation>
-    </message>
-    <message>
-        <source>words: ?</source>
-        <translation>počet slov: ?</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Vymazať</translation>
-    </message>
-    <message>
-        <source>Deletes this word</source>
-        <translation>Vymaže toto slovo</translation>
-    </message>
+    <name>lexarion::MainMenus</name>
     <message>
         <source>&amp;Dictionary</source>
         <translation>&amp;Slovník</translation>
@@ -596,8 +446,32 @@ Odmietnuté: %5</translation>
         <translation>Zapíše slovník ako súbor TSV, CSV alebo StarDict</translation>
     </message>
     <message>
+        <source>Sa&amp;ve as PDF...</source>
+        <translation>Uložiť ako PD&amp;F...</translation>
+    </message>
+    <message>
+        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
+        <translation>Zapíše slovník alebo nájdené heslá ako súbor PDF pripravený na tlač</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tlačiť...</translation>
+    </message>
+    <message>
+        <source>Prints the dictionary, or the entries found</source>
+        <translation>Vytlačí slovník alebo nájdené heslá</translation>
+    </message>
+    <message>
         <source>Set &amp;title...</source>
         <translation>Nastaviť ná&amp;zov...</translation>
+    </message>
+    <message>
+        <source>Dictionar&amp;y properties...</source>
+        <translation>V&amp;lastnosti slovníka...</translation>
+    </message>
+    <message>
+        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
+        <translation>Zobrazí a upraví opis, autora, web a e-mail slovníka</translation>
     </message>
     <message>
         <source>&amp;Delete words...</source>
@@ -796,6 +670,158 @@ Odmietnuté: %5</translation>
         <translation>O tomto programe</translation>
     </message>
     <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Vymazať</translation>
+    </message>
+    <message>
+        <source>Deletes this word</source>
+        <translation>Vymaže toto slovo</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::MainWindow</name>
+    <message>
+        <source>Not enough memory for &quot;%1&quot;.</source>
+        <translation>Na „%1“ nie je dosť pamäte.</translation>
+    </message>
+    <message>
+        <source>Added: %1
+Replaced: %2
+Appended: %3
+Left alone: %4
+Refused: %5</source>
+        <translation>Pridané: %1
+Nahradené: %2
+Pripojené: %3
+Ponechané: %4
+Odmietnuté: %5</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 lines were joined to an earlier line with the same headword.</source>
+        <translation>
+            <numerusform>%1 riadok bol pripojený k predchádzajúcemu riadku s rovnakým heslom.</numerusform>
+            <numerusform>%1 riadky boli pripojené k predchádzajúcim riadkom s rovnakým heslom.</numerusform>
+            <numerusform>%1 riadkov bolo pripojených k predchádzajúcim riadkom s rovnakým heslom.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dictionary is now a Unicode one.</source>
+        <translation>Slovník je teraz v Unicode.</translation>
+    </message>
+    <message>
+        <source>Refused lines:</source>
+        <translation>Odmietnuté riadky:</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>riadok %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>(%1 more not listed)</source>
+        <translation>
+            <numerusform>(%1 ďalší neuvedený)</numerusform>
+            <numerusform>(%1 ďalšie neuvedené)</numerusform>
+            <numerusform>(%1 ďalších neuvedených)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Upozornenie: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries with an empty description were left out: StarDict readers cannot show them.</source>
+        <translation>
+            <numerusform>%1 heslo s prázdnym popisom bolo vynechané: čítačky StarDict ho nedokážu zobraziť.</numerusform>
+            <numerusform>%1 heslá s prázdnym popisom boli vynechané: čítačky StarDict ich nedokážu zobraziť.</numerusform>
+            <numerusform>%1 hesiel s prázdnym popisom bolo vynechaných: čítačky StarDict ich nedokážu zobraziť.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 entries were left out: their headwords hold the character 0 or pass 255 bytes.</source>
+        <translation>
+            <numerusform>%1 heslo bolo vynechané: obsahuje znak 0 alebo je dlhšie ako 255 bajtov.</numerusform>
+            <numerusform>%1 heslá boli vynechané: obsahujú znak 0 alebo sú dlhšie ako 255 bajtov.</numerusform>
+            <numerusform>%1 hesiel bolo vynechaných: obsahujú znak 0 alebo sú dlhšie ako 255 bajtov.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” is not in the dictionary — press Enter to add it</source>
+        <translation>„%1“ v slovníku nie je — pridáte ho klávesom Enter</translation>
+    </message>
+    <message>
+        <source>,</source>
+        <comment>thousands separator</comment>
+        <translation>&#xa0;</translation>
+    </message>
+    <message>
+        <source>Add &quot;%1&quot;</source>
+        <translation>pridanie „%1“</translation>
+    </message>
+    <message>
+        <source>Delete 1 word</source>
+        <translation>vymazanie 1 slova</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %1 words</source>
+        <translation>
+            <numerusform>vymazanie %1 slova</numerusform>
+            <numerusform>vymazanie %1 slov</numerusform>
+            <numerusform>vymazanie %1 slov</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Description of &quot;%1&quot;</source>
+        <translation>popis „%1“</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>názov</translation>
+    </message>
+    <message>
+        <source>Import (1 entry)</source>
+        <translation>import (1 heslo)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Import (%1 entries)</source>
+        <translation>
+            <numerusform>import (%1 heslo)</numerusform>
+            <numerusform>import (%1 heslá)</numerusform>
+            <numerusform>import (%1 hesiel)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>jazyk</translation>
+    </message>
+    <message>
+        <source>Convert to Unicode</source>
+        <translation>prevod do Unicode</translation>
+    </message>
+    <message>
+        <source>Convert to Windows-1250</source>
+        <translation>prevod do Windows-1250</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery (%1 changes)</source>
+        <translation>
+            <numerusform>obnova (%1 zmena)</numerusform>
+            <numerusform>obnova (%1 zmeny)</numerusform>
+            <numerusform>obnova (%1 zmien)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Rozdeľovač</translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation>Stavový riadok</translation>
+    </message>
+    <message>
+        <source>words: ?</source>
+        <translation>počet slov: ?</translation>
+    </message>
+    <message>
         <source>words: %1</source>
         <translation>počet slov: %1</translation>
     </message>
@@ -857,22 +883,6 @@ Odmietnuté: %5</translation>
         </translation>
     </message>
     <message>
-        <source>Sa&amp;ve as PDF...</source>
-        <translation>Uložiť ako PD&amp;F...</translation>
-    </message>
-    <message>
-        <source>Writes the dictionary, or the entries found, as a PDF file ready to print</source>
-        <translation>Zapíše slovník alebo nájdené heslá ako súbor PDF pripravený na tlač</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>&amp;Tlačiť...</translation>
-    </message>
-    <message>
-        <source>Prints the dictionary, or the entries found</source>
-        <translation>Vytlačí slovník alebo nájdené heslá</translation>
-    </message>
-    <message>
         <source>Word</source>
         <translation>Slovo</translation>
     </message>
@@ -927,14 +937,6 @@ Odmietnuté: %5</translation>
     <message>
         <source>Properties</source>
         <translation>Vlastnosti</translation>
-    </message>
-    <message>
-        <source>Dictionar&amp;y properties...</source>
-        <translation>V&amp;lastnosti slovníka...</translation>
-    </message>
-    <message>
-        <source>Shows and edits the dictionary&apos;s description, author, website and e-mail</source>
-        <translation>Zobrazí a upraví opis, autora, web a e-mail slovníka</translation>
     </message>
     <message>
         <source>description</source>
@@ -1099,6 +1101,13 @@ Odmietnuté: %5</translation>
     <message>
         <source>Save as...</source>
         <translation>Uložiť ako...</translation>
+    </message>
+</context>
+<context>
+    <name>lexarion::WordListPane</name>
+    <message>
+        <source>List of words (press Enter to add new word)</source>
+        <translation>Zoznam slov (Enter pridá nové slovo)</translation>
     </message>
 </context>
 </TS>

@@ -14,7 +14,9 @@
 #include "dictionary_generator.h"
 #include "heap/huge_page_heap.h"
 #include "model/lookup.h"
+#include "document/document.h"
 #include "ui/dialogs/delete_words_dialog.h"
+#include "ui/support/document_signals.h"
 
 namespace lexarion {
 namespace {
@@ -30,7 +32,7 @@ struct Fixture {
   Fixture() {
     owner.setGeometry(100, 100, 400, 380);
     owner.show();
-    window = new DeleteWordsDialog(dic, DeleteWindowHooks{}, &owner);
+    window = new DeleteWordsDialog(source, DeleteWindowHooks{}, &owner);
   }
   // Lets the list lay itself out and paint, as the event loop does before the user sees it.
   void Settle() {
@@ -38,7 +40,8 @@ struct Fixture {
     window->ListView->viewport()->repaint();
   }
 
-  const Dictionary dic{{.Entries = SortedWords(), .SortedSamples = KeySamples()}};
+  Document doc{Dictionary{{.Entries = SortedWords(), .SortedSamples = KeySamples()}}};
+  DocumentSignals source{doc, nullptr};
   QWidget owner;
   DeleteWordsDialog* window = nullptr;  // owned by owner
 };
@@ -56,7 +59,8 @@ void BM_OpenDeleteWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDeleteWindow)->Unit(benchmark::kMillisecond);
 
-// Deleting every tenth entry (100,000 separate ranges) of a million, then repainting.
+// Deleting every tenth entry (100,000 separate ranges) of a million, through the document as one
+// step, then repainting.
 void BM_DeleteScatteredSelection(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {

@@ -53,11 +53,11 @@ std::unique_ptr<MainWindow> LoadedWindow() {
   auto window = std::make_unique<MainWindow>();
   window->show();
   QApplication::processEvents();
-  window->SetRefresh(window->refreshNowAction);
-  window->confirmModifyAction->setChecked(false);
+  window->SetRefresh(window->findChild<QAction*>(QStringLiteral("M00")));
+  window->findChild<QAction*>(QStringLiteral("MModifyPrompt"))->setChecked(false);
   window->Doc().Reset(LoadedDictionary());
   window->FillWordList();
-  window->ShowWord(-1);
+  window->EntryView()->ShowWord(-1);
   window->ShowWordCount();
   QApplication::processEvents();
   return window;
@@ -81,7 +81,7 @@ void BM_FillListAfterLoad(benchmark::State& state) {
     window->Doc().Reset(std::move(loaded));
     window->FillWordList();
     window->PublishDictionary();
-    window->ShowWord(-1);
+    window->EntryView()->ShowWord(-1);
     window->ShowWordCount();
     Settle(*window);
   }
@@ -99,7 +99,7 @@ void BM_EnterAddsAWord(benchmark::State& state) {
     state.PauseTiming();
     edit->setText(QStringLiteral("aaa%1").arg(n++));
     state.ResumeTiming();
-    window->TypedKeyPressed(Qt::Key_Return);
+    window->EntryView()->TypedKeyPressed(Qt::Key_Return);
     Settle(*window);
   }
   if (window->Dic().Entries().size() != kEntries + static_cast<std::size_t>(n)) state.SkipWithError("word not added");
@@ -118,10 +118,10 @@ void BM_Refresh(benchmark::State& state) {
     state.PauseTiming();
     edit->setText(texts[i++ % 3]);
     state.ResumeTiming();
-    window->ShowPendingWord();
+    window->EntryView()->ShowPendingWord();
     Settle(*window);
   }
-  if (window->ShownIndex() < 0) state.SkipWithError("nothing shown");
+  if (window->EntryView()->ShownIndex() < 0) state.SkipWithError("nothing shown");
 }
 BENCHMARK(BM_Refresh)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

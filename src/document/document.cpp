@@ -145,11 +145,16 @@ Edit Document::Insert(InsertEntries& edit) {
   Tell(change, true);
   RemoveEntries inverse{edit.Ranges};
   DictionaryEditor editor(dic_);
-  if (total == 1) {
-    editor.InsertOne(edit.Ranges.front().First, std::move(edit.Entries.front()));
-    edit.Entries.clear();
-  } else {
-    editor.InsertRanges(edit.Ranges, edit.Entries);
+  try {
+    if (total == 1) {
+      editor.InsertOne(edit.Ranges.front().First, std::move(edit.Entries.front()));
+      edit.Entries.clear();
+    } else {
+      editor.InsertRanges(edit.Ranges, edit.Entries);
+    }
+  } catch (...) {
+    Tell(change, false);  // nothing came, but the views were told to expect it
+    throw;
   }
   Tell(change, false);
   return {std::move(inverse)};
@@ -162,10 +167,15 @@ Edit Document::Remove(RemoveEntries& edit) {
   Tell(change, true);
   InsertEntries inverse{edit.Ranges, {}};
   DictionaryEditor editor(dic_);
-  if (total == 1) {
-    inverse.Entries.push_back(editor.RemoveOne(edit.Ranges.front().First));
-  } else {
-    inverse.Entries = editor.RemoveRanges(edit.Ranges, total);
+  try {
+    if (total == 1) {
+      inverse.Entries.push_back(editor.RemoveOne(edit.Ranges.front().First));
+    } else {
+      inverse.Entries = editor.RemoveRanges(edit.Ranges, total);
+    }
+  } catch (...) {
+    Tell(change, false);  // nothing went, but the views were told to expect it
+    throw;
   }
   Tell(change, false);
   return {std::move(inverse)};

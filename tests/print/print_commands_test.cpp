@@ -20,8 +20,11 @@
 #include "ui/main/search_panel.h"
 #include "ui_fakes.h"
 #include "window_state.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 using testing::ScriptedExchangeDialogs;
@@ -64,7 +67,7 @@ class PrintCommandsTest : public ::testing::Test {
   std::string Text(const QString& pdf) const { return PdfText(pdf.toStdString()); }
 
   void Find(const QString& text) {
-    window->findAction->trigger();
+    Item(*window, "MFind")->trigger();
     window->Search()->Edit()->setText(text);
   }
 
@@ -78,7 +81,7 @@ class PrintCommandsTest : public ::testing::Test {
 
 TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
   files.pdfs.push_back(File("out.pdf"));
-  window->exportPdfAction->trigger();
+  Item(*window, "MExportPdf")->trigger();
   EXPECT_EQ(files.pdfInitial, QStringList{File("animals.pdf")});
   EXPECT_TRUE(LinesInOrder(Text(File("out.pdf")), std::vector<std::string>{"Animals", "cat", "a cat", "feline", "catfish",
                                                                             "a fish", "dog", "a dog", "hen", "a bird"}))
@@ -89,15 +92,15 @@ TEST_F(PrintCommandsTest, SaveAsPdfWritesTheWholeDictionaryBesideIt) {
 
   // Without a file of its own, the dictionary's PDF goes where the last one went.
   testing::ChangeDictionary(*window, [](DictionaryParts& dic) { dic.FileName.clear(); });
-  window->exportPdfAction->trigger();
+  Item(*window, "MExportPdf")->trigger();
   EXPECT_EQ(files.pdfInitial.last(), File("out.pdf"));
 }
 
 TEST_F(PrintCommandsTest, CancelledPdfLeavesNoFile) {
-  window->exportPdfAction->trigger();  // the file dialog cancelled
+  Item(*window, "MExportPdf")->trigger();  // the file dialog cancelled
   files.pdfs.push_back(File("out.pdf"));
   dialogs.cancelAt = 1;
-  window->exportPdfAction->trigger();
+  Item(*window, "MExportPdf")->trigger();
   EXPECT_FALSE(QFile::exists(File("out.pdf")));
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -105,7 +108,7 @@ TEST_F(PrintCommandsTest, CancelledPdfLeavesNoFile) {
 TEST_F(PrintCommandsTest, PrintTakesWhatFindFoundWhileItsPanelIsOpen) {
   Find(QStringLiteral("cat"));
   printer.file = File("found.pdf");
-  window->printAction->trigger();
+  Item(*window, "MPrint")->trigger();
   EXPECT_EQ(printer.asked, 1);
   EXPECT_EQ(printer.offered, File("animals.pdf"));  // printing to a file starts beside the dictionary
   const std::string found = Text(File("found.pdf"));
@@ -117,14 +120,14 @@ TEST_F(PrintCommandsTest, PrintTakesWhatFindFoundWhileItsPanelIsOpen) {
   // Closed, the panel no longer chooses: the whole dictionary is printed.
   window->Search()->hide();
   printer.file = File("all.pdf");
-  window->printAction->trigger();
+  Item(*window, "MPrint")->trigger();
   EXPECT_NE(Text(File("all.pdf")).find("a dog"), std::string::npos);
 }
 
 TEST_F(PrintCommandsTest, NothingFoundAsksForNoPrinter) {
   Find(QStringLiteral("zebra"));
   printer.file = File("none.pdf");
-  window->printAction->trigger();
+  Item(*window, "MPrint")->trigger();
   EXPECT_EQ(printer.asked, 0);
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Find found no entries: there is nothing to print.")});
   EXPECT_FALSE(QFile::exists(File("none.pdf")));
@@ -133,9 +136,9 @@ TEST_F(PrintCommandsTest, NothingFoundAsksForNoPrinter) {
 TEST_F(PrintCommandsTest, CtrlPOpensThePrintDialogFromTheEditor) {
   window->show();
   QApplication::setActiveWindow(window.get());
-  window->DescriptionEditor()->setEnabled(true);
-  window->DescriptionEditor()->setFocus();
-  QTest::keyClick(window->DescriptionEditor(), Qt::Key_P, Qt::ControlModifier);
+  window->EntryView()->DescriptionEditor()->setEnabled(true);
+  window->EntryView()->DescriptionEditor()->setFocus();
+  QTest::keyClick(window->EntryView()->DescriptionEditor(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(printer.asked, 1);
 }
 

@@ -26,10 +26,14 @@
 #include "ui/main/search_panel.h"
 #include "ui/main/status_panels.h"
 #include "ui/models/word_combo_box.h"
+#include "ui/support/document_signals.h"
 #include "ui_fakes.h"
 #include "window_state.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 struct ContrastRow {
@@ -110,8 +114,9 @@ int PixelsOf(QWidget* widget, const QColor& colour) {
 }
 
 TEST(SearchPaintingTest, TheMarkedMatchTakesThePalettesColours) {
-  Dictionary dic({.Entries = {{"black", "a colour"}, {"blackbird", "a bird"}}});
-  SearchPanel panel(dic);
+  Document doc(Dictionary({.Entries = {{"black", "a colour"}, {"blackbird", "a bird"}}}));
+  DocumentSignals source(doc, nullptr);
+  SearchPanel panel(source);
   panel.resize(400, 200);
   for (const PaletteRow& row : Palettes()) {
     panel.Results()->setPalette(row.palette);
@@ -175,9 +180,9 @@ class AccessibilityTest : public ::testing::Test {
 };
 
 TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
-  window->ShowWord(0);
-  window->findAction->trigger();
-  DeleteWordsDialog deleteWindow(window->Dic(), {}, window.get());
+  window->EntryView()->ShowWord(0);
+  Item(*window, "MFind")->trigger();
+  DeleteWordsDialog deleteWindow(*window->DocSignals(), {}, window.get());
   struct Control {
     const char* what;
     QWidget* widget;
@@ -187,8 +192,8 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndADescription) {
   const std::vector<Control> controls = {
       {"edit field", window->ComboBox()->Edit(), QStringLiteral("Word"), QAccessible::EditableText},
       {"word list", window->ComboBox()->List(), QStringLiteral("Words"), QAccessible::Table},
-      {"shown word", window->HeadwordLabel(), QStringLiteral("cat"), QAccessible::StaticText},
-      {"editor", window->DescriptionEditor(), QStringLiteral("Description"), QAccessible::EditableText},
+      {"shown word", window->EntryView()->HeadwordLabel(), QStringLiteral("cat"), QAccessible::StaticText},
+      {"editor", window->EntryView()->DescriptionEditor(), QStringLiteral("Description"), QAccessible::EditableText},
       {"status bar", window->StatusBar(), QString(), QAccessible::StatusBar},
       {"find field", window->Search()->Edit(), QStringLiteral("Find"), QAccessible::EditableText},
       {"found entries", window->Search()->Results(), QStringLiteral("Found entries"), QAccessible::Table},
@@ -219,10 +224,10 @@ TEST_F(AccessibilityTest, TheNotFoundNoteIsAnnouncedAsTheStatusBarsName) {
   SetStatusListener([&announced](const QAccessibleEvent& event) {
     announced.push_back({event.type(), event.object(), Text(static_cast<QWidget*>(event.object()), QAccessible::Name)});
   });
-  window->SetRefresh(window->refreshNowAction);
+  window->SetRefresh(Item(*window, "M00"));
   window->ComboBox()->SetText(QStringLiteral("cow"));
-  window->TypedTextChanged();
-  window->ShowPendingWord();
+  window->EntryView()->TypedTextChanged();
+  window->EntryView()->ShowPendingWord();
   // A hint is shown, not announced.
   window->SetStatusText(0, QStringLiteral("a hint"));
   SetStatusListener({});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/lookup.h"
+#include "ui/support/document_signals.h"
 
 namespace lexarion {
 namespace {
@@ -52,12 +53,7 @@ class DeleteWindowTest : public testing::Test {
       questions_.push_back(text);
       return answerOk_;
     };
-    hooks.remove = [this](std::vector<EntryRange> ranges) {
-      std::size_t count = 0;
-      for (const EntryRange& r : ranges) count += r.Count;
-      doc_.Apply({RemoveEntries{std::move(ranges)}}, {StepName::Kind::Delete, {}, count});
-    };
-    window_ = new DeleteWordsDialog(doc_.Dic(), std::move(hooks), owner_.get());
+    window_ = new DeleteWordsDialog(signals_, std::move(hooks), owner_.get());
     tester_ = std::make_unique<QAbstractItemModelTester>(
         window_->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
   }
@@ -81,6 +77,7 @@ class DeleteWindowTest : public testing::Test {
   }
 
   Document doc_;
+  DocumentSignals signals_{doc_, nullptr};
   const Dictionary& dic_ = doc_.Dic();
   std::unique_ptr<QWidget> owner_;
   DeleteWordsDialog* window_ = nullptr;  // owned by owner_
@@ -309,7 +306,7 @@ TEST_F(DeleteWindowTest, CentredOverTheOwnerAtFirstShowOnlyAndNeverNegative) {
   // A fresh window over an owner at the top-left corner lands at 0, not above it.
   owner_->setGeometry(0, 0, 100, 100);
   DeleteWindowHooks hooks;
-  auto* fresh = new DeleteWordsDialog(dic_, std::move(hooks), owner_.get());
+  auto* fresh = new DeleteWordsDialog(signals_, std::move(hooks), owner_.get());
   fresh->Open(false);
   EXPECT_EQ(fresh->pos(), QPoint(0, 0));
   fresh->close();

@@ -31,8 +31,11 @@
 #include "ui/models/word_list_model.h"
 #include "ui_fakes.h"
 #include "window_state.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 using testing::ScriptedFileDialogs;
@@ -57,7 +60,7 @@ class ExchangeWindowTest : public ::testing::Test {
     Dictionary dic({.Entries = {{"cat", "a cat"}, {"dog", "a dog"}}});
     GiveDictionary(*window, std::move(dic));
     window->FillWordList();
-    window->ShowWord(0);
+    window->EntryView()->ShowWord(0);
     window->ShowWordCount();
   }
 
@@ -79,7 +82,7 @@ class ExchangeWindowTest : public ::testing::Test {
   void Import(const std::string& bytes, DuplicatePolicy policy) {
     files.imports.push_back(SaveChoice{Put("in.tsv", bytes), kTsvFilter});
     dialogs.policies.push_back(policy);
-    window->importAction->trigger();
+    Item(*window, "MImport")->trigger();
   }
 
   QTemporaryDir dir;
@@ -115,13 +118,13 @@ TEST_F(ExchangeWindowTest, ImportMergesByTheChosenPolicyAndRefreshesTheWindow) {
     // The list, the count and the shown entry follow.
     EXPECT_EQ(window->WordList()->rowCount(), 3) << c.name;
     EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
-    EXPECT_EQ(window->HeadwordLabel()->text(), QStringLiteral("cat"));
-    EXPECT_EQ(window->DescriptionEditor()->toPlainText(), QString::fromStdString(c.cat).replace('\r', '\n')) << c.name;
+    EXPECT_EQ(window->EntryView()->HeadwordLabel()->text(), QStringLiteral("cat"));
+    EXPECT_EQ(window->EntryView()->DescriptionEditor()->toPlainText(), QString::fromStdString(c.cat).replace('\r', '\n')) << c.name;
   }
   // The next import starts from the same file and policy.
   EXPECT_EQ(dialogs.initials.back(), DuplicatePolicy::Keep);
   files.imports.push_back(std::nullopt);
-  window->importAction->trigger();
+  Item(*window, "MImport")->trigger();
   EXPECT_EQ(files.importInitial.back(), dir.filePath(QStringLiteral("in.tsv")));
 }
 
@@ -180,7 +183,7 @@ TEST_F(ExchangeWindowTest, ACancelledImportLeavesTheDictionaryExactlyAsItWas) {
   // Cancelling the file or the policy changes nothing either.
   dialogs.cancelAt = 0;
   files.imports.push_back(SaveChoice{Put("in.tsv", "new\tx\n"), kTsvFilter});
-  window->importAction->trigger();  // no policy queued: the dialog is cancelled
+  Item(*window, "MImport")->trigger();  // no policy queued: the dialog is cancelled
   EXPECT_EQ(window->Dic().Entries(), before);
   EXPECT_TRUE(prompts.asked.empty());
 }
@@ -200,14 +203,14 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   for (const Case& c : cases) {
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     files.exports.push_back(SaveChoice{path, c.filter});
-    window->exportAction->trigger();
+    Item(*window, "MExport")->trigger();
     EXPECT_EQ(Get(path), c.content) << c.name;
   }
   EXPECT_TRUE(prompts.asked.empty());
   EXPECT_EQ(files.exportFilters, (std::vector<int>{kTsvFilter, kTsvFilter}));
 
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("animals.ifo")), kStarDictFilter});
-  window->exportAction->trigger();
+  Item(*window, "MExport")->trigger();
   const std::string ifo = Get(dir.filePath(QStringLiteral("animals.ifo")));
   EXPECT_NE(ifo.find("\nbookname=Animals\n"), std::string::npos) << ifo;
   EXPECT_NE(ifo.find("\nwordcount=2\n"), std::string::npos) << ifo;
@@ -221,7 +224,7 @@ TEST_F(ExchangeWindowTest, ExportWritesTheChosenFormat) {
   dialogs.cancelAt = dialogs.steps + 1;
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("out.tsv")), kTsvFilter});
   ChangeDictionary(*window, [&](DictionaryParts& d) { d.Entries.push_back({"zzz", "new"}); });
-  window->exportAction->trigger();
+  Item(*window, "MExport")->trigger();
   EXPECT_EQ(Get(dir.filePath(QStringLiteral("out.tsv"))), cases[0].content);
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
 }
@@ -233,7 +236,7 @@ TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
   // dictd and StarDict both keep their texts in NAME.dict.dz: two names.
   for (const char* name : {"animals-dictd.index", "animals-stardict.ifo", "animals.txt"}) {
     files.exports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), kTsvFilter});
-    window->exportAction->trigger();
+    Item(*window, "MExport")->trigger();
   }
   EXPECT_TRUE(prompts.asked.empty()) << prompts.Texts().join(QLatin1Char('|')).toStdString();
   const std::string anki = Get(dir.filePath(QStringLiteral("animals.txt")));
@@ -244,17 +247,17 @@ TEST_F(ExchangeWindowTest, DictdStarDictAndAnkiBothWays) {
   for (const auto& [name, filter] :
        {std::pair{"animals-dictd.index", kDictdFilter}, std::pair{"animals-stardict.ifo", kStarDictFilter}}) {
     window->Doc().MarkSaved();
-    window->newAction->trigger();
+    Item(*window, "MNew")->trigger();
     files.imports.push_back(SaveChoice{dir.filePath(QString::fromLatin1(name)), filter});
     dialogs.policies.push_back(DuplicatePolicy::Keep);
     prompts.asked.clear();
     prompts.answers = {PromptAnswer::Ok};
-    window->importAction->trigger();
+    Item(*window, "MImport")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u) << name;
     EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("Added: 2\n"))) << prompts.asked[0].text.toStdString();
     EXPECT_EQ(window->Dic().Entries(), (EntryList{{"cat", "a cat"}, {"dog", "a dog"}})) << name;
     EXPECT_EQ(window->Dic().Title(), "Animals") << name;
-    EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
+    EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Import (2 entries)")) << name;
   }
 }
 
@@ -268,7 +271,7 @@ TEST_F(ExchangeWindowTest, AStarDictImportOffersItsSynonyms) {
     dialogs.policies.push_back(DuplicatePolicy::Keep);
     dialogs.synonymAnswer = keep;
     prompts.answers = {PromptAnswer::Yes, PromptAnswer::Ok};  // Unicode for the arrow, then the summary
-    window->importAction->trigger();
+    Item(*window, "MImport")->trigger();
     EXPECT_TRUE(dialogs.offeredSynonyms.back());
     EXPECT_EQ(FindWord(window->Dic(), "color") >= 0, keep);
     EXPECT_GE(FindWord(window->Dic(), "colour"), 0);
@@ -282,14 +285,14 @@ TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffe
   ChangeDictionary(*window, [&](DictionaryParts& d) { d.FileName = QFile::encodeName(dir.filePath(QStringLiteral("animals.dic"))).toStdString(); });
   // "x.ifo" typed while the dialog shows TSV.
   files.exports.push_back(SaveChoice{dir.filePath(QStringLiteral("x.ifo")), kTsvFilter});
-  window->exportAction->trigger();
+  Item(*window, "MExport")->trigger();
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.tsv")));
   EXPECT_TRUE(Get(dir.filePath(QStringLiteral("x.ifo"))).starts_with("StarDict's dict ifo file\n"));
   EXPECT_NE(Get(dir.filePath(QStringLiteral("x.dict.dz"))), "(missing)");
   EXPECT_NE(Get(dir.filePath(QStringLiteral("x.idx"))), "(missing)");
 
   files.exports.push_back(std::nullopt);
-  window->exportAction->trigger();
+  Item(*window, "MExport")->trigger();
   EXPECT_EQ(files.exportFilters.back(), kStarDictFilter);
   EXPECT_EQ(files.exportInitial.back(), dir.filePath(QStringLiteral("animals.ifo")));
   EXPECT_EQ(window->ExportFilter(), kStarDictFilter);
@@ -298,7 +301,7 @@ TEST_F(ExchangeWindowTest, TheTypedExtensionChoosesTheFormatAndTheNextExportOffe
 TEST_F(ExchangeWindowTest, AFileThatCannotBeReadIsAnErrorAndChangesNothing) {
   files.imports.push_back(SaveChoice{dir.filePath(QStringLiteral("missing.tsv")), kTsvFilter});
   dialogs.policies.push_back(DuplicatePolicy::Keep);
-  window->importAction->trigger();
+  Item(*window, "MImport")->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("missing.tsv"))) << prompts.asked[0].text.toStdString();
@@ -544,7 +547,7 @@ TEST(ImportWindows, TheUnicodeQuestionIsNeverCoveredByTheProgress) {
     QTest::keyClick(keys, Qt::Key_Return);
   });
   answer.start(20);
-  window.importAction->trigger();
+  Item(window, "MImport")->trigger();
   answer.stop();
 
   EXPECT_TRUE(questionOpen.isValid()) << "the question was asked";

@@ -32,8 +32,11 @@
 #include "ui/models/word_combo_box.h"
 #include "ui/models/word_list_model.h"
 #include "window_state.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 using testing_support::ScriptedPrompts;
@@ -94,21 +97,21 @@ TEST_F(ProgramTest, FirstStartWithoutStoredSettings) {
   EXPECT_EQ(main_->windowTitle(), "Lexarion");
   EXPECT_EQ(main_->WordList()->rowCount(), 0);
   EXPECT_EQ(main_->StatusText(1), "words: 0");
-  EXPECT_TRUE(main_->refresh100msAction->isChecked());
-  EXPECT_EQ(main_->RefreshTimer()->interval(), 100);
+  EXPECT_TRUE(Item(*main_, "M01")->isChecked());
+  EXPECT_EQ(main_->EntryView()->RefreshTimer()->interval(), 100);
   EXPECT_EQ(main_->StatusBar()->height(), StatusPanels::kHeight);
-  EXPECT_EQ(main_->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(main_->EntryView()->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   const std::vector<std::pair<QAction*, bool>> checks = {
-      {main_->confirmModifyAction, true}, {main_->confirmDeleteAction, true}, {main_->confirmSaveAction, true},
-      {main_->confirmAddAction, false},   {main_->confirmExitAction, false},  {main_->autosaveAction, true},
-      {main_->wordWrapAction, true},     {main_->statusBarAction, true},    {main_->onTopAction, false},
+      {Item(*main_, "MModifyPrompt"), true}, {Item(*main_, "MDeletePrompt"), true}, {Item(*main_, "MSavePrompt"), true},
+      {Item(*main_, "MAddPrompt"), false},   {Item(*main_, "MExitPrompt"), false},  {Item(*main_, "MAutosave"), true},
+      {Item(*main_, "MWordWrap"), true},     {Item(*main_, "MStatusBar"), true},    {Item(*main_, "MOnTop"), false},
   };
   for (const auto& [item, checked] : checks) {
     EXPECT_EQ(item->isChecked(), checked) << item->objectName().toStdString();
   }
-  EXPECT_TRUE(main_->DescriptionEditor()->toPlainText().isEmpty());
-  EXPECT_FALSE(main_->DescriptionEditor()->isEnabled());
-  EXPECT_TRUE(main_->HeadwordLabel()->text().isEmpty());
+  EXPECT_TRUE(main_->EntryView()->DescriptionEditor()->toPlainText().isEmpty());
+  EXPECT_FALSE(main_->EntryView()->DescriptionEditor()->isEnabled());
+  EXPECT_TRUE(main_->EntryView()->HeadwordLabel()->text().isEmpty());
   EXPECT_FALSE(main_->Doc().Modified());
   EXPECT_TRUE(prompts_.asked.empty());
   EXPECT_FALSE(KeyExists()) << "loading never creates the key";
@@ -124,9 +127,9 @@ TEST_F(ProgramTest, StoredSettingsReplaceTheDefaults) {
   PutSetting("Splitter", DwordValue(220));
   PutSetting("RefreshingInterval", DwordValue(500));
   Start();
-  EXPECT_TRUE(main_->refresh500msAction->isChecked());
-  EXPECT_FALSE(main_->refresh100msAction->isChecked());
-  EXPECT_EQ(main_->RefreshTimer()->interval(), 500);
+  EXPECT_TRUE(Item(*main_, "M05")->isChecked());
+  EXPECT_FALSE(Item(*main_, "M01")->isChecked());
+  EXPECT_EQ(main_->EntryView()->RefreshTimer()->interval(), 500);
   EXPECT_EQ(main_->frameGeometry(), QRect(60, 50, 520, 430));
   EXPECT_EQ(main_->ListPane()->width(), 220);
 }
@@ -140,7 +143,7 @@ TEST_F(ProgramTest, CommandLineFileIsLoadedAfterTheSettings) {
   EXPECT_EQ(main_->windowTitle(), "Fruit - Lexarion");
   EXPECT_EQ(main_->StatusText(1), "words: 3");
   EXPECT_EQ(main_->WordList()->rowCount(), 3);
-  EXPECT_EQ(main_->ShownIndex(), -1);
+  EXPECT_EQ(main_->EntryView()->ShownIndex(), -1);
   EXPECT_FALSE(main_->Doc().Modified());
 }
 
@@ -177,7 +180,7 @@ TEST_F(ProgramTest, RefusedCloseStoresNothing) {
     TearDown();
     prompts_.asked.clear();
     Start();
-    main_->confirmExitAction->setChecked(row.exitPrompt);
+    Item(*main_, "MExitPrompt")->setChecked(row.exitPrompt);
     if (row.modified) {
       MarkModified(*main_);
     } else {
@@ -222,10 +225,10 @@ TEST(ProgramOnHiveFilesTest, ExitWorksWhileTheSettingsCannotBeWritten) {
     main->SetSecondaryWindows(&windows);
     main->show();
     QApplication::processEvents();
-    main->autosaveAction->setChecked(autosave);
+    Item(*main, "MAutosave")->setChecked(autosave);
     MarkModified(*main);
     prompts.answers = {PromptAnswer::No};  // "Save changes?": the dictionary's own prompt first
-    main->exitAction->trigger();
+    Item(*main, "MExit")->trigger();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(prompts.Texts(), (std::vector<QString>{QStringLiteral("Save changes?"),
                                                      QStringLiteral("Failed to set data for 'SaveSettings'")}));
@@ -270,13 +273,13 @@ TEST_F(ProgramTest, KeysOpenTheAboutAndDeleteWindows) {
 TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
   const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
   Start(file);
-  main_->SetRefresh(main_->refresh500msAction);
+  main_->SetRefresh(Item(*main_, "M05"));
   QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
-  ASSERT_TRUE(main_->RefreshTimer()->isActive());
+  ASSERT_TRUE(main_->EntryView()->RefreshTimer()->isActive());
 
-  main_->confirmDeleteAction->setChecked(false);
+  Item(*main_, "MDeletePrompt")->setChecked(false);
   windows_->OpenDeleteWindow(false);
-  EXPECT_FALSE(main_->RefreshTimer()->isActive());
+  EXPECT_FALSE(main_->EntryView()->RefreshTimer()->isActive());
   DeleteWordsDialog& window = windows_->DeleteWordsWindow();
   auto* selection = window.ListView->selectionModel();
   for (int row : {0, 2, 4}) selection->select(window.Model()->index(row, 0), QItemSelectionModel::Select);
@@ -287,24 +290,24 @@ TEST_F(ProgramTest, DeletionsShowAtOnceAndAPendingRefreshRunsAtTheClose) {
   EXPECT_EQ(main_->Dic().Entries()[0].Word, "banana");
   EXPECT_EQ(main_->Dic().Entries()[1].Word, "kiwi");
   QTest::qWait(600);  // longer than the delay that was pending
-  EXPECT_EQ(main_->ShownIndex(), -1) << "no refresh ran while the window was open";
+  EXPECT_EQ(main_->EntryView()->ShownIndex(), -1) << "no refresh ran while the window was open";
 
   window.close();
-  QTRY_COMPARE(main_->ShownIndex(), 1);
-  EXPECT_EQ(main_->HeadwordLabel()->text(), "kiwi");
+  QTRY_COMPARE(main_->EntryView()->ShownIndex(), 1);
+  EXPECT_EQ(main_->EntryView()->HeadwordLabel()->text(), "kiwi");
 }
 
 TEST_F(ProgramTest, APendingRefreshRunsAfterTheWindowClosesWithoutDeleting) {
   const QString file = MakeDictionary({"apple", "banana", "cherry", "kiwi", "zebra"}, "Fruit");
   Start(file);
-  main_->SetRefresh(main_->refresh200msAction);
+  main_->SetRefresh(Item(*main_, "M02"));
   QTest::keyClicks(main_->ComboBox()->Edit(), "kiwi");
-  ASSERT_TRUE(main_->RefreshTimer()->isActive());
+  ASSERT_TRUE(main_->EntryView()->RefreshTimer()->isActive());
 
   windows_->OpenDeleteWindow(false);
-  EXPECT_FALSE(main_->RefreshTimer()->isActive());
+  EXPECT_FALSE(main_->EntryView()->RefreshTimer()->isActive());
   windows_->DeleteWordsWindow().close();
-  EXPECT_TRUE(QTest::qWaitFor([this] { return main_->ShownIndex() == 3; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return main_->EntryView()->ShownIndex() == 3; }, 5000));
   EXPECT_FALSE(main_->Doc().Modified());
 }
 

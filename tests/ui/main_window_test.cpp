@@ -52,8 +52,11 @@
 #include "ui/models/word_list_model.h"
 #include "ui_fakes.h"
 #include "window_state.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 using testing::LoadInto;
@@ -90,7 +93,7 @@ class MainWindowTest : public ::testing::Test {
     window->SetFileDialogs(&dialogs);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->SetRefresh(window->refreshNowAction);
+    window->SetRefresh(Item(*window, "M00"));
     edit = window->findChild<QLineEdit*>(QStringLiteral("ComboBoxEdit"));
     list = window->findChild<QAbstractItemView*>(QStringLiteral("ComboBoxList"));
     memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
@@ -107,7 +110,7 @@ class MainWindowTest : public ::testing::Test {
     for (const auto& [word, description] : entries) words.push_back({word, description});
     GiveDictionary(*window, Dictionary({.Entries = std::move(words)}), modified);
     window->FillWordList();
-    window->ShowWord(-1);
+    window->EntryView()->ShowWord(-1);
     window->ShowWordCount();
   }
 
@@ -200,7 +203,7 @@ TEST_F(MainWindowTest, FirstShowStartsANewDictionary) {
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
   EXPECT_EQ(lWord->text(), QString());
   EXPECT_FALSE(memo->isEnabled());
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
   EXPECT_FALSE(window->Doc().Modified());
   EXPECT_TRUE(window->Dic().Packed());
   EXPECT_TRUE(prompts.asked.empty());
@@ -254,19 +257,19 @@ TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsHintsShortcutsAndChecks) {
 }
 
 TEST_F(MainWindowTest, RefreshItemsFormOneRadioGroup) {
-  window->refresh500msAction->trigger();
-  EXPECT_TRUE(window->refresh500msAction->isChecked());
-  EXPECT_FALSE(window->refreshNowAction->isChecked());
-  EXPECT_EQ(window->RefreshTimer()->interval(), 500);
-  window->refresh1sAction->trigger();
-  EXPECT_EQ(window->RefreshTimer()->interval(), 1000);
-  EXPECT_FALSE(window->refresh500msAction->isChecked());
+  Item(*window, "M05")->trigger();
+  EXPECT_TRUE(Item(*window, "M05")->isChecked());
+  EXPECT_FALSE(Item(*window, "M00")->isChecked());
+  EXPECT_EQ(window->EntryView()->RefreshTimer()->interval(), 500);
+  Item(*window, "M10")->trigger();
+  EXPECT_EQ(window->EntryView()->RefreshTimer()->interval(), 1000);
+  EXPECT_FALSE(Item(*window, "M05")->isChecked());
 }
 
 TEST_F(MainWindowTest, CheckItemsOnlyFlipTheirMark) {
   SetWords(kFruit, true);
-  for (QAction* item : {window->confirmAddAction, window->confirmModifyAction, window->confirmDeleteAction, window->confirmSaveAction,
-                        window->confirmExitAction, window->autosaveAction}) {
+  for (QAction* item : {Item(*window, "MAddPrompt"), Item(*window, "MModifyPrompt"), Item(*window, "MDeletePrompt"), Item(*window, "MSavePrompt"),
+                        Item(*window, "MExitPrompt"), Item(*window, "MAutosave")}) {
     const bool before = item->isChecked();
     item->trigger();
     EXPECT_NE(item->isChecked(), before) << item->objectName().toStdString();
@@ -277,21 +280,21 @@ TEST_F(MainWindowTest, CheckItemsOnlyFlipTheirMark) {
 }
 
 TEST_F(MainWindowTest, StatusBarOptionKeepsItsTexts) {
-  window->statusBarAction->trigger();
+  Item(*window, "MStatusBar")->trigger();
   EXPECT_EQ(window->StatusBar()->height(), 0);
   prompts.answers = {Answer::Ok};
   Enter(QStringLiteral("mango"));
-  window->statusBarAction->trigger();
+  Item(*window, "MStatusBar")->trigger();
   QApplication::processEvents();
   EXPECT_EQ(window->StatusBar()->height(), StatusPanels::kHeight);
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 1"));
 }
 
 TEST_F(MainWindowTest, AlwaysOnTopKeepsTheWindowShown) {
-  window->onTopAction->trigger();
+  Item(*window, "MOnTop")->trigger();
   EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window->isVisible());
-  window->onTopAction->trigger();
+  Item(*window, "MOnTop")->trigger();
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window->isVisible());
 }
@@ -300,7 +303,7 @@ TEST_F(MainWindowTest, WordWrapDecidesTheScrollBars) {
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  window->wordWrapAction->trigger();
+  Item(*window, "MWordWrap")->trigger();
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -345,7 +348,7 @@ TEST_F(MainWindowTest, StatusPanelsFitTheirText) {
 
 TEST_F(MainWindowTest, TabInTheDescriptionMovesTheFocusOn) {
   SetWords(kFruit);
-  window->ShowWord(0);
+  window->EntryView()->ShowWord(0);
   memo->setFocus();
   const QString before = memo->toPlainText();
   QTest::keyClick(memo, Qt::Key_Tab);
@@ -358,7 +361,7 @@ TEST_F(MainWindowTest, HintsShowInStatusPanelZero) {
   QStatusTipEvent tip(QStringLiteral("Deletes all words"));
   QApplication::sendEvent(window.get(), &tip);
   EXPECT_EQ(window->StatusText(0), QStringLiteral("Deletes all words"));
-  window->saveAction->showStatusText(window->menuBar());
+  Item(*window, "MSave")->showStatusText(window->menuBar());
   EXPECT_EQ(window->StatusText(0), QStringLiteral("Saves dictionary to the file"));
   QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(memo, &enter);
@@ -375,8 +378,8 @@ class GreedyEditor final : public QObject {
 };
 
 TEST_F(MainWindowTest, ShortcutsWorkFromEveryControl) {
-  QSignalSpy deletes(window->deleteAction, &QAction::triggered);
-  QSignalSpy abouts(window->aboutAction, &QAction::triggered);
+  QSignalSpy deletes(Item(*window, "MDelete"), &QAction::triggered);
+  QSignalSpy abouts(Item(*window, "MAbout"), &QAction::triggered);
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
   window->activateWindow();
@@ -413,16 +416,16 @@ TEST_F(MainWindowTest, BrowsingShowsTheMatchOrTheFollowingEntry) {
   };
   for (const auto& row : rows) {
     Type(QStringLiteral("apple"));
-    ASSERT_EQ(window->ShownIndex(), 0);
+    ASSERT_EQ(window->EntryView()->ShownIndex(), 0);
     Type(row.typed);
     EXPECT_EQ(lWord->text(), row.shown) << row.typed.toStdString();
-    EXPECT_EQ(memo->toPlainText(), ToQt(window->Dic().Entries()[window->ShownIndex()].Description));
+    EXPECT_EQ(memo->toPlainText(), ToQt(window->Dic().Entries()[window->EntryView()->ShownIndex()].Description));
     EXPECT_TRUE(memo->isEnabled());
   }
   // With nothing shown, a text at insertion position 0 still shows nothing.
-  window->ShowWord(-1);
+  window->EntryView()->ShowWord(-1);
   Type(QStringLiteral("aa"));
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
 }
 
 TEST_F(MainWindowTest, AMatchReloadsItsDescriptionAFollowingEntryIsLeftAlone) {
@@ -444,15 +447,15 @@ TEST_F(MainWindowTest, AMatchReloadsItsDescriptionAFollowingEntryIsLeftAlone) {
 TEST_F(MainWindowTest, WithASingleEntryOnlyAMatchShowsIt) {
   SetWords({{"only", "x"}});
   Type(QStringLiteral("zz"));
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
   Type(QStringLiteral("ONLY"));
-  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 0);
 }
 
 TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
   SetWords(kFruit);
-  window->SetRefresh(window->refresh500msAction);
-  QSignalSpy lookups(window->RefreshTimer(), &QTimer::timeout);
+  window->SetRefresh(Item(*window, "M05"));
+  QSignalSpy lookups(window->EntryView()->RefreshTimer(), &QTimer::timeout);
   edit->setFocus();
   QElapsedTimer gap;
   qint64 longestGap = 0;
@@ -466,7 +469,7 @@ TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
   sinceLast.start();
   if (longestGap >= 450) GTEST_SKIP() << "the machine stalled between keystrokes";
   EXPECT_EQ(lookups.count(), 0);
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
   EXPECT_TRUE(lookups.wait(2000));
   EXPECT_GE(sinceLast.elapsed(), 350);  // 500 ms from the fifth key, less the 100 ms already waited
   EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
@@ -476,28 +479,28 @@ TEST_F(MainWindowTest, ADelayLooksUpOnceAfterTheLastKeystroke) {
 
 TEST_F(MainWindowTest, ChangingTheDelayRestartsOrDropsAPendingRefresh) {
   SetWords(kFruit);
-  window->SetRefresh(window->refresh1sAction);
+  window->SetRefresh(Item(*window, "M10"));
   Type(QStringLiteral("kiwi"));
-  EXPECT_TRUE(window->RefreshTimer()->isActive());
-  window->SetRefresh(window->refreshNowAction);
-  EXPECT_FALSE(window->RefreshTimer()->isActive());
+  EXPECT_TRUE(window->EntryView()->RefreshTimer()->isActive());
+  window->SetRefresh(Item(*window, "M00"));
+  EXPECT_FALSE(window->EntryView()->RefreshTimer()->isActive());
   QTest::qWait(50);
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
 
-  window->SetRefresh(window->refresh1sAction);
+  window->SetRefresh(Item(*window, "M10"));
   Type(QStringLiteral("zebra"));
-  window->SetRefresh(window->refresh100msAction);
-  EXPECT_TRUE(window->RefreshTimer()->isActive());
-  EXPECT_EQ(window->RefreshTimer()->interval(), 100);
-  QTRY_COMPARE_WITH_TIMEOUT(window->ShownIndex(), 2, 2000);
+  window->SetRefresh(Item(*window, "M01"));
+  EXPECT_TRUE(window->EntryView()->RefreshTimer()->isActive());
+  EXPECT_EQ(window->EntryView()->RefreshTimer()->interval(), 100);
+  QTRY_COMPARE_WITH_TIMEOUT(window->EntryView()->ShownIndex(), 2, 2000);
 
   // Choosing the delay already in force keeps the pending count going.
-  window->SetRefresh(window->refresh500msAction);
+  window->SetRefresh(Item(*window, "M05"));
   Type(QStringLiteral("kiwi"));
   QTest::qWait(300);
-  window->SetRefresh(window->refresh500msAction);
+  window->SetRefresh(Item(*window, "M05"));
   QTest::qWait(300);
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
 }
 
 TEST_F(MainWindowTest, PickingAnItemPutsItsHeadwordIntoTheEditField) {
@@ -506,11 +509,11 @@ TEST_F(MainWindowTest, PickingAnItemPutsItsHeadwordIntoTheEditField) {
   memo->setFocus();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
   EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
-  EXPECT_EQ(window->ShownIndex(), 2);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 2);
 
   // The keyboard stays with the edit field, so typing and Enter go on there.
   EXPECT_TRUE(edit->hasFocus());
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   QTest::keyClicks(QApplication::focusWidget(), "s");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra", "zebras"}));
@@ -521,33 +524,33 @@ TEST_F(MainWindowTest, UpAndDownInTheEditFieldMoveThroughTheList) {
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Down);
   EXPECT_EQ(edit->text(), QStringLiteral("apple"));
-  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 0);
   QTest::keyClick(edit, Qt::Key_Down);
   QTest::keyClick(edit, Qt::Key_Down);
   QTest::keyClick(edit, Qt::Key_Down);
   EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
   QTest::keyClick(edit, Qt::Key_Up);
   EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
   EXPECT_EQ(window->ComboBox()->SelectedItem(), 1);
 
   // They go on from the entry that typing showed.
   Type(QStringLiteral("b"));
-  ASSERT_EQ(window->ShownIndex(), 1);
+  ASSERT_EQ(window->EntryView()->ShownIndex(), 1);
   QTest::keyClick(edit, Qt::Key_Down);
   EXPECT_EQ(edit->text(), QStringLiteral("zebra"));
-  EXPECT_EQ(window->ShownIndex(), 2);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 2);
 }
 
 // Of repeated headwords (a Windows-1250 file may hold them), picking a row shows that row's
 // entry after the delay, and its description is the one edited; typing shows the first match.
 TEST_F(MainWindowTest, PickingARepeatedHeadwordShowsAndEditsThatEntry) {
   SetWords({{"apple", "first"}, {"apple", "second"}, {"Apple", "third"}, {"kiwi", ""}});
-  window->confirmModifyAction->setChecked(false);
-  window->SetRefresh(window->refresh100msAction);
+  Item(*window, "MModifyPrompt")->setChecked(false);
+  window->SetRefresh(Item(*window, "M01"));
   // The timer's lookup has shown `index` (a row shown at once would not be waited for).
   const auto shownAfterTheDelay = [this](int index) {
-    return QTest::qWaitFor([this] { return !window->RefreshTimer()->isActive(); }, 2000) && window->ShownIndex() == index;
+    return QTest::qWaitFor([this] { return !window->EntryView()->RefreshTimer()->isActive(); }, 2000) && window->EntryView()->ShownIndex() == index;
   };
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
   EXPECT_EQ(edit->text(), QStringLiteral("apple"));
@@ -568,7 +571,7 @@ TEST_F(MainWindowTest, PickingARepeatedHeadwordShowsAndEditsThatEntry) {
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("second pie"));
   // Enter on the picked one keeps it.
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
 
   Type(QStringLiteral("apple"));
   EXPECT_TRUE(shownAfterTheDelay(0));
@@ -583,18 +586,18 @@ TEST_F(MainWindowTest, ALongHeadwordIsNotCutInTheEditField) {
   EXPECT_EQ(edit->text().size(), 40000);
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(window->Dic().Entries().size(), 2u);
-  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 0);
   EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(MainWindowTest, ShowWordWithNoEntryEmptiesTheRightSide) {
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
-  window->ShowWord(-1);
+  window->EntryView()->ShowWord(-1);
   EXPECT_EQ(lWord->text(), QString());
   EXPECT_EQ(memo->toPlainText(), QString());
   EXPECT_FALSE(memo->isEnabled());
-  EXPECT_FALSE(window->LoadingDescription());
+  EXPECT_FALSE(window->EntryView()->LoadingDescription());
 }
 
 // ---- Adding words
@@ -602,7 +605,7 @@ TEST_F(MainWindowTest, ShowWordWithNoEntryEmptiesTheRightSide) {
 TEST_F(MainWindowTest, EnterOnAHeadwordShowsAndSelectsIt) {
   SetWords(kFruit);
   Enter(QStringLiteral("Apple"));
-  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 0);
   EXPECT_EQ(window->ComboBox()->SelectedItem(), 0);
   EXPECT_EQ(window->Dic().Entries().size(), 3u);
   EXPECT_FALSE(window->Doc().Modified());
@@ -631,8 +634,8 @@ TEST_F(MainWindowTest, EnterAddsAccordingToTheConfirmations) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit, row.modified);
-    window->confirmAddAction->setChecked(row.addPrompt);
-    window->confirmModifyAction->setChecked(row.modifyPrompt);
+    Item(*window, "MAddPrompt")->setChecked(row.addPrompt);
+    Item(*window, "MModifyPrompt")->setChecked(row.modifyPrompt);
     prompts.asked.clear();
     prompts.answers = row.answers;
     Enter(QStringLiteral("mango"));
@@ -640,7 +643,7 @@ TEST_F(MainWindowTest, EnterAddsAccordingToTheConfirmations) {
     if (row.added) {
       EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "mango", "zebra"}));
       EXPECT_EQ(ListItems(), (QStringList{"apple", "kiwi", "mango", "zebra"}));
-      EXPECT_EQ(window->ShownIndex(), 2);
+      EXPECT_EQ(window->EntryView()->ShownIndex(), 2);
       EXPECT_EQ(lWord->text(), QStringLiteral("mango"));
       EXPECT_TRUE(memo->isEnabled());
       EXPECT_EQ(memo->toPlainText(), QString());
@@ -669,15 +672,15 @@ TEST_F(MainWindowTest, EnterWithAnEmptyFieldAddsNothing) {
 }
 
 TEST_F(MainWindowTest, AWordGoesToItsPlaceInARunOfEqualSimplifiedForms) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords({{"cafe", ""}});
   Enter(ToQt("caf\xE9"));
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"cafe", "caf\xE9"}));
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
   SetWords({{"caf\xE9", ""}});
   Enter(QStringLiteral("cafe"));
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"cafe", "caf\xE9"}));
-  EXPECT_EQ(window->ShownIndex(), 0);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 0);
   EXPECT_EQ(ListItems(), (QStringList{QStringLiteral("cafe"), ToQt("caf\xE9")}));
 }
 
@@ -693,8 +696,8 @@ TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
       {"maß", "maß", true},   {"MASSE", "Masse", false}, {"busse", "busse", true},
       {"BUSSE", "busse", false}, {"fix", "fix", true},   {"ﬁx", "ﬁx", false},
   };
-  window->confirmModifyAction->setChecked(false);
-  window->confirmAddAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
+  Item(*window, "MAddPrompt")->setChecked(false);
   Dictionary dic({.Entries = {{"Masse", "mass"}, {"Buße", "penance"}, {"ﬁx", "ligature"}}, .Order = Collation::For("de")});
   GiveDictionary(*window, std::move(dic));
   window->FillWordList();
@@ -708,7 +711,7 @@ TEST_F(MainWindowTest, EnterMatchesUnicodeHeadwordsByLetterCaseOnly) {
 }
 
 TEST_F(MainWindowTest, ACharacterOutsideTheCodePageIsStoredAsAQuestionMark) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit);
   Enter(QStringLiteral(u"\u0436uk"));
   EXPECT_EQ(Headwords().front(), "?uk");
@@ -744,7 +747,7 @@ TEST_F(MainWindowTest, TheFirstModificationOfADescriptionAsks) {
 }
 
 TEST_F(MainWindowTest, DescriptionsAreStoredNormalised) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords({{"apple", ""}, {"kiwi", ""}});
   Type(QStringLiteral("apple"));
   memo->setFocus();
@@ -788,7 +791,7 @@ TEST_F(MainWindowTest, CentralEuropeanLettersShowInListLabelAndEditor) {
 
 TEST_F(MainWindowTest, WordListModelStaysConsistent) {
   QAbstractItemModelTester tester(window->WordList(), QAbstractItemModelTester::FailureReportingMode::Warning);
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit);
   for (const char* word : {"mango", "aa", "zz"}) Enter(QString::fromLatin1(word));
   EXPECT_EQ(ListItems(), (QStringList{"aa", "apple", "kiwi", "mango", "zebra", "zz"}));
@@ -806,7 +809,7 @@ TEST_F(MainWindowTest, NewAsksToSaveOnlyAModifiedDictionary) {
   EXPECT_TRUE(window->Dic().Entries().empty());
 
   SetWords(kFruit, true);
-  window->confirmSaveAction->setChecked(false);
+  Item(*window, "MSavePrompt")->setChecked(false);
   window->NewFile();
   EXPECT_TRUE(prompts.asked.empty());
   EXPECT_TRUE(window->Dic().Entries().empty());
@@ -821,14 +824,14 @@ TEST_F(MainWindowTest, SaveChangesNoDropsCancelKeeps) {
   EXPECT_EQ(prompts.asked.back().kind, PromptKind::Confirmation);
   EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::YesNoCancel);
   EXPECT_EQ(window->Dic().Entries().size(), 3u);
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
 
   prompts.answers = {Answer::No};
   window->NewFile();
   EXPECT_TRUE(window->Dic().Entries().empty());
   EXPECT_EQ(list->model()->rowCount(), 0);
   EXPECT_EQ(edit->text(), QString());
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
   EXPECT_FALSE(memo->isEnabled());
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 0"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Lexarion"));
@@ -841,7 +844,7 @@ TEST_F(MainWindowTest, SaveChangesYesWritesTheFileInItsFormat) {
   window->Open();
   ASSERT_EQ(window->Dic().Entries().size(), 3u);
   EXPECT_FALSE(window->Dic().Packed());
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   Enter(QStringLiteral("mango"));
   prompts.asked.clear();
   prompts.answers = {Answer::Yes};
@@ -888,7 +891,7 @@ TEST_F(MainWindowTest, SaveChangesYesOnANewDictionaryRunsSaveAs) {
 }
 
 TEST_F(MainWindowTest, SaveAsPreselectsTheFormatAndMayConvert) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit, true);
   ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Fruit"; });
   const QString path = dir.filePath(QStringLiteral("fruit.dic"));
@@ -943,7 +946,7 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
     d.Title = "Fruit";
     d.Info = {"Licence: GPL\n  v2 or later", "Zo\xC3\xAB", "https://x.example", ""};
   });
-  window->propertiesAction->trigger();
+  Item(*window, "MProperties")->trigger();
   auto* dialog = window->findChild<QDialog*>(QStringLiteral("FProperties"));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
@@ -970,7 +973,7 @@ TEST_F(MainWindowTest, PropertiesShowAndEditTheInfoAsOneStep) {
   QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
   EXPECT_EQ(window->Dic().Info(), (DictionaryInfo{"GPL 3", "Zo\xC3\xAB", "https://x.example", "a@x.example"}));
   EXPECT_TRUE(window->Doc().Modified());
-  EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Properties"));
+  EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Properties"));
   window->Undo();
   EXPECT_EQ(window->Dic().Info().Description, "Licence: GPL\n  v2 or later");
   EXPECT_FALSE(window->Doc().Modified());
@@ -1069,7 +1072,7 @@ TEST_F(MainWindowTest, OpenLoadsTheChosenFile) {
   EXPECT_EQ(ListItems(), (QStringList{"apple", "kiwi", "zebra"}));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("en-de.dic - Lexarion"));
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
   EXPECT_FALSE(memo->isEnabled());
   EXPECT_FALSE(window->Doc().Modified());
 
@@ -1103,7 +1106,7 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   EXPECT_EQ(prompts.asked.back().buttons, PromptButtons::Ok);
   EXPECT_EQ(window->Dic().Entries().size(), 3u);
   EXPECT_TRUE(window->Doc().Modified());
-  EXPECT_EQ(window->ShownIndex(), -1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), -1);
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 3"));
 
   // A read error resets to a new dictionary without asking to save again.
@@ -1123,8 +1126,8 @@ TEST_F(MainWindowTest, OpenReportsFilesItCannotLoad) {
   SetWords(kFruit);
   prompts.asked.clear();
   dialogs.opens = {dir.filePath(QStringLiteral("missing.dic"))};
-  EXPECT_TRUE(window->openAction->isEnabled());
-  window->openAction->trigger();
+  EXPECT_TRUE(Item(*window, "MOpen")->isEnabled());
+  Item(*window, "MOpen")->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(prompts.asked[0].title, window->ApplicationTitle());
@@ -1147,7 +1150,7 @@ TEST_F(MainWindowTest, LoadsAndSavesThatLoseSomethingSaySo) {
   EXPECT_EQ(window->Dic().FileName(), headerless.fileName().toStdString());
 
   // A text save that cannot keep a line break names the first description it changed.
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords({{"apple", "ok"}, {"\xE8" "aj", "tea\r"}}, true);
   ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "T"; });
   prompts.asked.clear();
@@ -1167,7 +1170,7 @@ TEST_F(MainWindowTest, ASaveThatFailsAbandonsTheCommand) {
   ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Fruit"; });
   prompts.answers = {Answer::Yes};
   dialogs.saves = {SaveChoice{path, kPackedFilter}};
-  window->newAction->trigger();
+  Item(*window, "MNew")->trigger();
   ASSERT_EQ(prompts.asked.size(), 2u);
   EXPECT_EQ(prompts.asked[1].kind, PromptKind::Error);
   EXPECT_EQ(prompts.asked[1].buttons, PromptButtons::Ok);
@@ -1199,14 +1202,14 @@ TEST_F(MainWindowTest, ClosingAsksExitFirstThenSave) {
       {"save cancelled", {Answer::Ok, Answer::Cancel}, {exitText, saveText}, false},
       {"changes dropped", {Answer::Ok, Answer::No}, {exitText, saveText}, true},
   };
-  window->confirmExitAction->setChecked(true);
+  Item(*window, "MExitPrompt")->setChecked(true);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     SetWords(kFruit, true);
     window->show();
     prompts.asked.clear();
     prompts.answers = row.answers;
-    window->exitAction->trigger();
+    Item(*window, "MExit")->trigger();
     EXPECT_EQ(prompts.Texts(), row.asked);
     EXPECT_EQ(prompts.asked.front().kind, PromptKind::Confirmation);
     EXPECT_EQ(prompts.asked.front().buttons, PromptButtons::OkCancel);
@@ -1217,7 +1220,7 @@ TEST_F(MainWindowTest, ClosingAsksExitFirstThenSave) {
 TEST_F(MainWindowTest, LogOffAsksOnceAndARefusalKeepsTheProgram) {
   const QString exitText = QStringLiteral("Exit program?");
   const QString saveText = QStringLiteral("Save changes?");
-  window->confirmExitAction->setChecked(true);
+  Item(*window, "MExitPrompt")->setChecked(true);
   SetWords(kFruit, true);
   prompts.answers = {Answer::Ok, Answer::Cancel};
   EXPECT_FALSE(window->SessionCloseQuery());
@@ -1243,7 +1246,7 @@ TEST_F(MainWindowTest, LogOffAsksOnceAndARefusalKeepsTheProgram) {
 // ---- Unicode dictionaries
 
 TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   QAbstractItemModelTester tester(window->WordList(), QAbstractItemModelTester::FailureReportingMode::Warning);
   SetWords(kFruit);
   Type(QStringLiteral("kiwi"));
@@ -1281,7 +1284,7 @@ TEST_F(MainWindowTest, TypingWhatWindows1250CannotHoldOffersUnicode) {
 }
 
 TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit);
   prompts.answers = {Answer::No};
   Enter(QStringLiteral(u"cr\u00E8me"));
@@ -1300,7 +1303,7 @@ TEST_F(MainWindowTest, NoKeepsTheQuestionMarkAndIsNotAskedAgain) {
 }
 
 TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords({{"\xE8" "aj", "tea"}, {"hotel", ""}, {"chata", ""}});
   ChangeDictionary(*window, [&](DictionaryParts& d) { d.Title = "Slova"; });
   const QString path = dir.filePath(QStringLiteral("u.dic"));
@@ -1313,7 +1316,7 @@ TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   // Czech from the language menu: "č" after "c", "ch" after "h".
   QAction* czech = window->findChild<QAction*>(QStringLiteral("MLanguage_cs"));
   ASSERT_NE(czech, nullptr);
-  ASSERT_TRUE(window->languageMenu->isEnabled());
+  ASSERT_TRUE(Item<QMenu>(*window, "MLanguage")->isEnabled());
   czech->trigger();
   EXPECT_EQ(ListItems(), (QStringList{QStringLiteral(u"\u010Daj"), QStringLiteral("hotel"), QStringLiteral("chata")}));
   EXPECT_EQ(DictionaryLanguage(window->Dic()), "cs");
@@ -1324,7 +1327,7 @@ TEST_F(MainWindowTest, SaveAsConvertsBothWaysAndRefusesWhatWouldBeLost) {
   Enter(QStringLiteral(u"\u65E5"));
   const QString back = dir.filePath(QStringLiteral("w.dic"));
   dialogs.saves = {SaveChoice{back, kPackedFilter}};
-  window->saveAsAction->trigger();
+  Item(*window, "MSaveAs")->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked.front().kind, PromptKind::Error);
   EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(u"\"\u65E5\" (\"\u65E5\" (U+65E5))")));
@@ -1510,20 +1513,20 @@ TEST_F(FindPanelTest, ANewOrderStartsTheSearchOver) {
 
 TEST_F(FindPanelTest, PickingShowsTheEntryAsTypingItsHeadwordDoes) {
   SetWords(kFruit);
-  window->refresh500msAction->trigger();  // a delay: a pick still shows at once
+  Item(*window, "M05")->trigger();  // a delay: a pick still shows at once
   Find(QStringLiteral("fruit"));
   QTest::keyClick(panel->Edit(), Qt::Key_Return);
   EXPECT_EQ(edit->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(lWord->text(), QStringLiteral("kiwi"));
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("kiwi fruit"));
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
   EXPECT_EQ(list->currentIndex().row(), 1);
 
   Find(QStringLiteral("zebra"));
   const QTableView* results = panel->Results();
   const QRect cell = results->visualRect(panel->Model()->index(0, 0));
   QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, cell.center());
-  EXPECT_EQ(window->ShownIndex(), 2);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 2);
 }
 
 TEST_F(FindPanelTest, ScansInSlicesAndANewKeystrokeStartsOver) {
@@ -1598,9 +1601,9 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write("fig\tsweet\nkiwi\tgreen\n");
   }
-  window->confirmModifyAction->setChecked(false);
-  window->confirmAddAction->setChecked(false);
-  window->confirmDeleteAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
+  Item(*window, "MAddPrompt")->setChecked(false);
+  Item(*window, "MDeletePrompt")->setChecked(false);
   ScriptedExchangeDialogs exchange;
   const std::vector<Row> rows = {
       {"add", [&] { Enter(QStringLiteral("mango")); }, QStringLiteral("&Undo Add \"mango\""), QStringLiteral("zebra")},
@@ -1631,7 +1634,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
          dialogs.imports.push_back(SaveChoice{importPath, kTsvFilter});
          exchange.policies.push_back(DuplicatePolicy::Replace);
          prompts.answers = {Answer::Ok};
-         window->importAction->trigger();
+         Item(*window, "MImport")->trigger();
        },
        QStringLiteral("&Undo Import (2 entries)"), QStringLiteral("kiwi")},
   };
@@ -1641,13 +1644,13 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     SetWords(kFruit);
     if (row.unicode) ChangeDictionary(*window, [](Dictionary& d) { d = InUnicode(d); });
     const EntryList before = window->Dic().Entries();
-    EXPECT_FALSE(window->undoAction->isEnabled());
-    EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo"));
+    EXPECT_FALSE(Item(*window, "MUndo")->isEnabled());
+    EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo"));
     row.edit();
     const EntryList after = window->Dic().Entries();
     const std::string titleAfter = window->Dic().Title();
-    ASSERT_TRUE(window->undoAction->isEnabled());
-    EXPECT_EQ(window->undoAction->text(), row.undoText);
+    ASSERT_TRUE(Item(*window, "MUndo")->isEnabled());
+    EXPECT_EQ(Item(*window, "MUndo")->text(), row.undoText);
     EXPECT_TRUE(window->Doc().Modified());
 
     // Shortcuts reach an active window (a dialog may have taken that away).
@@ -1661,8 +1664,8 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     if (row.shownAfterUndo) {
       EXPECT_EQ(lWord->text(), *row.shownAfterUndo);
     }
-    EXPECT_TRUE(window->redoAction->isEnabled());
-    EXPECT_EQ(window->redoAction->text(), QString(row.undoText).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+    EXPECT_TRUE(Item(*window, "MRedo")->isEnabled());
+    EXPECT_EQ(Item(*window, "MRedo")->text(), QString(row.undoText).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
 
     // Redo from the editor with the other shortcut.
     memo->setFocus();
@@ -1671,7 +1674,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
     EXPECT_EQ(window->Dic().Title(), titleAfter);
     EXPECT_TRUE(window->Doc().Modified());
     EXPECT_EQ(ListItems().size(), static_cast<qsizetype>(after.size()));
-    window->undoAction->trigger();
+    Item(*window, "MUndo")->trigger();
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->Dic().Entries(), after);
     prompts.answers.clear();
@@ -1681,7 +1684,7 @@ TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
 // Ctrl+Z in the editor is the document's undo, not the editor's own: the text typed since the
 // entry was shown goes as one step, and the editor shows it.
 TEST_F(MainWindowTest, UndoInTheEditorTakesBackTheEntrysTyping) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit);
   Type(QStringLiteral("apple"));
   memo->setFocus();
@@ -1705,20 +1708,20 @@ TEST_F(MainWindowTest, UndoInTheEditorTakesBackTheEntrysTyping) {
 // A Save As that fails keeps nothing of what it was to write: the title typed for an untitled
 // dictionary is not taken, and closing still asks to save.
 TEST_F(MainWindowTest, AFailedSaveAsKeepsNeitherTitleNorClean) {
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit);
   Enter(QStringLiteral("mango"));
   QTemporaryFile notAFolder;
   ASSERT_TRUE(notAFolder.open());
   dialogs.saves = {SaveChoice{notAFolder.fileName() + QStringLiteral("/words.dic"), kPackedFilter}};
   AnswerTitleDialog(QStringLiteral("Fruit"));
-  window->saveAsAction->trigger();
+  Item(*window, "MSaveAs")->trigger();
   ASSERT_EQ(prompts.asked.size(), 1u);
   EXPECT_EQ(prompts.asked[0].kind, PromptKind::Error);
   EXPECT_EQ(window->Dic().Title(), "");
   EXPECT_TRUE(window->Doc().Modified());
   prompts.asked.clear();
-  window->confirmExitAction->setChecked(false);
+  Item(*window, "MExitPrompt")->setChecked(false);
   bool canClose = true;
   window->MayClose(canClose);
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Save changes?")});
@@ -1764,8 +1767,8 @@ TEST_F(MainWindowTest, UnsavedChangesLeftByACrashAreOffered) {
     EXPECT_EQ(window->Doc().Modified(), row.answer == Answer::Yes);
     if (row.answer == Answer::Yes) {
       EXPECT_EQ(window->Dic().Entries()[0].Description, "red or green");
-      EXPECT_EQ(window->undoAction->text(), QStringLiteral("&Undo Recovery (2 changes)"));
-      window->undoAction->trigger();
+      EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Recovery (2 changes)"));
+      Item(*window, "MUndo")->trigger();
       EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
       EXPECT_FALSE(window->Doc().Modified());
     }
@@ -1797,8 +1800,8 @@ TEST_F(MainWindowTest, AJournalOthersCanWriteIsNotOffered) {
 }
 
 TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
-  window->confirmModifyAction->setChecked(false);
-  window->confirmAddAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
+  Item(*window, "MAddPrompt")->setChecked(false);
   struct Row {
     const char* name;
     Answer answer;  // Yes: Overwrite, No: Save As..., Cancel
@@ -1814,7 +1817,7 @@ TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     WriteFile(QStringLiteral("fruit.dic"), {{"pear", "from elsewhere"}}, "Other", true);
     prompts.asked.clear();
     prompts.answers = {row.answer};
-    window->saveAction->trigger();
+    Item(*window, "MSave")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text,
               QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
@@ -1856,8 +1859,8 @@ TEST_F(MainWindowTest, AFileOpenInAnotherWindowAsksBeforeOpening) {
 }
 
 TEST_F(MainWindowTest, AnOutsideChangeStaysInTheStatusBarUntilSaved) {
-  window->confirmModifyAction->setChecked(false);
-  window->confirmAddAction->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
+  Item(*window, "MAddPrompt")->setChecked(false);
   const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
   window->OpenFile(path);
   Enter(QStringLiteral("mango"));
@@ -1865,12 +1868,12 @@ TEST_F(MainWindowTest, AnOutsideChangeStaysInTheStatusBarUntilSaved) {
   const QString note = QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program; Save will ask before overwriting it.");
   QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(StatusPanels::kFile), note, 5000);
   // The mouse passing a menu shows its hints and takes them away again.
-  window->saveAction->showStatusText(window->menuBar());
+  Item(*window, "MSave")->showStatusText(window->menuBar());
   QStatusTipEvent gone((QString()));
   QApplication::sendEvent(window.get(), &gone);
   EXPECT_EQ(window->StatusText(StatusPanels::kFile), note);
   prompts.answers = {Answer::Yes};  // Overwrite
-  window->saveAction->trigger();
+  Item(*window, "MSave")->trigger();
   EXPECT_EQ(window->StatusText(StatusPanels::kFile), QString());
 }
 
@@ -1898,8 +1901,8 @@ TEST_F(MainWindowTest, AChangeOnDiskWaitsForTheQuestionItCameDuring) {
 }
 
 TEST_F(MainWindowTest, UnsavedChangesShowInTheStatusBarNotTheCaption) {
-  window->confirmAddAction->setChecked(false);
-  window->confirmModifyAction->setChecked(false);
+  Item(*window, "MAddPrompt")->setChecked(false);
+  Item(*window, "MModifyPrompt")->setChecked(false);
   SetWords(kFruit);
   auto* state = window->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
   ASSERT_NE(state, nullptr);
@@ -1909,7 +1912,7 @@ TEST_F(MainWindowTest, UnsavedChangesShowInTheStatusBarNotTheCaption) {
   EXPECT_EQ(window->StatusText(StatusPanels::kState), QStringLiteral("Modified"));
   EXPECT_TRUE(state->isVisible());
   EXPECT_EQ(window->windowTitle(), caption);
-  window->undoAction->trigger();  // back at the saved state
+  Item(*window, "MUndo")->trigger();  // back at the saved state
   EXPECT_EQ(window->StatusText(StatusPanels::kState), QString());
   EXPECT_FALSE(state->isVisible());
 }
@@ -1922,9 +1925,9 @@ TEST_F(MainWindowTest, AFileNamedByARelativePathIsKeptByItsFullPath) {
   window->OpenFile(QStringLiteral("../fruit.dic"));
   QDir::setCurrent(before);
   EXPECT_EQ(QFile::decodeName(window->Dic().FileName().c_str()), path);
-  window->saveAsAction->trigger();  // each dialog cancelled
-  window->importAction->trigger();
-  window->exportPdfAction->trigger();
+  Item(*window, "MSaveAs")->trigger();  // each dialog cancelled
+  Item(*window, "MImport")->trigger();
+  Item(*window, "MExportPdf")->trigger();
   EXPECT_EQ(dialogs.saveInitial.last(), path);
   EXPECT_EQ(dialogs.importInitial.last(), dir.path() + QLatin1Char('/'));
   EXPECT_EQ(dialogs.pdfInitial.last(), dir.filePath(QStringLiteral("fruit.pdf")));
@@ -1948,11 +1951,11 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnAccessKey) {
       const QChar k = key(item->text());
       EXPECT_FALSE(k.isNull()) << item->text().toStdString();
       // Languages share first letters; pressing one again moves on to the next.
-      if (menu != window->languageMenu && menu->parentWidget() != window->languageMenu) {
+      if (menu != Item<QMenu>(*window, "MLanguage") && menu->parentWidget() != Item<QMenu>(*window, "MLanguage")) {
         EXPECT_FALSE(seen.contains(k)) << item->text().toStdString();
       }
       seen += k;
-      if (item->menu() && item->menu() != window->recentMenu) menus.push_back(item->menu());
+      if (item->menu() && item->menu() != Item<QMenu>(*window, "MRecent")) menus.push_back(item->menu());
     }
   }
   // Alt+D opens the Dictionary menu.
@@ -2019,21 +2022,21 @@ TEST_F(MainWindowTest, ListDeleteRemovesTheClickedEntryAsTheDeleteWindowDoes) {
   Type(QStringLiteral("zebra"));
   const QPoint kiwi = list->visualRect(list->model()->index(1, 0)).center();
   emit list->customContextMenuRequested(kiwi);
-  ASSERT_TRUE(window->listMenu->isVisible());
-  window->listMenu->close();
+  ASSERT_TRUE(Item<QMenu>(*window, "ListMenu")->isVisible());
+  Item<QMenu>(*window, "ListMenu")->close();
 
   prompts.answers = {Answer::Cancel};
-  window->listDeleteAction->trigger();
+  Item(*window, "MListDelete")->trigger();
   EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Delete selected words?")});
   EXPECT_EQ(Headwords().size(), 3u);
 
   prompts.answers = {Answer::Ok};
-  window->listDeleteAction->trigger();
+  Item(*window, "MListDelete")->trigger();
   EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "zebra"}));
   EXPECT_EQ(ListItems(), (QStringList{"apple", "zebra"}));
   EXPECT_EQ(window->StatusText(1), QStringLiteral("words: 2"));
   // The shown entry stays shown, one place up.
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
   EXPECT_EQ(lWord->text(), QStringLiteral("zebra"));
   EXPECT_TRUE(window->Doc().Modified());
   EXPECT_EQ(FindWord(window->Dic().Entries(), window->Dic().Index(), "zebra"), 1);
@@ -2064,7 +2067,7 @@ TEST_F(MainWindowTest, NotFoundNoteNamesTheTextUntilAHeadwordIsTyped) {
   // Adding the word takes the note away too.
   prompts.answers = {Answer::Ok};
   Enter(QStringLiteral("green"));
-  EXPECT_EQ(window->ShownIndex(), 1);
+  EXPECT_EQ(window->EntryView()->ShownIndex(), 1);
   EXPECT_EQ(window->StatusText(0), QString());
 }
 
@@ -2111,8 +2114,8 @@ TEST_F(MainWindowTest, RecentFilesKeepTheLastOpenedAndSavedAndGreyMissingOnes) {
   EXPECT_EQ(window->RecentFiles(), (std::vector<std::string>{Native(first), Native(dir.filePath("second.dic")),
                                                              Native(dir.filePath("saved.dic"))}));
   ASSERT_TRUE(QFile::remove(second));
-  emit window->recentMenu->aboutToShow();
-  const QList<QAction*> items = window->recentMenu->actions();
+  emit Item<QMenu>(*window, "MRecent")->aboutToShow();
+  const QList<QAction*> items = Item<QMenu>(*window, "MRecent")->actions();
   ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(items[1]->text(), QStringLiteral("&2 ") + dir.filePath("second.dic"));
   EXPECT_EQ((std::vector<bool>{items[0]->isEnabled(), items[1]->isEnabled(), items[2]->isEnabled()}),

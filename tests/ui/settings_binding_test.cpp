@@ -20,8 +20,11 @@
 #include "ui/main/main_window.h"
 #include "ui/main/secondary_windows.h"
 #include "ui/main/status_panels.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 using testing_support::ScriptedPrompts;
@@ -104,21 +107,21 @@ TEST_F(SettingsBindingTest, LoadAppliesEveryValueToTheWindows) {
   windows_->LoadSettings();
   QApplication::processEvents();
 
-  EXPECT_FALSE(main_->autosaveAction->isChecked());
+  EXPECT_FALSE(Item(*main_, "MAutosave")->isChecked());
   EXPECT_EQ(MainFrame(), (Placement{100, 80, 500, 400}));
   EXPECT_EQ(DeletePlacement(), (Placement{50, 60, 200, 300}));
   EXPECT_EQ(main_->OpenDialogFileName(), "/data/words.dic");
   EXPECT_EQ(main_->ListPane()->width(), 200);
-  EXPECT_TRUE(main_->refresh500msAction->isChecked());
-  EXPECT_EQ(main_->RefreshTimer()->interval(), 500);
-  EXPECT_TRUE(main_->onTopAction->isChecked());
+  EXPECT_TRUE(Item(*main_, "M05")->isChecked());
+  EXPECT_EQ(main_->EntryView()->RefreshTimer()->interval(), 500);
+  EXPECT_TRUE(Item(*main_, "MOnTop")->isChecked());
   EXPECT_TRUE(main_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  EXPECT_FALSE(main_->statusBarAction->isChecked());
+  EXPECT_FALSE(Item(*main_, "MStatusBar")->isChecked());
   EXPECT_EQ(main_->StatusBar()->height(), 0);
-  EXPECT_FALSE(main_->wordWrapAction->isChecked());
-  EXPECT_EQ(main_->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
-  for (QAction* item : {main_->confirmExitAction, main_->confirmSaveAction, main_->confirmAddAction, main_->confirmModifyAction,
-                        main_->confirmDeleteAction}) {
+  EXPECT_FALSE(Item(*main_, "MWordWrap")->isChecked());
+  EXPECT_EQ(main_->EntryView()->DescriptionEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+  for (QAction* item : {Item(*main_, "MExitPrompt"), Item(*main_, "MSavePrompt"), Item(*main_, "MAddPrompt"), Item(*main_, "MModifyPrompt"),
+                        Item(*main_, "MDeletePrompt")}) {
     EXPECT_TRUE(item->isChecked()) << item->objectName().toStdString();
   }
   EXPECT_TRUE(prompts_.asked.empty());

@@ -32,8 +32,11 @@
 #include "ui/dialogs/prompts.h"
 #include "ui/support/qt_text.h"
 #include "ui/support/translations.h"
+#include "window_items.h"
 
 namespace lexarion {
+
+using lexarion::testing_support::Item;
 namespace {
 
 // ---- The choice of language
@@ -272,7 +275,7 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
   EXPECT_EQ(window.StatusText(1), row.wordCount);
 
   // A question of the program, in a real message box with Qt's buttons.
-  window.confirmExitAction->setChecked(true);
+  Item(window, "MExitPrompt")->setChecked(true);
   bool seen = false;
   OnNextMessageBox(QMessageBox::Cancel, [&](QMessageBox* box) {
     ASSERT_NE(box, nullptr);
@@ -280,7 +283,7 @@ TEST_P(TranslatedWindowTest, MenusMessagesAndQtButtonsSpeakTheLanguage) {
     EXPECT_EQ(box->text(), row.exitQuestion);
     EXPECT_EQ(ButtonTexts(box->buttons()), row.okCancel);
   });
-  window.exitAction->trigger();
+  Item(window, "MExit")->trigger();
   EXPECT_TRUE(seen);
   EXPECT_TRUE(window.isVisible());
 
@@ -388,7 +391,7 @@ TEST_P(AccessKeyTest, NoMenuOrDialogHasTwoEqualAccessKeys) {
   std::map<QString, QStringList> groups;
   groups[QStringLiteral("menu bar")] = MenuTitles(*window.menuBar());
   for (const QAction* action : window.menuBar()->actions()) CollectMenus(*action->menu(), groups);
-  CollectMenus(*window.listMenu, groups);
+  CollectMenus(*Item<QMenu>(window, "ListMenu"), groups);
   ImportDialog import;
   for (const QAbstractButton* button : import.findChildren<QAbstractButton*>()) {
     groups[QStringLiteral("import dialog")] << button->text();

@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
+#include "commands/dictionary_commands.h"
 #include "model/codepage.h"
 #include "model/collation.h"
 #include "model/lookup.h"
 #include "model/text.h"
+#include "ui/support/document_signals.h"
 #include "ui/support/accessible_names.h"
 #include "ui/support/qt_text.h"
 
@@ -36,8 +39,11 @@ std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges) {
 
 QString DeleteQuestion() { return QCoreApplication::translate("lexarion::DeleteWordsDialog", "Delete selected words?"); }
 
-EntryListModel::EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent)
-    : QAbstractListModel(parent), dic_(dic), words_(dic.Entries()), remove_(std::move(remove)) {}
+EntryListModel::EntryListModel(DocumentSignals& source, QObject* parent)
+    : QAbstractListModel(parent), dic_(source.Doc().Dic()), words_(dic_.Entries()) {
+  connect(&source, &DocumentSignals::AboutToChange, this, &EntryListModel::AboutToChange);
+  connect(&source, &DocumentSignals::Changed, this, &EntryListModel::Changed);
+}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
@@ -74,39 +80,63 @@ int EntryListModel::RowOf(std::size_t entry) const {
   return static_cast<int>(entry - first_);
 }
 
-std::size_t EntryListModel::RemoveRanges(const std::vector<RowRange>& ranges) {
-  if (ranges.empty() || !remove_) return 0;
+std::vector<EntryRange> EntryListModel::EntriesOf(const std::vector<RowRange>& ranges) const {
   std::vector<EntryRange> entries;
-  std::size_t removed = 0;
   for (const RowRange& r : ranges) {
-    entries.push_back({first_ + static_cast<std::size_t>(r.first), static_cast<std::size_t>(r.last - r.first + 1)});
-    removed += entries.back().Count;
+    entries.push_back({EntryOf(r.first), static_cast<std::size_t>(r.last - r.first + 1)});
   }
-  // One range is told as its rows; scattered ones as one reset, a single pass over the list.
-  const bool one = ranges.size() == 1;
-  if (one) {
-    beginRemoveRows(QModelIndex(), ranges.front().first, ranges.front().last);
-  } else {
+  return entries;
+}
+
+void EntryListModel::AboutToChange(const DocumentChange& change) {
+  using Kind = DocumentChange::Kind;
+  if (change.kind != Kind::Inserted && change.kind != Kind::Removed && change.kind != Kind::Reordered &&
+      change.kind != Kind::Reset) {
+    return;
+  }
+  entriesBefore_ = words_.size();
+  // One range the list shows whole is told as its rows; anything else as one reset, a single
+  // pass over the list.
+  if (change.kind == Kind::Removed && change.Ranges.size() == 1) {
+    const EntryRange& r = change.Ranges.front();
+    const int first = RowOf(r.First);
+    if (first >= 0 && r.Count > 0 && RowOf(r.First + r.Count - 1) >= 0) {
+      beginRemoveRows(QModelIndex(), first, first + static_cast<int>(r.Count) - 1);
+      pending_ = Pending::Remove;
+      return;
+    }
+  }
+  beginResetModel();
+  pending_ = Pending::Reset;
+}
+
+void EntryListModel::Changed(const DocumentChange& change) {
+  const Pending pending = std::exchange(pending_, Pending::None);
+  if (pending == Pending::None) return;
+  // Entries that did not go (the change failed) are told again as they are.
+  const bool changed = words_.size() != entriesBefore_ || change.kind != DocumentChange::Kind::Removed;
+  if (narrowed_ && change.kind == DocumentChange::Kind::Removed && changed) {
+    // The run keeps the entries that stay: it moves up by those removed before it.
+    std::size_t before = 0, within = 0;
+    for (const EntryRange& r : change.Ranges) {
+      const std::size_t end = r.First + r.Count;
+      before += r.First < first_ ? std::min(end, first_) - r.First : 0;
+      const std::size_t from = std::max(r.First, first_), to = std::min(end, first_ + count_);
+      within += to > from ? to - from : 0;
+    }
+    first_ -= before;
+    count_ -= within;
+  } else if (narrowed_ && changed) {
+    // Entries came or moved: the run means nothing now (the window narrows the list again).
+    narrowed_ = false;
+    first_ = count_ = 0;
+  }
+  if (pending == Pending::Remove) {
+    endRemoveRows();
+    if (changed) return;
     beginResetModel();
   }
-  try {
-    remove_(std::move(entries));
-  } catch (...) {
-    // Nothing went: the rows are told again as they are.
-    if (one) {
-      endRemoveRows();
-      beginResetModel();
-    }
-    endResetModel();
-    throw;
-  }
-  count_ -= std::min(count_, removed);
-  if (one) {
-    endRemoveRows();
-  } else {
-    endResetModel();
-  }
-  return removed;
+  endResetModel();
 }
 
 DeleteListView::DeleteListView(const Dictionary& dic, const EntryListModel& entries, QWidget* parent)
@@ -158,15 +188,16 @@ void DeleteListView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-DeleteWordsDialog::DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner)
+DeleteWordsDialog::DeleteWordsDialog(DocumentSignals& source, DeleteWindowHooks hooks, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      dic_(dic),
+      doc_(source.Doc()),
+      dic_(doc_.Dic()),
       hooks_(std::move(hooks)) {
   setObjectName("FDelete");
   setWindowTitle(tr("Delete words"));
   setSizeGripEnabled(false);
 
-  model_ = new EntryListModel(dic_, hooks_.remove, this);
+  model_ = new EntryListModel(source, this);
   Filter = new QLineEdit(this);
   Filter->setObjectName("Filter");
   Filter->setPlaceholderText(tr("Filter"));
@@ -196,6 +227,11 @@ DeleteWordsDialog::DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks ho
   connect(ListView, &DeleteListView::deletePressed, this, [this] { Guarded([this] { DeleteSelected(); }); });
   connect(ListView, &DeleteListView::escapePressed, this, &QDialog::close);
   connect(Filter, &QLineEdit::textEdited, this, [this] { Guarded([this] { ApplyFilter(); }); });
+  // Entries that came or moved: the list, which showed them all anew, is narrowed again.
+  connect(&source, &DocumentSignals::Changed, this, [this](const DocumentChange& change) {
+    using Kind = DocumentChange::Kind;
+    if (change.kind == Kind::Inserted || change.kind == Kind::Reordered || change.kind == Kind::Reset) ApplyFilter();
+  });
 
   NameDeleteWindowControls(*this);
   resize(170, 391);
@@ -253,7 +289,7 @@ void DeleteWordsDialog::DeleteSelected() {
   ranges = NormalizeRanges(std::move(ranges));
   if (ranges.empty()) return;
   const int firstRemoved = ranges.front().first;
-  if (model_->RemoveRanges(ranges) > 0) wordsDeleted_ = 1;
+  if (DeleteRanges(doc_, model_->EntriesOf(ranges)) > 0) wordsDeleted_ = 1;
   ListView->selectionModel()->clearSelection();
   const int rows = model_->rowCount();
   if (rows > 0) {

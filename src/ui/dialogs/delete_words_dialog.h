@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace lexarion {
 
+class DocumentSignals;
+
 // Rows first..last, both included.
 struct RowRange {
   int first = 0;
@@ -32,7 +34,9 @@ struct RowRange {
 std::vector<RowRange> NormalizeRanges(std::vector<RowRange> ranges);
 
 // The entries as a list: row i shows the headword of entry i, or of entry first + i while a
-// filter narrows the list to one run. A view, not a copy, so a million entries show at once.
+// filter narrows the list to one run. A view, not a copy, so a million entries show at once. It
+// follows the document: rows go as their entries do; entries that come or move show the whole
+// list anew.
 class EntryListModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -40,9 +44,7 @@ class EntryListModel : public QAbstractListModel {
   // each range, so that a scattered selection costs one pass.
   static constexpr std::size_t kMaxSignalledRanges = 16;
 
-  // Removes entries through the document, as one step.
-  using RemoveRangesHook = std::function<void(std::vector<EntryRange>)>;
-  EntryListModel(const Dictionary& dic, RemoveRangesHook remove, QObject* parent = nullptr);
+  explicit EntryListModel(DocumentSignals& source, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -56,13 +58,17 @@ class EntryListModel : public QAbstractListModel {
   int RowOf(std::size_t entry) const;
   std::size_t EntryOf(int row) const { return first_ + static_cast<std::size_t>(row); }
 
-  // Removes the entries of `ranges` (normalized rows) through the hook, and their rows.
-  std::size_t RemoveRanges(const std::vector<RowRange>& ranges);
+  // The entries that rows `ranges` (normalized) show.
+  std::vector<EntryRange> EntriesOf(const std::vector<RowRange>& ranges) const;
 
  private:
+  void AboutToChange(const DocumentChange& change);
+  void Changed(const DocumentChange& change);
+
   const Dictionary& dic_;  // for the encoding of its texts
   const EntryList& words_;
-  RemoveRangesHook remove_;
+  enum class Pending { None, Remove, Reset } pending_ = Pending::None;
+  std::size_t entriesBefore_ = 0;  // the entries when the pending change was told
   bool narrowed_ = false;
   std::size_t first_ = 0;
   std::size_t count_ = 0;
@@ -104,14 +110,15 @@ QString DeleteQuestion();
 struct DeleteWindowHooks {
   std::function<bool()> deletePromptChecked;             // "Delete word(s)" is checked
   std::function<bool(const QString& text)> confirm;      // warning box, OK and Cancel: true for OK
-  EntryListModel::RemoveRangesHook remove;               // the entries go, through the document
   std::function<void(const QString& message)> reportError;  // the error box
 };
 
+// Removes the selected entries through the document, each deletion one step, and follows the
+// document's changes.
 class DeleteWordsDialog : public QDialog {
   Q_OBJECT
  public:
-  DeleteWordsDialog(const Dictionary& dic, DeleteWindowHooks hooks, QWidget* owner);
+  DeleteWordsDialog(DocumentSignals& source, DeleteWindowHooks hooks, QWidget* owner);
 
   // Fills the list with every entry, the entry at `shown` (if any) selected, clears
   // WordsDeleted and shows the window (modal when `modal`; tests show it without a nested loop).
@@ -135,6 +142,7 @@ class DeleteWordsDialog : public QDialog {
   void PlaceAtFirstShow();
   void Guarded(const std::function<void()>& handler);
 
+  Document& doc_;
   const Dictionary& dic_;
   DeleteWindowHooks hooks_;
   EntryListModel* model_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// The main window: word list, shown entry, menus and the dictionary commands.
+// The main window: the word list, the entry pane, the menus and the Find panel, wired to the
+// document, the open file's session and the commands.
 
 #include <QMainWindow>
 #include <QString>
@@ -13,27 +14,24 @@
 
 #include "document/document.h"
 #include "model/dictionary.h"
+#include "settings/settings.h"
 #include "ui/dialogs/exchange_dialogs.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/print_commands.h"
 #include "ui/dialogs/prompts.h"
+#include "ui/main/entry_pane.h"
 #include "ui/main/file_session.h"
-#include "ui/support/recent_files_menu.h"
+#include "ui/main/word_list_pane.h"
 
 class QAction;
-class QActionGroup;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
 class QSplitter;
-class QTimer;
 
 namespace lexarion {
 
 class DocumentSignals;
+class MainMenus;
 class StatusPanels;
 class SearchPanel;
-class LanguageMenu;
 class SecondaryWindows;
 class TitleDialog;
 class PropertiesDialog;
@@ -52,8 +50,9 @@ class CommandError : public std::runtime_error {
 };
 
 // Handlers run through Guarded() when a control or menu item raises them. OpenDeleteWindow,
-// ShowAbout, and the settings in FirstShow (after SetRefresh(refresh100msAction)) and
-// StoreSettings, go to the secondary windows when they are set.
+// ShowAbout, and the settings in FirstShow (after the 0.1 s refresh is chosen) and
+// StoreSettings, go to the secondary windows when they are set. The menu items are the window's
+// own; outside it they are found by their object names.
 class MainWindow final : public QMainWindow {
   Q_OBJECT
  public:
@@ -66,69 +65,30 @@ class MainWindow final : public QMainWindow {
   DocumentSignals* DocSignals() const { return docSignals_; }
   // The open file's lock, journal of unsaved edits and watch for changes by other programs.
   FileSession* Session() const { return session_; }
-  int ShownIndex() const { return shownIndex_; }
-  bool LoadingDescription() const { return loadingDescription_; }
   bool SaveAsDone() const { return saveAsDone_; }
   const QString& ApplicationTitle() const { return applicationTitle_; }
 
   // Controls.
   WordComboBox* ComboBox() const { return comboBox_; }
   WordListModel* WordList() const { return wordList_; }
-  QLabel* HeadwordLabel() const { return headwordLabel_; }
-  QPlainTextEdit* DescriptionEditor() const { return descriptionEditor_; }
+  // The shown entry, its editor and the typing that shows one.
+  EntryPane* EntryView() const { return entry_; }
   StatusPanels* StatusBar() const { return statusBar_; }
   QSplitter* Splitter() const { return splitter_; }
-  QWidget* ListPane() const { return listPane_; }
-  QWidget* EntryPane() const { return entryPane_; }
-  QTimer* RefreshTimer() const { return refreshTimer_; }
+  WordListPane* ListPane() const { return listPane_; }
   SearchPanel* Search() const { return search_; }
 
-  // Menu items.
-  QAction* newAction = nullptr;
-  QAction* openAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* saveAsAction = nullptr;
-  QAction* titleAction = nullptr;
-  QAction* propertiesAction = nullptr;
-  QAction* deleteAction = nullptr;
-  QAction* exitAction = nullptr;
-  QAction* findAction = nullptr;
-  QAction* undoAction = nullptr;
-  QAction* redoAction = nullptr;
-  RecentFilesMenu* recentMenu = nullptr;
-  // The word list's right-click menu and its one item.
-  QMenu* listMenu = nullptr;
-  QAction* listDeleteAction = nullptr;
-  QAction* importAction = nullptr;
-  QAction* exportAction = nullptr;
-  QAction* exportPdfAction = nullptr;
-  QAction* printAction = nullptr;
-  QAction* confirmAddAction = nullptr;
-  QAction* confirmModifyAction = nullptr;
-  QAction* confirmDeleteAction = nullptr;
-  QAction* confirmSaveAction = nullptr;
-  QAction* confirmExitAction = nullptr;
-  QAction* refreshNowAction = nullptr;
-  QAction* refresh100msAction = nullptr;
-  QAction* refresh200msAction = nullptr;
-  QAction* refresh500msAction = nullptr;
-  QAction* refresh1sAction = nullptr;
-  QAction* onTopAction = nullptr;
-  QAction* statusBarAction = nullptr;
-  QAction* wordWrapAction = nullptr;
-  QAction* autosaveAction = nullptr;
-  QAction* aboutAction = nullptr;
-  LanguageMenu* languageMenu = nullptr;
-  QActionGroup* RefreshGroup() const { return refreshGroup_; }
+  // The check items of the options and confirmations (for the settings and the other windows).
+  bool IsChecked(CheckItem item) const;
+  void SetChecked(CheckItem item, bool checked);
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
   QList<QAction*> RefreshItems() const;
-  // The items whose shortcuts work from every control of the window, editors included.
-  QList<QAction*> WindowShortcutItems() const;
+  // Checks a refresh item and takes its delay.
+  void SetRefresh(QAction* item);
 
   // Message boxes and file dialogs; the defaults show real ones. Not owned when set.
   Prompts& GetPrompts() const { return *prompts_; }
   void SetPrompts(Prompts* prompts);
-  FileDialogs& GetFileDialogs() const { return *fileDialogs_; }
   void SetFileDialogs(FileDialogs* dialogs);
   // The import dialog and the progress of imports and exports; not owned when set.
   void SetExchangeDialogs(ExchangeDialogs* dialogs);
@@ -138,14 +98,13 @@ class MainWindow final : public QMainWindow {
   void SetTitleDialog(TitleDialog* dialog);
   // The delete and About windows and the settings; not owned.
   void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
-  TitleDialog* GetTitleDialog() const { return titleDialog_; }
 
   // The Open dialog starts with the file name it last held (stored with the settings).
   const QString& OpenDialogFileName() const { return openFileName_; }
   void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
-  const std::vector<std::string>& RecentFiles() const { return recentMenu->Files(); }
-  void SetRecentFiles(std::vector<std::string> files) { recentMenu->SetFiles(std::move(files)); }
+  const std::vector<std::string>& RecentFiles() const;
+  void SetRecentFiles(std::vector<std::string> files);
   // The format Dictionary -> Export... offers first: the filter index of the last export.
   int ExportFilter() const { return exchangeChoices_.exportFilter; }
   void SetExportFilter(int filterIndex) { exchangeChoices_.exportFilter = filterIndex; }
@@ -160,16 +119,6 @@ class MainWindow final : public QMainWindow {
   // Clears the edit field, its selection and the not-found note over the list as it is.
   void FillWordList();
   void ShowWordCount();
-
-  // Browsing.
-  void ShowWord(int index);
-  void SetRefresh(QAction* item);
-  void TypedTextChanged();
-  void ShowPendingWord();
-
-  // Adding and editing.
-  void TypedKeyPressed(int key);
-  void DescriptionEdited();
 
   // Dictionary commands. Errors leave them as CommandError (or any std::exception).
   void NewFile();
@@ -210,12 +159,8 @@ class MainWindow final : public QMainWindow {
   void OpenFind();
   // Opens a recent file, or a dropped one, through the save prompt as Open does.
   void OpenFile(const QString& fileName);
-  // Shows an entry as typing its headword into the edit field would.
-  void ShowTyped(const QString& headword);
-  // The word list's Delete: the entry in `row`, with the delete window's confirmation and upkeep.
+  // The word list's Delete: the entry in `row`, with the delete window's confirmation.
   void DeleteListEntry(int row);
-  // Removes entries through the document as one step (the delete window and the list's menu).
-  void RemoveRanges(std::vector<EntryRange> ranges);
 
   // Options. Each applies the current check state of its item (Qt flips it before the click).
   void ApplyOnTop();
@@ -241,8 +186,7 @@ class MainWindow final : public QMainWindow {
 
  private:
   void BuildControls();
-  void BuildMenus();
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
+  void ConnectMenus();
   // A new dictionary; `offerUntitled` offers the journal of an untitled one left by a crash.
   void NewDictionary(bool offerUntitled = false);
   // The file changed on disk and nothing is unsaved: loaded again, the typed text and the shown
@@ -252,14 +196,10 @@ class MainWindow final : public QMainWindow {
   // False when the save was not made (the user chose otherwise at the changed-on-disk question).
   bool SaveTo(const std::string& fileName, const std::string& title, bool packed);
   bool SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
-  void AfterReorder();
   void DocumentChanged(const DocumentChange& change);
-  void UpdateUndoItems();
-  void ShowTouched(std::optional<std::size_t> entry);
   void UpdateLanguageMenu();
   void RecheckDisk();
   FileSession::Hooks FileHooks();
-  std::string ToDic(const QString& text);
   bool AskTitle();
   PromptAnswer Ask(const QString& text, PromptKind kind, PromptButtons buttons);
   // Runs a question; a reload of the file that came meanwhile is looked at again after it.
@@ -267,43 +207,29 @@ class MainWindow final : public QMainWindow {
   auto Asking(Question&& question);
   bool AskUnicode(const QString& character);
   ExchangeContext Exchange();
-  std::string EditText();
-  // The entry the edit field's `text` names: the row picked from the list when it holds that
-  // headword (one of repeated headwords), else as FindWord finds it.
-  int FindEntry(const std::string& text) const;
-  void RestoreDescription();
-  void ShowNotFound(const QString& text);
 
   // The open file, which owns the document.
   FileSession* session_;
   Document& doc_;
   DocumentSignals* docSignals_ = nullptr;
-  int shownIndex_ = -1;
-  bool loadingDescription_ = false;
-  bool typing_ = false;  // the editor's own text is going into the shown entry
   bool saveAsDone_ = false;
   bool shownOnce_ = false;
   bool closeQueryPassed_ = false;
   bool unicodeDeclined_ = false;  // "No" to the Unicode question for this dictionary
   int questionsOpen_ = 0;
   bool recheckDisk_ = false;  // a reload waited for a question
-  std::string shownCaption_;
   QString applicationTitle_;
   QString openFileName_;
-  QString notFoundNote_;
   std::optional<QString> commandLineFile_;
   ExchangeChoices exchangeChoices_;
 
+  MainMenus* menus_ = nullptr;
   WordComboBox* comboBox_ = nullptr;
   WordListModel* wordList_ = nullptr;
-  QLabel* headwordLabel_ = nullptr;
-  QPlainTextEdit* descriptionEditor_ = nullptr;
+  EntryPane* entry_ = nullptr;
   StatusPanels* statusBar_ = nullptr;
   QSplitter* splitter_ = nullptr;
-  QWidget* listPane_ = nullptr;
-  QWidget* entryPane_ = nullptr;
-  QTimer* refreshTimer_ = nullptr;
-  QActionGroup* refreshGroup_ = nullptr;
+  WordListPane* listPane_ = nullptr;
   TitleDialog* titleDialog_ = nullptr;
   PropertiesDialog* properties_ = nullptr;
   SecondaryWindows* secondary_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "ui/support/document_signals.h"
 #include "ui/support/accessible_names.h"
 #include "ui/support/palette_colours.h"
 #include "ui/support/qt_text.h"
@@ -170,7 +171,8 @@ void HighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 // ---- SearchPanel
 
-SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(tr("Find"), parent), dic_(dic) {
+SearchPanel::SearchPanel(DocumentSignals& source, QWidget* parent)
+    : QDockWidget(tr("Find"), parent), dic_(source.Doc().Dic()) {
   setObjectName(QStringLiteral("SearchPanel"));
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   auto* body = new QWidget(this);
@@ -218,6 +220,7 @@ SearchPanel::SearchPanel(const Dictionary& dic, QWidget* parent) : QDockWidget(t
   slices_->setSingleShot(true);
   slices_->setInterval(0);
   connect(slices_, &QTimer::timeout, this, &SearchPanel::RunSlice);
+  connect(&source, &DocumentSignals::Changed, this, &SearchPanel::Follow);
   connect(edit_, &QLineEdit::textChanged, this, &SearchPanel::Restart);
   connect(results_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { PickRow(index.row()); });
   edit_->installEventFilter(this);
@@ -277,6 +280,25 @@ void SearchPanel::RunSlice() {
   ShowCount();
 }
 
+void SearchPanel::Follow(const DocumentChange& change) {
+  using Kind = DocumentChange::Kind;
+  switch (change.kind) {
+    case Kind::Described:
+      for (const EntryRange& r : change.Ranges) {
+        for (std::size_t entry = r.First; entry < r.First + r.Count; ++entry) EntryEdited(entry);
+      }
+      return;
+    case Kind::Inserted:
+    case Kind::Removed:
+    case Kind::Reordered:
+    case Kind::Reset:
+      DictionaryChanged();
+      return;
+    default:
+      return;
+  }
+}
+
 void SearchPanel::DictionaryChanged() {
   if (isHidden()) {
     Stop();
@@ -285,11 +307,11 @@ void SearchPanel::DictionaryChanged() {
   }
 }
 
-void SearchPanel::EntryEdited(int entry) {
-  if (!scan_ || entry < 0 || static_cast<std::size_t>(entry) >= dic_.Entries().size()) return;
+void SearchPanel::EntryEdited(std::size_t entry) {
+  if (!scan_ || entry >= dic_.Entries().size()) return;
   // The scan has yet to reach it: it will look at the entry as it is then.
-  if (static_cast<std::size_t>(entry) >= scan_->Position()) return;
-  model_->Update(static_cast<std::size_t>(entry), EntryMatches(scan_->Matcher(), dic_.Entries()[static_cast<std::size_t>(entry)]));
+  if (entry >= scan_->Position()) return;
+  model_->Update(entry, EntryMatches(scan_->Matcher(), dic_.Entries()[entry]));
   ShowCount();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Dictionary -> Find...: a panel docked to the main window that lists every entry whose
 // headword or description holds the typed text. The scan runs in short slices on the GUI
-// thread, so typing stays responsive; a keystroke or a change of the dictionary starts it over.
+// thread, so typing stays responsive; a keystroke or a change of the dictionary starts it over:
+// the panel follows the document itself.
 
 #include <QAbstractTableModel>
 #include <QDockWidget>
@@ -21,6 +22,9 @@ class QTableView;
 class QTimer;
 
 namespace lexarion {
+
+class DocumentSignals;
+struct DocumentChange;
 
 // The found entries as rows of headword and description line. Only positions are kept; the
 // texts are read from the list when a row is shown, so the list must be told of every change
@@ -73,8 +77,8 @@ class SearchPanel final : public QDockWidget {
   // ...and yields to the event loop once it has run this long.
   static constexpr int kSliceMs = 8;
 
-  // `dic` must outlive the panel.
-  explicit SearchPanel(const Dictionary& dic, QWidget* parent = nullptr);
+  // The document of `source` must outlive the panel.
+  explicit SearchPanel(DocumentSignals& source, QWidget* parent = nullptr);
   ~SearchPanel() override;
 
   QLineEdit* Edit() const { return edit_; }
@@ -91,12 +95,6 @@ class SearchPanel final : public QDockWidget {
   // Caps the entries one slice scans (tests make scans take many slices).
   void SetSliceEntries(std::size_t entries) { sliceEntries_ = std::max<std::size_t>(entries, 1); }
 
- public slots:
-  // Entries were added, removed or replaced: positions found so far mean nothing now.
-  void DictionaryChanged();
-  // The description of one entry changed in place.
-  void EntryEdited(int entry);
-
  signals:
   // The user picked a result: show it as typing this headword would.
   void EntryPicked(const QString& headword);
@@ -108,6 +106,11 @@ class SearchPanel final : public QDockWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void Follow(const DocumentChange& change);
+  // Entries were added, removed or replaced: positions found so far mean nothing now.
+  void DictionaryChanged();
+  // The description of one entry changed in place.
+  void EntryEdited(std::size_t entry);
   void Restart();
   void Stop();
   void MakeRoom();

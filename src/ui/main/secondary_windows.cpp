@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/entry_pane.h"
 #include "ui/main/main_window.h"
 #include "ui/support/settings_binding.h"
 
@@ -15,17 +16,16 @@ SecondaryWindows::SecondaryWindows(MainWindow& main, RegistryBackend& registry, 
                                    const ShortDateFormatter& shortDate)
     : main_(main), mainAlive_(&main), registry_(registry) {
   DeleteWindowHooks hooks;
-  hooks.deletePromptChecked = [&main] { return main.confirmDeleteAction->isChecked(); };
+  hooks.deletePromptChecked = [&main] { return main.IsChecked(CheckItem::DeletePrompt); };
   hooks.confirm = [&main](const QString& text) {
     return main.GetPrompts().Ask(main.ApplicationTitle(), text, PromptKind::Warning,
                                  PromptButtons::OkCancel) == PromptAnswer::Ok;
   };
-  hooks.remove = [&main](std::vector<EntryRange> ranges) { main.RemoveRanges(std::move(ranges)); };
   hooks.reportError = [&main](const QString& message) { main.ShowError(message); };
-  delete_ = new DeleteWordsDialog(main.Dic(), std::move(hooks), &main);
+  delete_ = new DeleteWordsDialog(*main.DocSignals(), std::move(hooks), &main);
   QObject::connect(delete_, &QDialog::finished, delete_, [this] {
     // The typed text waits for its refresh until the window closes.
-    if (refreshPending_) main_.RefreshTimer()->start();
+    if (refreshPending_) main_.EntryView()->RefreshTimer()->start();
     refreshPending_ = false;
   });
   about_ = new AboutDialog(registry, today, shortDate, &main);
@@ -46,9 +46,9 @@ DeleteWordsDialog& SecondaryWindows::DeleteWordsWindow() const { return *delete_
 AboutDialog& SecondaryWindows::AboutWindow() const { return *about_; }
 
 void SecondaryWindows::OpenDeleteWindow(bool modal) {
-  refreshPending_ = main_.RefreshTimer()->isActive();
-  main_.RefreshTimer()->stop();
-  delete_->Open(modal, main_.ShownIndex());
+  refreshPending_ = main_.EntryView()->RefreshTimer()->isActive();
+  main_.EntryView()->RefreshTimer()->stop();
+  delete_->Open(modal, main_.EntryView()->ShownIndex());
 }
 
 void SecondaryWindows::ShowAbout() { about_->ShowModal(); }

@@ -2,13 +2,19 @@
 
 #include <utility>
 
-#include "ui/main/document_signals.h"
+#include "ui/support/document_signals.h"
 #include "ui/support/qt_text.h"
 
 namespace lexarion {
 
-WordListModel::WordListModel(const Dictionary& dic, QObject* parent)
-    : QAbstractListModel(parent), dic_(dic), words_(dic.Entries()), rows_(static_cast<int>(dic.Entries().size())) {}
+WordListModel::WordListModel(DocumentSignals& source, QObject* parent)
+    : QAbstractListModel(parent),
+      dic_(source.Doc().Dic()),
+      words_(dic_.Entries()),
+      rows_(static_cast<int>(words_.size())) {
+  connect(&source, &DocumentSignals::AboutToChange, this, &WordListModel::AboutToChange);
+  connect(&source, &DocumentSignals::Changed, this, &WordListModel::Changed);
+}
 
 QModelIndex WordListModel::index(int row, int column, const QModelIndex& parent) const {
   if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};
@@ -27,17 +33,6 @@ QVariant WordListModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-void WordListModel::Reset() {
-  beginResetModel();
-  rows_ = static_cast<int>(words_.size());
-  endResetModel();
-}
-
-void WordListModel::Follow(DocumentSignals* source) {
-  connect(source, &DocumentSignals::AboutToChange, this, &WordListModel::AboutToChange);
-  connect(source, &DocumentSignals::Changed, this, &WordListModel::Changed);
-}
-
 void WordListModel::AboutToChange(const DocumentChange& change) {
   using Kind = DocumentChange::Kind;
   const auto last = [&change] {
@@ -48,6 +43,7 @@ void WordListModel::AboutToChange(const DocumentChange& change) {
     case Kind::Removed:
       if (change.Ranges.size() == 1) {
         const int first = static_cast<int>(change.Ranges.front().First);
+        pendingRows_ = static_cast<int>(change.Ranges.front().Count);
         if (change.kind == Kind::Inserted) {
           beginInsertRows({}, first, last());
           pending_ = Pending::Insert;
@@ -71,11 +67,19 @@ void WordListModel::AboutToChange(const DocumentChange& change) {
 void WordListModel::Changed(const DocumentChange&) {
   const Pending pending = std::exchange(pending_, Pending::None);
   if (pending == Pending::None) return;
-  rows_ = static_cast<int>(words_.size());
-  switch (pending) {
-    case Pending::Insert: endInsertRows(); break;
-    case Pending::Remove: endRemoveRows(); break;
-    default: endResetModel(); break;
+  const int rows = static_cast<int>(words_.size());
+  if (pending == Pending::Reset) {
+    rows_ = rows;
+    endResetModel();
+    return;
+  }
+  rows_ = pending == Pending::Insert ? rows_ + pendingRows_ : rows_ - pendingRows_;
+  pending == Pending::Insert ? endInsertRows() : endRemoveRows();
+  // Rows that did not come or go (the change failed) are told again as they are.
+  if (rows_ != rows) {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "ui/dialogs/delete_words_dialog.h"
+#include "ui/main/entry_pane.h"
 #include "ui/main/main_window.h"
 #include "ui/main/search_panel.h"
 #include "ui/main/status_panels.h"
@@ -27,8 +28,8 @@ void NameMainWindowControls(MainWindow& window) {
            MainWindow::tr("Type a word to show its description; Enter adds a word the dictionary does not have"));
   Describe(window.ComboBox()->List(), MainWindow::tr("Words"), MainWindow::tr("The words of the dictionary; choosing one shows its description"));
   // The label's name is the word it shows.
-  Describe(window.HeadwordLabel(), QString(), MainWindow::tr("The word whose description is shown"));
-  Describe(window.DescriptionEditor(), MainWindow::tr("Description"), MainWindow::tr("The description (translation) of the shown word"));
+  Describe(window.EntryView()->HeadwordLabel(), QString(), MainWindow::tr("The word whose description is shown"));
+  Describe(window.EntryView()->DescriptionEditor(), MainWindow::tr("Description"), MainWindow::tr("The description (translation) of the shown word"));
   // The status bar's name is its note, or the word count.
   Describe(window.StatusBar(), QString(), MainWindow::tr("Notes and the number of words"));
 }

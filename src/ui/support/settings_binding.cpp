@@ -40,21 +40,6 @@ int ClampCoordinate(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, -kLimit, kLimit));
 }
 
-QAction* ItemOf(const MainWindow& main, CheckItem item) {
-  switch (item) {
-    case CheckItem::Autosave: return main.autosaveAction;
-    case CheckItem::OnTop: return main.onTopAction;
-    case CheckItem::StatusBar: return main.statusBarAction;
-    case CheckItem::WordWrap: return main.wordWrapAction;
-    case CheckItem::ExitPrompt: return main.confirmExitAction;
-    case CheckItem::SavePrompt: return main.confirmSaveAction;
-    case CheckItem::AddPrompt: return main.confirmAddAction;
-    case CheckItem::ModifyPrompt: return main.confirmModifyAction;
-    case CheckItem::DeletePrompt: return main.confirmDeleteAction;
-  }
-  return nullptr;
-}
-
 bool Created(const QWidget& w) {
   const QWindow* handle = w.windowHandle();
   return handle != nullptr && handle->handle() != nullptr;
@@ -242,16 +227,14 @@ void WidgetPlacement::SetOuterSize(const QSize& outer) {
 MainSettingsTarget::MainSettingsTarget(lexarion::MainWindow& main, QWidget& deleteWindow)
     : main_(main), mainPlacement_(main), deletePlacement_(deleteWindow, &main) {}
 
-bool MainSettingsTarget::IsChecked(CheckItem item) const { return ItemOf(main_, item)->isChecked(); }
+bool MainSettingsTarget::IsChecked(CheckItem item) const { return main_.IsChecked(item); }
 
-void MainSettingsTarget::SetChecked(CheckItem item, bool checked) {
-  ItemOf(main_, item)->setChecked(checked);
-}
+void MainSettingsTarget::SetChecked(CheckItem item, bool checked) { main_.SetChecked(item, checked); }
 
 void MainSettingsTarget::ApplyViewOptions() {
   // Changing the stay-on-top flag recreates the window, so only when it differs.
   const bool onTop = main_.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (onTop != main_.onTopAction->isChecked()) main_.ApplyOnTop();
+  if (onTop != main_.IsChecked(CheckItem::OnTop)) main_.ApplyOnTop();
   main_.ApplyStatusBar();
   main_.ApplyWordWrap();
 }

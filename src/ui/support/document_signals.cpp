@@ -1,4 +1,4 @@
-#include "ui/main/document_signals.h"
+#include "ui/support/document_signals.h"
 
 namespace lexarion {
 

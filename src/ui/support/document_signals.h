@@ -1,5 +1,6 @@
 #pragma once
-// The document's notifications as Qt signals, for the views and windows that follow it.
+// The document's notifications as Qt signals: the views and windows that follow the document
+// are given one and connect to it themselves.
 
 #include <QObject>
 
@@ -12,6 +13,8 @@ class DocumentSignals final : public QObject, public DocumentListener {
  public:
   DocumentSignals(Document& doc, QObject* parent);
   ~DocumentSignals() override;
+
+  Document& Doc() const { return doc_; }
 
   void BeforeChange(const DocumentChange& change) override { emit AboutToChange(change); }
   void AfterChange(const DocumentChange& change) override { emit Changed(change); }
