@@ -68,7 +68,7 @@ class MainWindow final : public QMainWindow {
   FileSession* Session() const { return session_; }
   int ShownIndex() const { return shownIndex_; }
   bool LoadingDescription() const { return loadingDescription_; }
-  bool SaveAsDone() const { return saveAsDone_; }
+  bool SaveAsDone() const { return session_->Core().SaveAsDone(); }
   const QString& ApplicationTitle() const { return applicationTitle_; }
 
   // Controls.
@@ -141,8 +141,8 @@ class MainWindow final : public QMainWindow {
   TitleDialog* GetTitleDialog() const { return titleDialog_; }
 
   // The Open dialog starts with the file name it last held (stored with the settings).
-  const QString& OpenDialogFileName() const { return openFileName_; }
-  void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
+  const QString& OpenDialogFileName() const { return session_->OpenDialogFileName(); }
+  void SetOpenDialogFileName(const QString& fileName) { session_->SetOpenDialogFileName(fileName); }
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
   const std::vector<std::string>& RecentFiles() const { return recentMenu->Files(); }
   void SetRecentFiles(std::vector<std::string> files) { recentMenu->SetFiles(std::move(files)); }
@@ -194,12 +194,8 @@ class MainWindow final : public QMainWindow {
   // else the whole dictionary.
   void Print();
   void SaveAsPdf();
-  bool AskSave();
-  // Save, or Save As for an untitled dictionary: true when the dictionary was written.
-  bool SaveCurrent();
-  // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
-  // that looks like UTF-8 is offered to be read so.
-  void LoadFile(const QString& fileName);
+  // Loads as FileSession::Load does; false when nothing was loaded.
+  bool LoadFile(const QString& fileName);
   void MayClose(bool& canClose);
   // The close query for a log-off or shut-down. True lets the session end; the close that
   // then follows asks nothing again.
@@ -243,15 +239,11 @@ class MainWindow final : public QMainWindow {
   void BuildControls();
   void BuildMenus();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint);
-  // A new dictionary; `offerUntitled` offers the journal of an untitled one left by a crash.
-  void NewDictionary(bool offerUntitled = false);
   // The file changed on disk and nothing is unsaved: loaded again, the typed text and the shown
   // headword kept.
   void ReloadFromDisk(const std::string& path);
-  void LoadFile(const QString& fileName, bool utf8Text);
-  // False when the save was not made (the user chose otherwise at the changed-on-disk question).
-  bool SaveTo(const std::string& fileName, const std::string& title, bool packed);
-  bool SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
+  // After a load was tried (`loaded`): no entry shown.
+  bool AfterLoad(bool loaded);
   void AfterReorder();
   void DocumentChanged(const DocumentChange& change);
   void UpdateUndoItems();
@@ -281,7 +273,6 @@ class MainWindow final : public QMainWindow {
   int shownIndex_ = -1;
   bool loadingDescription_ = false;
   bool typing_ = false;  // the editor's own text is going into the shown entry
-  bool saveAsDone_ = false;
   bool shownOnce_ = false;
   bool closeQueryPassed_ = false;
   bool unicodeDeclined_ = false;  // "No" to the Unicode question for this dictionary
@@ -289,7 +280,6 @@ class MainWindow final : public QMainWindow {
   bool recheckDisk_ = false;  // a reload waited for a question
   std::string shownCaption_;
   QString applicationTitle_;
-  QString openFileName_;
   QString notFoundNote_;
   std::optional<QString> commandLineFile_;
   ExchangeChoices exchangeChoices_;
