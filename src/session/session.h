@@ -1,8 +1,10 @@
 #pragma once
 // The open file of a window: the document, the lock that keeps a second Lexarion from editing
 // the file unasked, the journal of unsaved edits and its recovery after a crash, and the watch
-// that notices another program changing the file. Its questions go through SessionPrompts, the
-// watching of the disk through FileWatch, so that the decisions run without windows.
+// that notices another program changing the file; and the commands on the file (New, Load,
+// Save, Save As, the questions before a dictionary is let go). Its questions and dialogs go
+// through SessionPrompts, the watching of the disk through FileWatch, so that the decisions
+// run without windows.
 
 #include <cstdint>
 #include <functional>
