@@ -1,5 +1,6 @@
 #include "merge_commands.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -27,6 +28,12 @@ bool LoadSide(Dictionary& dic, const std::string& file, std::ostream& err) {
   if (!Load(dic, file, err, &warned)) return false;
   if (warned) err << kToolPrefix << "no entries were read from \"" << DisplayText(file) << "\"; nothing was done\n";
   return !warned;
+}
+
+// Loads the files one after the other (on threads side by side they took longer), their
+// messages in order. False when one failed.
+bool LoadSides(const std::vector<std::pair<std::string, Dictionary*>>& sides, std::ostream& err) {
+  return std::all_of(sides.begin(), sides.end(), [&err](const auto& side) { return LoadSide(*side.second, side.first, err); });
 }
 
 // A report on standard output once the work is done: one that cannot be written is said so.
@@ -103,12 +110,13 @@ int MergeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   std::unique_ptr<FileLock> held;
   if (!ClaimTarget(target, err, held)) return kToolTrouble;
   Dictionary base, ours, theirs;
-  if ((threeWay && !LoadSide(base, files[0], err)) || !LoadSide(ours, oursFile, err) || !LoadSide(theirs, theirsFile, err)) {
-    return kToolTrouble;
-  }
   MergePlan plan;
   try {
+    std::vector<std::pair<std::string, Dictionary*>> sides{{oursFile, &ours}, {theirsFile, &theirs}};
+    if (threeWay) sides.insert(sides.begin(), {files[0], &base});
+    if (!LoadSides(sides, err)) return kToolTrouble;
     plan = PlanMerge(threeWay ? &base : nullptr, ours, theirs);
+    base = theirs = Dictionary();  // the plan holds what it takes from them
     const bool packed = ours.Packed();
     Document doc(std::move(ours));
     if (plan.Changed()) doc.Apply(std::move(plan.Change), {StepName::Kind::Import, {}, plan.Changes.Total()});
@@ -135,12 +143,15 @@ int DiffCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!SplitOperands(args, files, &json, err)) return kToolUsageError;
   if (files.size() != 2) return UsageError(err, "diff takes an OLD and a NEW file");
   Dictionary before, after;
-  if (!LoadSide(before, files[0], err) || !LoadSide(after, files[1], err)) return kToolTrouble;
   DictionaryDifference difference;
   try {
+    if (!LoadSides({{files[0], &before}, {files[1], &after}}, err)) return kToolTrouble;
     difference = CompareDictionaries(before, after);
   } catch (const std::bad_alloc&) {
     err << kToolPrefix << "not enough memory to compare the two\n";
+    return kToolTrouble;
+  } catch (const std::exception& e) {
+    err << kToolPrefix << e.what() << '\n';
     return kToolTrouble;
   }
   static constexpr const char* kSigns[] = {"+ ", "- ", "~ "};

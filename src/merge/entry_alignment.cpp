@@ -62,11 +62,22 @@ void EntryAligner::TakeStretch() {
     if (!key || (word != *key && Compare(word, *key) < 0)) key = word;
   }
   if (!key) return;
+  // Where the lists agree their next headwords are the same bytes: one comparison serves all.
+  std::string_view asked;
+  bool level = false;
+  const auto levelWithKey = [&](std::string_view word) {
+    if (word == *key) return true;
+    if (word != asked) {  // headwords are never empty
+      asked = word;
+      level = Compare(word, *key) == 0;
+    }
+    return level;
+  };
   for (std::size_t l = 0; l < kAlignedLists; ++l) {
     if (lists_[l] == nullptr) continue;
     const EntryList& list = *lists_[l];
     std::size_t end = next_[l];
-    while (end < list.size() && Compare(list[end].Word, *key) == 0) {
+    while (end < list.size() && levelWithKey(list[end].Word)) {
       items_.push_back({list[end].Word, static_cast<std::uint32_t>(l), static_cast<std::uint32_t>(end)});
       ++end;
     }
