@@ -36,7 +36,7 @@ bool LoadSides(const std::vector<std::pair<std::string, Dictionary*>>& sides, st
   return std::all_of(sides.begin(), sides.end(), [&err](const auto& side) { return LoadSide(*side.second, side.first, err); });
 }
 
-// A report on standard output once the work is done: one that cannot be written is said so.
+// The differences on standard output: when they cannot be written, that is the outcome.
 int Reported(std::ostream& out, std::ostream& err, int status) {
   if (out.flush()) return status;
   err << kToolPrefix << "cannot write to standard output\n";
@@ -134,7 +134,13 @@ int MergeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return kToolTrouble;
   }
   WriteSummary(plan, out);
-  return Reported(out, err, plan.Conflicts.empty() ? kToolSuccess : kToolFound);
+  // OUT is written: a summary that cannot be shown does not change what the merge did.
+  if (!out.flush()) {
+    err << kToolPrefix << "warning: the summary could not be written to standard output; " << DisplayText(target)
+        << " was written\n";
+    out.iword(OutputFailureWarned()) = 1;
+  }
+  return plan.Conflicts.empty() ? kToolSuccess : kToolFound;
 }
 
 int DiffCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
