@@ -62,7 +62,7 @@ class PlanBuilder {
   // result takes, or none for OURS's.
   template <typename T>
   std::optional<T> Choose(const T& base, const T& ours, const T& theirs, MergeConflict::Kind kind);
-  void Entry(const HeadwordGroup& group, std::size_t k);
+  void Decide(const HeadwordGroup& group, std::size_t k);
   Edit Steps();
 
   CommonForm form_;
@@ -71,7 +71,7 @@ class PlanBuilder {
   bool fitsWindows1250_ = true;
   std::vector<std::pair<std::uint32_t, std::string>> describe_;
   std::vector<std::uint32_t> remove_;
-  std::vector<std::pair<std::size_t, lexarion::Entry>> insert_;  // place in OURS, entry
+  std::vector<std::pair<std::size_t, Entry>> insert_;  // place in OURS, entry
   std::optional<std::string> title_;
   std::optional<DictionaryInfo> info_;
 };
@@ -98,7 +98,8 @@ std::optional<T> PlanBuilder::Choose(const T& base, const T& ours, const T& thei
   return std::nullopt;
 }
 
-void PlanBuilder::Entry(const HeadwordGroup& group, std::size_t k) {
+// The k-th entry with the group's headword on each side: what the result holds of it.
+void PlanBuilder::Decide(const HeadwordGroup& group, std::size_t k) {
   const auto description = [&group, k](std::size_t list, const Dictionary* dic) -> const std::string* {
     return k < group.At[list].size() ? &dic->Entries()[group.At[list][k]].Description : nullptr;
   };
@@ -171,7 +172,7 @@ void PlanBuilder::Entry(const HeadwordGroup& group, std::size_t k) {
     const std::size_t place = group.At[0].empty() ? group.StretchEnd[0] : group.At[0].back() + std::size_t{1};
     Taken(group.Headword);
     Taken(*result);
-    insert_.emplace_back(place, lexarion::Entry{std::string(group.Headword), *result});
+    insert_.emplace_back(place, Entry{std::string(group.Headword), *result});
   }
 }
 
@@ -244,7 +245,7 @@ MergePlan PlanBuilder::Build() {
   HeadwordGroup group;
   while (aligner.Next(group)) {
     const std::size_t count = std::max({group.At[0].size(), group.At[1].size(), group.At[2].size()});
-    for (std::size_t k = 0; k < count; ++k) Entry(group, k);
+    for (std::size_t k = 0; k < count; ++k) Decide(group, k);
   }
   if (Ours().Entries().size() + insert_.size() >= UINT32_MAX) throw std::length_error("Too many entries to merge.");
   plan_.Change = Steps();
