@@ -85,7 +85,7 @@ void BM_EditWithJournal(benchmark::State& state) { TypeInto(state, true); }
 void BM_JournalAppendAdd(benchmark::State& state) {
   Document doc(Generated(1000));
   Journal journal(doc, BaseOf(doc.Dic(), std::nullopt), Journal::Writer::Thread);
-  const DocumentChange change{DocumentChange::Kind::Inserted, {{500, 1}}};
+  const DocumentChange change{DocumentChange::Kind::Inserted, {{500, 1}}, {}};
   std::size_t n = 0;
   for (auto _ : state) {
     journal.BeforeChange(change);

@@ -2,9 +2,9 @@
 # A fuzzing campaign outside the test command:
 #   scripts/fuzz.sh [TARGET] [MINUTES]
 # builds the sanitized fuzz targets in build-asan/, then runs each target (or only TARGET, e.g.
-# fuzz_text_reader or text_reader) for MINUTES (default 10) on every core. The target's corpus in
-# fuzz/corpus/ and the inputs that found new paths are then merged down to those that keep all
-# the coverage (libFuzzer's -merge=1);
+# fuzz_text_reader or text_reader) for MINUTES (default 10) on every core (FUZZ_JOBS=N: on N). The
+# target's corpus in fuzz/corpus/ and the inputs that found new paths are then merged down to
+# those that keep all the coverage (libFuzzer's -merge=1);
 # every crash, timeout or memory blow-up is kept in fuzz/crashes/<target>/ with the command that
 # reproduces it in fuzz/crashes/<target>/REPRODUCE. Ends with a status of 1 when anything was
 # found.
@@ -17,7 +17,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build-asan"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build_targets() {
   local launcher=()

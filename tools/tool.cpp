@@ -1,6 +1,7 @@
 #include "tool.h"
 #include "exchange_commands.h"
 #include "journal_commands.h"
+#include "merge_commands.h"
 #include "tool_support.h"
 
 #include <sys/stat.h>
@@ -33,6 +34,10 @@ constexpr std::string_view kPrefix = kToolPrefix;
 
 } // namespace
 
+std::string TerminalText(const Dictionary& dic, std::string_view text) {
+  return DictionaryEncoding(dic) == TextEncoding::Unicode ? std::string(text) : Cp1250ToUtf8(text);
+}
+
 int UsageError(std::ostream& err, std::string_view problem) {
   err << kPrefix << problem << '\n' << ToolUsageText();
   return kToolUsageError;
@@ -44,11 +49,6 @@ namespace {
 std::string OneLine(std::string text) {
   std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return text;
-}
-
-// Dictionary text as UTF-8 for the terminal.
-std::string TerminalText(const Dictionary& dic, std::string_view text) {
-  return DictionaryEncoding(dic) == TextEncoding::Unicode ? std::string(text) : Cp1250ToUtf8(text);
 }
 
 // A TEXT argument in the dictionary's encoding; a text it cannot hold is told as wrong usage.
@@ -302,6 +302,10 @@ std::string ToolUsageText() {
          "                     [--text] [--skip-bad] [--no-synonyms]\n"
          "       lexarion-tool journal FILE [--json]\n"
          "       lexarion-tool recover FILE [OUTPUT]\n"
+         "       lexarion-tool merge BASE OURS THEIRS [-o OUT]\n"
+         "       lexarion-tool merge OURS THEIRS [-o OUT]\n"
+         "       lexarion-tool diff OLD NEW [--json]\n"
+         "       lexarion-tool textconv FILE\n"
          "info prints the format, title and number of entries of a dictionary file (and a Unicode one's language).\n"
          "convert writes INPUT to OUTPUT, in INPUT's format and encoding unless flags choose them.\n"
          "lookup prints, for each TEXT, the position of its entry, or -(insertion position)-1.\n"
@@ -318,18 +322,28 @@ std::string ToolUsageText() {
          "(FILE may be such a journal itself): its base, when it began, and each change.\n"
          "recover applies those changes to FILE and saves it (or OUTPUT); changes that no longer apply\n"
          "are listed.\n"
+         "merge takes the changes OURS and THEIRS made to BASE, entry by entry (without BASE, their\n"
+         "union), into OUT (default OURS), in OURS's format and encoding; a description changed on both\n"
+         "sides keeps both texts between the lines <<<<<<< ours, ======= and >>>>>>> theirs. It prints\n"
+         "the changes, the conflicts and each conflicting headword. Exit status 0 merged, 1 merged with\n"
+         "conflicts, 2 an error (nothing written). git's merge driver: lexarion-tool merge %O %A %B.\n"
+         "diff prints one line per changed entry in the dictionary's order, + HEADWORD (added),\n"
+         "- HEADWORD (removed) or ~ HEADWORD (description changed), after a line title: when the title\n"
+         "changed; a file and its conversion to another encoding or format are the same. --json prints\n"
+         "one object {\"title\", \"entries\"} instead. Exit status 0 the same, 1 different, 2 an error.\n"
+         "textconv prints the title and then one line per entry (headword, tab, description), for git diff.\n"
          "search prints the headwords whose entry holds TEXT (case and accents ignored as the\n"
          "order ignores them); --json prints an array of {\"headword\", \"line\"} instead.\n"
          "Texts are UTF-8; for a Windows-1250 dictionary a character it cannot hold is wrong usage.\n"
          "--utf-8, given to any command, reads a text dictionary FILE without a byte-order mark as UTF-8.\n"
          "       lexarion-tool --version | --help | COMMAND --help\n"
-         "Exit status: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
+         "Exit status, where not told otherwise: 0 success, 1 a file could not be loaded or saved, 2 wrong usage.\n";
 }
 
 namespace {
 
-constexpr std::string_view kCommands[] = {"info",   "convert", "lookup",  "search", "show",
-                                          "export", "import",  "journal", "recover"};
+constexpr std::string_view kCommands[] = {"info",    "convert", "lookup", "search", "show", "export",  "import",
+                                          "journal", "recover", "merge",  "diff",   "textconv"};
 
 bool IsCommand(std::string_view word) {
   return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
@@ -405,6 +419,9 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == "search") return Search(rest, out, err);
   if (command == "journal") return JournalCommand(rest, out, err);
   if (command == "recover") return RecoverCommand(rest, out, err);
+  if (command == "merge") return MergeCommand(rest, out, err);
+  if (command == "diff") return DiffCommand(rest, out, err);
+  if (command == "textconv") return TextconvCommand(rest, out, err);
   if ((command == "--help" || command == "-h") && rest.empty()) {
     out << ToolUsageText();
     return kToolSuccess;

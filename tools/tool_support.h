@@ -15,6 +15,9 @@ inline constexpr std::string_view kToolPrefix = "lexarion-tool: ";
 // Reports wrong usage with the usage text; returns kToolUsageError.
 int UsageError(std::ostream& err, std::string_view problem);
 
+// Dictionary text (in `dic`'s encoding) as UTF-8 for the terminal.
+std::string TerminalText(const Dictionary& dic, std::string_view text);
+
 // Splits `args` into operands and, when `json` is given, the --json flag ("--" ends the
 // options); an unknown option is reported as wrong usage and gives false.
 bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string>& operands, bool* json,

@@ -344,6 +344,14 @@
         <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
         <translation>Byly nalezeny neuložené změny, ale nebyly nabídnuty: do jejich deníku mohou zapisovat jiní uživatelé. Byl ponechán beze změny.</translation>
     </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>Načítá se „%1“...</translation>
+    </message>
+    <message>
+        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
+        <translation>„%1“ vypadá jako text v UTF-8. Otevřít jej jako slovník v Unicode?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -838,10 +846,6 @@ Odmítnuto: %5</translation>
         <translation>Změnit popis?</translation>
     </message>
     <message>
-        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
-        <translation>„%1“ vypadá jako text v UTF-8. Otevřít jej jako slovník v Unicode?</translation>
-    </message>
-    <message>
         <source>The title dialog is missing.</source>
         <translation>Chybí dialog pro název.</translation>
     </message>
@@ -925,10 +929,6 @@ Odmítnuto: %5</translation>
     <message>
         <source>Modified</source>
         <translation>Změněno</translation>
-    </message>
-    <message>
-        <source>Loading “%1”...</source>
-        <translation>Načítá se „%1“...</translation>
     </message>
     <message>
         <source>“%1” was written.</source>

@@ -341,6 +341,14 @@
         <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
         <translation>Ungespeicherte Änderungen wurden gefunden, aber nicht angeboten: Ihr Journal kann von anderen Benutzern geschrieben werden. Es wurde nicht angerührt.</translation>
     </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>„%1“ wird geladen...</translation>
+    </message>
+    <message>
+        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
+        <translation>„%1“ scheint UTF-8-Text zu sein. Als Unicode-Wörterbuch öffnen?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -828,10 +836,6 @@ Abgelehnt: %5</translation>
         <translation>Beschreibung ändern?</translation>
     </message>
     <message>
-        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
-        <translation>„%1“ scheint UTF-8-Text zu sein. Als Unicode-Wörterbuch öffnen?</translation>
-    </message>
-    <message>
         <source>The title dialog is missing.</source>
         <translation>Der Titeldialog fehlt.</translation>
     </message>
@@ -914,10 +918,6 @@ Abgelehnt: %5</translation>
     <message>
         <source>Modified</source>
         <translation>Geändert</translation>
-    </message>
-    <message>
-        <source>Loading “%1”...</source>
-        <translation>„%1“ wird geladen...</translation>
     </message>
     <message>
         <source>“%1” was written.</source>

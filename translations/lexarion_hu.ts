@@ -338,6 +338,14 @@
         <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
         <translation>Nem mentett változások találhatók, de nem ajánlottuk fel őket: a naplójukat más felhasználók is írhatják. Érintetlenül maradt.</translation>
     </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>„%1” betöltése...</translation>
+    </message>
+    <message>
+        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
+        <translation>„%1” UTF-8 szövegnek tűnik. Megnyitja Unicode szótárként?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -818,10 +826,6 @@ Elutasítva: %5</translation>
         <translation>Módosítja a leírást?</translation>
     </message>
     <message>
-        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
-        <translation>„%1” UTF-8 szövegnek tűnik. Megnyitja Unicode szótárként?</translation>
-    </message>
-    <message>
         <source>The title dialog is missing.</source>
         <translation>Hiányzik a cím párbeszédablaka.</translation>
     </message>
@@ -903,10 +907,6 @@ Elutasítva: %5</translation>
     <message>
         <source>Modified</source>
         <translation>Módosítva</translation>
-    </message>
-    <message>
-        <source>Loading “%1”...</source>
-        <translation>„%1” betöltése...</translation>
     </message>
     <message>
         <source>“%1” was written.</source>

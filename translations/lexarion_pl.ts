@@ -344,6 +344,14 @@
         <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
         <translation>Znaleziono niezapisane zmiany, ale ich nie zaproponowano: ich dziennik mogą zapisywać inni użytkownicy. Pozostawiono go bez zmian.</translation>
     </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>Wczytywanie „%1”...</translation>
+    </message>
+    <message>
+        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
+        <translation>„%1” wygląda na tekst w UTF-8. Otworzyć go jako słownik w Unicode?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -838,10 +846,6 @@ Odrzucono: %5</translation>
         <translation>Zmienić opis?</translation>
     </message>
     <message>
-        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
-        <translation>„%1” wygląda na tekst w UTF-8. Otworzyć go jako słownik w Unicode?</translation>
-    </message>
-    <message>
         <source>The title dialog is missing.</source>
         <translation>Brak okna dialogowego tytułu.</translation>
     </message>
@@ -925,10 +929,6 @@ Odrzucono: %5</translation>
     <message>
         <source>Modified</source>
         <translation>Zmieniony</translation>
-    </message>
-    <message>
-        <source>Loading “%1”...</source>
-        <translation>Wczytywanie „%1”...</translation>
     </message>
     <message>
         <source>“%1” was written.</source>

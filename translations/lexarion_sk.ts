@@ -344,6 +344,14 @@
         <source>Unsaved changes were found but not offered: their journal can be written by other users. It was left alone.</source>
         <translation>Našli sa neuložené zmeny, ale neboli ponúknuté: do ich denníka môžu zapisovať iní používatelia. Bol ponechaný bez zmeny.</translation>
     </message>
+    <message>
+        <source>Loading “%1”...</source>
+        <translation>Načítava sa „%1“...</translation>
+    </message>
+    <message>
+        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
+        <translation>„%1“ vyzerá ako text v UTF-8. Otvoriť ho ako slovník v Unicode?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::ImportDialog</name>
@@ -838,10 +846,6 @@ Odmietnuté: %5</translation>
         <translation>Zmeniť popis?</translation>
     </message>
     <message>
-        <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
-        <translation>„%1“ vyzerá ako text v UTF-8. Otvoriť ho ako slovník v Unicode?</translation>
-    </message>
-    <message>
         <source>The title dialog is missing.</source>
         <translation>Chýba dialóg pre názov.</translation>
     </message>
@@ -925,10 +929,6 @@ Odmietnuté: %5</translation>
     <message>
         <source>Modified</source>
         <translation>Zmenené</translation>
-    </message>
-    <message>
-        <source>Loading “%1”...</source>
-        <translation>Načítava sa „%1“...</translation>
     </message>
     <message>
         <source>“%1” was written.</source>

@@ -122,8 +122,8 @@ void Document::RemoveListener(DocumentListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-void Document::Reset(Dictionary dic) {
-  const DocumentChange change{DocumentChange::Kind::Reset, {}};
+void Document::Reset(Dictionary dic, std::optional<FileIdentity> file) {
+  const DocumentChange change{DocumentChange::Kind::Loaded, {}, std::move(file)};
   Tell(change, true);
   dic_ = std::move(dic);
   steps_.clear();
@@ -132,7 +132,7 @@ void Document::Reset(Dictionary dic) {
   saved_ = 0;
   modified_ = false;
   Tell(change, false);
-  Tell({DocumentChange::Kind::History, {}}, false);
+  Tell({DocumentChange::Kind::History, {}, {}}, false);
 }
 
 Edit Document::Insert(InsertEntries& edit) {
@@ -141,7 +141,7 @@ Edit Document::Insert(InsertEntries& edit) {
   for (const Entry& w : edit.Entries) {
     if (w.Word.empty()) throw EmptyHeadwordError();
   }
-  const DocumentChange change{DocumentChange::Kind::Inserted, edit.Ranges};
+  const DocumentChange change{DocumentChange::Kind::Inserted, edit.Ranges, {}};
   Tell(change, true);
   RemoveEntries inverse{edit.Ranges};
   DictionaryEditor editor(dic_);
@@ -163,7 +163,7 @@ Edit Document::Insert(InsertEntries& edit) {
 Edit Document::Remove(RemoveEntries& edit) {
   const std::size_t total = CheckRanges(edit.Ranges, dic_.Entries().size());
   if (total == 0) return {InsertEntries{}};
-  const DocumentChange change{DocumentChange::Kind::Removed, edit.Ranges};
+  const DocumentChange change{DocumentChange::Kind::Removed, edit.Ranges, {}};
   Tell(change, true);
   InsertEntries inverse{edit.Ranges, {}};
   DictionaryEditor editor(dic_);
@@ -191,7 +191,7 @@ Edit Document::Describe(SetDescriptions& edit) {
     }
     ranges.push_back({edit.Positions[i], 1});
   }
-  const DocumentChange change{DocumentChange::Kind::Described, std::move(ranges)};
+  const DocumentChange change{DocumentChange::Kind::Described, std::move(ranges), {}};
   Tell(change, true);
   DictionaryEditor editor(dic_);
   for (std::size_t i = 0; i < edit.Positions.size(); ++i) editor.SwapDescription(edit.Positions[i], edit.Texts[i]);
@@ -200,7 +200,7 @@ Edit Document::Describe(SetDescriptions& edit) {
 }
 
 Edit Document::Retitle(SetTitle& edit) {
-  const DocumentChange change{DocumentChange::Kind::Title, {}};
+  const DocumentChange change{DocumentChange::Kind::Title, {}, {}};
   Tell(change, true);
   DictionaryEditor(dic_).SwapTitle(edit.Title);
   Tell(change, false);
@@ -208,7 +208,7 @@ Edit Document::Retitle(SetTitle& edit) {
 }
 
 Edit Document::SetInfoTo(SetInfo& edit) {
-  const DocumentChange change{DocumentChange::Kind::Info, {}};
+  const DocumentChange change{DocumentChange::Kind::Info, {}, {}};
   Tell(change, true);
   DictionaryEditor(dic_).SwapInfo(edit.Info);
   Tell(change, false);
@@ -217,7 +217,7 @@ Edit Document::SetInfoTo(SetInfo& edit) {
 
 Edit Document::Order(Reorder& edit) {
   Reorder inverse{DictionaryEncoding(dic_), DictionaryLanguage(dic_), {}};
-  const DocumentChange change{DocumentChange::Kind::Reordered, {}};
+  const DocumentChange change{DocumentChange::Kind::Reordered, {}, {}};
   Tell(change, true);
   try {
     inverse.From = DictionaryEditor(dic_).ChangeOrder(edit.Encoding, edit.Language, std::move(edit.From));
@@ -270,9 +270,9 @@ void Document::UpdateModified() {
   const bool modified = !saved_ || *saved_ != done_;
   if (modified != modified_) {
     modified_ = modified;
-    Tell({DocumentChange::Kind::Modified, {}}, false);
+    Tell({DocumentChange::Kind::Modified, {}, {}}, false);
   }
-  Tell({DocumentChange::Kind::History, {}}, false);
+  Tell({DocumentChange::Kind::History, {}, {}}, false);
 }
 
 void Document::DropUndone() {
@@ -336,7 +336,7 @@ void Document::Forget() {
   if (!CanUndo()) return;
   Undo();
   DropUndone();
-  Tell({DocumentChange::Kind::History, {}}, false);
+  Tell({DocumentChange::Kind::History, {}, {}}, false);
 }
 
 Dictionary Document::Release() {
@@ -422,7 +422,7 @@ SaveResult Document::Save(const std::string& fileName, const std::string& title,
   CloseStep();
   if (converted) {
     Reorder undo{before, DictionaryLanguage(dic_), std::move(back)};
-    const DocumentChange change{DocumentChange::Kind::Reordered, {}};
+    const DocumentChange change{DocumentChange::Kind::Reordered, {}, {}};
     Tell(change, true);
     dic_ = std::move(*converted);
     Tell(change, false);
@@ -438,13 +438,15 @@ SaveResult Document::Save(const std::string& fileName, const std::string& title,
   DictionaryEditor(dic_).RecordFile(fileName, packed);
   saved_ = done_;
   UpdateModified();
-  Tell({DocumentChange::Kind::Title, {}}, false);
+  Tell({DocumentChange::Kind::Title, {}, {}}, false);
+  Tell({DocumentChange::Kind::Saved, {}, result.file}, false);
   return result;
 }
 
-void Document::MarkSaved() {
+void Document::MarkSaved(std::optional<FileIdentity> file) {
   saved_ = done_;
   UpdateModified();
+  Tell({DocumentChange::Kind::Saved, {}, std::move(file)}, false);
 }
 
 } // namespace lexarion

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/dictionary_io.h"
+#include "files/file_identity.h"
 #include "model/dictionary.h"
 
 namespace lexarion {
@@ -78,14 +79,16 @@ struct DocumentChange {
     Removed,    // Ranges: the entries' places before the change
     Described,  // Ranges: entries whose descriptions changed
     Reordered,  // every entry may have moved; encoding or order changed
-    Reset,      // a new dictionary (load, New)
+    Loaded,     // a new dictionary (load, New); File: the file as read, none for New
+    Saved,      // the dictionary is what its file holds (told after only); File: as written
     Title,      // title, file name or format
     Modified,   // Modified changed (told after only)
     History,    // what Undo and Redo would do changed (told after only, once per command)
     Info,       // description, author, website or e-mail
   };
-  Kind kind = Kind::Reset;
+  Kind kind = Kind::Loaded;
   std::vector<EntryRange> Ranges;
+  std::optional<FileIdentity> File;
 };
 
 class DocumentListener {
@@ -112,7 +115,8 @@ class Document {
   bool Modified() const { return modified_; }
 
   // A new dictionary (a load, New): the history starts over and this is the saved state.
-  void Reset(Dictionary dic);
+  // `file` is the file as it was read (LoadResult::file), none for New.
+  void Reset(Dictionary dic, std::optional<FileIdentity> file = std::nullopt);
   // Applies `edit` as one step of the history, or with `joinLast` as part of the last step
   // (which takes the new name). Any exception leaves everything as it was.
   void Apply(Edit edit, StepName name, bool joinLast = false);
@@ -139,11 +143,12 @@ class Document {
   // Writes the dictionary with `title` (in its encoding) to fileName, in `encoding`: another
   // encoding writes a converted copy, refused with the message of Windows1250Refusal when
   // Windows-1250 cannot hold it. Once the file is written, the conversion and a new title
-  // become steps of the history, the file and format are recorded and this is the saved state.
-  // A failed save changes nothing.
+  // become steps of the history, the file and format are recorded and this is the saved state
+  // (told as Saved). A failed save changes nothing.
   SaveResult Save(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
-  // The dictionary is what its file holds (after a save that did not go through Save).
-  void MarkSaved();
+  // The dictionary is what its file holds (after a save that did not go through Save), the
+  // file being `file` when known.
+  void MarkSaved(std::optional<FileIdentity> file = std::nullopt);
 
   void SetLimits(HistoryLimits limits);
   void AddListener(DocumentListener* listener);

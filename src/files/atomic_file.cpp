@@ -404,11 +404,15 @@ void RemoveTempFileOnSignals() {
   }
 }
 
-void WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer) {
+FileIdentity WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer) {
   const Target target = CheckTarget(path);
   TempFile temp = WriteTemp(target, writer);
+  // Taken before the rename, which keeps inode and times: a change after it is another program's.
+  struct stat st {};
+  if (::fstat(temp.fd(), &st) != 0) Fail("Cannot write file", path, errno);
   temp.Commit(target.file, path);
   SyncFolderOf(target);
+  return IdentityFromStat(st);
 }
 
 struct AtomicFileSet::Impl {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_identity.h"
+
 namespace lexarion {
 
 // An I/O failure; what() names the file and the system's reason.
@@ -29,8 +31,9 @@ class FileSink {
 // target is refused before anything is written. The temporary file is locked while the save
 // runs; temporary files of earlier saves to the same target that no process holds (killed
 // saves) are removed first. Any exception leaves the target untouched and removes the
-// temporary file, then propagates (errors as FileError).
-void WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer);
+// temporary file, then propagates (errors as FileError). Returns the new file's identity as
+// written (device, inode, size and modification time; no hash).
+FileIdentity WriteFileAtomically(const std::string& path, const std::function<void(FileSink&)>& writer);
 
 // Files that only make sense together, replaced as a set. Each is written as
 // WriteFileAtomically writes one, and none is renamed into place before all are written. The

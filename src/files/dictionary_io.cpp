@@ -42,15 +42,17 @@ std::string NoEntriesWarning(const std::string& path, NoEntriesReason reason) {
   return {};
 }
 
-// Counts the bytes that pass to the file.
+// Counts and hashes the bytes that pass to the file.
 class CountingSink final : public FileSink {
  public:
   explicit CountingSink(FileSink& sink) : sink_(sink) {}
   void write(const void* data, std::size_t size) override {
     sink_.write(data, size);
     count += size;
+    crc = Crc32(std::string_view(static_cast<const char*>(data), size), crc);
   }
   std::uint64_t count = 0;
+  std::uint32_t crc = 0;
 
  private:
   FileSink& sink_;
@@ -63,18 +65,28 @@ class CountingSink final : public FileSink {
                   "refuses. Save it in the " + (packed ? "text" : "packed") + " format instead.");
 }
 
+// Reads the file and hashes what it read.
 class FdSource final : public ByteSource {
  public:
   FdSource(int fd, const std::string& path) : fd_(fd), path_(path) {}
   std::size_t read(void* data, std::size_t size) override {
     while (true) {
       const ssize_t n = ::read(fd_, data, size);
-      if (n >= 0) return static_cast<std::size_t>(n);
+      if (n >= 0) {
+        crc = Crc32(std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(n)), crc);
+        return static_cast<std::size_t>(n);
+      }
       if (errno != EINTR) {
         throw FileError("Cannot read file \"" + DisplayText(path_) + "\". " + std::strerror(errno));
       }
     }
   }
+  // Reads what the readers left, for the hash of the whole file.
+  void Drain() {
+    std::vector<char> block(std::size_t{1} << 16);
+    while (read(block.data(), block.size()) > 0) {}
+  }
+  std::uint32_t crc = 0;
 
  private:
   int fd_;
@@ -192,6 +204,7 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
   const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   const std::uint64_t bound = LoadMemoryBound(size);
   Dictionary loaded;
+  std::optional<FileIdentity> identity;
   try {
     FdSource file(fd.get(), fileName);
     ProgressSource source(file, options, size);
@@ -237,6 +250,10 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
     parts.Packed = packed;
     parts.SortedSamples = std::move(samples);
     loaded = Dictionary(std::move(parts));
+    file.Drain();
+    // The file as it was when the load began: a change while it was read then shows later.
+    identity = IdentityFromStat(st);
+    identity->Hash = file.crc;
   } catch (const ProgressSource::Cancelled&) {
     return {LoadStatus::Cancelled, {}, {}};
   } catch (const std::exception&) {
@@ -247,6 +264,7 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
   result.warning = NoEntriesWarning(fileName, content.NoEntries);
   result.looksUtf8 = watch.LooksLikeUtf8();
   result.dictionary = std::move(loaded);
+  result.file = identity;
   return result;
 }
 
@@ -302,7 +320,8 @@ SaveResult SaveDictionary(const Dictionary& dic, const std::string& fileName, co
     const bool unicode = dic.Order() != nullptr;
     const std::string language = DictionaryLanguage(dic);
     if (!packed) CheckTextSavable(title, words, DictionaryEncoding(dic));
-    WriteFileAtomically(fileName, [&](FileSink& sink) {
+    std::uint32_t crc = 0;
+    FileIdentity written = WriteFileAtomically(fileName, [&](FileSink& sink) {
       CountingSink counted(sink);
       if (packed && unicode) {
         WritePackedUnicodeDictionary(counted, title, words, language, dic.Info());
@@ -315,7 +334,10 @@ SaveResult SaveDictionary(const Dictionary& dic, const std::string& fileName, co
       }
       // A file that would not load again is never put in place.
       if (LoadMemoryCost(title, words) > LoadMemoryBound(counted.count)) RefuseTooSmallFile(packed);
+      crc = counted.crc;
     });
+    written.Hash = crc;
+    result.file = written;
     if (!packed) {
       if (const auto inexact = FirstInexactDescription(words)) result.inexactHeadword = words[*inexact].Word;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_identity.h"
 #include "model/dictionary.h"
 
 namespace lexarion {
@@ -34,6 +35,9 @@ struct LoadResult {
   // Unicode text that lacks its byte-order mark. Only the user can tell (LoadOptions::Utf8Text).
   bool looksUtf8 = false;
   Dictionary dictionary{};  // what was loaded; empty unless Loaded
+  // The file as it was read (its bytes hashed on the way), to tell later whether another
+  // program changed it; set when Loaded.
+  std::optional<FileIdentity> file;
 };
 
 struct LoadOptions {
@@ -67,6 +71,8 @@ struct SaveResult {
   // written, since they have no place for it; the dictionary keeps it.
   bool infoLeftOut = false;
   std::string message;      // the error to show when not saved (UTF-8; texts of the dictionary converted)
+  // The file as written (its bytes hashed on the way); set when saved.
+  std::optional<FileIdentity> file;
 };
 
 // The note shown after a text save that changed line breaks, naming the first headword (UTF-8).

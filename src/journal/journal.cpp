@@ -145,8 +145,9 @@ std::uint32_t TwinsOf(const Dictionary& dic, std::size_t at, const std::vector<E
 } // namespace
 
 void Journal::AfterChange(const DocumentChange& change) {
-  if (change.kind == DocumentChange::Kind::Reset) {
-    Discard();
+  // A new dictionary, or the one just saved: its edits start over from its file.
+  if (change.kind == DocumentChange::Kind::Loaded || change.kind == DocumentChange::Kind::Saved) {
+    Restart(BaseOf(doc_.Dic(), change.File));
     return;
   }
   if (stopped_) return;

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "document/document.h"
-#include "journal/file_identity.h"
+#include "files/file_identity.h"
 
 namespace lexarion {
 
@@ -37,8 +37,8 @@ struct JournalBase {
   bool Packed = true;
 };
 
-// The base of a document's dictionary as it is now, its file being `identity` (IdentityOf its
-// file right after the load or save; nothing for an untitled dictionary).
+// The base of a document's dictionary as it is now, its file being `identity` (as the load or
+// save read or wrote it; nothing for an untitled dictionary).
 JournalBase BaseOf(const Dictionary& dic, std::optional<FileIdentity> identity);
 
 // ".NAME.journal" beside `file` (symbolic links followed), and the place in the state folder
@@ -64,10 +64,11 @@ class Journal final : public DocumentListener {
   void Flush();
   // Waits until every flushed record is on disk; false when a write failed (LastError).
   bool Sync();
-  // After a save: the file is removed and the edits start over from `base`.
+  // The file is removed and the edits start over from `base`. The journal does so itself when
+  // the document tells of a load or a save, from the file that change names.
   void Restart(JournalBase base);
   // The changes are discarded, saved elsewhere, or the program ends cleanly: the file is
-  // removed and nothing is written until Restart. A Reset of the document does the same.
+  // removed and nothing is written until Restart (or a load or save).
   void Discard();
 
   // Why the last write failed (a full disk, a read-only folder); empty after a good one. The

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "journal/file_identity.h"
+#include "files/file_identity.h"
 #include "journal/process.h"
 #include "model/dictionary.h"
 

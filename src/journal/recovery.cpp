@@ -14,7 +14,7 @@
 
 #include "files/display_text.h"
 #include "files/file_descriptor.h"
-#include "journal/file_identity.h"
+#include "files/file_identity.h"
 #include "journal/journal.h"
 #include "journal/process.h"
 #include "model/codepage.h"

@@ -4,8 +4,21 @@
 
 namespace lexarion {
 
+FileFormat FormatOf(const Dictionary& dic) {
+  if (DictionaryEncoding(dic) == TextEncoding::Unicode) return dic.Packed() ? FileFormat::UnicodePacked : FileFormat::UnicodeText;
+  return dic.Packed() ? FileFormat::Packed : FileFormat::Text;
+}
+
+bool IsPacked(FileFormat format) { return format == FileFormat::Packed || format == FileFormat::UnicodePacked; }
+
+TextEncoding EncodingOf(FileFormat format) {
+  return format == FileFormat::UnicodePacked || format == FileFormat::UnicodeText ? TextEncoding::Unicode
+                                                                                  : TextEncoding::Windows1250;
+}
+
 Session::Session(SessionPrompts& prompts, FileWatch& watch, std::function<bool(const std::string& path)> reload)
-    : prompts_(prompts), watch_(watch), reload_(std::move(reload)) {}
+    : prompts_(prompts), watch_(watch), reload_(std::move(reload)),
+      journal_(std::make_unique<Journal>(doc_, BaseOf(doc_.Dic(), std::nullopt))) {}
 
 // The journal listens to the document: it goes first.
 Session::~Session() { journal_.reset(); }
@@ -20,16 +33,55 @@ bool Session::MayOpen(const std::string& path) {
   return true;
 }
 
-void Session::RestartJournal() {
-  const JournalBase base = BaseOf(doc_.Dic(), identity_);
-  if (journal_) {
-    journal_->Restart(base);
-  } else {
-    journal_ = std::make_unique<Journal>(doc_, base);
-  }
+bool Session::New(bool askSave, bool offerUntitled) {
+  if (!MayDiscard(askSave)) return false;
+  NewDictionary(offerUntitled);
+  return true;
 }
 
-void Session::Opened(const std::string& path, bool untitled) {
+void Session::NewDictionary(bool offerUntitled) {
+  doc_.Reset(Dictionary());
+  Opened({}, std::nullopt, offerUntitled);
+}
+
+bool Session::Load(const std::string& path, bool utf8Text) {
+  if (!MayOpen(path)) return false;
+  LoadResult result;
+  {
+    LoadOptions options;
+    options.Utf8Text = utf8Text;
+    options.OnProgress = prompts_.LoadProgress(path);
+    result = LoadDictionary(path, options);
+  }
+  switch (result.status) {
+    case LoadStatus::OpenError:
+      prompts_.TellLoadFailed(result.status, result.message);
+      return false;
+    case LoadStatus::Loaded:
+      doc_.Reset(std::move(result.dictionary), result.file);
+      if (!result.warning.empty()) prompts_.TellLoadWarning(result.warning);
+      Opened(path, result.file, false);
+      break;
+    case LoadStatus::UnknownFormat:
+      prompts_.TellLoadFailed(result.status,
+                              result.message.empty() ? std::string(kUnknownFormatMessage) : result.message);
+      break;
+    case LoadStatus::ReadError:
+      prompts_.TellLoadFailed(result.status, result.message.empty() ? std::string(kReadErrorMessage) : result.message);
+      // The load left the dictionary as it was; the command has already asked to save it (at
+      // the first show it is the empty new one), so the reset does not ask again.
+      NewDictionary(false);
+      break;
+    case LoadStatus::Cancelled:
+      NewDictionary(false);
+      break;
+  }
+  // Asked with the Windows-1250 reading shown, which makes plain what a no keeps.
+  if (result.looksUtf8 && prompts_.AskOpenAsUtf8(path)) Load(path, true);
+  return true;
+}
+
+void Session::Opened(const std::string& path, std::optional<FileIdentity> file, bool untitled) {
   if (path.empty() || path != lockedPath_) {
     lock_.reset();
     lockedPath_.clear();
@@ -43,8 +95,7 @@ void Session::Opened(const std::string& path, bool untitled) {
   path_ = path;
   changedOnDisk_ = false;
   prompts_.Note(DiskNote::None, path_);
-  identity_ = path.empty() ? std::nullopt : IdentityOf(path);
-  RestartJournal();
+  identity_ = std::move(file);
   watch_.Watch(path_);
 
   std::optional<std::string> pending;
@@ -71,14 +122,39 @@ void Session::Opened(const std::string& path, bool untitled) {
   if (!result.NotApplied.empty()) prompts_.TellNotApplied(result.NotApplied);
 }
 
-Session::SaveOutcome Session::Save(const std::string& path, const std::string& title, bool packed,
-                                   TextEncoding encoding) {
-  SaveOutcome outcome;
-  outcome.decision = BeforeSave(path);
-  if (outcome.decision != SaveDecision::Write) return outcome;
-  outcome.result = doc_.Save(path, title, packed, encoding);
-  if (outcome.result.saved) Saved(path);
-  return outcome;
+bool Session::Save() {
+  const Dictionary& dic = doc_.Dic();
+  if (dic.FileName().empty()) return SaveAs();
+  const std::string path = dic.FileName();
+  const std::string title = dic.Title();
+  return Write(path, title, dic.Packed(), DictionaryEncoding(dic));
+}
+
+bool Session::SaveAs() {
+  saveAsDone_ = false;
+  const std::optional<SaveTarget> target = prompts_.AskSaveTarget(doc_.Dic().FileName(), FormatOf(doc_.Dic()));
+  if (!target) return false;
+  std::string title = doc_.Dic().Title();
+  if (title.empty()) {
+    std::optional<std::string> named = prompts_.AskTitle();
+    if (!named) return false;
+    title = std::move(*named);
+  }
+  saveAsDone_ = Write(target->Path, title, IsPacked(target->Format), EncodingOf(target->Format));
+  return saveAsDone_;
+}
+
+bool Session::Write(const std::string& path, const std::string& title, bool packed, TextEncoding encoding) {
+  switch (BeforeSave(path)) {
+    case SaveDecision::Write: break;
+    case SaveDecision::SaveAs: return SaveAs();
+    case SaveDecision::Cancel: return false;
+  }
+  // A failed save changes nothing: the title and encoding asked for stay unapplied.
+  const SaveResult result = doc_.Save(path, title, packed, encoding);
+  if (result.saved) Saved(path, result.file);
+  prompts_.TellSaved(result);
+  return result.saved;
 }
 
 Session::SaveDecision Session::BeforeSave(const std::string& path) {
@@ -92,7 +168,7 @@ Session::SaveDecision Session::BeforeSave(const std::string& path) {
   return SaveDecision::Cancel;
 }
 
-void Session::Saved(const std::string& path) {
+void Session::Saved(const std::string& path, std::optional<FileIdentity> file) {
   if (path != lockedPath_) {
     // Saved under another name: that file is the one this window holds now.
     LockClaim claim = ClaimFile(path);
@@ -102,24 +178,23 @@ void Session::Saved(const std::string& path) {
   path_ = path;
   changedOnDisk_ = false;
   prompts_.Note(DiskNote::None, path_);
-  identity_ = IdentityOf(path);
-  if (journal_) journal_->Restart(BaseOf(doc_.Dic(), identity_));
+  identity_ = std::move(file);
   watch_.Watch(path_);
 }
 
-bool Session::MayDiscard(bool ask, const std::function<bool()>& save) {
+bool Session::MayDiscard(bool ask) {
   if (!doc_.Modified() || !ask) return true;
   switch (prompts_.AskSaveChanges()) {
     case SaveChangesAnswer::Discard: return true;
-    case SaveChangesAnswer::Save: return save();
+    case SaveChangesAnswer::Save: return Save();
     case SaveChangesAnswer::Cancel: break;
   }
   return false;
 }
 
-bool Session::MayClose(bool askExit, bool askSave, const std::function<bool()>& save) {
+bool Session::MayClose(bool askExit, bool askSave) {
   if (askExit && !prompts_.AskExit()) return false;
-  return MayDiscard(askSave, save);
+  return MayDiscard(askSave);
 }
 
 void Session::Close() {

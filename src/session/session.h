@@ -1,9 +1,12 @@
 #pragma once
 // The open file of a window: the document, the lock that keeps a second Lexarion from editing
 // the file unasked, the journal of unsaved edits and its recovery after a crash, and the watch
-// that notices another program changing the file. Its questions go through SessionPrompts, the
-// watching of the disk through FileWatch, so that the decisions run without windows.
+// that notices another program changing the file; and the commands on the file (New, Load,
+// Save, Save As, the questions before a dictionary is let go). Its questions and dialogs go
+// through SessionPrompts, the watching of the disk through FileWatch, so that the decisions
+// run without windows.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +14,8 @@
 #include <vector>
 
 #include "document/document.h"
-#include "journal/file_identity.h"
+#include "files/dictionary_io.h"
+#include "files/file_identity.h"
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
 
@@ -21,6 +25,19 @@ class Journal;
 
 enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
 enum class SaveChangesAnswer { Save, Discard, Cancel };
+
+// The formats of a dictionary file, in the order the save dialog offers them.
+enum class FileFormat { Packed = 1, Text, UnicodePacked, UnicodeText };
+// The format `dic` has now (what Save As offers first).
+FileFormat FormatOf(const Dictionary& dic);
+bool IsPacked(FileFormat format);
+TextEncoding EncodingOf(FileFormat format);
+
+// Where Save As writes, as the user picked it.
+struct SaveTarget {
+  std::string Path;  // native
+  FileFormat Format = FileFormat::Packed;
+};
 
 // A lasting note about the file on disk, kept until it is opened or saved again.
 enum class DiskNote {
@@ -50,6 +67,24 @@ class SessionPrompts {
   virtual SaveChangesAnswer AskSaveChanges() = 0;
   // The window is about to close: true closes it.
   virtual bool AskExit() = 0;
+
+  // A load of `path` begins: the callback given back is told the bytes read so far and the
+  // file's size, and cancels the load with false. It is let go when the load ends.
+  virtual std::function<bool(std::uint64_t done, std::uint64_t total)> LoadProgress(const std::string& path) = 0;
+  // The file was not taken in: it cannot be opened (OpenError), is of an unknown format or is
+  // damaged (ReadError); `message` says why.
+  virtual void TellLoadFailed(LoadStatus status, const std::string& message) = 0;
+  // Loaded, but worth a word (LoadResult::warning).
+  virtual void TellLoadWarning(const std::string& warning) = 0;
+  // `path`, just loaded as Windows-1250 text, looks like UTF-8: true loads it again as Unicode.
+  virtual bool AskOpenAsUtf8(const std::string& path) = 0;
+  // Save As: the file and format, the dialog showing `path` (the dictionary's file, perhaps
+  // none) and offering `format` first; none cancels.
+  virtual std::optional<SaveTarget> AskSaveTarget(const std::string& path, FileFormat format) = 0;
+  // The title of an untitled dictionary that is being saved; none cancels.
+  virtual std::optional<std::string> AskTitle() = 0;
+  // A write was tried: its notes when it was saved, else why not (result.message).
+  virtual void TellSaved(const SaveResult& result) = 0;
 };
 
 // Tells the session (CheckDisk) when the watched file or its folder change.
@@ -64,8 +99,8 @@ class FileWatch {
 
 class Session {
  public:
-  // `reload` loads the changed file again when the dictionary holds no unsaved change; false
-  // when that has to wait (CheckDisk is called again once it may).
+  // `reload` loads the changed file again (through Load) when the dictionary holds no unsaved
+  // change; false when that has to wait (CheckDisk is called again once it may).
   Session(SessionPrompts& prompts, FileWatch& watch, std::function<bool(const std::string& path)> reload);
   ~Session();
   Session(const Session&) = delete;
@@ -74,29 +109,30 @@ class Session {
   Document& Doc() { return doc_; }
   const Document& Doc() const { return doc_; }
 
-  // Before `path` (native) is opened: false when another Lexarion has it open and the user
-  // does not open it anyway.
-  bool MayOpen(const std::string& path);
-  // The document now holds `path` as just loaded, or a new dictionary (empty path). Offers a
-  // journal left by a Lexarion that ended without saving: of this file, or when `untitled`,
-  // of an untitled dictionary.
-  void Opened(const std::string& path, bool untitled = false);
-
-  enum class SaveDecision { Write, SaveAs, Cancel };
-  struct SaveOutcome {
-    SaveDecision decision = SaveDecision::Write;
-    SaveResult result;  // of the write, when it was made
-  };
-  // Writes the dictionary into `path` as Document::Save does. When another program changed the
-  // file since it was loaded or saved, asks first whether to overwrite it, save as another
-  // file (nothing is written) or cancel. A written file is the one the session holds from now on.
-  SaveOutcome Save(const std::string& path, const std::string& title, bool packed, TextEncoding encoding);
+  // A new dictionary, once unsaved changes are saved or let go (MayDiscard). With
+  // `offerUntitled` the journal of an untitled dictionary that a crash left is offered. False
+  // when the user kept the changes.
+  bool New(bool askSave, bool offerUntitled = false);
+  // Loads `path` (native, absolute) in place of the dictionary, which the caller may let go.
+  // Asks first when another Lexarion has the file open; a damaged or cancelled load leaves a
+  // new dictionary; a Windows-1250 text that looks like UTF-8 is offered to be read as Unicode;
+  // a journal of the file left by a crash is offered. False when nothing was loaded or reset:
+  // the user did not open a file held elsewhere, or it could not be opened.
+  bool Load(const std::string& path, bool utf8Text = false);
+  // Writes the dictionary into its file, in its format and title; Save As when it has none.
+  // When another program changed the file since it was loaded or saved, asks first whether to
+  // overwrite it, save as another file or cancel. True when the dictionary was written.
+  bool Save();
+  // Writes the dictionary into the file and format the user picks. An untitled dictionary is
+  // named for the save; the name, and a change of encoding, are kept only when it succeeds.
+  bool SaveAs();
+  // Whether the last Save As wrote the dictionary.
+  bool SaveAsDone() const { return saveAsDone_; }
   // Before the dictionary is let go (New, Open, closing): with `ask`, unsaved changes are
-  // saved by `save` (false when that did not happen) or let go as the user says. False keeps
-  // them, and the command stops.
-  bool MayDiscard(bool ask, const std::function<bool()>& save);
+  // saved (Save) or let go as the user says. False keeps them, and the command stops.
+  bool MayDiscard(bool ask);
   // Before the window closes: with `askExit` the user confirms it, then as MayDiscard.
-  bool MayClose(bool askExit, bool askSave, const std::function<bool()>& save);
+  bool MayClose(bool askExit, bool askSave);
   // A clean exit: the journal goes, the lock is released.
   void Close();
 
@@ -106,14 +142,22 @@ class Session {
   void CheckDisk();
 
  private:
-  void RestartJournal();
+  enum class SaveDecision { Write, SaveAs, Cancel };
+  bool MayOpen(const std::string& path);
+  // The document now holds `path` as just loaded (`file` as read), or a new dictionary (empty
+  // path). Offers a journal left by a Lexarion that ended without saving: of this file, or
+  // when `untitled`, of an untitled dictionary.
+  void Opened(const std::string& path, std::optional<FileIdentity> file, bool untitled);
+  void NewDictionary(bool offerUntitled);
+  bool Write(const std::string& path, const std::string& title, bool packed, TextEncoding encoding);
   SaveDecision BeforeSave(const std::string& path);
-  void Saved(const std::string& path);
+  void Saved(const std::string& path, std::optional<FileIdentity> file);
 
   Document doc_;
   SessionPrompts& prompts_;
   FileWatch& watch_;
   std::function<bool(const std::string&)> reload_;
+  // A listener of the document: it starts over by itself when a load or save is told.
   std::unique_ptr<Journal> journal_;
   std::unique_ptr<FileLock> lock_;
   std::unique_ptr<FileLock> pendingLock_;  // claimed by MayOpen for the file being opened
@@ -123,6 +167,7 @@ class Session {
   std::optional<FileIdentity> identity_;
   bool changedOnDisk_ = false;
   bool errorShown_ = false;
+  bool saveAsDone_ = false;
 };
 
 } // namespace lexarion

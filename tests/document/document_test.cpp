@@ -147,7 +147,7 @@ TEST(Document, ListenersAreToldWhatChanged) {
     void BeforeChange(const DocumentChange& c) override { heard.push_back("before " + Name(c)); }
     void AfterChange(const DocumentChange& c) override { heard.push_back(Name(c)); }
     static std::string Name(const DocumentChange& c) {
-      static const char* names[] = {"inserted", "removed", "described", "reordered", "reset", "title", "modified", "history"};
+      static const char* names[] = {"inserted", "removed", "described", "reordered", "loaded", "saved", "title", "modified", "history", "info"};
       std::string s = names[static_cast<int>(c.kind)];
       for (const EntryRange& r : c.Ranges) s += " " + std::to_string(r.First) + "+" + std::to_string(r.Count);
       return s;
@@ -160,10 +160,13 @@ TEST(Document, ListenersAreToldWhatChanged) {
   doc.SetDescription(0, "x");
   doc.Apply({RemoveEntries{{{0, 1}, {2, 1}}}}, {StepName::Kind::Delete, {}, 2});
   doc.Undo();
+  doc.MarkSaved();
+  doc.Reset(Sorted({{"z", ""}}));
   EXPECT_EQ(recorder.heard,
             (std::vector<std::string>{"before inserted 1+1", "inserted 1+1", "modified", "history",
                                       "before described 0+1", "described 0+1", "history", "before removed 0+1 2+1",
                                       "removed 0+1 2+1", "history", "before inserted 0+1 2+1", "inserted 0+1 2+1",
+                                      "history", "modified", "history", "saved", "before loaded", "loaded",
                                       "history"}));
   doc.RemoveListener(&recorder);
 }

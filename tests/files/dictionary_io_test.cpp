@@ -6,6 +6,7 @@
 #include <random>
 
 #include "files/bit_buffer.h"
+#include "files/file_identity.h"
 #include "files/load_bound.h"
 #include "files/packed_format.h"
 #include "model/lookup.h"
@@ -132,6 +133,11 @@ TEST_F(DictionaryIo, SaveRoundTripsBothFormats) {
     const SaveResult saved = SaveDictionary(dic, path, "Title \xE8", packed);
     ASSERT_TRUE(saved.saved) << saved.message;
     EXPECT_FALSE(saved.atReplaced);
+    // Both tell the file as it is on disk, hashed on the way.
+    const std::optional<FileIdentity> onDisk = IdentityOf(path);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(saved.file, onDisk);
+    EXPECT_EQ(LoadDictionary(path).file, onDisk);
 
     Dictionary back;
     ASSERT_EQ(LoadInto(back, path).status, LoadStatus::Loaded);

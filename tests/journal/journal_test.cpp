@@ -408,11 +408,13 @@ TEST_F(JournalReplay, SaveDiscardAndResetRemoveTheFile) {
   };
   edit("1");
   ASSERT_TRUE(fs::exists(Path(".r.dic.journal")));
+  // The journal starts over by itself, on the file as the save wrote it.
   ASSERT_TRUE(doc.Save(Path("r.dic"), "", true, TextEncoding::Windows1250).saved);
-  journal.Restart(BaseOf(doc.Dic(), IdentityOf(Path("r.dic"))));
   EXPECT_FALSE(fs::exists(Path(".r.dic.journal")));
   edit("2");
-  EXPECT_EQ(ReadJournal(Path(".r.dic.journal")).Edits.size(), 1u);
+  const JournalContents saved = ReadJournal(Path(".r.dic.journal"));
+  EXPECT_EQ(saved.Edits.size(), 1u);
+  EXPECT_EQ(CompareBase(saved.Header, Path("r.dic")), BaseMatch::Same);
   journal.Discard();
   EXPECT_FALSE(fs::exists(Path(".r.dic.journal")));
   edit("3");  // nothing until a restart
@@ -421,6 +423,11 @@ TEST_F(JournalReplay, SaveDiscardAndResetRemoveTheFile) {
   edit("4");
   doc.Reset(Dictionary());  // New, or Open of another file, with the user's consent
   EXPECT_FALSE(fs::exists(Path(".r.dic.journal")));
+  // A load starts it over on the file as read.
+  LoadResult loaded = LoadDictionary(Path("r.dic"));
+  doc.Reset(std::move(loaded.dictionary), loaded.file);
+  edit("5");
+  EXPECT_EQ(CompareBase(ReadJournal(Path(".r.dic.journal")).Header, Path("r.dic")), BaseMatch::Same);
 }
 
 TEST_F(JournalReplay, AnUntitledDictionaryKeepsItsJournalInTheStateFolder) {

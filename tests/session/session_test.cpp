@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,11 @@ class FakePrompts final : public SessionPrompts, public FileWatch {
   std::vector<DiskNote> notes;
   std::string watched;
   std::size_t notApplied = 0;
+  bool cancelLoad = false;
+  bool asUtf8 = false;
+  std::optional<SaveTarget> target;
+  std::vector<FileFormat> offered;
+  std::optional<std::string> title;
 
   bool AskOpenAnyway(const std::string&, const LockOwner&) override {
     asked.push_back("open anyway");
@@ -49,25 +57,46 @@ class FakePrompts final : public SessionPrompts, public FileWatch {
     asked.push_back("exit");
     return exit;
   }
+  std::function<bool(std::uint64_t, std::uint64_t)> LoadProgress(const std::string&) override {
+    if (!cancelLoad) return {};
+    return [](std::uint64_t, std::uint64_t) { return false; };
+  }
+  void TellLoadFailed(LoadStatus status, const std::string&) override {
+    asked.push_back(status == LoadStatus::OpenError ? "cannot open" : "not loaded");
+  }
+  void TellLoadWarning(const std::string&) override { asked.push_back("warning"); }
+  bool AskOpenAsUtf8(const std::string&) override {
+    asked.push_back("utf-8");
+    return asUtf8;
+  }
+  std::optional<SaveTarget> AskSaveTarget(const std::string&, FileFormat format) override {
+    asked.push_back("save as");
+    offered.push_back(format);
+    return target;
+  }
+  std::optional<std::string> AskTitle() override {
+    asked.push_back("title");
+    return title;
+  }
+  void TellSaved(const SaveResult& result) override {
+    if (!result.saved) asked.push_back("save failed");
+  }
   void Watch(const std::string& path) override { watched = path; }
   void Rewatch(const std::string&) override {}
 };
 
 class SessionTest : public testing::JournalTest {
  protected:
-  // `f.dic` opened in the session, as the window opens it.
+  // `f.dic` opened in the session.
   void Open(Session& session, EntryList words) {
-    const Dictionary dic = Base("f.dic", std::move(words));
-    ASSERT_TRUE(session.MayOpen(Path("f.dic")));
-    session.Doc().Reset(dic);
-    session.Opened(Path("f.dic"));
+    Base("f.dic", std::move(words));
+    ASSERT_TRUE(session.Load(Path("f.dic")));
   }
   // Reloads as the window does; `wait` makes it a reload that has to wait for a question.
   bool Reload(Session& session, const std::string& path) {
     ++reloads_;
     if (wait_) return false;
-    session.Doc().Reset(LoadDictionary(path).dictionary);
-    session.Opened(path);
+    session.Load(path);
     return true;
   }
   FakePrompts prompts_;
@@ -94,10 +123,10 @@ TEST_F(SessionTest, AFileHeldElsewhereOpensOnlyWhenTheUserSaysSo) {
     Session session(prompts, prompts, {});
     std::optional<LockClaim> other;
     if (c.held) other = ClaimFile(Path("f.dic"));
-    EXPECT_EQ(session.MayOpen(Path("f.dic")), c.opens);
+    EXPECT_EQ(session.Load(Path("f.dic")), c.opens);
     EXPECT_EQ(prompts.asked, c.held ? std::vector<std::string>{"open anyway"} : std::vector<std::string>{});
+    EXPECT_EQ(session.Doc().Dic().Entries().size(), c.opens ? 1u : 0u);
     if (!c.opens) continue;
-    session.Opened(Path("f.dic"));
     EXPECT_EQ(prompts.watched, Path("f.dic"));
     // The lock is this window's only when nobody else had it.
     other.reset();
@@ -119,33 +148,32 @@ TEST_F(SessionTest, LeftChangesAreOfferedOnceAndRecoveredOnYes) {
     FakePrompts prompts;
     prompts.recover = yes;
     Session session(prompts, prompts, {});
-    const Dictionary dic = LoadDictionary(Path("f.dic")).dictionary;
-    session.Doc().Reset(dic);
-    session.Opened(Path("f.dic"));
+    session.Load(Path("f.dic"));
     EXPECT_EQ(prompts.asked, std::vector<std::string>{"recover"});
     EXPECT_EQ(session.Doc().Dic().Entries(),
               (yes ? EntryList{{"pear", "yellow"}} : EntryList{{"apple", "red"}, {"pear", "green"}}));
     EXPECT_EQ(session.Doc().Modified(), yes);
     EXPECT_EQ(prompts.notApplied, 0u);
     // Answered either way, it is not offered again.
-    session.Doc().Reset(dic);
-    session.Opened(Path("f.dic"));
+    session.Load(Path("f.dic"));
     EXPECT_EQ(prompts.asked.size(), 1u);
     session.Close();
   }
 }
 
 TEST_F(SessionTest, SaveAsksBeforeOverwritingAFileChangedElsewhere) {
+  using Asked = std::vector<std::string>;
   const struct {
     const char* name;
     bool changed;
     OverwriteAnswer answer;
-    Session::SaveDecision decision;
+    bool written;
+    Asked asked;
   } cases[] = {
-      {"unchanged", false, OverwriteAnswer::Cancel, Session::SaveDecision::Write},
-      {"overwrite", true, OverwriteAnswer::Overwrite, Session::SaveDecision::Write},
-      {"save as", true, OverwriteAnswer::SaveAs, Session::SaveDecision::SaveAs},
-      {"cancel", true, OverwriteAnswer::Cancel, Session::SaveDecision::Cancel},
+      {"unchanged", false, OverwriteAnswer::Cancel, true, {}},
+      {"overwrite", true, OverwriteAnswer::Overwrite, true, {"overwrite"}},
+      {"save as, cancelled there", true, OverwriteAnswer::SaveAs, false, {"overwrite", "save as"}},
+      {"cancel", true, OverwriteAnswer::Cancel, false, {"overwrite"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,22 +183,109 @@ TEST_F(SessionTest, SaveAsksBeforeOverwritingAFileChangedElsewhere) {
     Open(session, {{"apple", "red"}});
     if (c.changed) Base("f.dic", {{"apple", "theirs"}});
     session.Doc().SetDescription(0, "green");
-    const Session::SaveOutcome outcome = session.Save(Path("f.dic"), "Mine", true, TextEncoding::Windows1250);
-    EXPECT_EQ(outcome.decision, c.decision);
-    EXPECT_EQ(prompts.asked, c.changed ? std::vector<std::string>{"overwrite"} : std::vector<std::string>{});
-    const bool written = c.decision == Session::SaveDecision::Write;
-    EXPECT_EQ(outcome.result.saved, written);
+    EXPECT_EQ(session.Save(), c.written);
+    EXPECT_EQ(prompts.asked, c.asked);
     EXPECT_EQ(LoadDictionary(Path("f.dic")).dictionary.Entries()[0].Description,
-              written ? "green" : (c.changed ? "theirs" : "red"));
+              c.written ? "green" : (c.changed ? "theirs" : "red"));
+    EXPECT_EQ(session.Doc().Modified(), !c.written);
     // Written, the file is the session's again: the next save asks nothing.
-    if (written) {
-      EXPECT_EQ(session.Save(Path("f.dic"), "Mine", true, TextEncoding::Windows1250).decision,
-                Session::SaveDecision::Write);
-      EXPECT_EQ(prompts.asked.size(), c.changed ? 1u : 0u);
+    if (c.written) {
+      EXPECT_TRUE(session.Save());
+      EXPECT_EQ(prompts.asked, c.asked);
     }
     // Another file is written without asking.
-    EXPECT_TRUE(session.Save(Path("other.dic"), "Mine", true, TextEncoding::Windows1250).result.saved);
-    EXPECT_EQ(prompts.asked.size(), c.changed ? 1u : 0u);
+    prompts.asked.clear();
+    prompts.target = SaveTarget{Path("other.dic"), FileFormat::Packed};
+    EXPECT_TRUE(session.SaveAs());
+    EXPECT_EQ(prompts.asked, Asked{"save as"});
+  }
+}
+
+TEST_F(SessionTest, SaveAsWritesTheFormatPickedAndNamesAnUntitledDictionary) {
+  using Asked = std::vector<std::string>;
+  const struct {
+    const char* name;
+    bool titled;
+    std::optional<FileFormat> picked;  // none: the dialog is cancelled
+    std::optional<std::string> title;  // the title dialog's answer
+    bool written;
+    Asked asked;
+  } cases[] = {
+      {"titled, text", true, FileFormat::Text, std::nullopt, true, {"save as"}},
+      {"titled, Unicode packed", true, FileFormat::UnicodePacked, std::nullopt, true, {"save as"}},
+      {"titled, Unicode text", true, FileFormat::UnicodeText, std::nullopt, true, {"save as"}},
+      {"dialog cancelled", true, std::nullopt, std::nullopt, false, {"save as"}},
+      {"untitled, named", false, FileFormat::Packed, "Named", true, {"save as", "title"}},
+      {"untitled, naming cancelled", false, FileFormat::UnicodeText, std::nullopt, false, {"save as", "title"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePrompts prompts;
+    Session session(prompts, prompts, {});
+    session.Doc().Reset(testing::MakeDictionary({{"apple", "red"}}));
+    if (c.titled) session.Doc().Apply({SetTitle{"Fruit"}}, {StepName::Kind::Title, {}, 0});
+    if (c.picked) prompts.target = SaveTarget{Path("out.dic"), *c.picked};
+    prompts.title = c.title;
+    EXPECT_EQ(session.SaveAs(), c.written);
+    EXPECT_EQ(session.SaveAsDone(), c.written);
+    EXPECT_EQ(prompts.asked, c.asked);
+    EXPECT_EQ(prompts.offered, std::vector<FileFormat>{FileFormat::Packed});
+    const Dictionary& dic = session.Doc().Dic();
+    EXPECT_EQ(std::filesystem::exists(Path("out.dic")), c.written);
+    if (c.written) {
+      const Dictionary file = LoadDictionary(Path("out.dic")).dictionary;
+      EXPECT_EQ(FormatOf(file), *c.picked);
+      EXPECT_EQ(FormatOf(dic), *c.picked);
+      EXPECT_EQ(file.Title(), c.titled ? "Fruit" : *c.title);
+      EXPECT_EQ(dic.FileName(), Path("out.dic"));
+      EXPECT_FALSE(session.Doc().Modified());
+    } else {
+      // Nothing asked for is applied: no title, format or encoding.
+      EXPECT_EQ(dic.Title(), c.titled ? "Fruit" : "");
+      EXPECT_EQ(FormatOf(dic), FileFormat::Packed);
+    }
+    std::filesystem::remove(Path("out.dic"));
+    session.Close();
+  }
+}
+
+TEST_F(SessionTest, ALoadThatFailsTellsWhyAndKeepsOrResetsTheDictionary) {
+  using Asked = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::string bytes;  // of the file; empty: there is none
+    bool cancel;
+    bool asUtf8;
+    bool tried;
+    Asked asked;
+    EntryList entries;  // what the dictionary holds afterwards
+    TextEncoding encoding;
+  } cases[] = {
+      {"missing", "", false, false, false, {"cannot open"}, {{"kept", ""}}, TextEncoding::Windows1250},
+      {"unknown format", "Xelm\x09", false, false, true, {"not loaded"}, {{"kept", ""}}, TextEncoding::Windows1250},
+      {"damaged", std::string("Xelm\x01\xff\xff\xff", 8), false, false, true, {"not loaded"}, {}, TextEncoding::Windows1250},
+      {"cancelled", "Title\r\n\r\n@word\r\nits description\r\n", true, false, true, {}, {}, TextEncoding::Windows1250},
+      {"UTF-8 kept as Windows-1250", "T\r\n\r\n@\xC5\x99" "eka\r\nriver\r\n", false, false, true, {"utf-8"},
+       {{"\xC5\x99" "eka", "river"}}, TextEncoding::Windows1250},
+      {"UTF-8 read again as Unicode", "T\r\n\r\n@\xC5\x99" "eka\r\nriver\r\n", false, true, true, {"utf-8"},
+       {{"\xC5\x99" "eka", "river"}}, TextEncoding::Unicode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path("in.dic"));
+    if (!c.bytes.empty()) {
+      std::ofstream(Path("in.dic"), std::ios::binary) << c.bytes;
+    }
+    FakePrompts prompts;
+    prompts.cancelLoad = c.cancel;
+    prompts.asUtf8 = c.asUtf8;
+    Session session(prompts, prompts, {});
+    session.Doc().Reset(testing::MakeDictionary({{"kept", ""}}));
+    EXPECT_EQ(session.Load(Path("in.dic")), c.tried);
+    EXPECT_EQ(prompts.asked, c.asked);
+    EXPECT_EQ(session.Doc().Dic().Entries(), c.entries);
+    EXPECT_EQ(DictionaryEncoding(session.Doc().Dic()), c.encoding);
+    session.Close();
   }
 }
 
@@ -210,8 +325,8 @@ TEST_F(SessionTest, AChangeOnDiskReloadsWhatHoldsNoUnsavedChange) {
     }
     // Modified, Save asks even though the check has looked at the file already.
     if (c.modified) {
-      EXPECT_EQ(session.Save(Path("f.dic"), "Base", true, TextEncoding::Windows1250).decision,
-                Session::SaveDecision::Cancel);
+      EXPECT_FALSE(session.Save());
+      EXPECT_EQ(prompts_.asked, std::vector<std::string>{"overwrite"});
     }
     session.Close();
   }
@@ -226,33 +341,34 @@ TEST_F(SessionTest, UnsavedChangesAreSavedLetGoOrKeptBeforeClosing) {
     bool askSave;
     bool exit;
     SaveChangesAnswer answer;
-    bool saved;  // what the save reports
+    bool pick;  // a file is picked in Save As
     bool closes;
     Asked asked;
-    int saves;
   } cases[] = {
-      {"nothing unsaved", false, false, true, true, SaveChangesAnswer::Cancel, false, true, {}, 0},
-      {"let go", true, false, true, true, SaveChangesAnswer::Discard, false, true, {"save changes"}, 0},
-      {"saved", true, false, true, true, SaveChangesAnswer::Save, true, true, {"save changes"}, 1},
-      {"save failed or cancelled", true, false, true, true, SaveChangesAnswer::Save, false, false, {"save changes"}, 1},
-      {"kept", true, false, true, true, SaveChangesAnswer::Cancel, true, false, {"save changes"}, 0},
-      {"not asked to save", true, false, false, true, SaveChangesAnswer::Cancel, false, true, {}, 0},
-      {"exit confirmed", true, true, true, true, SaveChangesAnswer::Discard, false, true, {"exit", "save changes"}, 0},
-      {"exit declined", true, true, true, false, SaveChangesAnswer::Discard, false, false, {"exit"}, 0},
+      {"nothing unsaved", false, false, true, true, SaveChangesAnswer::Cancel, false, true, {}},
+      {"let go", true, false, true, true, SaveChangesAnswer::Discard, false, true, {"save changes"}},
+      {"saved", true, false, true, true, SaveChangesAnswer::Save, true, true, {"save changes", "save as"}},
+      {"save cancelled", true, false, true, true, SaveChangesAnswer::Save, false, false, {"save changes", "save as"}},
+      {"kept", true, false, true, true, SaveChangesAnswer::Cancel, true, false, {"save changes"}},
+      {"not asked to save", true, false, false, true, SaveChangesAnswer::Cancel, false, true, {}},
+      {"exit confirmed", true, true, true, true, SaveChangesAnswer::Discard, false, true, {"exit", "save changes"}},
+      {"exit declined", true, true, true, false, SaveChangesAnswer::Discard, false, false, {"exit"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakePrompts prompts;
     prompts.exit = c.exit;
     prompts.saveChanges = c.answer;
+    if (c.pick) prompts.target = SaveTarget{Path("saved.dic"), FileFormat::Packed};
     Session session(prompts, prompts, {});
     session.Doc().Reset(testing::MakeDictionary({{"apple", "red"}}));
-    session.Opened({});
+    session.Doc().Apply({SetTitle{"Fruit"}}, {StepName::Kind::Title, {}, 0});
+    session.Doc().MarkSaved();
     if (c.modified) session.Doc().SetDescription(0, "green");
-    int saves = 0;
-    EXPECT_EQ(session.MayClose(c.askExit, c.askSave, [&] { return ++saves, c.saved; }), c.closes);
+    EXPECT_EQ(session.MayClose(c.askExit, c.askSave), c.closes);
     EXPECT_EQ(prompts.asked, c.asked);
-    EXPECT_EQ(saves, c.saves);
+    EXPECT_EQ(std::filesystem::exists(Path("saved.dic")), c.pick && c.closes);
+    std::filesystem::remove(Path("saved.dic"));
     session.Close();
   }
 }

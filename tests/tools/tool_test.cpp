@@ -221,7 +221,8 @@ TEST_F(ToolTest, LoadFailuresExitOneWithTheMessage) {
 }
 
 TEST_F(ToolTest, CommandHelpPrintsThatCommandsUsageAlone) {
-  const std::vector<std::string> commands = {"info", "convert", "lookup", "search", "show", "export", "import"};
+  const std::vector<std::string> commands = {"info",   "convert", "lookup", "search",  "show",
+                                             "export", "import",  "merge",  "diff", "textconv"};
   for (const std::string& command : commands) {
     for (const char* flag : {"--help", "-h"}) {
       const RunResult r = Run({command, flag});

@@ -35,7 +35,7 @@
 
 #include "files/dictionary_io.h"
 #include "model/encoding.h"
-#include "journal/file_identity.h"
+#include "files/file_identity.h"
 #include "journal/file_lock.h"
 #include "journal/journal.h"
 #include "model/lookup.h"

@@ -91,7 +91,7 @@ std::vector<EntryRange> EntryListModel::EntriesOf(const std::vector<RowRange>& r
 void EntryListModel::AboutToChange(const DocumentChange& change) {
   using Kind = DocumentChange::Kind;
   if (change.kind != Kind::Inserted && change.kind != Kind::Removed && change.kind != Kind::Reordered &&
-      change.kind != Kind::Reset) {
+      change.kind != Kind::Loaded) {
     return;
   }
   entriesBefore_ = words_.size();
@@ -230,7 +230,7 @@ DeleteWordsDialog::DeleteWordsDialog(DocumentSignals& source, DeleteWindowHooks 
   // Entries that came or moved: the list, which showed them all anew, is narrowed again.
   connect(&source, &DocumentSignals::Changed, this, [this](const DocumentChange& change) {
     using Kind = DocumentChange::Kind;
-    if (change.kind == Kind::Inserted || change.kind == Kind::Reordered || change.kind == Kind::Reset) ApplyFilter();
+    if (change.kind == Kind::Inserted || change.kind == Kind::Reordered || change.kind == Kind::Loaded) ApplyFilter();
   });
 
   NameDeleteWindowControls(*this);

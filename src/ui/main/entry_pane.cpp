@@ -255,8 +255,9 @@ void EntryPane::Follow(const DocumentChange& change) {
     case Kind::Reordered:
       AfterReorder();
       break;
-    case Kind::Reset:
-      words_.ClearSelection();
+    case Kind::Loaded:
+      // A new dictionary: nothing typed or shown.
+      ClearTyped();
       ShowWord(-1);
       break;
     default:

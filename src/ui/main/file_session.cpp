@@ -1,16 +1,35 @@
 #include "ui/main/file_session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include "model/encoding.h"
+#include "ui/main/main_logic.h"
 #include "ui/support/qt_text.h"
 
 namespace lexarion {
 namespace {
 
 QString FileName(const std::string& path) { return QFileInfo(QFile::decodeName(path.c_str())).fileName(); }
+
+std::string NativeName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+// The save dialog's filters are the formats in their order.
+static_assert(static_cast<int>(FileFormat::Packed) == kPackedFilter && static_cast<int>(FileFormat::Text) == kTextFilter &&
+              static_cast<int>(FileFormat::UnicodePacked) == kUnicodePackedFilter &&
+              static_cast<int>(FileFormat::UnicodeText) == kUnicodeTextFilter);
+
+FileFormat FormatOfFilter(int filterIndex) {
+  switch (filterIndex) {
+    case kPackedFilter: return FileFormat::Packed;
+    case kUnicodePackedFilter: return FileFormat::UnicodePacked;
+    case kUnicodeTextFilter: return FileFormat::UnicodeText;
+    default: return FileFormat::Text;
+  }
+}
 
 } // namespace
 
@@ -72,6 +91,7 @@ FileSession::FileSession(Hooks hooks, QObject* parent) : QObject(parent), hooks_
   SessionPrompts& prompts = *this;
   FileWatch& watch = *this;
   session_ = std::make_unique<lexarion::Session>(prompts, watch, hooks_.reload);
+  session_->Doc().AddListener(this);
   flushTimer_ = new QTimer(this);
   flushTimer_->setInterval(kFlushIntervalMs);
   connect(flushTimer_, &QTimer::timeout, this, [this] { session_->Flush(); });
@@ -175,5 +195,79 @@ void FileSession::Rewatch(const std::string& path) {
 }
 
 void FileSession::RecheckDisk() { diskTimer_->start(); }
+
+bool FileSession::Load(const QString& fileName) {
+  // The full path from the start: a relative one would leave the dialogs in whatever folder
+  // is current later.
+  return session_->Load(NativeName(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath())));
+}
+
+bool FileSession::Open(bool askSave) {
+  if (!session_->MayDiscard(askSave)) return false;
+  const std::optional<QString> fileName = hooks_.fileDialogs().OpenFile(
+      DialogStartPath(QFile::decodeName(session_->Doc().Dic().FileName().c_str()), openFileName_, false));
+  if (!fileName) return false;
+  openFileName_ = *fileName;
+  return Load(*fileName);
+}
+
+bool FileSession::OpenFile(const QString& fileName, bool askSave) {
+  if (!session_->MayDiscard(askSave)) return false;
+  openFileName_ = fileName;
+  return Load(fileName);
+}
+
+std::function<bool(std::uint64_t, std::uint64_t)> FileSession::LoadProgress(const std::string& path) {
+  std::shared_ptr<ProgressView> progress =
+      hooks_.exchangeDialogs().ShowLoadProgress(tr("Loading \u201C%1\u201D...").arg(FileName(path)));
+  return [progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
+}
+
+void FileSession::TellLoadFailed(LoadStatus status, const std::string& message) {
+  hooks_.ask(CoreMessageToQt(message), status == LoadStatus::UnknownFormat ? PromptKind::None : PromptKind::Error,
+             PromptButtons::Ok);
+}
+
+void FileSession::TellLoadWarning(const std::string& warning) {
+  hooks_.ask(MessageToQt(warning), PromptKind::Warning, PromptButtons::Ok);
+}
+
+bool FileSession::AskOpenAsUtf8(const std::string& path) {
+  return hooks_.ask(tr("\u201C%1\u201D looks like UTF-8 text. Open it as a Unicode dictionary?").arg(FileName(path)),
+                    PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+std::optional<SaveTarget> FileSession::AskSaveTarget(const std::string& path, FileFormat format) {
+  const std::optional<SaveChoice> choice = hooks_.fileDialogs().SaveFile(
+      DialogStartPath(QFile::decodeName(path.c_str()), openFileName_, true), static_cast<int>(format));
+  if (!choice) return std::nullopt;
+  openFileName_ = choice->fileName;
+  return SaveTarget{NativeName(choice->fileName), FormatOfFilter(choice->filterIndex)};
+}
+
+std::optional<std::string> FileSession::AskTitle() { return hooks_.title(); }
+
+void FileSession::TellSaved(const SaveResult& result) {
+  if (!result.saved) {
+    hooks_.ask(CoreMessageToQt(result.message), PromptKind::Error, PromptButtons::Ok);
+    return;
+  }
+  const Dictionary& dic = session_->Doc().Dic();
+  if (result.atReplaced) hooks_.ask(CoreMessageToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
+  if (result.inexactHeadword) {
+    const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(dic)).toStdString();
+    hooks_.ask(InexactDescriptionNote(headword), PromptKind::Information, PromptButtons::Ok);
+  }
+  if (result.infoLeftOut) hooks_.ask(InfoLeftOutNote(dic.Info()), PromptKind::Warning, PromptButtons::Ok);
+}
+
+void FileSession::AfterChange(const DocumentChange& change) {
+  if (!hooks_.remember) return;
+  const std::string& file = session_->Doc().Dic().FileName();
+  // A file loaded, or written by a save (not one only marked as saved).
+  const bool opened = change.kind == DocumentChange::Kind::Loaded && !file.empty();
+  const bool written = change.kind == DocumentChange::Kind::Saved && change.File;
+  if (opened || written) hooks_.remember(QFile::decodeName(file.c_str()));
+}
 
 } // namespace lexarion

@@ -1,17 +1,20 @@
 #pragma once
 // The window's side of the open file's session (session/session.h): the texts of its
-// questions and notes, its watch and its timer.
+// questions and notes, the file dialogs, the progress of a load, its watch and its timer.
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
 #include "session/session.h"
+#include "ui/dialogs/exchange_dialogs.h"
+#include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/prompts.h"
 
 class QFileSystemWatcher;
@@ -20,8 +23,9 @@ class QTimer;
 namespace lexarion {
 
 // The Qt side of the window's Session: its questions asked in the user's language, the file
-// watched by QFileSystemWatcher and the journal flushed by a timer.
-class FileSession final : public QObject, private SessionPrompts, private FileWatch {
+// dialogs, the file watched by QFileSystemWatcher and the journal flushed by a timer. The
+// files opened and saved go to the recent files.
+class FileSession final : public QObject, private SessionPrompts, private FileWatch, private DocumentListener {
   Q_OBJECT
  public:
   struct Hooks {
@@ -32,6 +36,13 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
     // The file changed on disk and the dictionary holds no unsaved change: load it again. False
     // when that has to wait (RecheckDisk comes once it may).
     std::function<bool(const std::string& path)> reload;
+    // The Open and Save As dialogs, and the progress of a load.
+    std::function<FileDialogs&()> fileDialogs;
+    std::function<ExchangeDialogs&()> exchangeDialogs;
+    // The title dialog for an untitled dictionary being saved: the title, none when cancelled.
+    std::function<std::optional<std::string>()> title;
+    // A file was opened or saved (the recent files).
+    std::function<void(const QString& fileName)> remember;
   };
 
   // How often buffered edits go to the journal on disk.
@@ -41,6 +52,17 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
   ~FileSession() override;
 
   lexarion::Session& Core() { return *session_; }
+
+  // Loads `fileName` (made absolute) as Session::Load does; false when nothing was loaded.
+  bool Load(const QString& fileName);
+  // Dictionary -> Open...: once unsaved changes are saved or let go (asked with `askSave`), the
+  // file picked in the Open dialog. False when nothing was loaded.
+  bool Open(bool askSave);
+  // A recent or dropped file, as Open opens the one picked.
+  bool OpenFile(const QString& fileName, bool askSave);
+  // The Open dialog starts with the file name it last held (stored with the settings).
+  const QString& OpenDialogFileName() const { return openFileName_; }
+  void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
 
   // Looks at the file on disk again soon (after a reload that had to wait).
   void RecheckDisk();
@@ -55,10 +77,19 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
   void Note(DiskNote note, const std::string& path) override;
   SaveChangesAnswer AskSaveChanges() override;
   bool AskExit() override;
+  std::function<bool(std::uint64_t done, std::uint64_t total)> LoadProgress(const std::string& path) override;
+  void TellLoadFailed(LoadStatus status, const std::string& message) override;
+  void TellLoadWarning(const std::string& warning) override;
+  bool AskOpenAsUtf8(const std::string& path) override;
+  std::optional<SaveTarget> AskSaveTarget(const std::string& path, FileFormat format) override;
+  std::optional<std::string> AskTitle() override;
+  void TellSaved(const SaveResult& result) override;
   void Watch(const std::string& path) override;
   void Rewatch(const std::string& path) override;
+  void AfterChange(const DocumentChange& change) override;
 
   Hooks hooks_;
+  QString openFileName_;
   QTimer* flushTimer_ = nullptr;
   QTimer* diskTimer_ = nullptr;
   QFileSystemWatcher* watcher_ = nullptr;

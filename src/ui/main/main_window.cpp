@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -43,12 +42,6 @@
 #include "ui/support/recent_files_menu.h"
 
 namespace lexarion {
-namespace {
-
-std::string NativeName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
-
-} // namespace
-
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       session_(new FileSession(FileHooks(), this)),
@@ -98,6 +91,15 @@ FileSession::Hooks MainWindow::FileHooks() {
     return Asking([&] { return prompts_->Choose(applicationTitle_, text, kind, buttons); });
   };
   hooks.note = [this](const QString& note) { SetStatusText(StatusPanels::kFile, note); };
+  hooks.fileDialogs = [this]() -> FileDialogs& { return *fileDialogs_; };
+  hooks.exchangeDialogs = [this]() -> ExchangeDialogs& { return *exchangeDialogs_; };
+  hooks.title = [this]() -> std::optional<std::string> {
+    if (!AskTitle()) return std::nullopt;
+    return titleDialog_->Title();
+  };
+  hooks.remember = [this](const QString& file) {
+    if (menus_ != nullptr) menus_->recentMenu->Remember(file);
+  };
   hooks.reload = [this](const std::string& path) {
     // Not while a question is open: what it is about (a keystroke asking to modify the
     // dictionary) would be lost to the reload. The file is looked at again once it is answered.
@@ -304,10 +306,13 @@ void MainWindow::DocumentChanged(const DocumentChange& change) {
     case Kind::Removed:
       ShowWordCount();
       break;
-    case Kind::Reset:
+    case Kind::Loaded:
+      // A new dictionary: the Unicode question may be asked again.
+      unicodeDeclined_ = false;
       ShowWordCount();
       PublishDictionary();
       break;
+    case Kind::Saved:
     case Kind::Reordered:
     case Kind::Title:
     case Kind::Modified:
@@ -325,20 +330,10 @@ void MainWindow::Redo() { entry_->ShowTouched(doc_.Redo()); }
 
 // ---- Dictionary commands
 
-void MainWindow::NewDictionary(bool offerUntitled) {
-  doc_.Reset(Dictionary());
-  unicodeDeclined_ = false;
-  FillWordList();
-  PublishDictionary();
-  entry_->ShowWord(-1);
-  ShowWordCount();
-  session_->Core().Opened({}, offerUntitled);
-}
-
 void MainWindow::ReloadFromDisk(const std::string& path) {
   const QString typed = comboBox_->Text();
   const QString shown = entry_->ShownIndex() >= 0 ? entry_->HeadwordLabel()->text() : QString();
-  LoadFile(QFile::decodeName(path.c_str()));
+  if (!LoadFile(QFile::decodeName(path.c_str()))) return;
   comboBox_->SetText(typed);
   if (!shown.isEmpty()) {
     const FromQtResult headword = FromQt(shown, DictionaryEncoding(Dic()));
@@ -347,138 +342,29 @@ void MainWindow::ReloadFromDisk(const std::string& path) {
   }
 }
 
-void MainWindow::NewFile() {
-  if (!AskSave()) return;
-  NewDictionary();
+void MainWindow::NewFile() { session_->Core().New(IsChecked(CheckItem::SavePrompt)); }
+
+bool MainWindow::LoadFile(const QString& fileName) { return AfterLoad(session_->Load(fileName)); }
+
+bool MainWindow::AfterLoad(bool loaded) {
+  // The shown entry goes, even when the file was not taken in (an unknown format).
+  if (loaded) {
+    entry_->ShowWord(-1);
+    ShowWordCount();
+  }
+  return loaded;
 }
 
-void MainWindow::LoadFile(const QString& fileName) { LoadFile(fileName, false); }
+void MainWindow::Open() { AfterLoad(session_->Open(IsChecked(CheckItem::SavePrompt))); }
 
-void MainWindow::LoadFile(const QString& givenName, bool utf8Text) {
-  // The full path from the start: a relative one would leave the dialogs in whatever folder
-  // is current later.
-  const QString fileName = QDir::cleanPath(QFileInfo(givenName).absoluteFilePath());
-  const QString name = QFileInfo(fileName).fileName();
-  if (!session_->Core().MayOpen(NativeName(fileName))) return;
-  LoadResult result;
-  {
-    const std::unique_ptr<ProgressView> progress = exchangeDialogs_->ShowLoadProgress(tr("Loading \u201C%1\u201D...").arg(name));
-    LoadOptions options;
-    options.Utf8Text = utf8Text;
-    options.OnProgress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->Step(done, total); };
-    result = LoadDictionary(NativeName(fileName), options);
-  }
-  switch (result.status) {
-    case LoadStatus::OpenError:
-      throw CommandError(CoreMessageToQt(result.message));
-    case LoadStatus::Loaded:
-      doc_.Reset(std::move(result.dictionary));
-      unicodeDeclined_ = false;
-      FillWordList();
-      PublishDictionary();
-      menus_->recentMenu->Remember(fileName);
-      if (!result.warning.empty()) Ask(MessageToQt(result.warning), PromptKind::Warning, PromptButtons::Ok);
-      session_->Core().Opened(NativeName(fileName));
-      break;
-    case LoadStatus::UnknownFormat:
-      Ask(CoreMessageToQt(result.message.empty() ? kUnknownFormatMessage : result.message),
-          PromptKind::None, PromptButtons::Ok);
-      break;
-    case LoadStatus::ReadError:
-      Ask(CoreMessageToQt(result.message.empty() ? kReadErrorMessage : result.message),
-          PromptKind::Error, PromptButtons::Ok);
-      // The load left the dictionary as it was; Open has already asked to save it (at the
-      // first show it is the empty new one), so the reset does not ask again.
-      NewDictionary();
-      break;
-    case LoadStatus::Cancelled:
-      NewDictionary();
-      break;
-  }
-  entry_->ShowWord(-1);
-  ShowWordCount();
-  // Shown as Windows-1250 behind the question, which makes plain what a no keeps.
-  if (result.looksUtf8 &&
-      Ask(tr("\u201C%1\u201D looks like UTF-8 text. Open it as a Unicode dictionary?").arg(name),
-          PromptKind::Confirmation, PromptButtons::YesNo) == PromptAnswer::Yes) {
-    LoadFile(fileName, true);
-  }
-}
-
-void MainWindow::Open() {
-  if (!AskSave()) return;
-  const std::optional<QString> fileName =
-      fileDialogs_->OpenFile(DialogStartPath(QFile::decodeName(Dic().FileName().c_str()), openFileName_, false));
-  if (!fileName) return;
-  openFileName_ = *fileName;
-  LoadFile(*fileName);
-}
-
-bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, bool packed) {
-  return SaveTo(fileName, title, packed, DictionaryEncoding(Dic()));
-}
-
-bool MainWindow::SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding) {
-  // A failed save changes nothing: the title and encoding asked for stay unapplied.
-  const lexarion::Session::SaveOutcome outcome = session_->Core().Save(fileName, title, packed, encoding);
-  switch (outcome.decision) {
-    case lexarion::Session::SaveDecision::Write:
-      break;
-    case lexarion::Session::SaveDecision::SaveAs:
-      SaveAs();
-      return saveAsDone_;
-    case lexarion::Session::SaveDecision::Cancel:
-      return false;
-  }
-  const SaveResult& result = outcome.result;
-  if (!result.saved) throw CommandError(CoreMessageToQt(result.message));
-  PublishDictionary();
-  menus_->recentMenu->Remember(QFile::decodeName(fileName.c_str()));
-  if (result.atReplaced) Ask(CoreMessageToQt(kAtReplacedMessage), PromptKind::Information, PromptButtons::Ok);
-  if (result.inexactHeadword) {
-    const std::string headword = ToQt(*result.inexactHeadword, DictionaryEncoding(Dic())).toStdString();
-    Ask(InexactDescriptionNote(headword), PromptKind::Information, PromptButtons::Ok);
-  }
-  if (result.infoLeftOut) Ask(InfoLeftOutNote(Dic().Info()), PromptKind::Warning, PromptButtons::Ok);
-  return true;
-}
-
-void MainWindow::Save() { SaveCurrent(); }
-
-bool MainWindow::SaveCurrent() {
-  if (Dic().FileName().empty()) {
-    SaveAs();
-    return saveAsDone_;
-  }
-  return SaveTo(Dic().FileName(), Dic().Title(), Dic().Packed());
-}
+void MainWindow::Save() { session_->Core().Save(); }
 
 bool MainWindow::AskTitle() {
   if (titleDialog_ == nullptr) throw CommandError(tr("The title dialog is missing."));
   return titleDialog_->exec() == QDialog::Accepted;
 }
 
-void MainWindow::SaveAs() {
-  saveAsDone_ = false;
-  const Dictionary& dic = Dic();
-  const bool unicode = DictionaryEncoding(dic) == TextEncoding::Unicode;
-  const int filter = unicode ? (dic.Packed() ? kUnicodePackedFilter : kUnicodeTextFilter)
-                             : (dic.Packed() ? kPackedFilter : kTextFilter);
-  const std::optional<SaveChoice> choice = fileDialogs_->SaveFile(
-      DialogStartPath(QFile::decodeName(dic.FileName().c_str()), openFileName_, true), filter);
-  if (!choice) return;
-  openFileName_ = choice->fileName;
-  // An untitled dictionary is named for the save; the name is kept only when the save succeeds.
-  std::string title = dic.Title();
-  if (title.empty()) {
-    if (!AskTitle()) return;
-    title = titleDialog_->Title();
-  }
-  const bool toUnicode = choice->filterIndex == kUnicodePackedFilter || choice->filterIndex == kUnicodeTextFilter;
-  saveAsDone_ = SaveTo(NativeName(choice->fileName), title,
-                       choice->filterIndex == kPackedFilter || choice->filterIndex == kUnicodePackedFilter,
-                       toUnicode ? TextEncoding::Unicode : TextEncoding::Windows1250);
-}
+void MainWindow::SaveAs() { session_->Core().SaveAs(); }
 
 ExchangeContext MainWindow::Exchange() {
   return {*fileDialogs_, *exchangeDialogs_,
@@ -514,13 +400,8 @@ void MainWindow::EditProperties() {
   properties_->open();
 }
 
-bool MainWindow::AskSave() {
-  return session_->Core().MayDiscard(IsChecked(CheckItem::SavePrompt), [this] { return SaveCurrent(); });
-}
-
 void MainWindow::MayClose(bool& canClose) {
-  canClose = session_->Core().MayClose(IsChecked(CheckItem::ExitPrompt), IsChecked(CheckItem::SavePrompt),
-                                       [this] { return SaveCurrent(); });
+  canClose = session_->Core().MayClose(IsChecked(CheckItem::ExitPrompt), IsChecked(CheckItem::SavePrompt));
 }
 
 bool MainWindow::SessionCloseQuery() {
@@ -543,9 +424,7 @@ void MainWindow::ShowAbout() {
 void MainWindow::OpenFind() { search_->Open(); }
 
 void MainWindow::OpenFile(const QString& fileName) {
-  if (!AskSave()) return;
-  openFileName_ = fileName;
-  LoadFile(fileName);
+  AfterLoad(session_->OpenFile(fileName, IsChecked(CheckItem::SavePrompt)));
 }
 
 void MainWindow::DeleteListEntry(int row) {
@@ -576,7 +455,7 @@ void MainWindow::FirstShow() {
   if (secondary_) secondary_->LoadSettings();
   LayoutStatusBar();
   // A journal of an untitled dictionary is offered when no file is to be opened.
-  NewDictionary(!commandLineFile_.has_value());
+  session_->Core().New(false, !commandLineFile_.has_value());
   // The window first: a long load shows its progress over it.
   if (commandLineFile_) {
     QTimer::singleShot(0, this, [this, file = *commandLineFile_] { Guarded([this, &file] { LoadFile(file); }); });

@@ -65,7 +65,7 @@ class MainWindow final : public QMainWindow {
   DocumentSignals* DocSignals() const { return docSignals_; }
   // The open file's lock, journal of unsaved edits and watch for changes by other programs.
   FileSession* Session() const { return session_; }
-  bool SaveAsDone() const { return saveAsDone_; }
+  bool SaveAsDone() const { return session_->Core().SaveAsDone(); }
   const QString& ApplicationTitle() const { return applicationTitle_; }
 
   // Controls.
@@ -100,8 +100,8 @@ class MainWindow final : public QMainWindow {
   void SetSecondaryWindows(SecondaryWindows* windows) { secondary_ = windows; }
 
   // The Open dialog starts with the file name it last held (stored with the settings).
-  const QString& OpenDialogFileName() const { return openFileName_; }
-  void SetOpenDialogFileName(const QString& fileName) { openFileName_ = fileName; }
+  const QString& OpenDialogFileName() const { return session_->OpenDialogFileName(); }
+  void SetOpenDialogFileName(const QString& fileName) { session_->SetOpenDialogFileName(fileName); }
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
   const std::vector<std::string>& RecentFiles() const;
   void SetRecentFiles(std::vector<std::string> files);
@@ -143,12 +143,8 @@ class MainWindow final : public QMainWindow {
   // else the whole dictionary.
   void Print();
   void SaveAsPdf();
-  bool AskSave();
-  // Save, or Save As for an untitled dictionary: true when the dictionary was written.
-  bool SaveCurrent();
-  // Loads with a progress that can be cancelled, which leaves a new dictionary; a text file
-  // that looks like UTF-8 is offered to be read so.
-  void LoadFile(const QString& fileName);
+  // Loads as FileSession::Load does; false when nothing was loaded.
+  bool LoadFile(const QString& fileName);
   void MayClose(bool& canClose);
   // The close query for a log-off or shut-down. True lets the session end; the close that
   // then follows asks nothing again.
@@ -187,15 +183,11 @@ class MainWindow final : public QMainWindow {
  private:
   void BuildControls();
   void ConnectMenus();
-  // A new dictionary; `offerUntitled` offers the journal of an untitled one left by a crash.
-  void NewDictionary(bool offerUntitled = false);
   // The file changed on disk and nothing is unsaved: loaded again, the typed text and the shown
   // headword kept.
   void ReloadFromDisk(const std::string& path);
-  void LoadFile(const QString& fileName, bool utf8Text);
-  // False when the save was not made (the user chose otherwise at the changed-on-disk question).
-  bool SaveTo(const std::string& fileName, const std::string& title, bool packed);
-  bool SaveTo(const std::string& fileName, const std::string& title, bool packed, TextEncoding encoding);
+  // After a load was tried (`loaded`): no entry shown.
+  bool AfterLoad(bool loaded);
   void DocumentChanged(const DocumentChange& change);
   void UpdateLanguageMenu();
   void RecheckDisk();
@@ -212,14 +204,12 @@ class MainWindow final : public QMainWindow {
   FileSession* session_;
   Document& doc_;
   DocumentSignals* docSignals_ = nullptr;
-  bool saveAsDone_ = false;
   bool shownOnce_ = false;
   bool closeQueryPassed_ = false;
   bool unicodeDeclined_ = false;  // "No" to the Unicode question for this dictionary
   int questionsOpen_ = 0;
   bool recheckDisk_ = false;  // a reload waited for a question
   QString applicationTitle_;
-  QString openFileName_;
   std::optional<QString> commandLineFile_;
   ExchangeChoices exchangeChoices_;
 

@@ -291,7 +291,7 @@ void SearchPanel::Follow(const DocumentChange& change) {
     case Kind::Inserted:
     case Kind::Removed:
     case Kind::Reordered:
-    case Kind::Reset:
+    case Kind::Loaded:
       DictionaryChanged();
       return;
     default:

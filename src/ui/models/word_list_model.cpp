@@ -55,7 +55,7 @@ void WordListModel::AboutToChange(const DocumentChange& change) {
       }
       [[fallthrough]];  // scattered blocks: one pass over the list
     case Kind::Reordered:
-    case Kind::Reset:
+    case Kind::Loaded:
       beginResetModel();
       pending_ = Pending::Reset;
       return;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace lexarion {
 
 struct FileIdentity {
@@ -17,6 +19,9 @@ struct FileIdentity {
   std::uint32_t Hash = 0;    // CRC-32 of the bytes
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
+
+// Device, inode, size and modification time of `st`; Hash left 0.
+FileIdentity IdentityFromStat(const struct stat& st);
 
 // The identity of the regular file `path` names (symbolic links followed), its bytes read and
 // hashed; nothing when it cannot be read or is no regular file. A file that changes while it is

@@ -1,4 +1,4 @@
-#include "journal/file_identity.h"
+#include "files/file_identity.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,9 @@ std::int64_t MtimeNs(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-FileIdentity FromStat(const struct stat& st) {
+} // namespace
+
+FileIdentity IdentityFromStat(const struct stat& st) {
   FileIdentity id;
   id.Device = st.st_dev;
   id.Inode = st.st_ino;
@@ -26,8 +28,6 @@ FileIdentity FromStat(const struct stat& st) {
   id.MtimeNs = MtimeNs(st);
   return id;
 }
-
-} // namespace
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
   uLong c = crc;
@@ -55,7 +55,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     }
     struct stat after {};
     if (::fstat(fd.get(), &after) != 0) return std::nullopt;
-    FileIdentity id = FromStat(after);
+    FileIdentity id = IdentityFromStat(after);
     if (id.Size != static_cast<std::uint64_t>(before.st_size) || id.MtimeNs != MtimeNs(before)) continue;
     id.Hash = crc;
     return id;
@@ -66,7 +66,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 DiskState CompareWithDisk(const FileIdentity& known, const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DiskState::Gone;
-  FileIdentity now = FromStat(st);
+  FileIdentity now = IdentityFromStat(st);
   now.Hash = known.Hash;
   if (now == known) return DiskState::Same;
   if (now.Size != known.Size) return DiskState::Changed;

@@ -1,0 +1,42 @@
+#include "merge/difference.h"
+
+#include <algorithm>
+
+#include "merge/entry_alignment.h"
+#include "model/codepage.h"
+
+namespace lexarion {
+
+DictionaryDifference CompareDictionaries(const Dictionary& oldDic, const Dictionary& newDic) {
+  const CommonForm form({&newDic, &oldDic, nullptr});
+  const Dictionary& after = *form.At(0);
+  const Dictionary& before = *form.At(1);
+  const auto utf8 = [&form](std::string_view text) {
+    return form.Encoding() == TextEncoding::Unicode ? std::string(text) : Cp1250ToUtf8(text);
+  };
+  DictionaryDifference difference;
+  if (before.Title() != after.Title()) {
+    difference.OldTitle = utf8(before.Title());
+    difference.NewTitle = utf8(after.Title());
+  }
+  EntryAligner aligner({&after.Entries(), &before.Entries(), nullptr}, after);
+  HeadwordGroup group;
+  while (aligner.Next(group)) {
+    const std::size_t count = std::max(group.At[0].size(), group.At[1].size());
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::string* now = k < group.At[0].size() ? &after.Entries()[group.At[0][k]].Description : nullptr;
+      const std::string* was = k < group.At[1].size() ? &before.Entries()[group.At[1][k]].Description : nullptr;
+      if (now != nullptr && was != nullptr && *now == *was) continue;
+      EntryDifference d;
+      d.kind = now == nullptr ? EntryDifference::Kind::Removed
+                              : (was == nullptr ? EntryDifference::Kind::Added : EntryDifference::Kind::Changed);
+      d.Headword = utf8(group.Headword);
+      if (was != nullptr) d.Old = utf8(*was);
+      if (now != nullptr) d.New = utf8(*now);
+      difference.Entries.push_back(std::move(d));
+    }
+  }
+  return difference;
+}
+
+} // namespace lexarion
