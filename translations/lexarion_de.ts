@@ -217,6 +217,18 @@
         <source>Word description (translation)</source>
         <translation>Beschreibung des Worts (Übersetzung)</translation>
     </message>
+    <message>
+        <source>Add new word?</source>
+        <translation>Neues Wort hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Modify dictionary?</source>
+        <translation>Wörterbuch ändern?</translation>
+    </message>
+    <message>
+        <source>Modify description?</source>
+        <translation>Beschreibung ändern?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::FileSession</name>
@@ -822,18 +834,6 @@ Abgelehnt: %5</translation>
     <message>
         <source>words: %1</source>
         <translation>Wörter: %1</translation>
-    </message>
-    <message>
-        <source>Add new word?</source>
-        <translation>Neues Wort hinzufügen?</translation>
-    </message>
-    <message>
-        <source>Modify dictionary?</source>
-        <translation>Wörterbuch ändern?</translation>
-    </message>
-    <message>
-        <source>Modify description?</source>
-        <translation>Beschreibung ändern?</translation>
     </message>
     <message>
         <source>The title dialog is missing.</source>

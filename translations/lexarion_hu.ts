@@ -217,6 +217,18 @@
         <source>Word description (translation)</source>
         <translation>A szó leírása (fordítása)</translation>
     </message>
+    <message>
+        <source>Add new word?</source>
+        <translation>Hozzáadja az új szót?</translation>
+    </message>
+    <message>
+        <source>Modify dictionary?</source>
+        <translation>Módosítja a szótárt?</translation>
+    </message>
+    <message>
+        <source>Modify description?</source>
+        <translation>Módosítja a leírást?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::FileSession</name>
@@ -812,18 +824,6 @@ Elutasítva: %5</translation>
     <message>
         <source>words: %1</source>
         <translation>szavak száma: %1</translation>
-    </message>
-    <message>
-        <source>Add new word?</source>
-        <translation>Hozzáadja az új szót?</translation>
-    </message>
-    <message>
-        <source>Modify dictionary?</source>
-        <translation>Módosítja a szótárt?</translation>
-    </message>
-    <message>
-        <source>Modify description?</source>
-        <translation>Módosítja a leírást?</translation>
     </message>
     <message>
         <source>The title dialog is missing.</source>

@@ -217,6 +217,18 @@
         <source>Word description (translation)</source>
         <translation>Opis słowa (tłumaczenie)</translation>
     </message>
+    <message>
+        <source>Add new word?</source>
+        <translation>Dodać nowe słowo?</translation>
+    </message>
+    <message>
+        <source>Modify dictionary?</source>
+        <translation>Zmienić słownik?</translation>
+    </message>
+    <message>
+        <source>Modify description?</source>
+        <translation>Zmienić opis?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::FileSession</name>
@@ -832,18 +844,6 @@ Odrzucono: %5</translation>
     <message>
         <source>words: %1</source>
         <translation>liczba słów: %1</translation>
-    </message>
-    <message>
-        <source>Add new word?</source>
-        <translation>Dodać nowe słowo?</translation>
-    </message>
-    <message>
-        <source>Modify dictionary?</source>
-        <translation>Zmienić słownik?</translation>
-    </message>
-    <message>
-        <source>Modify description?</source>
-        <translation>Zmienić opis?</translation>
     </message>
     <message>
         <source>The title dialog is missing.</source>

@@ -217,6 +217,18 @@
         <source>Word description (translation)</source>
         <translation>Popis slova (preklad)</translation>
     </message>
+    <message>
+        <source>Add new word?</source>
+        <translation>Pridať nové slovo?</translation>
+    </message>
+    <message>
+        <source>Modify dictionary?</source>
+        <translation>Zmeniť slovník?</translation>
+    </message>
+    <message>
+        <source>Modify description?</source>
+        <translation>Zmeniť popis?</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::FileSession</name>
@@ -832,18 +844,6 @@ Odmietnuté: %5</translation>
     <message>
         <source>words: %1</source>
         <translation>počet slov: %1</translation>
-    </message>
-    <message>
-        <source>Add new word?</source>
-        <translation>Pridať nové slovo?</translation>
-    </message>
-    <message>
-        <source>Modify dictionary?</source>
-        <translation>Zmeniť slovník?</translation>
-    </message>
-    <message>
-        <source>Modify description?</source>
-        <translation>Zmeniť popis?</translation>
     </message>
     <message>
         <source>The title dialog is missing.</source>

@@ -138,7 +138,7 @@ void EntryPane::TypedKeyPressed(int key) {
     }
     return r;
   };
-  if (showFound() >= 0 || !hooks_.mayAddWord()) return;
+  if (showFound() >= 0 || !MayAddWord()) return;
   // The text, and the dictionary, may have changed during the questions: looked up anew.
   std::string text = ToDictionary(words_.Text());
   if (text.empty() || showFound() >= 0) return;
@@ -147,6 +147,21 @@ void EntryPane::TypedKeyPressed(int key) {
   ShowNotFound(QString());
   ShowWord(static_cast<int>(*position));
   descriptionEditor_->setFocus();
+}
+
+bool EntryPane::MayAddWord() {
+  return ConfirmAdd(hooks_.isChecked(CheckItem::AddPrompt), hooks_.isChecked(CheckItem::ModifyPrompt), doc_.Modified(),
+                    [this](AddQuestion question) {
+                      const bool add = question == AddQuestion::AddNewWord;
+                      return hooks_.ask(add ? tr("Add new word?") : tr("Modify dictionary?"),
+                                        add ? PromptKind::Confirmation : PromptKind::Warning,
+                                        PromptButtons::OkCancel) == PromptAnswer::Ok;
+                    });
+}
+
+bool EntryPane::MayEditDescription() {
+  return doc_.Modified() || !hooks_.isChecked(CheckItem::ModifyPrompt) ||
+         hooks_.ask(tr("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) == PromptAnswer::Ok;
 }
 
 void EntryPane::RestoreDescription() {
@@ -169,7 +184,7 @@ void EntryPane::RestoreDescription() {
 void EntryPane::DescriptionEdited() {
   // Showing an entry writes nothing back: only what the user types changes it.
   if (loadingDescription_) return;
-  if (!hooks_.mayEditDescription()) {
+  if (!MayEditDescription()) {
     RestoreDescription();
     return;
   }
@@ -191,6 +206,17 @@ void EntryPane::ShowTouched(std::optional<std::size_t> entry) {
   if (!entry || *entry >= doc_.Dic().Entries().size()) return;
   ShowWord(static_cast<int>(*entry));
   words_.SelectItem(static_cast<int>(*entry));
+}
+
+void EntryPane::KeepAcross(const std::function<bool()>& reload) {
+  const QString typed = words_.Text();
+  const QString shown = shownIndex_ >= 0 ? headwordLabel_->text() : QString();
+  if (!reload()) return;
+  words_.SetText(typed);
+  if (shown.isEmpty()) return;
+  const FromQtResult headword = FromQt(shown, DictionaryEncoding(doc_.Dic()));
+  const int r = headword.replaced ? -1 : FindWord(doc_.Dic(), headword.text);
+  if (r >= 0) ShowWord(r);
 }
 
 void EntryPane::ClearTyped() {

@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "settings/settings.h"
+#include "ui/dialogs/prompts.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QTimer;
@@ -27,14 +30,14 @@ struct DocumentChange;
 class EntryPane final : public QWidget {
   Q_OBJECT
  public:
-  // The questions the pane leaves to the window.
+  // What the pane needs of the window.
   struct Hooks {
+    // A message box of the window.
+    std::function<PromptAnswer(const QString& text, PromptKind kind, PromptButtons buttons)> ask;
+    // Whether a confirmation is asked for (Add new word, First modification).
+    std::function<bool(CheckItem item)> isChecked;
     // A typed character the Windows-1250 dictionary cannot hold: true when it became Unicode.
     std::function<bool(const QString& character)> offerUnicode;
-    // Enter on a headword the dictionary does not have: true adds it.
-    std::function<bool()> mayAddWord;
-    // Typing is about to change the description: false puts the shown text back.
-    std::function<bool()> mayEditDescription;
     // Runs the handler of a control or the timer; an error ends it and is shown.
     std::function<void(const std::function<void()>& handler)> guarded;
   };
@@ -64,6 +67,9 @@ class EntryPane final : public QWidget {
   void ShowTyped(const QString& headword);
   // Shows and selects the entry an undo or redo touched.
   void ShowTouched(std::optional<std::size_t> entry);
+  // Runs `reload` (the file loaded again, true when it was); what was typed stays, and the entry
+  // shown before is shown again when it is still there.
+  void KeepAcross(const std::function<bool()>& reload);
   // Clears the edit field, its selection and the not-found note over the list as it is.
   void ClearTyped();
   // `text` in the dictionary's encoding, after offering Unicode for a character it cannot hold.
@@ -78,6 +84,10 @@ class EntryPane final : public QWidget {
   void AfterReorder();
   void RestoreDescription();
   void ShowNotFound(const QString& text);
+  // The confirmations before Enter adds a word: true adds it.
+  bool MayAddWord();
+  // Before typing changes the description of an unmodified dictionary: false puts it back.
+  bool MayEditDescription();
   // The entry the edit field's `text` names: the row picked from the list when it holds that
   // headword (one of repeated headwords), else as FindWord finds it.
   int FindEntry(const std::string& text) const;

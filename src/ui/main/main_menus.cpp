@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -145,13 +146,27 @@ MainMenus::MainMenus(QMainWindow& window) : QObject(&window) {
   aboutAction = AddItem(help, "MAbout", tr("&About"), tr("About this program"));
   aboutAction->setShortcut(QKeySequence(Qt::Key_F1));
 
-  // Shortcuts work from every control of the window, the editors included (the window tells
-  // the editors to leave these keys to the menu).
+  // Shortcuts work from every control of the window, the editors included (KeepShortcutsFrom).
   for (QAction* item : WindowShortcutItems()) item->setShortcutContext(Qt::WindowShortcut);
 
   listMenu = new QMenu(&window);
   listMenu->setObjectName(QStringLiteral("ListMenu"));
   listDeleteAction = AddItem(listMenu, "MListDelete", tr("&Delete"), tr("Deletes this word"));
+}
+
+void MainMenus::KeepShortcutsFrom(QWidget& editor) { editor.installEventFilter(this); }
+
+bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* item : WindowShortcutItems()) {
+      if (item->shortcuts().contains(pressed)) {
+        event->ignore();
+        return true;
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void MainMenus::AttachListMenu(QAbstractItemView& list) {

@@ -13,6 +13,7 @@ class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 namespace lexarion {
 
@@ -26,6 +27,9 @@ class MainMenus final : public QObject {
   // Builds the menu bar of `window`, its items checked as the options start.
   explicit MainMenus(QMainWindow& window);
 
+  // Some key schemes bind the menu's keys in editors too (Ctrl+D deletes a character under X11):
+  // `editor` leaves the keys of WindowShortcutItems to the menu.
+  void KeepShortcutsFrom(QWidget& editor);
   // Shows the right-click menu of `list` over a row; its Delete item holds the row as data().
   void AttachListMenu(QAbstractItemView& list);
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
@@ -73,6 +77,9 @@ class MainMenus final : public QObject {
   // The word list's right-click menu and its one item.
   QMenu* listMenu = nullptr;
   QAction* listDeleteAction = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace lexarion

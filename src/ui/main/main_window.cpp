@@ -5,8 +5,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,7 +18,6 @@
 
 #include "commands/dictionary_commands.h"
 #include "files/dictionary_io.h"
-#include "model/lookup.h"
 #include "ui/dialogs/delete_words_dialog.h"
 #include "ui/dialogs/properties_dialog.h"
 #include "ui/dialogs/title_dialog.h"
@@ -42,6 +39,7 @@
 #include "ui/support/recent_files_menu.h"
 
 namespace lexarion {
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       session_(new FileSession(FileHooks(), this)),
@@ -137,20 +135,9 @@ void MainWindow::BuildControls() {
   statusBar_->SetPanelText(1, tr("words: ?"));
 
   EntryPane::Hooks hooks;
+  hooks.ask = [this](const QString& text, PromptKind kind, PromptButtons buttons) { return Ask(text, kind, buttons); };
+  hooks.isChecked = [this](CheckItem item) { return IsChecked(item); };
   hooks.offerUnicode = [this](const QString& character) { return OfferUnicode(character); };
-  hooks.mayAddWord = [this] {
-    return ConfirmAdd(IsChecked(CheckItem::AddPrompt), IsChecked(CheckItem::ModifyPrompt),
-                      doc_.Modified(), [this](AddQuestion question) {
-                        const bool add = question == AddQuestion::AddNewWord;
-                        return Ask(add ? tr("Add new word?") : tr("Modify dictionary?"),
-                                   add ? PromptKind::Confirmation : PromptKind::Warning,
-                                   PromptButtons::OkCancel) == PromptAnswer::Ok;
-                      });
-  };
-  hooks.mayEditDescription = [this] {
-    return doc_.Modified() || !IsChecked(CheckItem::ModifyPrompt) ||
-           Ask(tr("Modify description?"), PromptKind::Warning, PromptButtons::OkCancel) == PromptAnswer::Ok;
-  };
   hooks.guarded = [this](const std::function<void()>& handler) { Guarded(handler); };
   entry_ = new EntryPane(*docSignals_, *comboBox_, *statusBar_, std::move(hooks), splitter_);
 
@@ -208,30 +195,18 @@ void MainWindow::ConnectMenus() {
           [this] { Guarded([this] { DeleteListEntry(menus_->listDeleteAction->data().toInt()); }); });
   UpdateLanguageMenu();
   m.UpdateUndoItems(doc_);
-  // Some key schemes bind the menu's keys in the editors too (Ctrl+D deletes a character under
-  // X11), so the editors are told to leave them to the menu.
-  comboBox_->Edit()->installEventFilter(this);
-  entry_->DescriptionEditor()->installEventFilter(this);
+  m.KeepShortcutsFrom(*comboBox_->Edit());
+  m.KeepShortcutsFrom(*entry_->DescriptionEditor());
 }
 
 void MainWindow::UpdateLanguageMenu() {
   menus_->languageMenu->ShowDictionary(DictionaryEncoding(Dic()), DictionaryLanguage(Dic()));
 }
 
-bool MainWindow::IsChecked(CheckItem item) const { return menus_->Option(item)->isChecked(); }
-
-void MainWindow::SetChecked(CheckItem item, bool checked) { menus_->Option(item)->setChecked(checked); }
-
-QList<QAction*> MainWindow::RefreshItems() const { return menus_->RefreshItems(); }
-
 void MainWindow::SetRefresh(QAction* item) {
   item->setChecked(true);
   entry_->SetRefreshDelay(item->data().toInt());
 }
-
-const std::vector<std::string>& MainWindow::RecentFiles() const { return menus_->recentMenu->Files(); }
-
-void MainWindow::SetRecentFiles(std::vector<std::string> files) { menus_->recentMenu->SetFiles(std::move(files)); }
 
 void MainWindow::SetTitleDialog(TitleDialog* dialog) {
   if (titleDialog_ != nullptr) disconnect(titleDialog_, nullptr, this, nullptr);
@@ -247,20 +222,6 @@ void MainWindow::SetTitleDialog(TitleDialog* dialog) {
   }
 }
 
-void MainWindow::SetPrompts(Prompts* prompts) { prompts_ = prompts != nullptr ? prompts : ownPrompts_.get(); }
-
-void MainWindow::SetFileDialogs(FileDialogs* dialogs) {
-  fileDialogs_ = dialogs != nullptr ? dialogs : ownFileDialogs_.get();
-}
-
-void MainWindow::SetExchangeDialogs(ExchangeDialogs* dialogs) {
-  exchangeDialogs_ = dialogs != nullptr ? dialogs : ownExchangeDialogs_.get();
-}
-
-QString MainWindow::StatusText(int panel) const { return statusBar_->PanelText(panel); }
-
-void MainWindow::SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
-
 PromptAnswer MainWindow::Ask(const QString& text, PromptKind kind, PromptButtons buttons) {
   return Asking([&] { return prompts_->Ask(applicationTitle_, text, kind, buttons); });
 }
@@ -269,8 +230,6 @@ void MainWindow::RecheckDisk() { session_->RecheckDisk(); }
 
 void MainWindow::ShowError(const QString& message) { Ask(message, PromptKind::Error, PromptButtons::Ok); }
 
-// ---- Publishing the dictionary state
-
 void MainWindow::PublishDictionary() {
   applicationTitle_ = CaptionText(Dic().FileName(), Dic().Title(), DictionaryEncoding(Dic()));
   setWindowTitle(LiteralWindowTitle(applicationTitle_));
@@ -278,8 +237,6 @@ void MainWindow::PublishDictionary() {
   SetStatusText(StatusPanels::kState, doc_.Modified() ? tr("Modified") : QString());
   UpdateLanguageMenu();
 }
-
-void MainWindow::FillWordList() { entry_->ClearTyped(); }
 
 void MainWindow::ShowWordCount() { SetStatusText(1, tr("words: %1").arg(Dic().Entries().size())); }
 
@@ -328,18 +285,8 @@ void MainWindow::Undo() { entry_->ShowTouched(doc_.Undo()); }
 
 void MainWindow::Redo() { entry_->ShowTouched(doc_.Redo()); }
 
-// ---- Dictionary commands
-
 void MainWindow::ReloadFromDisk(const std::string& path) {
-  const QString typed = comboBox_->Text();
-  const QString shown = entry_->ShownIndex() >= 0 ? entry_->HeadwordLabel()->text() : QString();
-  if (!LoadFile(QFile::decodeName(path.c_str()))) return;
-  comboBox_->SetText(typed);
-  if (!shown.isEmpty()) {
-    const FromQtResult headword = FromQt(shown, DictionaryEncoding(Dic()));
-    const int r = headword.replaced ? -1 : FindWord(Dic(), headword.text);
-    if (r >= 0) entry_->ShowWord(r);
-  }
+  entry_->KeepAcross([this, &path] { return LoadFile(QFile::decodeName(path.c_str())); });
 }
 
 void MainWindow::NewFile() { session_->Core().New(IsChecked(CheckItem::SavePrompt)); }
@@ -413,13 +360,9 @@ bool MainWindow::SessionCloseQuery() {
 
 void MainWindow::Exit() { close(); }
 
-void MainWindow::OpenDeleteWindow() {
-  if (secondary_) secondary_->OpenDeleteWindow();
-}
+void MainWindow::OpenDeleteWindow() { if (secondary_) secondary_->OpenDeleteWindow(); }
 
-void MainWindow::ShowAbout() {
-  if (secondary_) secondary_->ShowAbout();
-}
+void MainWindow::ShowAbout() { if (secondary_) secondary_->ShowAbout(); }
 
 void MainWindow::OpenFind() { search_->Open(); }
 
@@ -436,8 +379,6 @@ void MainWindow::DeleteListEntry(int row) {
   DeleteRanges(doc_, {{static_cast<std::size_t>(row), 1}});
 }
 
-// ---- Options
-
 void MainWindow::ApplyOnTop() {
   const bool visible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, IsChecked(CheckItem::OnTop));
@@ -447,8 +388,6 @@ void MainWindow::ApplyOnTop() {
 void MainWindow::ApplyStatusBar() { statusBar_->SetShown(IsChecked(CheckItem::StatusBar)); }
 
 void MainWindow::ApplyWordWrap() { entry_->SetWordWrap(IsChecked(CheckItem::WordWrap)); }
-
-// ---- Window events
 
 void MainWindow::FirstShow() {
   SetRefresh(menus_->refresh100msAction);
@@ -464,9 +403,7 @@ void MainWindow::FirstShow() {
 
 void MainWindow::LayoutStatusBar() { statusBar_->LayoutPanels(); }
 
-void MainWindow::StoreSettings() {
-  if (secondary_) secondary_->StoreSettings();
-}
+void MainWindow::StoreSettings() { if (secondary_) secondary_->StoreSettings(); }
 
 bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
@@ -474,19 +411,6 @@ bool MainWindow::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (const QAction* item : menus_->WindowShortcutItems()) {
-      if (item->shortcuts().contains(pressed)) {
-        event->ignore();
-        return true;
-      }
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

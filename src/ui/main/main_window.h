@@ -2,6 +2,7 @@
 // The main window: the word list, the entry pane, the menus and the Find panel, wired to the
 // document, the open file's session and the commands.
 
+#include <QAction>
 #include <QMainWindow>
 #include <QString>
 
@@ -21,7 +22,10 @@
 #include "ui/dialogs/prompts.h"
 #include "ui/main/entry_pane.h"
 #include "ui/main/file_session.h"
+#include "ui/main/main_menus.h"
+#include "ui/main/status_panels.h"
 #include "ui/main/word_list_pane.h"
+#include "ui/support/recent_files_menu.h"
 
 class QAction;
 class QSplitter;
@@ -29,8 +33,6 @@ class QSplitter;
 namespace lexarion {
 
 class DocumentSignals;
-class MainMenus;
-class StatusPanels;
 class SearchPanel;
 class SecondaryWindows;
 class TitleDialog;
@@ -79,19 +81,21 @@ class MainWindow final : public QMainWindow {
   SearchPanel* Search() const { return search_; }
 
   // The check items of the options and confirmations (for the settings and the other windows).
-  bool IsChecked(CheckItem item) const;
-  void SetChecked(CheckItem item, bool checked);
+  bool IsChecked(CheckItem item) const { return menus_->Option(item)->isChecked(); }
+  void SetChecked(CheckItem item, bool checked) { menus_->Option(item)->setChecked(checked); }
   // The refresh items, shortest delay first; each item's data() is its delay in ms.
-  QList<QAction*> RefreshItems() const;
+  QList<QAction*> RefreshItems() const { return menus_->RefreshItems(); }
   // Checks a refresh item and takes its delay.
   void SetRefresh(QAction* item);
 
   // Message boxes and file dialogs; the defaults show real ones. Not owned when set.
   Prompts& GetPrompts() const { return *prompts_; }
-  void SetPrompts(Prompts* prompts);
-  void SetFileDialogs(FileDialogs* dialogs);
+  void SetPrompts(Prompts* prompts) { prompts_ = prompts ? prompts : ownPrompts_.get(); }
+  void SetFileDialogs(FileDialogs* dialogs) { fileDialogs_ = dialogs ? dialogs : ownFileDialogs_.get(); }
   // The import dialog and the progress of imports and exports; not owned when set.
-  void SetExchangeDialogs(ExchangeDialogs* dialogs);
+  void SetExchangeDialogs(ExchangeDialogs* dialogs) {
+    exchangeDialogs_ = dialogs ? dialogs : ownExchangeDialogs_.get();
+  }
   // The print dialog; not owned when set.
   void SetPrinterSetup(PrinterSetup* setup) { printerSetup_ = setup ? setup : ownPrinterSetup_.get(); }
   // The title dialog, owned by its Qt parent. Its notes of replaced characters go to status panel 0.
@@ -103,21 +107,21 @@ class MainWindow final : public QMainWindow {
   const QString& OpenDialogFileName() const { return session_->OpenDialogFileName(); }
   void SetOpenDialogFileName(const QString& fileName) { session_->SetOpenDialogFileName(fileName); }
   // Dictionary -> Recent files: the last dictionaries opened or saved, newest first (UTF-8 paths).
-  const std::vector<std::string>& RecentFiles() const;
-  void SetRecentFiles(std::vector<std::string> files);
+  const std::vector<std::string>& RecentFiles() const { return menus_->recentMenu->Files(); }
+  void SetRecentFiles(std::vector<std::string> files) { menus_->recentMenu->SetFiles(std::move(files)); }
   // The format Dictionary -> Export... offers first: the filter index of the last export.
   int ExportFilter() const { return exchangeChoices_.exportFilter; }
   void SetExportFilter(int filterIndex) { exchangeChoices_.exportFilter = filterIndex; }
   // The dictionary named on the command line, loaded just after the first show.
   void SetCommandLineFile(std::optional<QString> fileName) { commandLineFile_ = std::move(fileName); }
 
-  QString StatusText(int panel) const;
-  void SetStatusText(int panel, const QString& text);
+  QString StatusText(int panel) const { return statusBar_->PanelText(panel); }
+  void SetStatusText(int panel, const QString& text) { statusBar_->SetPanelText(panel, text); }
 
   // Publishing the dictionary state.
   void PublishDictionary();  // caption and application title from FileName() and Title()
   // Clears the edit field, its selection and the not-found note over the list as it is.
-  void FillWordList();
+  void FillWordList() { entry_->ClearTyped(); }
   void ShowWordCount();
 
   // Dictionary commands. Errors leave them as CommandError (or any std::exception).
@@ -175,7 +179,6 @@ class MainWindow final : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
