@@ -27,7 +27,6 @@
 #include "ui/main/word_list_pane.h"
 #include "ui/support/recent_files_menu.h"
 
-class QAction;
 class QSplitter;
 
 namespace lexarion {
