@@ -178,22 +178,29 @@ std::string Utf8Problem(const FileContent& content, const Collation* order) {
   return std::string();
 }
 
+LoadResult Failed(LoadStatus status, std::string message) {
+  LoadResult result;
+  result.status = status;
+  result.message = std::move(message);
+  return result;
+}
+
 } // namespace
 
 LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& options) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
   FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
+  if (fd.get() < 0) return Failed(LoadStatus::OpenError, OpenErrorMessage(fileName, errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
-  if (S_ISDIR(st.st_mode)) return {LoadStatus::OpenError, OpenErrorMessage(fileName, EISDIR), {}};
+  if (::fstat(fd.get(), &st) != 0) return Failed(LoadStatus::OpenError, OpenErrorMessage(fileName, errno));
+  if (S_ISDIR(st.st_mode)) return Failed(LoadStatus::OpenError, OpenErrorMessage(fileName, EISDIR));
   // Devices and pipes can deliver data without end; only a file's known size bounds a load.
   if (!S_ISREG(st.st_mode)) {
-    return {LoadStatus::OpenError, "Cannot open file \"" + DisplayText(fileName) + "\". Not a regular file.", {}};
+    return Failed(LoadStatus::OpenError, "Cannot open file \"" + DisplayText(fileName) + "\". Not a regular file.");
   }
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
+    return Failed(LoadStatus::OpenError, OpenErrorMessage(fileName, errno));
   }
 
   FileContent content;
@@ -215,7 +222,7 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
     if (packed) {
       const auto version = static_cast<unsigned char>(header[4]);
       if (version != kPackedVersion && version != kPackedUnicodeVersion) {
-        return {LoadStatus::UnknownFormat, std::string(kUnknownFormatMessage), {}};
+        return Failed(LoadStatus::UnknownFormat, std::string(kUnknownFormatMessage));
       }
       content = version == kPackedVersion ? ReadPackedBody(source, bound) : ReadPackedUnicodeBody(source, bound);
     } else if (front.starts_with(kUtf8ByteOrderMark)) {
@@ -237,7 +244,7 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
         content.Checked = check.Finish(content.Words);
       }
       if (std::string problem = Utf8Problem(content, order.get()); !problem.empty()) {
-        return {LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem, {}};
+        return Failed(LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem);
       }
       if (content.Checked->inOrder) samples = std::move(content.Checked->samples);
     }
@@ -255,10 +262,10 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
     identity = IdentityFromStat(st);
     identity->Hash = file.crc;
   } catch (const ProgressSource::Cancelled&) {
-    return {LoadStatus::Cancelled, {}, {}};
+    return Failed(LoadStatus::Cancelled, {});
   } catch (const std::exception&) {
     // Damaged data, a read failure or exhausted memory: the file cannot be taken in.
-    return {LoadStatus::ReadError, std::string(kReadErrorMessage), {}};
+    return Failed(LoadStatus::ReadError, std::string(kReadErrorMessage));
   }
   LoadResult result;
   result.warning = NoEntriesWarning(fileName, content.NoEntries);

@@ -71,7 +71,9 @@ TEST(PrefixRun, UnicodeFollowsTheLanguage) {
     EXPECT_EQ(run.count, row.count) << row.prefix;
     const int found = FindPrefix(words, row.prefix, *czech);
     EXPECT_EQ(found, row.first ? at(row.first) : -1) << row.prefix;
-    if (row.first) EXPECT_EQ(static_cast<std::size_t>(found), run.first) << row.prefix;
+    if (row.first) {
+      EXPECT_EQ(static_cast<std::size_t>(found), run.first) << row.prefix;
+    }
   }
   EXPECT_EQ(FindPrefix(words, "", *czech), -1);
 }

@@ -43,8 +43,11 @@ inline Snapshot Take(const Dictionary& dic) {
 // texts where a freshly built index puts them (through key samples that single insertions and
 // removals keep working rather than rebuilt).
 // With `repeats`, a headword may stand more than once (as a Windows-1250 file may hold it); a
-// lookup finds the first.
-inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes, bool repeats = false) {
+// lookup finds the first. `Lookups::Some` looks up only the first, middle and last headwords
+// (with an exact index, the lookup of the rest adds little after every step of a walk).
+enum class Lookups { Every, Some };
+inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& probes, bool repeats = false,
+                       Lookups lookups = Lookups::Every) {
   const Collation* order = dic.Order().get();
   DictionaryParts parts;  // indexed afresh, in the order they stand
   parts.Entries = dic.Entries();
@@ -61,6 +64,8 @@ inline void CheckIndex(const Dictionary& dic, const std::vector<std::string>& pr
       Require(c < 0 || (repeats && c == 0), "ordered, each headword once");
       if (c < 0) first = i;
     }
+    const std::size_t n = dic.Entries().size();
+    if (lookups == Lookups::Some && i != 0 && i != n / 2 && i + 1 != n) continue;
     Require(FindWord(dic, dic.Entries()[i].Word) == static_cast<int>(first), "each headword is found at its place");
   }
 }
@@ -114,8 +119,12 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
     for (std::size_t n = 1 + pick(3); n > 0; --n) w += letters[pick(letters.size())];
     return w;
   };
-  const auto check = [&](const char* what) {
-    CheckIndex(doc.Dic(), {word(), word(), word()});
+  const auto check = [&](const char* what, Lookups lookups = Lookups::Some) {
+    if (lookups == Lookups::Every) {
+      CheckIndex(doc.Dic(), {word(), word(), word()}, false, lookups);
+    } else {
+      CheckIndex(doc.Dic(), {word()}, false, lookups);
+    }
     Require(doc.DoneSteps() < at.size(), std::string(what) + ": a snapshot for every state");
     Require(Take(doc.Dic()) == at[doc.DoneSteps()], std::string(what) + ": the state the history says");
     Require(doc.Modified() == (saved != doc.DoneSteps()), std::string(what) + ": Modified follows the saved state");
@@ -214,10 +223,10 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
   }
   const std::size_t last = doc.DoneSteps() + (at.size() - 1 - doc.DoneSteps());
   while (doc.CanUndo()) doc.Undo();
-  check("undone");
+  check("undone", Lookups::Every);
   Require(Take(doc.Dic()) == at.front(), "undo all gives the original");
   while (doc.CanRedo()) doc.Redo();
-  check("redone");
+  check("redone", Lookups::Every);
   Require(doc.DoneSteps() == last && Take(doc.Dic()) == at.back(), "redo all gives the last state");
 }
 

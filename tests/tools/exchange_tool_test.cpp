@@ -107,7 +107,9 @@ TEST_F(ExchangeToolTest, ExportChoosesTheFormatByFlagOrExtension) {
     const bool plain = args.back() == "--plain-dict";
     EXPECT_EQ(std::filesystem::exists(Path("s.dict")), plain);
     EXPECT_EQ(std::filesystem::exists(Path("s.dict.dz")), !plain);
-    if (plain) EXPECT_EQ(Get(Path("s.dict")).size(), std::string("a doga cat\nfeline" "tea").size());
+    if (plain) {
+      EXPECT_EQ(Get(Path("s.dict")).size(), std::string("a doga cat\nfeline" "tea").size());
+    }
   }
 
   for (const Args& args : {Args{"export", Path("d.dic"), Path("o.doc")}, Args{"export", Path("d.dic"), "-"},
