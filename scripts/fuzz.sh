@@ -101,7 +101,7 @@ campaign() {
     local work="$build/fuzz/campaign/$target" crashes="$here/fuzz/crashes/$target"
     rm -rf "$work"
     mkdir -p "$work/new" "$crashes"
-    echo "== $target: $minutes minutes on $jobs cores"
+    echo "== $target: $minutes minutes on $jobs core(s)"
     # New inputs go to the first folder; the corpus itself is only read.
     # shellcheck disable=SC2086
     "$build/fuzz/$target" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
