@@ -22,7 +22,7 @@ void AppendDescription(std::string& earlier, std::string&& later) {
 
 // An existing entry's description `existing` meets an imported one, by the policy. Returns
 // whether the entry changes.
-bool Combine(std::string& existing, std::string&& imported, DuplicatePolicy policy, MergeCounts& summary) {
+bool Combine(std::string& existing, std::string&& imported, DuplicatePolicy policy, ImportCounts& summary) {
   switch (policy) {
     case DuplicatePolicy::Keep:
       ++summary.LeftAlone;
@@ -46,7 +46,7 @@ int CompareHeadwords(const Dictionary& dic, std::string_view a, std::string_view
 
 // Sorts the imported words in the dictionary's order and joins each run of the same headword
 // into its first line, the descriptions in input order: nothing in one input is dropped.
-void JoinRepeats(const Dictionary& dic, EntryList& words, MergeCounts& summary) {
+void JoinRepeats(const Dictionary& dic, EntryList& words, ImportCounts& summary) {
   if (dic.Order()) {
     SortWords(words, *dic.Order());
   } else {
@@ -69,7 +69,7 @@ void JoinRepeats(const Dictionary& dic, EntryList& words, MergeCounts& summary) 
 // `imported` in the dictionary's order with each headword once: the edit that merges it into
 // the dictionary, which stays untouched. An imported headword meets the entry FindWord would
 // find: the first of the dictionary's entries with it.
-EditList PlanMerge(const Dictionary& dic, EntryList& imported, DuplicatePolicy policy, MergeCounts& counts) {
+EditList PlanImport(const Dictionary& dic, EntryList& imported, DuplicatePolicy policy, ImportCounts& counts) {
   const EntryList& existing = dic.Entries();
   if (existing.size() + imported.size() >= UINT32_MAX) throw std::length_error("Too many entries to import.");
   InsertEntries insert;
@@ -109,13 +109,13 @@ EditList PlanMerge(const Dictionary& dic, EntryList& imported, DuplicatePolicy p
   return plan;
 }
 
-StepName ImportStepName(const MergeCounts& counts) {
+StepName ImportStepName(const ImportCounts& counts) {
   return {StepName::Kind::Import, {}, counts.Added + counts.Replaced + counts.Appended};
 }
 
 } // namespace
 
-bool ApplyImport(Document& doc, ImportChanges changes, MergeCounts& counts) {
+bool ApplyImport(Document& doc, ImportChanges changes, ImportCounts& counts) {
   // The conversion, the title, the info and the merge are one step; a failure takes back what
   // went before.
   bool stepped = false;
@@ -134,9 +134,9 @@ bool ApplyImport(Document& doc, ImportChanges changes, MergeCounts& counts) {
       stepped = true;
       infoTaken = true;
     }
-    MergeCounts merged;
+    ImportCounts merged;
     JoinRepeats(doc.Dic(), changes.Entries, merged);
-    EditList plan = PlanMerge(doc.Dic(), changes.Entries, changes.Policy, merged);
+    EditList plan = PlanImport(doc.Dic(), changes.Entries, changes.Policy, merged);
     counts.Joined += merged.Joined;
     counts.Added += merged.Added;
     counts.Replaced += merged.Replaced;

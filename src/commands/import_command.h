@@ -19,8 +19,8 @@ enum class DuplicatePolicy {
   Append,   // the imported description follows the existing one on a new line
 };
 
-// What a merge did with the imported entries.
-struct MergeCounts {
+// What an import did with the entries it brought.
+struct ImportCounts {
   std::size_t Added = 0;
   std::size_t Replaced = 0;
   std::size_t Appended = 0;
@@ -44,6 +44,6 @@ struct ImportChanges {
 // joined into its first line, a new headword goes to its place, and one FindWord matches is
 // handled by the policy. The numbers are added to `counts`; true when the info was taken. No
 // step when nothing changes. On any exception the dictionary is exactly as it was.
-bool ApplyImport(Document& doc, ImportChanges changes, MergeCounts& counts);
+bool ApplyImport(Document& doc, ImportChanges changes, ImportCounts& counts);
 
 } // namespace lexarion

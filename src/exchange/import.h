@@ -24,7 +24,7 @@ enum class ImportFormat { Tsv, Csv, StarDict, Dictd };
 inline constexpr std::size_t kListedRefusals = 10;
 
 // What an import read and did: the readers' counts, the merge's, and what is told about the rest.
-struct ImportSummary : ReadCounts, MergeCounts {
+struct ImportSummary : ReadCounts, ImportCounts {
   std::vector<RefusedLine> Refused;  // the first kListedRefusals, in input order
   std::size_t RefusedCount = 0;
   std::vector<std::string> Warnings;

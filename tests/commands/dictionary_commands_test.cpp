@@ -168,7 +168,7 @@ TEST(ApplyImport, ConversionTitleInfoAndEntriesAreOneStepNamedForTheEntries) {
   changes.Info.Author = "Ann";
   changes.Entries = {{"\xC4\x8D" "aj", "tea"}, {"cat", "kitten"}, {"cow", ""}};
   changes.Policy = DuplicatePolicy::Replace;
-  MergeCounts counts;
+  ImportCounts counts;
   EXPECT_TRUE(ApplyImport(doc, changes, counts));
   EXPECT_EQ(counts.Added, 2u);
   EXPECT_EQ(counts.Replaced, 1u);
@@ -188,7 +188,7 @@ TEST(ApplyImport, ConversionTitleInfoAndEntriesAreOneStepNamedForTheEntries) {
   doc.Redo();
   ImportChanges more;
   more.Info.Author = "Bob";
-  MergeCounts none;
+  ImportCounts none;
   EXPECT_FALSE(ApplyImport(doc, more, none));
   EXPECT_EQ(doc.Dic().Info().Author, "Ann");
   EXPECT_EQ(doc.Steps(), 1u);
@@ -201,7 +201,7 @@ TEST(ApplyImport, AFailureTakesBackWhatWentBefore) {
   changes.ToUnicode = true;
   changes.Title = "Tiere";
   changes.Entries = {{"cow", ""}, {"", "no headword"}};
-  MergeCounts counts;
+  ImportCounts counts;
   EXPECT_ANY_THROW(ApplyImport(doc, changes, counts));
   EXPECT_EQ(DictionaryEncoding(doc.Dic()), TextEncoding::Windows1250);
   EXPECT_EQ(doc.Dic().Entries(), before.Entries());

@@ -28,9 +28,9 @@ bool Same(const Dictionary& dic, const std::string& a, const std::string& b) {
 // What an import must amount to: lines with the same headword joined into the first, in input
 // order; then each joined line in turn looked up with FindWord, a new one inserted at its
 // place, a found one handled by the policy.
-MergeCounts OneByOne(Document& doc, const EntryList& lines, DuplicatePolicy policy) {
+ImportCounts OneByOne(Document& doc, const EntryList& lines, DuplicatePolicy policy) {
   const Dictionary& dic = doc.Dic();
-  MergeCounts s;
+  ImportCounts s;
   EntryList joined;
   for (const Entry& w : lines) {
     const auto earlier = std::find_if(joined.begin(), joined.end(), [&](const Entry& j) { return Same(dic, j.Word, w.Word); });
@@ -91,17 +91,17 @@ TEST(ApplyImport, MergesAsLookingUpAndAddingLineByLineWould) {
         const std::string where = std::string(c.name) + " round " + std::to_string(round) + " policy " +
                                   std::to_string(static_cast<int>(policy));
         Document expected(DictionaryOf(existing, c.order));
-        const MergeCounts want = OneByOne(expected, lines, policy);
+        const ImportCounts want = OneByOne(expected, lines, policy);
         // Into the dictionary and into an empty one.
         for (const bool empty : {false, true}) {
           Document doc(DictionaryOf(empty ? EntryList{} : existing, c.order));
           const Dictionary& dic = doc.Dic();
           Document fromEmpty(DictionaryOf({}, c.order));
-          const MergeCounts wantFromEmpty = empty ? OneByOne(fromEmpty, lines, policy) : want;
-          MergeCounts got;
+          const ImportCounts wantFromEmpty = empty ? OneByOne(fromEmpty, lines, policy) : want;
+          ImportCounts got;
           ApplyImport(doc, {false, {}, {}, lines, policy}, got);
           const Dictionary& reference = empty ? fromEmpty.Dic() : expected.Dic();
-          const MergeCounts& counts = empty ? wantFromEmpty : want;
+          const ImportCounts& counts = empty ? wantFromEmpty : want;
           ASSERT_EQ(dic.Entries(), reference.Entries()) << where << (empty ? " empty" : "");
           EXPECT_EQ(dic.Index(), reference.Index()) << where;
           EXPECT_EQ(got.Added, counts.Added) << where;

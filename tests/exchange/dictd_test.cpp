@@ -147,7 +147,7 @@ TEST(DictdTest, TextThatIsNotUtf8IsRefusedSayingWhich) {
 // A dictionary of these entries as a load gives it.
 Dictionary Make(EntryList words, TextEncoding encoding) {
   Document doc(encoding == TextEncoding::Unicode ? InUnicode(Dictionary()) : Dictionary());
-  MergeCounts ignored;
+  ImportCounts ignored;
   ApplyImport(doc, {false, {}, {}, std::move(words), DuplicatePolicy::Append}, ignored);
   return doc.Release();
 }
