@@ -970,6 +970,10 @@ Odmítnuto: %5</translation>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 heslo bylo vynecháno: dictd neumí vyhledat heslo se zalomením řádku nebo bez písmene či číslice.</translation>
     </message>
+    <message>
+        <source>Merge</source>
+        <translation>sloučení</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::PropertiesDialog</name>

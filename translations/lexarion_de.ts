@@ -959,6 +959,10 @@ Abgelehnt: %5</translation>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 Eintrag wurde ausgelassen: dictd kann kein Stichwort mit Zeilenumbruch oder ohne Buchstabe oder Ziffer nachschlagen.</translation>
     </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenführung</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::PropertiesDialog</name>

@@ -948,6 +948,10 @@ Elutasítva: %5</translation>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 szócikk kimaradt: a dictd nem tud sortörést tartalmazó vagy betű és számjegy nélküli címszót keresni.</translation>
     </message>
+    <message>
+        <source>Merge</source>
+        <translation>egyesítés</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::PropertiesDialog</name>

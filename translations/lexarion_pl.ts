@@ -970,6 +970,10 @@ Odrzucono: %5</translation>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>Pominięto 1 hasło: dictd nie wyszuka hasła z podziałem wiersza ani bez litery lub cyfry.</translation>
     </message>
+    <message>
+        <source>Merge</source>
+        <translation>scalenie</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::PropertiesDialog</name>

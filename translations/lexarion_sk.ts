@@ -970,6 +970,10 @@ Odmietnuté: %5</translation>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 heslo bolo vynechané: dictd nevie vyhľadať heslo so zalomením riadka alebo bez písmena či číslice.</translation>
     </message>
+    <message>
+        <source>Merge</source>
+        <translation>zlúčenie</translation>
+    </message>
 </context>
 <context>
     <name>lexarion::PropertiesDialog</name>
