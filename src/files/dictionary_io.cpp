@@ -182,7 +182,7 @@ std::string Utf8Problem(const FileContent& content, const Collation* order) {
 
 LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& options) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
-  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.NoFollow ? O_NOFOLLOW : 0)));
   if (fd.get() < 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return {LoadStatus::OpenError, OpenErrorMessage(fileName, errno), {}};
