@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/merge_command.h"
 #include "document/document.h"
 #include "files/dictionary_io.h"
 #include "files/display_text.h"
@@ -64,7 +65,7 @@ const char* ConflictText(MergeConflict::Kind kind) {
 }
 
 void WriteSummary(const MergePlan& plan, std::ostream& out) {
-  const MergeCounts& c = plan.Changes;
+  const MergeTally& c = plan.Changes;
   out << "changes: " << c.Total() << " (" << c.FromOurs << " from ours, " << c.FromTheirs << " from theirs, " << c.OnBoth
       << " made on both sides)\nconflicts: " << plan.Conflicts.size() << '\n';
   for (const MergeConflict& conflict : plan.Conflicts) {
@@ -119,7 +120,7 @@ int MergeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     base = theirs = Dictionary();  // the plan holds what it takes from them
     const bool packed = ours.Packed();
     Document doc(std::move(ours));
-    if (plan.Changed()) doc.Apply(std::move(plan.Change), {StepName::Kind::Import, {}, plan.Changes.Total()});
+    ApplyMerge(doc, plan);
     const SaveResult saved = doc.Save(target, doc.Dic().Title(), packed, DictionaryEncoding(doc.Dic()));
     if (!saved.saved) {
       err << kToolPrefix << saved.message << '\n';

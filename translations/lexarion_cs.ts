@@ -173,6 +173,61 @@
     </message>
 </context>
 <context>
+    <name>lexarion::ConflictsDialog</name>
+    <message>
+        <source>(removed)</source>
+        <translation>(odstraněno)</translation>
+    </message>
+    <message>
+        <source>Conflicts of the merge</source>
+        <translation>Konflikty sloučení</translation>
+    </message>
+    <message>
+        <source>Headword</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>Ours</source>
+        <translation>Naše</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Jejich</translation>
+    </message>
+    <message>
+        <source>Both sides changed these entries. Keep one side&apos;s description or both; those left for later keep their markers, which Find finds.</source>
+        <translation>Obě strany změnily tato hesla. Ponechte popis jedné strany nebo oba; hesla ponechaná na později si zachovají značky, které najde Hledat.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Ours</source>
+        <translation>Ponechat &amp;naše</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Theirs</source>
+        <translation>Ponechat &amp;jejich</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Both</source>
+        <translation>Ponechat &amp;obojí</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Vybrat &amp;vše</translation>
+    </message>
+    <message>
+        <source>&amp;Find the Rest</source>
+        <translation>Najít &amp;zbývající</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Entries changed since the merge were left as they are.</source>
+        <translation>Hesla změněná po sloučení byla ponechána beze změny.</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::DeleteWordsDialog</name>
     <message>
         <source>Delete selected words?</source>
@@ -363,6 +418,30 @@
     <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1“ vypadá jako text v UTF-8. Otevřít jej jako slovník v Unicode?</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Sloučit</translation>
+    </message>
+    <message>
+        <source>“%1” as it was opened could not be found again, so both versions were joined: entries removed on either side were kept.</source>
+        <translation>Soubor „%1“ ve stavu při otevření už nebyl k dispozici, proto byly obě verze spojeny: hesla odstraněná na kterékoli straně zůstala zachována.</translation>
+    </message>
+    <message>
+        <source>“%1” has 1 conflicting copy made by a file synchronisation program.</source>
+        <translation>Soubor „%1“ má 1 konfliktní kopii vytvořenou programem pro synchronizaci souborů.</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” has %2 conflicting copies made by a file synchronisation program.</source>
+        <translation>
+            <numerusform>Soubor „%1“ má %2 konfliktní kopii vytvořenou programem pro synchronizaci souborů.</numerusform>
+            <numerusform>Soubor „%1“ má %2 konfliktní kopie vytvořené programem pro synchronizaci souborů.</numerusform>
+            <numerusform>Soubor „%1“ má %2 konfliktních kopií vytvořených programem pro synchronizaci souborů.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation>&amp;Teď ne</translation>
     </message>
 </context>
 <context>
@@ -969,6 +1048,10 @@ Odmítnuto: %5</translation>
     <message>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 heslo bylo vynecháno: dictd neumí vyhledat heslo se zalomením řádku nebo bez písmene či číslice.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>sloučení</translation>
     </message>
 </context>
 <context>

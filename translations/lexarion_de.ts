@@ -173,6 +173,61 @@
     </message>
 </context>
 <context>
+    <name>lexarion::ConflictsDialog</name>
+    <message>
+        <source>(removed)</source>
+        <translation>(entfernt)</translation>
+    </message>
+    <message>
+        <source>Conflicts of the merge</source>
+        <translation>Konflikte der Zusammenführung</translation>
+    </message>
+    <message>
+        <source>Headword</source>
+        <translation>Stichwort</translation>
+    </message>
+    <message>
+        <source>Ours</source>
+        <translation>Unsere</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Ihre</translation>
+    </message>
+    <message>
+        <source>Both sides changed these entries. Keep one side&apos;s description or both; those left for later keep their markers, which Find finds.</source>
+        <translation>Beide Seiten haben diese Einträge geändert. Behalten Sie die Beschreibung einer Seite oder beide; für später gelassene Einträge behalten ihre Markierungen, die Suchen findet.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Ours</source>
+        <translation>&amp;Unsere behalten</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Theirs</source>
+        <translation>&amp;Ihre behalten</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Both</source>
+        <translation>&amp;Beide behalten</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Alle auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Find the Rest</source>
+        <translation>&amp;Rest suchen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Entries changed since the merge were left as they are.</source>
+        <translation>Seit der Zusammenführung geänderte Einträge wurden belassen, wie sie sind.</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::DeleteWordsDialog</name>
     <message>
         <source>Delete selected words?</source>
@@ -360,6 +415,29 @@
     <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1“ scheint UTF-8-Text zu sein. Als Unicode-Wörterbuch öffnen?</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Zusammenführen</translation>
+    </message>
+    <message>
+        <source>“%1” as it was opened could not be found again, so both versions were joined: entries removed on either side were kept.</source>
+        <translation>„%1“ war in der beim Öffnen gelesenen Fassung nicht mehr zu finden, daher wurden beide Fassungen vereinigt: auf einer Seite entfernte Einträge blieben erhalten.</translation>
+    </message>
+    <message>
+        <source>“%1” has 1 conflicting copy made by a file synchronisation program.</source>
+        <translation>„%1“ hat 1 Konfliktkopie, die ein Dateisynchronisierungsprogramm angelegt hat.</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” has %2 conflicting copies made by a file synchronisation program.</source>
+        <translation>
+            <numerusform>„%1“ hat %2 Konfliktkopie, die ein Dateisynchronisierungsprogramm angelegt hat.</numerusform>
+            <numerusform>„%1“ hat %2 Konfliktkopien, die ein Dateisynchronisierungsprogramm angelegt hat.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation>&amp;Nicht jetzt</translation>
     </message>
 </context>
 <context>
@@ -958,6 +1036,10 @@ Abgelehnt: %5</translation>
     <message>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 Eintrag wurde ausgelassen: dictd kann kein Stichwort mit Zeilenumbruch oder ohne Buchstabe oder Ziffer nachschlagen.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenführung</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,61 @@
     </message>
 </context>
 <context>
+    <name>lexarion::ConflictsDialog</name>
+    <message>
+        <source>(removed)</source>
+        <translation>(törölve)</translation>
+    </message>
+    <message>
+        <source>Conflicts of the merge</source>
+        <translation>Az egyesítés ütközései</translation>
+    </message>
+    <message>
+        <source>Headword</source>
+        <translation>Címszó</translation>
+    </message>
+    <message>
+        <source>Ours</source>
+        <translation>Saját</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Másik</translation>
+    </message>
+    <message>
+        <source>Both sides changed these entries. Keep one side&apos;s description or both; those left for later keep their markers, which Find finds.</source>
+        <translation>Ezeket a szócikkeket mindkét oldal módosította. Tartsa meg az egyik oldal leírását vagy mindkettőt; a későbbre hagyottak megőrzik a jelölőiket, amelyeket a Keresés megtalál.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Ours</source>
+        <translation>&amp;Saját megtartása</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Theirs</source>
+        <translation>Más&amp;ik megtartása</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Both</source>
+        <translation>Mind&amp;kettő megtartása</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Össz&amp;es kijelölése</translation>
+    </message>
+    <message>
+        <source>&amp;Find the Rest</source>
+        <translation>A &amp;többi keresése</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message>
+        <source>Entries changed since the merge were left as they are.</source>
+        <translation>Az egyesítés óta módosított szócikkek változatlanok maradtak.</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::DeleteWordsDialog</name>
     <message>
         <source>Delete selected words?</source>
@@ -357,6 +412,28 @@
     <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1” UTF-8 szövegnek tűnik. Megnyitja Unicode szótárként?</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Egyesítés</translation>
+    </message>
+    <message>
+        <source>“%1” as it was opened could not be found again, so both versions were joined: entries removed on either side were kept.</source>
+        <translation>A(z) „%1” megnyitáskori változata már nem található, ezért a két változat össze lett vonva: a bármelyik oldalon törölt szócikkek megmaradtak.</translation>
+    </message>
+    <message>
+        <source>“%1” has 1 conflicting copy made by a file synchronisation program.</source>
+        <translation>A(z) „%1” fájlnak 1 ütköző másolata van, amelyet egy fájlszinkronizáló program készített.</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” has %2 conflicting copies made by a file synchronisation program.</source>
+        <translation>
+            <numerusform>A(z) „%1” fájlnak %2 ütköző másolata van, amelyeket egy fájlszinkronizáló program készített.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation>&amp;Most nem</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1024,10 @@ Elutasítva: %5</translation>
     <message>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 szócikk kimaradt: a dictd nem tud sortörést tartalmazó vagy betű és számjegy nélküli címszót keresni.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>egyesítés</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,61 @@
     </message>
 </context>
 <context>
+    <name>lexarion::ConflictsDialog</name>
+    <message>
+        <source>(removed)</source>
+        <translation>(usunięte)</translation>
+    </message>
+    <message>
+        <source>Conflicts of the merge</source>
+        <translation>Konflikty scalenia</translation>
+    </message>
+    <message>
+        <source>Headword</source>
+        <translation>Hasło</translation>
+    </message>
+    <message>
+        <source>Ours</source>
+        <translation>Nasze</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Ich</translation>
+    </message>
+    <message>
+        <source>Both sides changed these entries. Keep one side&apos;s description or both; those left for later keep their markers, which Find finds.</source>
+        <translation>Obie strony zmieniły te hasła. Zachowaj opis jednej strony albo oba; hasła odłożone na później zachowują znaczniki, które znajdzie Wyszukaj.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Ours</source>
+        <translation>Zachowaj &amp;nasze</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Theirs</source>
+        <translation>Zachowaj &amp;ich</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Both</source>
+        <translation>Zachowaj &amp;oba</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Zaznacz &amp;wszystko</translation>
+    </message>
+    <message>
+        <source>&amp;Find the Rest</source>
+        <translation>Znajdź &amp;pozostałe</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Entries changed since the merge were left as they are.</source>
+        <translation>Hasła zmienione po scaleniu pozostawiono bez zmian.</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::DeleteWordsDialog</name>
     <message>
         <source>Delete selected words?</source>
@@ -363,6 +418,30 @@
     <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1” wygląda na tekst w UTF-8. Otworzyć go jako słownik w Unicode?</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Scal</translation>
+    </message>
+    <message>
+        <source>“%1” as it was opened could not be found again, so both versions were joined: entries removed on either side were kept.</source>
+        <translation>Nie udało się odnaleźć pliku „%1” w stanie z chwili otwarcia, więc obie wersje połączono: hasła usunięte po którejkolwiek stronie zostały zachowane.</translation>
+    </message>
+    <message>
+        <source>“%1” has 1 conflicting copy made by a file synchronisation program.</source>
+        <translation>Plik „%1” ma 1 kopię konfliktową utworzoną przez program do synchronizacji plików.</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” has %2 conflicting copies made by a file synchronisation program.</source>
+        <translation>
+            <numerusform>Plik „%1” ma %2 kopię konfliktową utworzoną przez program do synchronizacji plików.</numerusform>
+            <numerusform>Plik „%1” ma %2 kopie konfliktowe utworzone przez program do synchronizacji plików.</numerusform>
+            <numerusform>Plik „%1” ma %2 kopii konfliktowych utworzonych przez program do synchronizacji plików.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation>&amp;Nie teraz</translation>
     </message>
 </context>
 <context>
@@ -969,6 +1048,10 @@ Odrzucono: %5</translation>
     <message>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>Pominięto 1 hasło: dictd nie wyszuka hasła z podziałem wiersza ani bez litery lub cyfry.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>scalenie</translation>
     </message>
 </context>
 <context>

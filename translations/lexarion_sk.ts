@@ -173,6 +173,61 @@
     </message>
 </context>
 <context>
+    <name>lexarion::ConflictsDialog</name>
+    <message>
+        <source>(removed)</source>
+        <translation>(odstránené)</translation>
+    </message>
+    <message>
+        <source>Conflicts of the merge</source>
+        <translation>Konflikty zlúčenia</translation>
+    </message>
+    <message>
+        <source>Headword</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>Ours</source>
+        <translation>Naše</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Ich</translation>
+    </message>
+    <message>
+        <source>Both sides changed these entries. Keep one side&apos;s description or both; those left for later keep their markers, which Find finds.</source>
+        <translation>Obe strany zmenili tieto heslá. Ponechajte popis jednej strany alebo oba; heslá ponechané na neskôr si zachovajú značky, ktoré nájde Hľadať.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Ours</source>
+        <translation>Ponechať &amp;naše</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Theirs</source>
+        <translation>Ponechať &amp;ich</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Both</source>
+        <translation>Ponechať &amp;oboje</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Vybrať &amp;všetko</translation>
+    </message>
+    <message>
+        <source>&amp;Find the Rest</source>
+        <translation>Nájsť &amp;zvyšné</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavrieť</translation>
+    </message>
+    <message>
+        <source>Entries changed since the merge were left as they are.</source>
+        <translation>Heslá zmenené po zlúčení boli ponechané bez zmeny.</translation>
+    </message>
+</context>
+<context>
     <name>lexarion::DeleteWordsDialog</name>
     <message>
         <source>Delete selected words?</source>
@@ -363,6 +418,30 @@
     <message>
         <source>“%1” looks like UTF-8 text. Open it as a Unicode dictionary?</source>
         <translation>„%1“ vyzerá ako text v UTF-8. Otvoriť ho ako slovník v Unicode?</translation>
+    </message>
+    <message>
+        <source>&amp;Merge</source>
+        <translation>&amp;Zlúčiť</translation>
+    </message>
+    <message>
+        <source>“%1” as it was opened could not be found again, so both versions were joined: entries removed on either side were kept.</source>
+        <translation>Súbor „%1“ v stave pri otvorení už nebol k dispozícii, preto boli obe verzie spojené: heslá odstránené na ktorejkoľvek strane zostali zachované.</translation>
+    </message>
+    <message>
+        <source>“%1” has 1 conflicting copy made by a file synchronisation program.</source>
+        <translation>Súbor „%1“ má 1 konfliktnú kópiu vytvorenú programom na synchronizáciu súborov.</translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” has %2 conflicting copies made by a file synchronisation program.</source>
+        <translation>
+            <numerusform>Súbor „%1“ má %2 konfliktnú kópiu vytvorenú programom na synchronizáciu súborov.</numerusform>
+            <numerusform>Súbor „%1“ má %2 konfliktné kópie vytvorené programom na synchronizáciu súborov.</numerusform>
+            <numerusform>Súbor „%1“ má %2 konfliktných kópií vytvorených programom na synchronizáciu súborov.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation>&amp;Teraz nie</translation>
     </message>
 </context>
 <context>
@@ -969,6 +1048,10 @@ Odmietnuté: %5</translation>
     <message>
         <source>1 entry was left out: dictd cannot look up a headword with a line break or without a letter or digit.</source>
         <translation>1 heslo bolo vynechané: dictd nevie vyhľadať heslo so zalomením riadka alebo bez písmena či číslice.</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>zlúčenie</translation>
     </message>
 </context>
 <context>

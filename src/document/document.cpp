@@ -73,6 +73,14 @@ std::optional<std::size_t> PositionAfterInsertion(std::size_t position, const st
   return position;
 }
 
+void AddToRanges(std::vector<EntryRange>& ranges, std::size_t position) {
+  if (!ranges.empty() && ranges.back().First + ranges.back().Count == position) {
+    ++ranges.back().Count;
+  } else {
+    ranges.push_back({position, 1});
+  }
+}
+
 std::optional<std::size_t> PositionAfterRemoval(std::size_t position, const std::vector<EntryRange>& ranges) {
   std::size_t before = 0;
   for (const EntryRange& r : ranges) {

@@ -66,10 +66,10 @@ struct Edit {
 
 // What a step of the history did, for the Undo and Redo items.
 struct StepName {
-  enum class Kind { Add, Delete, Description, Title, Import, Language, ConvertToUnicode, ConvertToWindows1250, Recovered, Properties };
+  enum class Kind { Add, Delete, Description, Title, Import, Language, ConvertToUnicode, ConvertToWindows1250, Recovered, Properties, Merge };
   Kind kind = Kind::Add;
   std::string Headword;   // Add, Description: the entry's headword, UTF-8
-  std::size_t Count = 0;  // Delete: words; Import: entries added or changed; Recovered: edits
+  std::size_t Count = 0;  // Delete: words; Import: entries added or changed; Recovered: edits; Merge: changes
 };
 
 // What changed, told before and after the change.
@@ -191,6 +191,9 @@ class Document {
 std::optional<std::size_t> PositionAfterInsertion(std::size_t position, const std::vector<EntryRange>& ranges);
 // Where it stands after the entries of `ranges` (places before) went; none when it went too.
 std::optional<std::size_t> PositionAfterRemoval(std::size_t position, const std::vector<EntryRange>& ranges);
+
+// Appends `position` (past the last range) to `ranges`, joining the last range it follows.
+void AddToRanges(std::vector<EntryRange>& ranges, std::size_t position);
 
 // The entry an edit touches first, if any (for showing it after an undo or redo).
 std::optional<std::size_t> TouchedEntry(const Edit& edit, std::size_t entries);

@@ -189,7 +189,7 @@ LoadResult Failed(LoadStatus status, std::string message) {
 
 LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& options) {
   // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
-  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.NoFollow ? O_NOFOLLOW : 0)));
   if (fd.get() < 0) return Failed(LoadStatus::OpenError, OpenErrorMessage(fileName, errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Failed(LoadStatus::OpenError, OpenErrorMessage(fileName, errno));

@@ -45,6 +45,8 @@ struct LoadOptions {
   bool Utf8Text = false;
   // Called now and then with the bytes read so far and the file's size; false cancels.
   std::function<bool(std::uint64_t done, std::uint64_t total)> OnProgress;
+  // A symbolic link is not followed: the load fails (a file nobody chose, met in a folder).
+  bool NoFollow = false;
 };
 
 // Detects the format from the first five bytes ("Xelm" + 1: packed Windows-1250; "Xelm" + 2:

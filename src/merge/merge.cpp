@@ -192,13 +192,7 @@ Edit PlanBuilder::Steps() {
   std::sort(remove_.begin(), remove_.end());
   if (!remove_.empty()) {
     RemoveEntries edit;
-    for (const std::uint32_t at : remove_) {
-      if (!edit.Ranges.empty() && edit.Ranges.back().First + edit.Ranges.back().Count == at) {
-        ++edit.Ranges.back().Count;
-      } else {
-        edit.Ranges.push_back({at, 1});
-      }
-    }
+    for (const std::uint32_t at : remove_) AddToRanges(edit.Ranges, at);
     steps.Steps.push_back({std::move(edit)});
   }
   if (!insert_.empty()) {
@@ -210,12 +204,7 @@ Edit PlanBuilder::Steps() {
     for (std::size_t j = 0; j < insert_.size(); ++j) {
       const std::size_t place = insert_[j].first;
       while (removed < remove_.size() && remove_[removed] < place) ++removed;
-      const std::size_t at = place - removed + j;
-      if (!edit.Ranges.empty() && edit.Ranges.back().First + edit.Ranges.back().Count == at) {
-        ++edit.Ranges.back().Count;
-      } else {
-        edit.Ranges.push_back({at, 1});
-      }
+      AddToRanges(edit.Ranges, place - removed + j);
       edit.Entries.push_back(std::move(insert_[j].second));
     }
     steps.Steps.push_back({std::move(edit)});

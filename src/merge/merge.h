@@ -55,7 +55,7 @@ struct MergeConflict {
 };
 
 // Changes taken into the result, each counted once: made on one side only, or the same on both.
-struct MergeCounts {
+struct MergeTally {
   std::size_t FromOurs = 0;
   std::size_t FromTheirs = 0;
   std::size_t OnBoth = 0;
@@ -70,7 +70,7 @@ struct MergePlan {
   // The result's encoding: OURS's, or Unicode when a side is Unicode and Windows-1250 cannot
   // hold the result.
   TextEncoding Encoding = TextEncoding::Windows1250;
-  MergeCounts Changes;
+  MergeTally Changes;
   std::vector<MergeConflict> Conflicts;  // in the order of the result's entries, title first
 
   bool Changed() const;

@@ -1,6 +1,10 @@
 #include "session/session.h"
 
+#include <algorithm>
+
+#include "commands/merge_command.h"
 #include "journal/journal.h"
+#include "session/sync_copies.h"
 
 namespace lexarion {
 
@@ -77,7 +81,11 @@ bool Session::Load(const std::string& path, bool utf8Text) {
       break;
   }
   // Asked with the Windows-1250 reading shown, which makes plain what a no keeps.
-  if (result.looksUtf8 && prompts_.AskOpenAsUtf8(path)) Load(path, true);
+  if (result.looksUtf8 && prompts_.AskOpenAsUtf8(path)) {
+    Load(path, true);
+    return true;
+  }
+  if (result.status == LoadStatus::Loaded) OfferCopies(path);
   return true;
 }
 
@@ -92,11 +100,20 @@ void Session::Opened(const std::string& path, std::optional<FileIdentity> file, 
   }
   pendingLock_.reset();
   pendingPath_.clear();
+  if (path != path_) {
+    offeredCopies_.clear();
+    mergedCopies_.clear();
+  }
   path_ = path;
   changedOnDisk_ = false;
   prompts_.Note(DiskNote::None, path_);
   identity_ = std::move(file);
   watch_.Watch(path_);
+  if (identity_) {
+    base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
+  } else {
+    base_.Remove();
+  }
 
   std::optional<std::string> pending;
   if (!path.empty()) {
@@ -147,6 +164,9 @@ bool Session::SaveAs() {
 bool Session::Write(const std::string& path, const std::string& title, bool packed, TextEncoding encoding) {
   switch (BeforeSave(path)) {
     case SaveDecision::Write: break;
+    case SaveDecision::Merge:
+      MergeFromDisk();
+      return false;
     case SaveDecision::SaveAs: return SaveAs();
     case SaveDecision::Cancel: return false;
   }
@@ -161,6 +181,7 @@ Session::SaveDecision Session::BeforeSave(const std::string& path) {
   if (path.empty() || path != path_ || !identity_) return SaveDecision::Write;
   if (!changedOnDisk_ && CompareWithDisk(*identity_, path) != DiskState::Changed) return SaveDecision::Write;
   switch (prompts_.AskOverwriteChanged(path)) {
+    case OverwriteAnswer::Merge: return SaveDecision::Merge;
     case OverwriteAnswer::Overwrite: return SaveDecision::Write;
     case OverwriteAnswer::SaveAs: return SaveDecision::SaveAs;
     case OverwriteAnswer::Cancel: break;
@@ -180,6 +201,86 @@ void Session::Saved(const std::string& path, std::optional<FileIdentity> file) {
   prompts_.Note(DiskNote::None, path_);
   identity_ = std::move(file);
   watch_.Watch(path_);
+  if (identity_) {
+    base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
+  } else {
+    base_.Remove();
+  }
+  // What they held is in the file now: they are not offered again. One that cannot be moved
+  // stays where it is.
+  for (const std::string& copy : mergedCopies_) SetCopyAside(copy);
+  mergedCopies_.clear();
+}
+
+std::optional<LoadResult> Session::LoadOther(const std::string& path, bool copy) {
+  LoadOptions options;
+  options.NoFollow = copy;
+  options.OnProgress = prompts_.LoadProgress(path);
+  LoadResult result = LoadDictionary(path, options);
+  // A Unicode text without its byte-order mark, as the dictionary is.
+  if (result.status == LoadStatus::Loaded && result.looksUtf8 && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode) {
+    options.Utf8Text = true;
+    result = LoadDictionary(path, options);
+  }
+  options.OnProgress = {};
+  if (result.status == LoadStatus::Loaded) return result;
+  if (result.message.empty()) {
+    if (result.status == LoadStatus::Cancelled) return std::nullopt;
+    result.message = result.status == LoadStatus::UnknownFormat ? kUnknownFormatMessage : kReadErrorMessage;
+  }
+  prompts_.TellLoadFailed(result.status, result.message);
+  return std::nullopt;
+}
+
+bool Session::MergeFromDisk() {
+  if (path_.empty()) return false;
+  std::optional<LoadResult> theirs = LoadOther(path_, false);
+  if (!theirs) return false;
+  MergePlan plan;
+  bool withBase = false;
+  try {
+    std::optional<Dictionary> base = identity_ ? base_.Load(*identity_) : std::nullopt;
+    withBase = base.has_value();
+    plan = PlanMerge(base ? &*base : nullptr, doc_.Dic(), theirs->dictionary);
+  } catch (const std::exception& e) {
+    prompts_.TellLoadFailed(LoadStatus::ReadError, e.what());
+    return false;
+  }
+  theirs->dictionary = Dictionary();
+  ApplyMerge(doc_, plan);
+  // The file on disk is what the dictionary now holds the changes of.
+  changedOnDisk_ = false;
+  prompts_.Note(DiskNote::None, path_);
+  identity_ = theirs->file;
+  watch_.Rewatch(path_);
+  if (identity_) base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
+  prompts_.TellMerged(path_, withBase ? MergeKind::FromBase : MergeKind::WithoutBase, plan.Conflicts);
+  return true;
+}
+
+void Session::OfferCopies(const std::string& path) {
+  std::vector<std::string> copies = FindSyncCopies(path);
+  std::erase_if(copies, [this](const std::string& copy) {
+    return std::find(offeredCopies_.begin(), offeredCopies_.end(), copy) != offeredCopies_.end();
+  });
+  if (copies.empty()) return;
+  offeredCopies_.insert(offeredCopies_.end(), copies.begin(), copies.end());
+  if (!prompts_.AskMergeCopies(path, copies)) return;
+  for (const std::string& copy : copies) {
+    std::optional<LoadResult> other = LoadOther(copy, true);
+    if (!other) continue;
+    MergePlan plan;
+    try {
+      plan = PlanMerge(nullptr, doc_.Dic(), other->dictionary);
+    } catch (const std::exception& e) {
+      prompts_.TellLoadFailed(LoadStatus::ReadError, e.what());
+      continue;
+    }
+    other->dictionary = Dictionary();
+    ApplyMerge(doc_, plan);
+    mergedCopies_.push_back(copy);
+    prompts_.TellMerged(copy, MergeKind::Copy, plan.Conflicts);
+  }
 }
 
 bool Session::MayDiscard(bool ask) {
@@ -198,6 +299,7 @@ bool Session::MayClose(bool askExit, bool askSave) {
 }
 
 void Session::Close() {
+  base_.Remove();
   if (journal_) journal_->Discard();
   journal_.reset();
   lock_.reset();

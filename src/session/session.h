@@ -18,12 +18,14 @@
 #include "files/file_identity.h"
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
+#include "merge/merge.h"
+#include "session/base_copy.h"
 
 namespace lexarion {
 
 class Journal;
 
-enum class OverwriteAnswer { Overwrite, SaveAs, Cancel };
+enum class OverwriteAnswer { Merge, Overwrite, SaveAs, Cancel };
 enum class SaveChangesAnswer { Save, Discard, Cancel };
 
 // The formats of a dictionary file, in the order the save dialog offers them.
@@ -37,6 +39,13 @@ TextEncoding EncodingOf(FileFormat format);
 struct SaveTarget {
   std::string Path;  // native
   FileFormat Format = FileFormat::Packed;
+};
+
+// What was merged into the dictionary, and how.
+enum class MergeKind {
+  FromBase,     // the file on disk, three-way from the file as it was opened or last saved
+  WithoutBase,  // the file on disk, their union: that version was not to be had
+  Copy,         // a synchronisation copy, their union
 };
 
 // A lasting note about the file on disk, kept until it is opened or saved again.
@@ -60,6 +69,12 @@ class SessionPrompts {
   virtual void TellNotApplied(const std::vector<NotAppliedEdit>& edits) = 0;
   // Save is about to write over `path`, which another program changed.
   virtual OverwriteAnswer AskOverwriteChanged(const std::string& path) = 0;
+  // `other` was merged into the dictionary as a step of its history; `conflicts`: what the
+  // merge could not settle.
+  virtual void TellMerged(const std::string& other, MergeKind kind, const std::vector<MergeConflict>& conflicts) = 0;
+  // `copies` (at least one) that a file synchronisation program left beside `path` were found
+  // after it was opened: true merges them.
+  virtual bool AskMergeCopies(const std::string& path, const std::vector<std::string>& copies) = 0;
   // The journal cannot be written (told once until a write succeeds again).
   virtual void TellJournalError(const std::string& error) = 0;
   virtual void Note(DiskNote note, const std::string& path) = 0;
@@ -121,7 +136,9 @@ class Session {
   bool Load(const std::string& path, bool utf8Text = false);
   // Writes the dictionary into its file, in its format and title; Save As when it has none.
   // When another program changed the file since it was loaded or saved, asks first whether to
-  // overwrite it, save as another file or cancel. True when the dictionary was written.
+  // merge it, overwrite it, save as another file or cancel. A merge writes nothing: the file on
+  // disk is merged into the dictionary (MergeFromDisk). True when the dictionary was written.
+  // Synchronisation copies merged since the last save go to the set-aside folder once written.
   bool Save();
   // Writes the dictionary into the file and format the user picks. An untitled dictionary is
   // named for the save; the name, and a change of encoding, are kept only when it succeeds.
@@ -140,9 +157,16 @@ class Session {
   void Flush();
   // Looks at the file on disk (after the watch told of a change).
   void CheckDisk();
+  // The file on disk, changed by another program, merged into the dictionary as one step
+  // named Merge: three-way from the copy of the file as it was loaded or last saved, their
+  // union when that is not to be had. The session then holds the file as it is on disk, so the
+  // next Save writes without asking unless it changes again. False when it could not be read.
+  bool MergeFromDisk();
+  // The synchronisation copies merged since the last save.
+  const std::vector<std::string>& MergedCopies() const { return mergedCopies_; }
 
  private:
-  enum class SaveDecision { Write, SaveAs, Cancel };
+  enum class SaveDecision { Write, Merge, SaveAs, Cancel };
   bool MayOpen(const std::string& path);
   // The document now holds `path` as just loaded (`file` as read), or a new dictionary (empty
   // path). Offers a journal left by a Lexarion that ended without saving: of this file, or
@@ -152,6 +176,11 @@ class Session {
   bool Write(const std::string& path, const std::string& title, bool packed, TextEncoding encoding);
   SaveDecision BeforeSave(const std::string& path);
   void Saved(const std::string& path, std::optional<FileIdentity> file);
+  // Loads another version of the dictionary's file for a merge (`copy`: an untrusted file met
+  // beside it, whose links are not followed). None when it was not loaded (told).
+  std::optional<LoadResult> LoadOther(const std::string& path, bool copy);
+  // Offers the synchronisation copies beside the file just opened, and merges them on yes.
+  void OfferCopies(const std::string& path);
 
   Document doc_;
   SessionPrompts& prompts_;
@@ -165,6 +194,9 @@ class Session {
   std::string pendingPath_;
   std::string path_;
   std::optional<FileIdentity> identity_;
+  BaseCopy base_;  // the file as `identity_` describes it
+  std::vector<std::string> offeredCopies_;  // not offered again while this file is open
+  std::vector<std::string> mergedCopies_;   // set aside after the next save
   bool changedOnDisk_ = false;
   bool errorShown_ = false;
   bool saveAsDone_ = false;

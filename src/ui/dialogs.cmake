@@ -1,8 +1,10 @@
-# Dialogs and questions: About, title, properties, delete words, import and export, printing,
+# Dialogs and questions: About, title, properties, a merge's conflicts, delete words, import and export, printing,
 # prompts, file dialogs.
 target_sources(lexarion_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/about_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/about_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/conflicts_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/conflicts_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/delete_words_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/delete_words_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/exchange_dialogs.cpp

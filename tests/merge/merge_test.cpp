@@ -38,7 +38,7 @@ struct Row {
   const char* name;
   std::optional<EntryList> base;  // none: the union of two
   EntryList ours, theirs, result;
-  MergeCounts counts;
+  MergeTally counts;
   std::vector<std::pair<Kind, std::string>> conflicts;
 };
 

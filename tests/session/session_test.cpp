@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "journal/journal_support.h"
+#include "commands/dictionary_commands.h"
 #include "session/session.h"
+#include "session/sync_copies.h"
 
 namespace lexarion {
 namespace {
@@ -30,6 +32,10 @@ class FakePrompts final : public SessionPrompts, public FileWatch {
   std::optional<SaveTarget> target;
   std::vector<FileFormat> offered;
   std::optional<std::string> title;
+  bool mergeCopies = false;
+  std::vector<std::string> copiesOffered;
+  std::vector<MergeKind> merged;
+  std::vector<MergeConflict> conflicts;
 
   bool AskOpenAnyway(const std::string&, const LockOwner&) override {
     asked.push_back("open anyway");
@@ -46,6 +52,15 @@ class FakePrompts final : public SessionPrompts, public FileWatch {
     return overwrite;
   }
   void TellJournalError(const std::string&) override { asked.push_back("journal error"); }
+  void TellMerged(const std::string&, MergeKind kind, const std::vector<MergeConflict>& found) override {
+    merged.push_back(kind);
+    conflicts.insert(conflicts.end(), found.begin(), found.end());
+  }
+  bool AskMergeCopies(const std::string&, const std::vector<std::string>& copies) override {
+    asked.push_back("merge copies");
+    copiesOffered = copies;
+    return mergeCopies;
+  }
   void Note(DiskNote note, const std::string&) override {
     if (note != DiskNote::None) notes.push_back(note);
   }
@@ -371,6 +386,122 @@ TEST_F(SessionTest, UnsavedChangesAreSavedLetGoOrKeptBeforeClosing) {
     std::filesystem::remove(Path("saved.dic"));
     session.Close();
   }
+}
+
+
+TEST_F(SessionTest, MergeAtSaveTakesTheirChangesFromTheBaseOrTheirUnion) {
+  using Asked = std::vector<std::string>;
+  const struct {
+    const char* name;
+    const char* base;  // what becomes of the copy of the file as opened
+    MergeKind kind;
+    EntryList result;
+  } cases[] = {
+      {"three-way", "kept", MergeKind::FromBase, {{"apple", "red"}, {"kiwi", "new"}, {"mango", ""}}},
+      // Without the base, pear's removal over there is not known for one: it stays.
+      {"base gone", "removed", MergeKind::WithoutBase, {{"apple", "red"}, {"kiwi", "new"}, {"mango", ""}, {"pear", "green"}}},
+      {"base changed", "changed", MergeKind::WithoutBase,
+       {{"apple", "red"}, {"kiwi", "new"}, {"mango", ""}, {"pear", "green"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePrompts prompts;
+    prompts.overwrite = OverwriteAnswer::Merge;
+    Session session(prompts, prompts, {});
+    Open(session, {{"apple", "red"}, {"pear", "green"}});
+    const std::string copy = BaseCopy::PathFor(Path("f.dic"));
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    if (std::string(c.base) == "removed") std::filesystem::remove(copy);
+    if (std::string(c.base) == "changed") std::ofstream(copy, std::ios::binary | std::ios::app) << "x";
+    ASSERT_TRUE(AddWord(session.Doc(), "mango"));
+    Base("f.dic", {{"apple", "red"}, {"kiwi", "new"}});
+    // Nothing is written: the merge is there to be looked at, and saved.
+    EXPECT_FALSE(session.Save());
+    EXPECT_EQ(prompts.asked, Asked{"overwrite"});
+    EXPECT_EQ(prompts.merged, std::vector<MergeKind>{c.kind});
+    EXPECT_TRUE(prompts.conflicts.empty());
+    EXPECT_EQ(session.Doc().Dic().Entries(), c.result);
+    EXPECT_TRUE(session.Doc().Modified());
+    ASSERT_NE(session.Doc().UndoName(), nullptr);
+    EXPECT_EQ(session.Doc().UndoName()->kind, StepName::Kind::Merge);
+    // The file on disk is the one the session holds now: Save writes without asking.
+    EXPECT_TRUE(session.Save());
+    EXPECT_EQ(prompts.asked, Asked{"overwrite"});
+    EXPECT_EQ(LoadDictionary(Path("f.dic")).dictionary.Entries(), c.result);
+    // The undo of the merge, saved, takes back only what it merged.
+    session.Doc().Undo();
+    session.Doc().Undo();
+    EXPECT_EQ(session.Doc().Dic().Entries(), (EntryList{{"apple", "red"}, {"pear", "green"}}));
+    session.Close();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+  }
+}
+
+TEST_F(SessionTest, ConflictsOfAMergeAtSaveAreMarkedAndTold) {
+  FakePrompts prompts;
+  prompts.overwrite = OverwriteAnswer::Merge;
+  Session session(prompts, prompts, {});
+  Open(session, {{"apple", "red"}, {"pear", "green"}});
+  session.Doc().SetDescription(0, "ours");
+  Base("f.dic", {{"apple", "theirs"}, {"pear", "green"}});
+  EXPECT_FALSE(session.Save());
+  ASSERT_EQ(prompts.conflicts.size(), 1u);
+  EXPECT_EQ(prompts.conflicts[0].Headword, "apple");
+  EXPECT_EQ(prompts.conflicts[0].Ours, "ours");
+  EXPECT_EQ(prompts.conflicts[0].Theirs, "theirs");
+  EXPECT_EQ(session.Doc().Dic().Entries()[0].Description, MarkedConflict("ours", "theirs"));
+  // Changed again over there: Save asks again.
+  Base("f.dic", {{"apple", "third"}});
+  prompts.overwrite = OverwriteAnswer::Cancel;
+  EXPECT_FALSE(session.Save());
+  EXPECT_EQ(prompts.asked, (std::vector<std::string>{"overwrite", "overwrite"}));
+  session.Close();
+}
+
+TEST_F(SessionTest, SynchronisationCopiesAreOfferedMergedAndSetAsideAfterTheSave) {
+  const std::string syncthing = "f.sync-conflict-20261217-140312-ABCDEF7.dic";
+  const std::string nextcloud = "f (conflicted copy 2026-12-17 140312).dic";
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "merge" : "not now");
+    Base(syncthing, {{"apple", "red"}, {"fig", "from the phone"}});
+    Base(nextcloud, {{"apple", "red"}, {"lime", "from the laptop"}});
+    // A link is nobody's copy: it is not offered, let alone followed.
+    std::filesystem::create_symlink(Path(syncthing), Path("f.sync-conflict-20261217-140313-LINK.dic"));
+    FakePrompts prompts;
+    prompts.mergeCopies = yes;
+    Session session(prompts, prompts, {});
+    Open(session, {{"apple", "red"}});
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"merge copies"});
+    EXPECT_EQ(prompts.copiesOffered, (std::vector<std::string>{Path(nextcloud), Path(syncthing)}));
+    const EntryList merged{{"apple", "red"}, {"fig", "from the phone"}, {"lime", "from the laptop"}};
+    EXPECT_EQ(session.Doc().Dic().Entries(), (yes ? merged : EntryList{{"apple", "red"}}));
+    EXPECT_EQ(session.Doc().Steps(), yes ? 2u : 0u);
+    EXPECT_EQ(prompts.merged, (yes ? std::vector<MergeKind>{MergeKind::Copy, MergeKind::Copy} : std::vector<MergeKind>{}));
+    // Offered once while the file is open.
+    session.Load(Path("f.dic"));
+    EXPECT_EQ(prompts.asked.size(), 1u);
+    session.Close();
+    std::filesystem::remove(Path("f.sync-conflict-20261217-140313-LINK.dic"));
+  }
+  // Saved, the merged copies go aside, whole; nothing is lost.
+  FakePrompts prompts;
+  prompts.mergeCopies = true;
+  Session session(prompts, prompts, {});
+  Open(session, {{"apple", "red"}});
+  ASSERT_EQ(prompts.merged.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(Path(syncthing)));
+  EXPECT_TRUE(session.Save());
+  EXPECT_FALSE(std::filesystem::exists(Path(syncthing)));
+  EXPECT_FALSE(std::filesystem::exists(Path(nextcloud)));
+  const std::string aside = Path("state") + "/lexarion/aside/";
+  EXPECT_EQ(LoadDictionary(aside + syncthing).dictionary.Entries(), (EntryList{{"apple", "red"}, {"fig", "from the phone"}}));
+  EXPECT_TRUE(std::filesystem::exists(aside + nextcloud));
+  session.Close();
+  FakePrompts again;
+  Session next(again, again, {});
+  Open(next, {{"apple", "red"}});
+  EXPECT_TRUE(again.asked.empty());
+  next.Close();
 }
 
 } // namespace

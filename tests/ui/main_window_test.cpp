@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTableView>
+#include <QTableWidget>
 #include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,6 +40,8 @@
 #include "journal/file_lock.h"
 #include "journal/journal.h"
 #include "model/lookup.h"
+#include "merge/merge.h"
+#include "ui/dialogs/conflicts_dialog.h"
 #include "ui/dialogs/title_dialog.h"
 #include "ui/main/main_window.h"
 #include "model/collation.h"
@@ -1587,6 +1590,137 @@ TEST_F(FindPanelTest, EditsDuringAScanNeverLeaveWrongEntries) {
 
 // Every kind of edit is undone and redone through the Edit menu and its shortcuts, each named
 // in the menu, the affected entry shown afterwards, and Modified back off at the saved state.
+// ---- Merging what another program or a synchronisation program wrote
+
+class MergeWindowTest : public FindPanelTest {
+ protected:
+  // `fruit.dic` opened, its descriptions changed here as `ours` and on disk as `theirs`, and
+  // Save answered with Merge.
+  void MergeAtSave(const Entries& base, const Entries& ours, const Entries& theirs) {
+    const QString path = WriteFile(QStringLiteral("fruit.dic"), base, "Fruit", true);
+    window->OpenFile(path);
+    for (std::size_t i = 0; i < ours.size(); ++i) window->Doc().SetDescription(i, ours[i].second);
+    window->Doc().CloseStep();
+    WriteFile(QStringLiteral("fruit.dic"), theirs, "Fruit", true);
+    prompts.asked.clear();
+    prompts.picks = {0};
+    Item(*window, "MSave")->trigger();
+  }
+  ConflictsDialog* Conflicts() const { return window->Session()->Conflicts(); }
+  QStringList Row(int row) const {
+    QStringList texts;
+    for (int column = 0; column < 3; ++column) texts << Conflicts()->Table()->item(row, column)->text();
+    return texts;
+  }
+  void Press(const char* button) {
+    auto* b = Conflicts()->findChild<QPushButton*>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+  }
+  Entries Words() const {
+    Entries words;
+    for (const Entry& e : window->Dic().Entries()) words.push_back({e.Word, e.Description});
+    return words;
+  }
+};
+
+TEST_F(MergeWindowTest, MergeAtSaveTakesTheirChangesAsOneStepAndTheNextSaveWrites) {
+  Item(*window, "MAddPrompt")->setChecked(false);
+  MergeAtSave(kFruit, {{"apple", "ours"}}, {{"apple", "theirs"}, {"kiwi", "kiwi fruit"}, {"pear", "new"}, {"zebra", "zebra"}});
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0].text, QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
+  EXPECT_EQ(prompts.choices.back(), (QStringList{"&Merge", "&Overwrite", "Save &As...", "Cancel"}));
+  // Nothing written yet: the merge waits to be looked at.
+  const QString path = dir.filePath(QStringLiteral("fruit.dic"));
+  EXPECT_EQ(ReadFile(path).Entries().size(), 4u);
+  EXPECT_EQ(Words(), (Entries{{"apple", MarkedConflict("ours", "theirs")}, {"kiwi", "kiwi fruit"}, {"pear", "new"}, {"zebra", "zebra"}}));
+  EXPECT_TRUE(window->Doc().Modified());
+  EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Merge"));
+  ASSERT_NE(Conflicts(), nullptr);
+  EXPECT_TRUE(Conflicts()->isVisible());
+  ASSERT_EQ(Conflicts()->Table()->rowCount(), 1);
+  EXPECT_EQ(Row(0), (QStringList{"apple", "ours", "theirs"}));
+  Press("BKeepTheirs");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "theirs");
+  EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Description of \"apple\""));
+  EXPECT_FALSE(Conflicts()->isVisible());
+  // The file on disk is the one merged: Save writes without asking.
+  prompts.picks.clear();
+  Item(*window, "MSave")->trigger();
+  EXPECT_EQ(prompts.asked.size(), 1u);
+  EXPECT_FALSE(window->Doc().Modified());
+  EXPECT_EQ(ReadFile(path).Entries().size(), 4u);
+  EXPECT_EQ(ReadFile(path).Entries()[0].Description, "theirs");
+}
+
+TEST_F(MergeWindowTest, ConflictsAreKeptOneByOneOrAllAtOnceAndFindFindsTheRest) {
+  const Entries base{{"apple", "a"}, {"kiwi", "k"}, {"zebra", "z"}};
+  MergeAtSave(base, {{"apple", "a1"}, {"kiwi", "k1"}, {"zebra", "z1"}}, {{"apple", "a2"}, {"kiwi", "k2"}, {"zebra", ""}});
+  ASSERT_NE(Conflicts(), nullptr);
+  ASSERT_EQ(Conflicts()->Table()->rowCount(), 3);
+  EXPECT_EQ(Row(2), (QStringList{"zebra", "z1", ""}));
+  // Left for later, the markers are found.
+  Press("BFindRest");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->Edit()->text(), QStringLiteral("<<<<<<< ours"));
+  Finish();
+  EXPECT_EQ(Column(SearchResultModel::kHeadwordColumn), (QStringList{"apple", "kiwi", "zebra"}));
+  // One by one: the selected entry.
+  Conflicts()->Table()->selectRow(0);
+  Press("BKeepBoth");
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "a1\ra2");
+  ASSERT_EQ(Conflicts()->Table()->rowCount(), 2);
+  // All at once, as one step.
+  Press("BSelectAll");
+  Press("BKeepOurs");
+  EXPECT_EQ(Words(), (Entries{{"apple", "a1\ra2"}, {"kiwi", "k1"}, {"zebra", "z1"}}));
+  EXPECT_EQ(Conflicts()->Table()->rowCount(), 0);
+  EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Merge"));
+  Item(*window, "MUndo")->trigger();
+  EXPECT_EQ(window->Dic().Entries()[1].Description, MarkedConflict("k1", "k2"));
+  EXPECT_EQ(window->Dic().Entries()[0].Description, "a1\ra2");
+}
+
+TEST_F(MergeWindowTest, SynchronisationCopiesAreOfferedAtOpeningAndSetAsideAfterTheSave) {
+  const QString syncthing = QStringLiteral("fruit.sync-conflict-20261217-101010-ABC1234.dic");
+  const QString nextcloud = QStringLiteral("fruit (conflicted copy 2026-12-17 101010).dic");
+  for (const int pick : {1, 0}) {
+    SCOPED_TRACE(pick == 0 ? "merge" : "not now");
+    const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
+    WriteFile(syncthing, {{"apple", "jablko"}, {"fig", "from the phone"}}, "Fruit", true);
+    WriteFile(nextcloud, {{"apple", "jablko"}, {"lime", "from the laptop"}}, "Fruit", true);
+    prompts.asked.clear();
+    prompts.picks = {pick};
+    window->OpenFile(path);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              QStringLiteral(u"\u201Cfruit.dic\u201D has 2 conflicting copies made by a file synchronisation program."));
+    EXPECT_EQ(prompts.choices.back(), (QStringList{"&Merge", "&Not now"}));
+    if (pick == 1) {
+      EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "kiwi", "zebra"}));
+      EXPECT_FALSE(window->Doc().Modified());
+      // Not asked again while the file stays open (a reload included); opened anew, it is.
+      window->OpenFile(path);
+      EXPECT_EQ(prompts.asked.size(), 1u);
+      window->OpenFile(WriteFile(QStringLiteral("other.dic"), kFruit, "Other", true));
+      continue;
+    }
+    EXPECT_EQ(Headwords(), (std::vector<std::string>{"apple", "fig", "kiwi", "lime", "zebra"}));
+    EXPECT_TRUE(window->Doc().Modified());
+    EXPECT_EQ(Item(*window, "MUndo")->text(), QStringLiteral("&Undo Merge"));
+    EXPECT_EQ(window->Doc().Steps(), 2u);
+    Item(*window, "MSave")->trigger();
+    EXPECT_FALSE(window->Doc().Modified());
+    EXPECT_FALSE(QFile::exists(dir.filePath(syncthing)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(nextcloud)));
+    const QString aside = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/lexarion/aside/");
+    EXPECT_TRUE(QFile::exists(aside + syncthing));
+    EXPECT_TRUE(QFile::exists(aside + nextcloud));
+    QFile::remove(aside + syncthing);
+    QFile::remove(aside + nextcloud);
+  }
+}
+
 TEST_F(MainWindowTest, UndoAndRedoEveryKindOfEdit) {
   struct Row {
     const char* name;
@@ -1804,10 +1938,10 @@ TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
   Item(*window, "MAddPrompt")->setChecked(false);
   struct Row {
     const char* name;
-    Answer answer;  // Yes: Overwrite, No: Save As..., Cancel
+    int button;  // 1: Overwrite, 3: Cancel
     bool written;
   };
-  const Row rows[] = {{"cancel", Answer::Cancel, false}, {"overwrite", Answer::Yes, true}};
+  const Row rows[] = {{"cancel", 3, false}, {"overwrite", 1, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const QString path = WriteFile(QStringLiteral("fruit.dic"), kFruit, "Fruit", true);
@@ -1816,12 +1950,12 @@ TEST_F(MainWindowTest, ASaveOverAFileChangedByAnotherProgramAsksFirst) {
     Enter(QStringLiteral("mango"));
     WriteFile(QStringLiteral("fruit.dic"), {{"pear", "from elsewhere"}}, "Other", true);
     prompts.asked.clear();
-    prompts.answers = {row.answer};
+    prompts.picks = {row.button};
     Item(*window, "MSave")->trigger();
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text,
               QStringLiteral(u"\u201Cfruit.dic\u201D was changed by another program since it was opened."));
-    EXPECT_EQ(prompts.choices.back(), (QStringList{"&Overwrite", "Save &As...", "Cancel"}));
+    EXPECT_EQ(prompts.choices.back(), (QStringList{"&Merge", "&Overwrite", "Save &As...", "Cancel"}));
     EXPECT_EQ(ReadFile(path).Entries().size(), row.written ? 4u : 1u);
     EXPECT_EQ(window->Doc().Modified(), !row.written);
   }
@@ -1872,7 +2006,7 @@ TEST_F(MainWindowTest, AnOutsideChangeStaysInTheStatusBarUntilSaved) {
   QStatusTipEvent gone((QString()));
   QApplication::sendEvent(window.get(), &gone);
   EXPECT_EQ(window->StatusText(StatusPanels::kFile), note);
-  prompts.answers = {Answer::Yes};  // Overwrite
+  prompts.picks = {1};  // Overwrite
   Item(*window, "MSave")->trigger();
   EXPECT_EQ(window->StatusText(StatusPanels::kFile), QString());
 }

@@ -26,6 +26,7 @@
 
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
+#include "ui/dialogs/conflicts_dialog.h"
 #include "ui/dialogs/exchange_dialogs.h"
 #include "ui/main/file_session.h"
 #include "ui/main/main_window.h"
@@ -396,7 +397,11 @@ TEST_P(AccessKeyTest, NoMenuOrDialogHasTwoEqualAccessKeys) {
   for (const QAbstractButton* button : import.findChildren<QAbstractButton*>()) {
     groups[QStringLiteral("import dialog")] << button->text();
   }
-  EXPECT_GE(groups.size(), 8u);
+  ConflictsDialog conflicts(window.Doc(), nullptr);
+  for (const QAbstractButton* button : conflicts.findChildren<QAbstractButton*>()) {
+    groups[QStringLiteral("conflicts window")] << button->text();
+  }
+  EXPECT_GE(groups.size(), 9u);
 
   for (const auto& [group, texts] : groups) {
     std::map<QChar, QString> taken;

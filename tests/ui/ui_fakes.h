@@ -35,6 +35,13 @@ class ScriptedPrompts final : public Prompts {
   }
   int Choose(const QString& title, const QString& text, PromptKind kind, const QStringList& buttons) override {
     choices.push_back(buttons);
+    if (!picks.empty()) {
+      asked.push_back({title, text, kind, PromptButtons::OkCancel});
+      if (whileAsked) whileAsked(text);
+      const int pick = picks.front();
+      picks.pop_front();
+      return pick;
+    }
     return Prompts::Choose(title, text, kind, buttons);
   }
   QStringList Texts() const {
@@ -46,6 +53,7 @@ class ScriptedPrompts final : public Prompts {
   std::deque<PromptAnswer> answers;
   std::vector<AskedPrompt> asked;
   std::vector<QStringList> choices;  // the buttons of each question with buttons of its own
+  std::deque<int> picks;  // when there are any, such a question takes the next as the button pressed
   std::function<void(const QString& text)> whileAsked;  // runs while a question is open
 };
 

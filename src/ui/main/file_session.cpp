@@ -6,6 +6,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "model/encoding.h"
 #include "ui/main/main_logic.h"
 #include "ui/support/qt_text.h"
@@ -106,8 +108,12 @@ FileSession::FileSession(Hooks hooks, QObject* parent) : QObject(parent), hooks_
   connect(watcher_, &QFileSystemWatcher::directoryChanged, diskTimer_, qOverload<>(&QTimer::start));
 }
 
-// The session, and the document in it, go before the timers and the watch it uses.
-FileSession::~FileSession() { session_.reset(); }
+// The conflicts window and the session, and the document in it, go before the timers and the
+// watch it uses.
+FileSession::~FileSession() {
+  delete conflicts_;
+  session_.reset();
+}
 
 bool FileSession::AskOpenAnyway(const std::string& path, const LockOwner& owner) {
   return hooks_.choose(HeldByText(FileName(path), owner), PromptKind::Warning, {tr("&Open anyway"), tr("Cancel")}) == 0;
@@ -136,11 +142,41 @@ void FileSession::TellNotApplied(const std::vector<NotAppliedEdit>& edits) {
 
 OverwriteAnswer FileSession::AskOverwriteChanged(const std::string& path) {
   const QString text = tr("\u201C%1\u201D was changed by another program since it was opened.").arg(FileName(path));
-  switch (hooks_.choose(text, PromptKind::Warning, {tr("&Overwrite"), tr("Save &As..."), tr("Cancel")})) {
-    case 0: return OverwriteAnswer::Overwrite;
-    case 1: return OverwriteAnswer::SaveAs;
+  switch (hooks_.choose(text, PromptKind::Warning, {tr("&Merge"), tr("&Overwrite"), tr("Save &As..."), tr("Cancel")})) {
+    case 0: return OverwriteAnswer::Merge;
+    case 1: return OverwriteAnswer::Overwrite;
+    case 2: return OverwriteAnswer::SaveAs;
     default: return OverwriteAnswer::Cancel;
   }
+}
+
+void FileSession::TellMerged(const std::string& other, MergeKind kind, const std::vector<MergeConflict>& conflicts) {
+  if (kind == MergeKind::WithoutBase) {
+    hooks_.ask(tr("\u201C%1\u201D as it was opened could not be found again, so both versions were joined: entries "
+                  "removed on either side were kept.")
+                   .arg(FileName(other)),
+               PromptKind::Information, PromptButtons::Ok);
+  }
+  if (std::none_of(conflicts.begin(), conflicts.end(), IsEntryConflict)) return;
+  if (!conflicts_) {
+    conflicts_ = new ConflictsDialog(session_->Doc(), qobject_cast<QWidget*>(parent()));
+    connect(conflicts_, &ConflictsDialog::FindMarkers, this, [this](const QString& marker) {
+      if (hooks_.find) hooks_.find(marker);
+    });
+  }
+  conflicts_->Add(conflicts);
+  conflicts_->show();
+  conflicts_->raise();
+}
+
+bool FileSession::AskMergeCopies(const std::string& path, const std::vector<std::string>& copies) {
+  const std::size_t n = copies.size();
+  const QString name = FileName(path);
+  const QString text =
+      n == 1 ? tr("\u201C%1\u201D has 1 conflicting copy made by a file synchronisation program.").arg(name)
+             : tr("\u201C%1\u201D has %2 conflicting copies made by a file synchronisation program.", nullptr, PluralCount(n))
+                   .arg(name, QString::number(n));
+  return hooks_.choose(text, PromptKind::Confirmation, {tr("&Merge"), tr("&Not now")}) == 0;
 }
 
 void FileSession::TellJournalError(const std::string& error) {
@@ -262,6 +298,11 @@ void FileSession::TellSaved(const SaveResult& result) {
 }
 
 void FileSession::AfterChange(const DocumentChange& change) {
+  // Another dictionary: the conflicts listed were those of the one before.
+  if (change.kind == DocumentChange::Kind::Loaded && conflicts_) {
+    conflicts_->Clear();
+    conflicts_->hide();
+  }
   if (!hooks_.remember) return;
   const std::string& file = session_->Doc().Dic().FileName();
   // A file loaded, or written by a save (not one only marked as saved).

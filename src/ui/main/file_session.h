@@ -3,6 +3,7 @@
 // questions and notes, the file dialogs, the progress of a load, its watch and its timer.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "journal/file_lock.h"
 #include "journal/recovery.h"
 #include "session/session.h"
+#include "ui/dialogs/conflicts_dialog.h"
 #include "ui/dialogs/exchange_dialogs.h"
 #include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/prompts.h"
@@ -43,6 +45,8 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
     std::function<std::optional<std::string>()> title;
     // A file was opened or saved (the recent files).
     std::function<void(const QString& fileName)> remember;
+    // The Find panel, opened to look for `text` (the markers of conflicts left for later).
+    std::function<void(const QString& text)> find;
   };
 
   // How often buffered edits go to the journal on disk.
@@ -66,6 +70,9 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
 
   // Looks at the file on disk again soon (after a reload that had to wait).
   void RecheckDisk();
+  // The window of the last merges' conflicts, once there were some (the main window is its
+  // parent); none before.
+  ConflictsDialog* Conflicts() const { return conflicts_; }
 
  private:
   bool AskOpenAnyway(const std::string& path, const LockOwner& owner) override;
@@ -73,6 +80,8 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
   void TellUnread(const JournalContents& contents) override;
   void TellNotApplied(const std::vector<NotAppliedEdit>& edits) override;
   OverwriteAnswer AskOverwriteChanged(const std::string& path) override;
+  void TellMerged(const std::string& other, MergeKind kind, const std::vector<MergeConflict>& conflicts) override;
+  bool AskMergeCopies(const std::string& path, const std::vector<std::string>& copies) override;
   void TellJournalError(const std::string& error) override;
   void Note(DiskNote note, const std::string& path) override;
   SaveChangesAnswer AskSaveChanges() override;
@@ -93,6 +102,7 @@ class FileSession final : public QObject, private SessionPrompts, private FileWa
   QTimer* flushTimer_ = nullptr;
   QTimer* diskTimer_ = nullptr;
   QFileSystemWatcher* watcher_ = nullptr;
+  QPointer<ConflictsDialog> conflicts_;
   std::unique_ptr<lexarion::Session> session_;
 };
 

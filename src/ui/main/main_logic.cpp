@@ -121,6 +121,7 @@ QString UndoItemText(const QString& verb, const StepName* step) {
     case StepName::Kind::Properties:
       what = QCoreApplication::translate("lexarion::MainWindow", "Properties");
       break;
+    case StepName::Kind::Merge: what = QCoreApplication::translate("lexarion::MainWindow", "Merge"); break;
     case StepName::Kind::Recovered:
       what = QCoreApplication::translate("lexarion::MainWindow", "Recovery (%1 changes)", nullptr, n)
                  .arg(GroupedCount(step->Count));

@@ -98,6 +98,10 @@ FileSession::Hooks MainWindow::FileHooks() {
   hooks.remember = [this](const QString& file) {
     if (menus_ != nullptr) menus_->recentMenu->Remember(file);
   };
+  hooks.find = [this](const QString& text) {
+    OpenFind();
+    search_->Edit()->setText(text);
+  };
   hooks.reload = [this](const std::string& path) {
     // Not while a question is open: what it is about (a keystroke asking to modify the
     // dictionary) would be lost to the reload. The file is looked at again once it is answered.
