@@ -105,15 +105,8 @@ void Session::Opened(const std::string& path, std::optional<FileIdentity> file, 
     mergedCopies_.clear();
   }
   path_ = path;
-  changedOnDisk_ = false;
-  prompts_.Note(DiskNote::None, path_);
-  identity_ = std::move(file);
   watch_.Watch(path_);
-  if (identity_) {
-    base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
-  } else {
-    base_.Remove();
-  }
+  Hold(std::move(file));
 
   std::optional<std::string> pending;
   if (!path.empty()) {
@@ -189,6 +182,17 @@ Session::SaveDecision Session::BeforeSave(const std::string& path) {
   return SaveDecision::Cancel;
 }
 
+void Session::Hold(std::optional<FileIdentity> file) {
+  changedOnDisk_ = false;
+  prompts_.Note(DiskNote::None, path_);
+  identity_ = std::move(file);
+  if (identity_) {
+    base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
+  } else {
+    base_.Remove();
+  }
+}
+
 void Session::Saved(const std::string& path, std::optional<FileIdentity> file) {
   if (path != lockedPath_) {
     // Saved under another name: that file is the one this window holds now.
@@ -197,15 +201,8 @@ void Session::Saved(const std::string& path, std::optional<FileIdentity> file) {
     lockedPath_ = lock_ ? path : std::string();
   }
   path_ = path;
-  changedOnDisk_ = false;
-  prompts_.Note(DiskNote::None, path_);
-  identity_ = std::move(file);
   watch_.Watch(path_);
-  if (identity_) {
-    base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
-  } else {
-    base_.Remove();
-  }
+  Hold(std::move(file));
   // What they held is in the file now: they are not offered again. One that cannot be moved
   // stays where it is.
   for (const std::string& copy : mergedCopies_) SetCopyAside(copy);
@@ -249,11 +246,8 @@ bool Session::MergeFromDisk() {
   theirs->dictionary = Dictionary();
   ApplyMerge(doc_, plan);
   // The file on disk is what the dictionary now holds the changes of.
-  changedOnDisk_ = false;
-  prompts_.Note(DiskNote::None, path_);
-  identity_ = theirs->file;
   watch_.Rewatch(path_);
-  if (identity_) base_.Keep(path_, *identity_, !doc_.Dic().Packed() && DictionaryEncoding(doc_.Dic()) == TextEncoding::Unicode);
+  Hold(theirs->file);
   prompts_.TellMerged(path_, withBase ? MergeKind::FromBase : MergeKind::WithoutBase, plan.Conflicts);
   return true;
 }

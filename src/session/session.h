@@ -176,6 +176,9 @@ class Session {
   bool Write(const std::string& path, const std::string& title, bool packed, TextEncoding encoding);
   SaveDecision BeforeSave(const std::string& path);
   void Saved(const std::string& path, std::optional<FileIdentity> file);
+  // path_ is the file the dictionary holds the changes of, as `file` (none: unknown): the note
+  // about the disk goes and the base of a later merge is kept (or dropped).
+  void Hold(std::optional<FileIdentity> file);
   // Loads another version of the dictionary's file for a merge (`copy`: an untrusted file met
   // beside it, whose links are not followed). None when it was not loaded (told).
   std::optional<LoadResult> LoadOther(const std::string& path, bool copy);
