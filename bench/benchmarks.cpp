@@ -131,7 +131,7 @@ void BM_SortWords(benchmark::State& state) {
     EntryList words = p.unsorted;
     state.ResumeTiming();
     SortWords(words);
-    benchmark::DoNotOptimize(words.data());
+    benchmark::DoNotOptimize(words.SlotAt(0));
     state.PauseTiming();
     words = {};
     state.ResumeTiming();
@@ -143,7 +143,7 @@ void BM_SortWords(benchmark::State& state) {
 std::vector<std::string> Queries(const EntryList& sorted, std::size_t count) {
   std::vector<std::string> queries;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& word = sorted[i * sorted.size() / count].Word;
+    const std::string word(sorted[i * sorted.size() / count].Word);
     queries.push_back(i % 2 == 0 ? word : word + "q");
   }
   return queries;
@@ -171,7 +171,7 @@ void BM_FindWordByLetter(benchmark::State& state) {
     while (end < p.sorted.size() && SimplifiedFirstByte(p.sorted[end].Word) == letter) ++end;
     const std::size_t run = end - start, picks = std::min<std::size_t>(run, 64);
     for (std::size_t j = 0; j < picks; ++j) {
-      const std::string& word = p.sorted[start + j * run / picks].Word;
+      const std::string word(p.sorted[start + j * run / picks].Word);
       byLetter[letter].push_back(j % 2 == 0 ? word : word + "q");
     }
     start = end;

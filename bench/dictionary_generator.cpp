@@ -159,7 +159,7 @@ std::string GeneratedTitle(std::size_t count) {
 
 std::size_t DecodedTextSize(const std::string& title, const EntryList& words) {
   std::size_t size = title.size();
-  for (const Entry& w : words) size += w.Word.size() + w.Description.size();
+  for (const EntryRef w : words) size += w.Word.size() + w.Description.size();
   return size;
 }
 
@@ -189,10 +189,10 @@ std::string IntoScript(std::string_view text, char32_t base) {
 
 EntryList GenerateUnicodeWords(std::size_t count, std::uint64_t seed) {
   EntryList words = GenerateWords(count, seed);
+  EntryList converted;
+  converted.reserve(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
-    Entry& entry = words[i];
-    entry.Word = Cp1250ToUtf8(entry.Word);
-    entry.Description = Cp1250ToUtf8(entry.Description);
+    Entry entry{Cp1250ToUtf8(words[i].Word), Cp1250ToUtf8(words[i].Description)};
     // Mostly Latin with accents; a fifth Cyrillic, a tenth Greek, a twentieth CJK.
     switch (i % 20) {
       case 1: case 5: case 9: case 13: entry.Word = IntoScript(entry.Word, U'\u0430'); break;
@@ -206,8 +206,9 @@ EntryList GenerateUnicodeWords(std::size_t count, std::uint64_t seed) {
       default: break;
     }
     if (entry.Word.empty()) entry.Word = "x";
+    converted.push_back(entry);
   }
-  return words;
+  return converted;
 }
 
 } // namespace lexarion

@@ -34,7 +34,7 @@ const Dictionary& Prepared(bool unicode) {
 // Undo, then redo, of one word added in the middle of the list (range 1: Unicode).
 void BM_UndoRedoAdd(benchmark::State& state) {
   Document doc(Prepared(state.range(0) == 1));
-  const std::string word = doc.Dic().Entries()[kEntries / 2].Word + "x";
+  const std::string word = std::string(doc.Dic().Entries()[kEntries / 2].Word) + "x";
   const int r = FindWord(doc.Dic(), word);
   if (r >= 0) return state.SkipWithError("the word is there");
   doc.Apply({InsertEntries{{{static_cast<std::size_t>(-r - 1), 1}}, {{word, ""}}}}, {StepName::Kind::Add, word, 1});
@@ -52,7 +52,7 @@ void BM_Import100kLines(benchmark::State& state) {
   const EntryList& words = Prepared(unicode).Entries();
   for (std::size_t i = 0; i < kImportLines; ++i) {
     // Every other line a headword the dictionary has, the others new ones.
-    const std::string& head = words[(i * 7919) % kEntries].Word;
+    const std::string head(words[(i * 7919) % kEntries].Word);
     const std::string text = unicode ? head : Cp1250ToUtf8(head);
     input += (i % 2 == 0 ? text : text + "qz" + std::to_string(i)) + "\tnew text\n";
   }

@@ -46,9 +46,9 @@ Folder& TheFolder() {
 Dictionary Generated(std::size_t count, bool unique = true) {
   EntryList words = GenerateSortedWords(count);
   if (unique) {
-    words.erase(std::unique(words.begin(), words.end(),
-                            [](const Entry& a, const Entry& b) { return SameHeadword(a.Word, b.Word); }),
-                words.end());
+    std::vector<bool> repeated(words.size());
+    for (std::size_t i = 1; i < words.size(); ++i) repeated[i] = SameHeadword(words[i - 1].Word, words[i].Word);
+    words.KeepOnly([&repeated](std::size_t i) { return !repeated[i]; });
   }
   return Dictionary({.Entries = std::move(words),
                      .FileName = (TheFolder().path / "bench.dic").string(),
@@ -66,7 +66,7 @@ void TypeInto(benchmark::State& state, bool journal) {
   for (auto _ : state) {
     // Two entries in turn, so that no keystroke replaces the last one's record.
     const std::size_t at = (n % 2) * 5000 + (n / 64) % 4000;
-    doc.SetDescription(at, doc.Dic().Entries()[at].Description + "x");
+    doc.SetDescription(at, std::string(doc.Dic().Entries()[at].Description) + "x");
     if (j && ++n % 256 == 0) j->Flush();
     if (!j) ++n;
   }
@@ -134,7 +134,7 @@ std::string WriteJournal(const Dictionary& base, std::size_t edits) {
   // The new words, and every entry's slot in the order of the list that holds them all.
   std::vector<std::string> words;
   for (std::size_t i = 0; i < edits; ++i) {
-    if (i % 10 >= 4 && i % 10 <= 6) words.push_back(base.Entries()[old(i)].Word + "q" + std::to_string(i));
+    if (i % 10 >= 4 && i % 10 <= 6) words.push_back(std::string(base.Entries()[old(i)].Word) + "q" + std::to_string(i));
   }
   std::vector<std::size_t> added(words.size());
   for (std::size_t k = 0; k < added.size(); ++k) added[k] = k;

@@ -49,13 +49,13 @@ EntryList Changed(const EntryList& base, std::size_t offset, const std::string& 
       case 0:
       case 1:
       case 2:
-        entries.push_back({base[i].Word, base[i].Description + " (" + side + ")"});
+        entries.emplace_back(base[i].Word, std::string(base[i].Description) + " (" + side + ")");
         break;
       case 3:
         break;
       default:
         entries.push_back(base[i]);
-        entries.push_back({base[i].Word + side, "new"});
+        entries.emplace_back(std::string(base[i].Word) + side, "new");
     }
   }
   return entries;

@@ -93,7 +93,7 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
   }
   const FirstLetterIndex index = order != nullptr ? BuildFirstIndex(words, *order) : BuildFirstIndex(words);
   Check(index == dic.Index(), "the first-letter index is exact");
-  for (const Entry& w : words) {
+  for (const EntryRef w : words) {
     const int r = FindWord(dic, w.Word);
     Check(r >= 0, "every headword is found");
     const std::string& found = words[static_cast<std::size_t>(r)].Word;

@@ -152,7 +152,7 @@ int ShowCommand(const std::vector<std::string>& args, std::ostream& out, std::os
       if (json) results.push_back({{"query", text}, {"found", false}, {"headword", nullptr}, {"description", nullptr}});
       continue;
     }
-    const Entry& w = dic.Entries()[static_cast<std::size_t>(r)];
+    const EntryRef w = dic.Entries()[static_cast<std::size_t>(r)];
     const std::string headword = ToExchangeText(w.Word, encoding);
     const std::string description = ToExchangeText(w.Description, encoding);
     if (json) {

@@ -188,7 +188,7 @@ int TextconvCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!Load(dic, files[0], err)) return kToolFileError;
   // Line breaks and other control characters escaped: one line each, nothing for the terminal to act on.
   std::string text = "title: " + EscapedText(TerminalText(dic, dic.Title())) + '\n';
-  for (const Entry& entry : dic.Entries()) {
+  for (const EntryRef entry : dic.Entries()) {
     text.append(EscapedText(TerminalText(dic, entry.Word))).append("\t");
     text.append(EscapedText(TerminalText(dic, entry.Description))).append("\n");
     if (text.size() >= (std::size_t{1} << 16)) {

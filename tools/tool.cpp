@@ -278,7 +278,7 @@ int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   nlohmann::json results = nlohmann::json::array();
   for (std::size_t i : found) {
-    const Entry& entry = dic.Entries()[i];
+    const EntryRef entry = dic.Entries()[i];
     const std::optional<EntryMatch> match = MatchEntry(*matcher, entry);
     const std::string_view line = match ? SpanText(entry.Description, match->line) : std::string_view();
     results.push_back({{"headword", TerminalText(dic, entry.Word)}, {"line", TerminalText(dic, line)}});

@@ -111,7 +111,7 @@ void BM_Refresh(benchmark::State& state) {
   auto window = LoadedWindow();
   const EntryList& words = window->Dic().Entries();
   const QString texts[] = {ToQt(words[kEntries / 3].Word), ToQt(words[2 * kEntries / 3].Word),
-                           ToQt(words[kEntries - 1].Word + "zz")};
+                           ToQt(std::string(words[kEntries - 1].Word) + "zz")};
   QLineEdit* edit = window->ComboBox()->Edit();
   std::size_t i = 0;
   for (auto _ : state) {

@@ -11,9 +11,9 @@ namespace lexarion {
 namespace {
 
 // Appends `later` to `earlier` on a new line; an empty side adds no empty line.
-void AppendDescription(std::string& earlier, std::string&& later) {
+void AppendDescription(std::string& earlier, std::string_view later) {
   if (earlier.empty()) {
-    earlier = std::move(later);
+    earlier = later;
   } else if (!later.empty()) {
     earlier.push_back('\r');
     earlier += later;
@@ -22,17 +22,17 @@ void AppendDescription(std::string& earlier, std::string&& later) {
 
 // An existing entry's description `existing` meets an imported one, by the policy. Returns
 // whether the entry changes.
-bool Combine(std::string& existing, std::string&& imported, DuplicatePolicy policy, ImportCounts& summary) {
+bool Combine(std::string& existing, std::string_view imported, DuplicatePolicy policy, ImportCounts& summary) {
   switch (policy) {
     case DuplicatePolicy::Keep:
       ++summary.LeftAlone;
       return false;
     case DuplicatePolicy::Replace:
-      existing = std::move(imported);
+      existing = imported;
       ++summary.Replaced;
       return true;
     case DuplicatePolicy::Append:
-      AppendDescription(existing, std::move(imported));
+      AppendDescription(existing, imported);
       ++summary.Appended;
       return true;
   }
@@ -53,17 +53,22 @@ void JoinRepeats(const Dictionary& dic, EntryList& words, ImportCounts& summary)
     SortWords(words);
   }
   // Both sorts are stable: a run keeps the input order.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (kept > 0 && CompareHeadwords(dic, words[kept - 1].Word, words[i].Word) == 0) {
-      AppendDescription(words[kept - 1].Description, std::move(words[i].Description));
-      ++summary.Joined;
-    } else {
-      if (kept != i) words[kept] = std::move(words[i]);
-      ++kept;
+  std::vector<bool> joined(words.size());
+  for (std::size_t first = 0; first < words.size();) {
+    std::size_t end = first + 1;
+    while (end < words.size() && CompareHeadwords(dic, words[first].Word, words[end].Word) == 0) ++end;
+    if (end - first > 1) {
+      std::string description(words[first].Description);
+      for (std::size_t i = first + 1; i < end; ++i) {
+        AppendDescription(description, words[i].Description);
+        joined[i] = true;
+      }
+      words.SetDescription(first, description);
+      summary.Joined += end - first - 1;
     }
+    first = end;
   }
-  words.resize(kept);
+  words.KeepOnly([&joined](std::size_t i) { return !joined[i]; });
 }
 
 // `imported` in the dictionary's order with each headword once: the edit that merges it into
@@ -76,12 +81,13 @@ EditList PlanImport(const Dictionary& dic, EntryList& imported, DuplicatePolicy 
   SetDescriptions describe;
   std::size_t i = 0;
   std::size_t added = 0;  // imported entries placed before the current one
+  std::vector<bool> isNew(imported.size());
   for (std::size_t j = 0; j < imported.size(); ++j) {
     int c = -1;
     while (i < existing.size() && (c = CompareHeadwords(dic, existing[i].Word, imported[j].Word)) < 0) ++i;
     if (i < existing.size() && c == 0) {
-      std::string description = existing[i].Description;
-      if (Combine(description, std::move(imported[j].Description), policy, counts)) {
+      std::string description(existing[i].Description);
+      if (Combine(description, imported[j].Description, policy, counts)) {
         describe.Positions.push_back(i + added);
         describe.Texts.push_back(std::move(description));
       }
@@ -95,12 +101,12 @@ EditList PlanImport(const Dictionary& dic, EntryList& imported, DuplicatePolicy 
     } else {
       insert.Ranges.push_back({place, 1});
     }
-    // New entries close up at the front of `imported`, which becomes the edit's list: no
-    // second list of a whole import is held.
-    if (added != j) imported[added] = std::move(imported[j]);
+    isNew[j] = true;
     ++added;
   }
-  imported.resize(added);
+  // The new entries stay in `imported`, which becomes the edit's list: no second list of a
+  // whole import is held.
+  imported.KeepOnly([&isNew](std::size_t j) { return isNew[j]; });
   insert.Entries = std::move(imported);
   counts.Added += added;
   EditList plan;

@@ -63,7 +63,7 @@ std::vector<bool> SettleConflicts(Document& doc, const std::vector<MergeConflict
   }
   const EntryList& entries = dic.Entries();
   for (std::size_t i = 0; i < entries.size() && !places.empty(); ++i) {
-    const auto found = places.find(entries[i].Word);
+    const auto found = places.find(std::string(entries[i].Word));
     if (found != places.end()) found->second.push_back(i);
   }
 

@@ -32,7 +32,7 @@ std::size_t TextBytes(const Edit& edit);
 
 std::size_t TextBytes(const EntryList& words) {
   std::size_t n = 0;
-  for (const Entry& w : words) n += sizeof(Entry) + w.Word.size() + w.Description.size();
+  for (const EntryRef w : words) n += sizeof(Entry) + w.Word.size() + w.Description.size();
   return n;
 }
 
@@ -146,7 +146,7 @@ void Document::Reset(Dictionary dic, std::optional<FileIdentity> file) {
 Edit Document::Insert(InsertEntries& edit) {
   const std::size_t total = CheckRanges(edit.Ranges, dic_.Entries().size() + edit.Entries.size());
   if (total != edit.Entries.size()) Unfit("Entry ranges do not fit.");
-  for (const Entry& w : edit.Entries) {
+  for (const EntryRef w : edit.Entries) {
     if (w.Word.empty()) throw EmptyHeadwordError();
   }
   const DocumentChange change{DocumentChange::Kind::Inserted, edit.Ranges, {}};
@@ -375,8 +375,8 @@ void Document::SetDescription(std::size_t position, std::string text) {
   CloseStep();
   SetDescriptions edit{{position}, {std::move(text)}};
   Edit undo = Describe(edit);
-  const std::string& word = dic_.Entries()[position].Word;
-  Push(std::move(undo), {StepName::Kind::Description, dic_.Order() ? word : Cp1250ToUtf8(word), 1}, true);
+  const std::string_view word = dic_.Entries()[position].Word;
+  Push(std::move(undo), {StepName::Kind::Description, dic_.Order() ? std::string(word) : Cp1250ToUtf8(word), 1}, true);
   UpdateModified();
 }
 

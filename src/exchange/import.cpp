@@ -90,10 +90,10 @@ ImportSummary ImportRead(Document& doc, const ImportOptions& options, const Entr
     std::string character = FirstCharacterOutsideCp1250(entry.Headword);
     if (character.empty()) character = FirstCharacterOutsideCp1250(entry.Description);
     if (!options.OfferUnicode(character)) return false;
-    for (Entry& w : imported) {
-      w.Word = Cp1250ToUtf8(w.Word);
-      w.Description = Cp1250ToUtf8(w.Description);
-    }
+    EntryList converted;
+    converted.reserve(imported.size());
+    for (const EntryRef w : imported) converted.emplace_back(Cp1250ToUtf8(w.Word), Cp1250ToUtf8(w.Description));
+    imported = std::move(converted);
     encoding = TextEncoding::Unicode;
     summary.ConvertedToUnicode = true;
     return true;

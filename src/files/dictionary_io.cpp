@@ -241,7 +241,7 @@ LoadResult LoadDictionary(const std::string& fileName, const LoadOptions& option
       // The readers check the entries they collect; a file without entry lines is checked here.
       if (order && !content.Checked) {
         UnicodeEntryCheck check(order);
-        content.Checked = check.Finish(content.Words);
+        content.Checked = check.Finish(content.Words.Records());
       }
       if (std::string problem = Utf8Problem(content, order.get()); !problem.empty()) {
         return Failed(LoadStatus::ReadError, "The file \"" + DisplayText(fileName) + "\" cannot be read: " + problem);

@@ -27,7 +27,7 @@ UnicodeEntryCheck::~UnicodeEntryCheck() {
   if (worker_.joinable()) worker_.join();
 }
 
-void UnicodeEntryCheck::Add(std::span<const Entry> entries) {
+void UnicodeEntryCheck::Add(std::span<const EntryList::Slot> entries) {
   if (entries.empty()) return;
   if (!threadTried_) {
     threadTried_ = true;
@@ -48,7 +48,7 @@ void UnicodeEntryCheck::Add(std::span<const Entry> entries) {
   wake_.notify_one();
 }
 
-EntryCheckResult UnicodeEntryCheck::Finish(std::span<const Entry> last) {
+EntryCheckResult UnicodeEntryCheck::Finish(std::span<const EntryList::Slot> last) {
   {
     const std::lock_guard lock(mutex_);
     closed_ = true;
@@ -63,7 +63,7 @@ EntryCheckResult UnicodeEntryCheck::Finish(std::span<const Entry> last) {
 
 void UnicodeEntryCheck::Run() {
   while (true) {
-    std::span<const Entry> entries;
+    std::span<const EntryList::Slot> entries;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
@@ -75,7 +75,7 @@ void UnicodeEntryCheck::Run() {
   }
 }
 
-void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const Entry> entries) {
+void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const EntryList::Slot> entries) {
   try {
     if (!failure_) Check(entries);
   } catch (...) {
@@ -83,18 +83,19 @@ void UnicodeEntryCheck::CheckOrKeepFailure(std::span<const Entry> entries) {
   }
 }
 
-void UnicodeEntryCheck::Check(std::span<const Entry> entries) {
+void UnicodeEntryCheck::Check(std::span<const EntryList::Slot> entries) {
   KeySamples& samples = result_.samples;
-  for (const Entry& entry : entries) {
+  for (const EntryList::Slot& slot : entries) {
+    const EntryRef entry = slot.Ref();
     if (!result_.firstInvalid && (!IsValidUtf8(entry.Word) || !IsValidUtf8(entry.Description))) {
       result_.firstInvalid = checked_;
     }
     // Order and samples mean something only for valid text in order.
     if (!result_.firstInvalid && result_.inOrder) {
-      if (last_ != nullptr && CompareWordOrder(last_->Word, entry.Word, *order_) > 0) result_.inOrder = false;
+      if (last_ && CompareWordOrder(*last_, entry.Word, *order_) > 0) result_.inOrder = false;
       AddKeySample(samples, checked_, entry.Word, *order_);
     }
-    last_ = &entry;
+    last_ = entry.Word;
     ++checked_;
   }
 }

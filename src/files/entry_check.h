@@ -40,25 +40,25 @@ class UnicodeEntryCheck {
 
   // The next entries in file order. They must stay in place, unchanged, until Finish returns.
   // The first call starts the checking thread.
-  void Add(std::span<const Entry> entries);
+  void Add(std::span<const EntryList::Slot> entries);
   // Waits for the checks of everything added, then checks `last` on this thread (a small file's
   // entries need no thread at all); rethrows what the checks raised (exhausted memory).
-  EntryCheckResult Finish(std::span<const Entry> last = {});
+  EntryCheckResult Finish(std::span<const EntryList::Slot> last = {});
 
  private:
   void Run();
-  void CheckOrKeepFailure(std::span<const Entry> entries);
-  void Check(std::span<const Entry> entries);
+  void CheckOrKeepFailure(std::span<const EntryList::Slot> entries);
+  void Check(std::span<const EntryList::Slot> entries);
 
   std::shared_ptr<const Collation> order_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::span<const Entry>> queue_;
+  std::deque<std::span<const EntryList::Slot>> queue_;
   bool closed_ = false;
   std::exception_ptr failure_;
   // The checking thread's own state (Add's, when there is no such thread).
   EntryCheckResult result_;
-  const Entry* last_ = nullptr;
+  std::optional<std::string_view> last_;
   std::size_t checked_ = 0;
   bool threadTried_ = false;
   std::thread worker_;

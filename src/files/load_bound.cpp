@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "files/atomic_file.h"
 #include "files/display_text.h"
@@ -14,15 +16,8 @@
 namespace lexarion {
 namespace {
 
-// SortWords keeps a 16-byte key per entry while it sorts.
+// SortWords keeps a key of 12 bytes per entry while it sorts, and 4 for the order it makes.
 constexpr std::uint64_t kSortKeyBytes = 16;
-// malloc's header and rounding of a heap block, on average.
-constexpr std::uint64_t kHeapBlockBytes = 16;
-
-std::uint64_t HeapOverhead(std::string_view text) {
-  static const std::size_t inlineCapacity = std::string().capacity();
-  return text.size() > inlineCapacity ? kHeapBlockBytes : 0;
-}
 
 } // namespace
 
@@ -49,12 +44,14 @@ void ImportAllowance::Take(std::uint64_t bytes) {
 }
 
 std::uint64_t EntryOverhead(std::string_view word, std::string_view description) {
-  return sizeof(Entry) + kSortKeyBytes + HeapOverhead(word) + HeapOverhead(description);
+  (void)word;
+  (void)description;
+  return sizeof(EntryList::Slot) + kSortKeyBytes;
 }
 
 std::uint64_t LoadMemoryCost(std::string_view title, const EntryList& words) {
   std::uint64_t cost = title.size();
-  for (const Entry& w : words) cost += w.Word.size() + w.Description.size() + EntryOverhead(w.Word, w.Description);
+  for (const EntryRef w : words) cost += w.Word.size() + w.Description.size() + EntryOverhead(w.Word, w.Description);
   return cost;
 }
 
@@ -68,20 +65,40 @@ void* MapPages(std::size_t bytes) {
 
 void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
+void EntryCollector::Add(std::string_view word, std::string_view description) {
+  if (chunks_.empty() || chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) {
+    chunks_.emplace_back();
+    chunks_.back().reserve(ChunkEntries(chunks_.size() - 1));
+  }
+  if (word.size() > UINT32_MAX || description.size() > UINT32_MAX) {
+    throw std::length_error("A text of the entry is too long.");
+  }
+  const std::size_t bytes = word.size() + description.size();
+  char* text = arena_.Allocate(bytes);
+  if (!word.empty()) std::memcpy(text, word.data(), word.size());
+  if (!description.empty()) std::memcpy(text + word.size(), description.data(), description.size());
+  chunks_.back().push_back({text, static_cast<std::uint32_t>(word.size()), static_cast<std::uint32_t>(description.size())});
+  text_ += bytes;
+  ++size_;
+  if (check_ && chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) check_->Add(chunks_.back());
+}
+
 EntryList EntryCollector::Take(std::optional<EntryCheckResult>& checked) {
   if (check_) {
     const bool partial = !chunks_.empty() && chunks_.back().size() < ChunkEntries(chunks_.size() - 1);
-    checked = check_->Finish(partial ? std::span<const Entry>(chunks_.back()) : std::span<const Entry>());
+    checked = check_->Finish(partial ? std::span<const EntryList::Slot>(chunks_.back())
+                                     : std::span<const EntryList::Slot>());
     check_.reset();
   }
   EntryList words;
   words.reserve(size_ + size_ / 32 + 64);
-  for (Chunk& chunk : chunks_) {
-    std::move(chunk.begin(), chunk.end(), std::back_inserter(words));
-    Chunk().swap(chunk);
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    words.AppendRecords(i == 0 ? std::move(arena_) : TextArena(), chunks_[i], i == 0 ? text_ : 0);
+    Chunk().swap(chunks_[i]);
   }
   chunks_.clear();
   size_ = 0;
+  text_ = 0;
   return words;
 }
 

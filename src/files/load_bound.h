@@ -44,8 +44,8 @@ class ImportAllowance {
   std::string name_;
 };
 
-// Memory an entry takes beyond its characters: its record in the list, its key while the list
-// is sorted, and the heap block of each text too long for the record's inline buffer.
+// Memory an entry takes beyond its characters: its record in the list and its key while the
+// list is sorted.
 std::uint64_t EntryOverhead(std::string_view word, std::string_view description);
 
 // What a loaded dictionary with this title and these entries is charged: all characters plus
@@ -68,21 +68,13 @@ struct SystemPagesAllocator {
   friend bool operator==(const SystemPagesAllocator&, const SystemPagesAllocator&) { return true; }
 };
 
-// Collects entries in fixed chunks instead of one growing vector, whose doubling would briefly
-// hold three times the records, and hands them over as one list. The chunks live in
-// system pages that go back as soon as their entries have moved on, so the hand-over adds one
-// chunk (8 MiB) to the records' memory.
+// Collects entries: their texts into one arena, their records in fixed chunks instead of one
+// growing array, whose doubling would briefly hold three times the records, and hands them over
+// as one list. The chunks live in system pages that go back as soon as their records have moved
+// on, so the hand-over adds one chunk (8 MiB) to the records' memory.
 class EntryCollector {
  public:
-  void Add(std::string word, std::string description) {
-    if (chunks_.empty() || chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) {
-      chunks_.emplace_back();
-      chunks_.back().reserve(ChunkEntries(chunks_.size() - 1));
-    }
-    chunks_.back().push_back(Entry{std::move(word), std::move(description)});
-    ++size_;
-    if (check_ && chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) check_->Add(chunks_.back());
-  }
+  void Add(std::string_view word, std::string_view description);
   std::size_t size() const { return size_; }
   // Unicode files, before the first Add: each full chunk is then checked on a second thread
   // (see entry_check.h).
@@ -90,19 +82,21 @@ class EntryCollector {
     check_ = std::make_unique<UnicodeEntryCheck>(std::move(order));
   }
   // The entries in the order added. The list has room for a few more, so that the first words
-  // added after a load do not move every entry to a new block (pages of the spare room are
+  // added after a load do not move every record to a new block (pages of the spare room are
   // not taken until used). A check that ran has finished, its result in `checked`.
   EntryList Take(std::optional<EntryCheckResult>& checked);
 
  private:
-  using Chunk = std::vector<Entry, SystemPagesAllocator<Entry>>;
-  static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(Entry);
+  using Chunk = std::vector<EntryList::Slot, SystemPagesAllocator<EntryList::Slot>>;
+  static constexpr std::size_t kChunkEntries = (std::size_t{8} << 20) / sizeof(EntryList::Slot);
   // The first chunk is small: most files are, and mapping, clearing and unmapping a whole
   // chunk of huge pages costs a small file's load more than reading it.
-  static constexpr std::size_t kFirstChunkEntries = (std::size_t{64} << 10) / sizeof(Entry);
+  static constexpr std::size_t kFirstChunkEntries = (std::size_t{64} << 10) / sizeof(EntryList::Slot);
   static constexpr std::size_t ChunkEntries(std::size_t chunk) { return chunk == 0 ? kFirstChunkEntries : kChunkEntries; }
+  TextArena arena_;
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
+  std::size_t text_ = 0;
   // Destroyed before the chunks it reads.
   std::unique_ptr<UnicodeEntryCheck> check_;
 };

@@ -179,7 +179,7 @@ void CheckTextSavable(std::string_view title, const EntryList& words, TextEncodi
                           "file, so the text format cannot keep it. "
                           "Save the dictionary in the packed format instead.");
   }
-  for (const Entry& entry : words) {
+  for (const EntryRef entry : words) {
     if (HasLineBreak(entry.Word)) throw TextFormatError("The headword \"" + shown(entry.Word) + "\"" + hint);
   }
 }
@@ -201,7 +201,7 @@ bool WriteText(FileSink& sink, std::string_view front, std::string_view title,
     if (i + kPrefetchAhead < words.size()) {
       __builtin_prefetch(words[i + kPrefetchAhead].Description.data());
     }
-    const Entry& entry = words[i];
+    const EntryRef entry = words[i];
     out.Append(std::string_view(&kMarker, 1));
     out.Line(entry.Word);
     const std::string_view d = entry.Description;
@@ -299,10 +299,11 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
   if (unicode) {
     if (auto order = CheckOrder(content.Language)) entries.CheckOnTheSide(std::move(order));
   }
-  std::string description;  // reused; each entry gets an exact-size copy
+  std::string word;         // reused, as is the description: the collector copies them
+  std::string description;
   while (true) {
     if (s.size() <= marker.size()) throw CorruptDataError("An entry line holds no headword.");
-    std::string word = s.substr(marker.size());
+    word.assign(s, marker.size());
     description.clear();
     bool firstLine = true;
     bool nextEntry = false;
@@ -318,7 +319,7 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
       firstLine = false;
     }
     budget.Charge(word.size() + description.size() + EntryOverhead(word, description));
-    entries.Add(std::move(word), std::string(description));
+    entries.Add(word, description);
     if (!nextEntry) break;
   }
   content.Words = entries.Take(content.Checked);

@@ -201,7 +201,7 @@ StarDictSummary ExportStarDict(const std::string& target, std::string_view bookN
     std::size_t nextSynonym = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (i % kProgressStep == 0) ReportProgress(progress, i, 2 * total);
-      const Entry& w = words[i];
+      const EntryRef w = words[i];
       const bool synonym = nextSynonym < synonymEntries.size() && synonymEntries[nextSynonym].first == i;
       if (!synonym && w.Description.empty()) {
         ++summary.EmptyDescriptions;

@@ -111,7 +111,7 @@ void Journal::BeforeChange(const DocumentChange& change) {
     for (const EntryRange& r : change.Ranges) {
       for (std::size_t i = r.First; i < r.First + r.Count && i < words.size(); ++i) {
         // Replayed one by one, each leaves from where the earlier ones left it.
-        removing_.push_back({i - removing_.size(), DescriptionHash(words[i].Description), words[i].Word});
+        removing_.push_back({i - removing_.size(), DescriptionHash(words[i].Description), std::string(words[i].Word)});
       }
     }
   } else if (change.kind == DocumentChange::Kind::Described && !TypingOn(change)) {

@@ -108,7 +108,7 @@ class ReplayList {
     const auto [one, c] = Split(b, 1);
     Node& n = nodes_[one];
     if (!n.entry) {
-      entries_.push_back({base_[n.first].Word, {}, n.first});
+      entries_.push_back({std::string(base_[n.first].Word), {}, n.first});
       n.entry = true;
       n.first = entries_.size() - 1;
     }
@@ -133,7 +133,7 @@ class ReplayList {
       if (!n.entry) {
         const auto from = base_.begin() + static_cast<std::ptrdiff_t>(n.first);
         const auto it = std::partition_point(from + 1, from + static_cast<std::ptrdiff_t>(n.count),
-                                             [&](const lexarion::Entry& w) { return compare(w.Word, word) < 0; });
+                                             [&](const lexarion::EntryRef w) { return compare(w.Word, word) < 0; });
         if (it != from + static_cast<std::ptrdiff_t>(n.count)) return offset + left + static_cast<std::size_t>(it - from);
       }
       offset += left + n.count;
@@ -178,7 +178,7 @@ class ReplayList {
   std::size_t SizeOf(std::uint32_t t) const { return nodes_[t].size; }
   View ViewOf(const Node& n, std::size_t offset) const {
     if (n.entry) return {entries_[n.first].Word, entries_[n.first].Description};
-    const lexarion::Entry& w = base_[n.first + offset];
+    const lexarion::EntryRef w = base_[n.first + offset];
     return {w.Word, w.Description};
   }
   void Update(std::uint32_t t) {

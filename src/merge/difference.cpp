@@ -24,15 +24,16 @@ DictionaryDifference CompareDictionaries(const Dictionary& oldDic, const Diction
   while (aligner.Next(group)) {
     const std::size_t count = std::max(group.At[0].size(), group.At[1].size());
     for (std::size_t k = 0; k < count; ++k) {
-      const std::string* now = k < group.At[0].size() ? &after.Entries()[group.At[0][k]].Description : nullptr;
-      const std::string* was = k < group.At[1].size() ? &before.Entries()[group.At[1][k]].Description : nullptr;
-      if (now != nullptr && was != nullptr && *now == *was) continue;
+      std::optional<std::string_view> now, was;
+      if (k < group.At[0].size()) now = after.Entries()[group.At[0][k]].Description;
+      if (k < group.At[1].size()) was = before.Entries()[group.At[1][k]].Description;
+      if (now && was && *now == *was) continue;
       EntryDifference d;
-      d.kind = now == nullptr ? EntryDifference::Kind::Removed
-                              : (was == nullptr ? EntryDifference::Kind::Added : EntryDifference::Kind::Changed);
+      d.kind = !now ? EntryDifference::Kind::Removed
+                    : (!was ? EntryDifference::Kind::Added : EntryDifference::Kind::Changed);
       d.Headword = utf8(group.Headword);
-      if (was != nullptr) d.Old = utf8(*was);
-      if (now != nullptr) d.New = utf8(*now);
+      if (was) d.Old = utf8(*was);
+      if (now) d.New = utf8(*now);
       difference.Entries.push_back(std::move(d));
     }
   }

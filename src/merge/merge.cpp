@@ -1,6 +1,7 @@
 #include "merge/merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -51,8 +52,8 @@ class PlanBuilder {
     // Without a base, what both have alike is no change.
     if (hasBase_) ++plan_.Changes.OnBoth;
   }
-  void Conflict(MergeConflict::Kind kind, std::string_view headword, std::size_t occurrence, const std::string* ours,
-                const std::string* theirs) {
+  void Conflict(MergeConflict::Kind kind, std::string_view headword, std::size_t occurrence, const std::string_view* ours,
+                const std::string_view* theirs) {
     MergeConflict c{kind, Utf8(headword), occurrence, {}, {}};
     if (ours != nullptr) c.Ours = Utf8(*ours);
     if (theirs != nullptr) c.Theirs = Utf8(*theirs);
@@ -91,7 +92,8 @@ std::optional<T> PlanBuilder::Choose(const T& base, const T& ours, const T& thei
     return theirs;
   }
   if constexpr (std::is_same_v<T, std::string>) {
-    Conflict(kind, {}, 0, &ours, &theirs);
+    const std::string_view o = ours, t = theirs;
+    Conflict(kind, {}, 0, &o, &t);
   } else {
     Conflict(kind, {}, 0, nullptr, nullptr);
   }
@@ -100,18 +102,23 @@ std::optional<T> PlanBuilder::Choose(const T& base, const T& ours, const T& thei
 
 // The k-th entry with the group's headword on each side: what the result holds of it.
 void PlanBuilder::Decide(const HeadwordGroup& group, std::size_t k) {
-  const auto description = [&group, k](std::size_t list, const Dictionary* dic) -> const std::string* {
-    return k < group.At[list].size() ? &dic->Entries()[group.At[list][k]].Description : nullptr;
+  std::array<std::string_view, 3> texts;
+  const auto description = [&group, &texts, k](std::size_t list, const Dictionary* dic) -> const std::string_view* {
+    if (k >= group.At[list].size()) return nullptr;
+    texts[list] = dic->Entries()[group.At[list][k]].Description;
+    return &texts[list];
   };
-  const std::string* ours = description(0, form_.At(0));
-  const std::string* theirs = description(1, form_.At(1));
-  const std::string* base = description(2, form_.At(2));
-  const std::string* result = nullptr;  // none: the entry goes
+  const std::string_view* ours = description(0, form_.At(0));
+  const std::string_view* theirs = description(1, form_.At(1));
+  const std::string_view* base = description(2, form_.At(2));
+  const std::string_view* result = nullptr;  // none: the entry goes
   std::string marked;
+  std::string_view markedText;
   const auto mark = [&](MergeConflict::Kind kind) {
     Conflict(kind, group.Headword, k, ours, theirs);
     marked = MarkedConflict(*ours, *theirs);
-    result = &marked;
+    markedText = marked;
+    result = &markedText;
   };
   if (ours == nullptr && theirs == nullptr) {
     SameOnBoth();  // removed on both
@@ -172,7 +179,7 @@ void PlanBuilder::Decide(const HeadwordGroup& group, std::size_t k) {
     const std::size_t place = group.At[0].empty() ? group.StretchEnd[0] : group.At[0].back() + std::size_t{1};
     Taken(group.Headword);
     Taken(*result);
-    insert_.emplace_back(place, Entry{std::string(group.Headword), *result});
+    insert_.emplace_back(place, Entry{std::string(group.Headword), std::string(*result)});
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/entry_list.h"
+
 namespace lexarion {
 
 class Collation;
@@ -17,15 +19,6 @@ class Collation;
 enum class TextEncoding { Windows1250, Unicode };
 
 inline constexpr std::string_view kApplicationTitle = "Lexarion";
-
-// One entry. Word is never empty; Description separates its lines with a single CR.
-struct Entry {
-  std::string Word;
-  std::string Description;
-  friend bool operator==(const Entry&, const Entry&) = default;
-};
-
-using EntryList = std::vector<Entry>;
 
 // What a dictionary says about itself beyond its title: a longer description (its authors and
 // licence, as other programs' dictionaries carry them), an author, a website and an e-mail

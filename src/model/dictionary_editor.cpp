@@ -15,71 +15,23 @@
 namespace lexarion {
 namespace {
 
-// Puts `entry` at `position`, moving the entries behind it up by one place. Far from the end,
-// the move is bound by each record's own two string moves rather than by memory bandwidth, so
-// the upper half of a long stretch moves on a second thread while this one moves the lower.
-void InsertEntry(EntryList& words, std::size_t position, Entry entry) {
-  constexpr std::size_t kTwoThreadsFrom = 1 << 18;
-  const std::size_t n = words.size();
-  if (n - position < kTwoThreadsFrom) {
-    words.insert(words.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
-    return;
+// Moves the entries of `ranges` out of `words` (their places before), closing the gaps.
+EntryList CompactOut(EntryList& words, const std::vector<EntryRange>& ranges) {
+  std::vector<bool> out(words.size());
+  for (const EntryRange& r : ranges) {
+    for (std::size_t i = r.First; i < r.First + r.Count; ++i) out[i] = true;
   }
-  words.emplace_back();
-  const auto at = [&words](std::size_t i) { return words.begin() + static_cast<std::ptrdiff_t>(i); };
-  const std::size_t middle = position + (n - position) / 2;
-  // The halves read and write disjoint places: [middle, n) moves to [middle + 1, n], and
-  // [position, middle - 1) to [position + 1, middle - 1]; entry middle - 1 waits aside.
-  Entry held = std::move(words[middle - 1]);
-  const auto upper = [&] { std::move_backward(at(middle), at(n), at(n + 1)); };
-  std::optional<std::thread> helper;
-  try {
-    helper.emplace(upper);
-  } catch (const std::system_error&) {
-    upper();  // no thread to be had: both halves here
-  }
-  std::move_backward(at(position), at(middle - 1), at(middle));
-  if (helper) helper->join();
-  words[middle] = std::move(held);
-  words[position] = std::move(entry);
+  return words.Split([&out](std::size_t i) { return !out[i]; });
 }
 
-// Moves the entries of `ranges` out of `words` (their places before), closing the gaps. Never
-// allocates beyond `out`, which is reserved first.
-EntryList CompactOut(EntryList& words, const std::vector<EntryRange>& ranges, std::size_t total) {
-  EntryList out;
-  out.reserve(total);
-  std::size_t to = ranges.front().First;
-  for (std::size_t k = 0; k < ranges.size(); ++k) {
-    const EntryRange& r = ranges[k];
-    for (std::size_t i = r.First; i < r.First + r.Count; ++i) out.push_back(std::move(words[i]));
-    const std::size_t keepEnd = k + 1 < ranges.size() ? ranges[k + 1].First : words.size();
-    for (std::size_t i = r.First + r.Count; i < keepEnd; ++i) words[to++] = std::move(words[i]);
-  }
-  words.resize(to);
-  return out;
-}
-
-// Opens the places of `ranges` (after the edit) and moves `entries` into them. Needs room for
-// the new size; after CompactOut the vector has it.
+// Opens the places of `ranges` (after the edit) and moves `entries` into them.
 void ExpandInto(EntryList& words, const std::vector<EntryRange>& ranges, EntryList& entries) {
-  const std::size_t old = words.size();
-  words.resize(old + entries.size());
-  std::size_t src = old;            // the old entries not yet moved end here
-  std::size_t shift = entries.size();
-  std::size_t taken = entries.size();
-  for (std::size_t k = ranges.size(); k-- > 0;) {
-    const EntryRange& r = ranges[k];
-    const std::size_t firstAfter = r.First + r.Count - shift;  // old position of the first entry behind the block
-    std::move_backward(words.begin() + static_cast<std::ptrdiff_t>(firstAfter),
-                       words.begin() + static_cast<std::ptrdiff_t>(src),
-                       words.begin() + static_cast<std::ptrdiff_t>(src + shift));
-    src = firstAfter;
-    shift -= r.Count;
-    taken -= r.Count;
-    for (std::size_t i = 0; i < r.Count; ++i) words[r.First + i] = std::move(entries[taken + i]);
+  std::vector<std::size_t> positions;
+  positions.reserve(entries.size());
+  for (const EntryRange& r : ranges) {
+    for (std::size_t i = r.First; i < r.First + r.Count; ++i) positions.push_back(i);
   }
-  entries.clear();
+  words.InsertAt(positions, entries);
 }
 
 } // namespace
@@ -102,7 +54,7 @@ void DictionaryEditor::InsertOne(std::size_t position, Entry entry) {
   const Collation* order = dic_.order_.get();
   const unsigned char lead = order != nullptr ? order->SortKeyLead(entry.Word) : SimplifiedFirstByte(entry.Word);
   const bool samplesCurrent = dic_.samples_.Entries == dic_.entries_.size();
-  InsertEntry(dic_.entries_, position, std::move(entry));
+  dic_.entries_.Insert(position, entry);
   // The runs after the new entry's moved up by one; its own run starts here when it is new.
   FirstLetterIndex& index = dic_.index_;
   for (int b = lead + 1; b < 256; ++b) index[b] += index[b] >= 0 ? 1 : 0;
@@ -123,8 +75,7 @@ Entry DictionaryEditor::RemoveOne(std::size_t position) {
     return order != nullptr ? order->SortKeyLead(word) : SimplifiedFirstByte(word);
   };
   const unsigned char removedLead = lead(words[position].Word);
-  Entry removed = std::move(words[position]);
-  words.erase(words.begin() + static_cast<std::ptrdiff_t>(position));
+  Entry removed = words.Take(position);
   const auto at = static_cast<std::int32_t>(position);
   FirstLetterIndex& index = dic_.index_;
   for (std::int32_t& start : index) start -= start > at ? 1 : 0;
@@ -151,14 +102,12 @@ Entry DictionaryEditor::RemoveOne(std::size_t position) {
 
 void DictionaryEditor::InsertRanges(const std::vector<EntryRange>& ranges, EntryList& entries) {
   EntryList& words = dic_.entries_;
-  const std::size_t total = entries.size();
   // Into an empty list (an import into a new dictionary) the entries' own list is taken whole
   // rather than copied, which would hold two lists of them at once.
   const bool whole = words.empty();
   if (whole) {
     words.swap(entries);
   } else {
-    words.reserve(words.size() + total);
     ExpandInto(words, ranges, entries);
   }
   try {
@@ -167,14 +116,14 @@ void DictionaryEditor::InsertRanges(const std::vector<EntryRange>& ranges, Entry
     if (whole) {
       words.swap(entries);
     } else {
-      entries = CompactOut(words, ranges, total);
+      entries = CompactOut(words, ranges);
     }
     throw;
   }
 }
 
-EntryList DictionaryEditor::RemoveRanges(const std::vector<EntryRange>& ranges, std::size_t total) {
-  EntryList removed = CompactOut(dic_.entries_, ranges, total);
+EntryList DictionaryEditor::RemoveRanges(const std::vector<EntryRange>& ranges, std::size_t) {
+  EntryList removed = CompactOut(dic_.entries_, ranges);
   try {
     Reindex();
   } catch (...) {
@@ -185,7 +134,10 @@ EntryList DictionaryEditor::RemoveRanges(const std::vector<EntryRange>& ranges, 
 }
 
 void DictionaryEditor::SwapDescription(std::size_t position, std::string& text) {
-  std::swap(dic_.entries_.at(position).Description, text);
+  EntryList& words = dic_.entries_;
+  std::string old(words.at(position).Description);
+  words.SetDescription(position, text);
+  text = std::move(old);
 }
 
 void DictionaryEditor::SwapTitle(std::string& title) { std::swap(dic_.title_, title); }

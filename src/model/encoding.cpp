@@ -40,10 +40,10 @@ std::string Windows1250Refusal(const Dictionary& dic) {
   if (const std::string c = FirstCharacterOutsideCp1250(dic.Title()); !c.empty()) {
     note("the title \"" + dic.Title() + "\" (" + QuotedCharacter(c) + ")");
   }
-  for (const Entry& entry : dic.Entries()) {
+  for (const EntryRef entry : dic.Entries()) {
     std::string c = FirstCharacterOutsideCp1250(entry.Word);
     if (c.empty()) c = FirstCharacterOutsideCp1250(entry.Description);
-    if (!c.empty()) note("\"" + entry.Word + "\" (" + QuotedCharacter(c) + ")");
+    if (!c.empty()) note("\"" + std::string(entry.Word) + "\" (" + QuotedCharacter(c) + ")");
   }
   if (named.empty()) return std::string();
   std::string message = "Windows-1250 cannot hold every character of this dictionary, so it stays Unicode:";
@@ -60,8 +60,8 @@ Dictionary ReorderedCopy(const Dictionary& dic, TextEncoding encoding, std::stri
   if (convert && encoding == TextEncoding::Windows1250) {
     if (std::string refusal = Windows1250Refusal(dic); !refusal.empty()) throw ConversionRefused(std::move(refusal));
   }
-  const auto text = [convert, encoding](const std::string& t) {
-    if (!convert) return t;
+  const auto text = [convert, encoding](std::string_view t) {
+    if (!convert) return std::string(t);
     return encoding == TextEncoding::Unicode ? Cp1250ToUtf8(t) : *Utf8ToCp1250(t);
   };
   DictionaryParts parts;
@@ -70,8 +70,8 @@ Dictionary ReorderedCopy(const Dictionary& dic, TextEncoding encoding, std::stri
   parts.Info = dic.Info();
   parts.FileName = dic.FileName();
   parts.Packed = dic.Packed();
-  parts.Entries.reserve(dic.Entries().size());
-  for (const Entry& entry : dic.Entries()) parts.Entries.push_back({text(entry.Word), text(entry.Description)});
+  parts.Entries.reserve(dic.Entries().size(), convert ? 0 : dic.Entries().TextBytes());
+  for (const EntryRef entry : dic.Entries()) parts.Entries.emplace_back(text(entry.Word), text(entry.Description));
   EntryList& words = parts.Entries;
   if (from.empty()) from = order ? SortedOrder(words, *order) : SortedOrder(words);
   if (from.empty()) {  // in order already

@@ -76,29 +76,7 @@ std::vector<std::uint32_t> SortedPositions(std::vector<Key>& keys, const Less& b
 }
 
 // Position i receives entry from[i]; applied in place, cycle by cycle.
-void ApplyOrder(EntryList& words, std::vector<std::uint32_t>& from) {
-  const std::size_t n = words.size();
-  // The entries are read in random order, so the ones a few steps ahead in the cycle are
-  // fetched early.
-  constexpr int kLookahead = 8;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (from[i] == i) continue;
-    std::size_t ahead = i;
-    for (int k = 0; k < kLookahead; ++k) ahead = from[ahead];
-    Entry held = std::move(words[i]);
-    std::size_t j = i;
-    while (from[j] != i) {
-      __builtin_prefetch(&words[ahead]);
-      ahead = from[ahead];
-      const std::size_t source = from[j];
-      words[j] = std::move(words[source]);
-      from[j] = static_cast<std::uint32_t>(j);
-      j = source;
-    }
-    words[j] = std::move(held);
-    from[j] = static_cast<std::uint32_t>(j);
-  }
-}
+void ApplyOrder(EntryList& words, std::vector<std::uint32_t>& from) { words.Permute(from); }
 
 // Collation at primary strength, then the bytes of the case-folded forms: the order of
 // Unicode dictionaries. Headwords FindWord takes for the same one are neighbours in it.
@@ -287,7 +265,7 @@ int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::st
 
 FirstLetterIndex BuildFirstIndex(const EntryList& words, const Collation& order) {
   FirstLetterIndex index = Dictionary::EmptyIndex();
-  for (const Entry& entry : words) {
+  for (const EntryRef entry : words) {
     if (entry.Word.empty()) throw EmptyHeadwordError();
   }
   // The lead byte of the collation key never falls along the sorted list, so each change is
@@ -392,7 +370,7 @@ int FindWord(const Dictionary& dic, std::string_view text) {
   const std::size_t hi = above == samples.Prefixes.end() ? dic.Entries().size() : samples.Positions[above - samples.Prefixes.begin()];
   // The few records between are fetched together rather than one miss per probe.
   if (hi - lo <= 4 * kKeySampleSpacing) {
-    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(&dic.Entries()[i]);
+    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(dic.Entries().SlotAt(i).text);
   }
   return FindUnicodeWord(dic.Entries(), lo, hi, text, *dic.Order());
 }

@@ -16,11 +16,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 EntryRun PrefixRun(const EntryList& words, std::string_view prefix) {
   const std::string simple = SimplifyText(prefix);
-  const auto begin = std::partition_point(words.begin(), words.end(), [&](const Entry& w) {
+  const auto begin = std::partition_point(words.begin(), words.end(), [&](const EntryRef w) {
     return CompareSimple(w.Word, simple) < 0;
   });
   // Behind the run the simplified start orders after the prefix; the start alone is compared.
-  const auto end = std::partition_point(begin, words.end(), [&](const Entry& w) {
+  const auto end = std::partition_point(begin, words.end(), [&](const EntryRef w) {
     return CompareSimple(std::string_view(w.Word).substr(0, simple.size()), simple) <= 0;
   });
   return {static_cast<std::size_t>(begin - words.begin()), static_cast<std::size_t>(end - begin)};
@@ -29,8 +29,8 @@ EntryRun PrefixRun(const EntryList& words, std::string_view prefix) {
 EntryRun PrefixRun(const EntryList& words, std::string_view prefix, const Collation& order) {
   const std::string key = order.SortKey(prefix);
   const auto begin = std::partition_point(words.begin(), words.end(),
-                                          [&](const Entry& w) { return order.Compare(w.Word, prefix) < 0; });
-  const auto end = std::partition_point(begin, words.end(), [&](const Entry& w) {
+                                          [&](const EntryRef w) { return order.Compare(w.Word, prefix) < 0; });
+  const auto end = std::partition_point(begin, words.end(), [&](const EntryRef w) {
     return std::string_view(order.SortKey(w.Word)).substr(0, key.size()) <= key;
   });
   return {static_cast<std::size_t>(begin - words.begin()), static_cast<std::size_t>(end - begin)};
@@ -42,7 +42,7 @@ int FindPrefix(const EntryList& words, std::string_view prefix) {
   // simplified form, and those stand together in simplified order.
   const std::string simple = SimplifyText(prefix);
   const std::string lower = LowerText(prefix);
-  auto it = std::partition_point(words.begin(), words.end(), [&](const Entry& w) {
+  auto it = std::partition_point(words.begin(), words.end(), [&](const EntryRef w) {
     return CompareSimple(w.Word, simple) < 0;
   });
   for (; it != words.end(); ++it) {
@@ -59,7 +59,7 @@ int FindPrefix(const EntryList& words, std::string_view prefix, const Collation&
   const std::string key = order.SortKey(prefix);
   const std::string folded = Utf8Fold(prefix);
   auto it = std::partition_point(words.begin(), words.end(),
-                                 [&](const Entry& w) { return order.Compare(w.Word, prefix) < 0; });
+                                 [&](const EntryRef w) { return order.Compare(w.Word, prefix) < 0; });
   for (; it != words.end(); ++it) {
     if (!order.SortKey(it->Word).starts_with(key)) break;
     if (Utf8Fold(it->Word).starts_with(folded)) return static_cast<int>(it - words.begin());

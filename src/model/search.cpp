@@ -52,7 +52,7 @@ void ScanRange(const EntryList& words, const TextMatcher& matcher, std::size_t b
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = begin; i < end; ++i) {
     if (i + kAhead < end) {
-      const Entry& later = words[i + kAhead];
+      const EntryRef later = words[i + kAhead];
       __builtin_prefetch(later.Word.data());
       __builtin_prefetch(later.Description.data());
     }
@@ -71,11 +71,11 @@ std::unique_ptr<TextMatcher> MakeMatcher(const Dictionary& dic, std::string_view
   return MakeSimplifiedMatcher(needle);
 }
 
-bool EntryMatches(const TextMatcher& matcher, const Entry& entry) {
+bool EntryMatches(const TextMatcher& matcher, const EntryRef entry) {
   return matcher.Find(entry.Word) || matcher.Find(entry.Description);
 }
 
-std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const Entry& entry) {
+std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const EntryRef entry) {
   EntryMatch match;
   match.headword = matcher.Find(entry.Word);
   const std::string_view description = entry.Description;

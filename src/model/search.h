@@ -61,10 +61,10 @@ struct EntryMatch {
 };
 
 // Whether the headword or the description holds the needle.
-bool EntryMatches(const TextMatcher& matcher, const Entry& entry);
+bool EntryMatches(const TextMatcher& matcher, const EntryRef entry);
 
 // The details of a match for showing it; nothing when the entry does not match.
-std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const Entry& entry);
+std::optional<EntryMatch> MatchEntry(const TextMatcher& matcher, const EntryRef entry);
 
 // The bytes of `text` covered by `span`.
 std::string_view SpanText(std::string_view text, const TextSpan& span);

@@ -39,7 +39,7 @@ constexpr qsizetype kLayoutWindow = 4096;
 // One entry laid out in a column: its headword's lines, then those of each description line.
 class MeasuredEntry {
  public:
-  MeasuredEntry(const Entry& word, TextEncoding encoding, const QFont& bold, const QFont& normal, double width,
+  MeasuredEntry(const EntryRef word, TextEncoding encoding, const QFont& bold, const QFont& normal, double width,
                 double indent, QPaintDevice* device) {
     Add(Utf8(word.Word, encoding), bold, width, 0, device);
     if (word.Description.empty()) return;

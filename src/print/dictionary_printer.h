@@ -31,7 +31,7 @@ struct PrintSource {
   QDate date;
 
   std::size_t Count() const { return entries ? entries->size() : dic->Entries().size(); }
-  const Entry& At(std::size_t i) const { return dic->Entries()[entries ? (*entries)[i] : i]; }
+  EntryRef At(std::size_t i) const { return dic->Entries()[entries ? (*entries)[i] : i]; }
 };
 
 // One paragraph broken into lines `width` wide (at spaces, else anywhere), as one QTextLayout

@@ -31,7 +31,7 @@ bool Same(const Dictionary& dic, const std::string& a, const std::string& b) {
 ImportCounts OneByOne(Document& doc, const EntryList& lines, DuplicatePolicy policy) {
   const Dictionary& dic = doc.Dic();
   ImportCounts s;
-  EntryList joined;
+  std::vector<Entry> joined;
   for (const Entry& w : lines) {
     const auto earlier = std::find_if(joined.begin(), joined.end(), [&](const Entry& j) { return Same(dic, j.Word, w.Word); });
     if (earlier == joined.end()) {
@@ -49,7 +49,7 @@ ImportCounts OneByOne(Document& doc, const EntryList& lines, DuplicatePolicy pol
       ++s.Added;
       continue;
     }
-    std::string d = dic.Entries()[static_cast<std::size_t>(r)].Description;
+    std::string d(dic.Entries()[static_cast<std::size_t>(r)].Description);
     switch (policy) {
       case DuplicatePolicy::Keep: ++s.LeftAlone; break;
       case DuplicatePolicy::Replace: d = w.Description; ++s.Replaced; break;

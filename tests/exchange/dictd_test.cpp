@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -156,7 +157,7 @@ class RoundTripTest : public testing::TempDirTest, public ::testing::WithParamIn
 
 TEST_P(RoundTripTest, StarDictAndDictdGiveTheSameEntriesBack) {
   const TextEncoding encoding = GetParam();
-  EntryList words = {{"apple", "fruit\rred"},     {"Apple", "company"}, {"\xE8" "aj", "tea"},
+  std::vector<Entry> words = {{"apple", "fruit\rred"},     {"Apple", "company"}, {"\xE8" "aj", "tea"},
                      {"\xC8" "esko", "Czechia"},   {"k\xF9\xF2", "horse"}, {"ice cream", "cold"},
                      {"word", "word and more"},    {"same", "same"},      {"dash-word", "a\r\rb"},
                      {"tab\tword", "x\ty"},        {"dot", ".\r..\r."}};
@@ -322,10 +323,10 @@ class FreeDictTest : public testing::TempDirTest {
   }
 
   // 20 random entries whose key is in the index once, with the entry Lexarion made of each.
-  std::vector<std::pair<IndexLine, const Entry*>> Sample() {
+  std::vector<std::pair<IndexLine, std::optional<Entry>>> Sample() {
     std::map<std::string, int> uses;
     for (const IndexLine& l : *lines_) ++uses[l.key];
-    std::vector<std::pair<IndexLine, const Entry*>> sample;
+    std::vector<std::pair<IndexLine, std::optional<Entry>>> sample;
     std::mt19937 rng(20);
     while (sample.size() < 20) {
       const IndexLine& l = (*lines_)[rng() % lines_->size()];
@@ -333,9 +334,9 @@ class FreeDictTest : public testing::TempDirTest {
           std::any_of(sample.begin(), sample.end(), [&l](const auto& s) { return s.first.key == l.key; })) {
         continue;
       }
-      const Entry* found = nullptr;
-      for (const Entry& w : dic_->Entries()) {
-        if (DictdKey(w.Word) == DictdKey(l.key) && l.text.starts_with(w.Word)) found = &w;
+      std::optional<Entry> found;
+      for (const EntryRef w : dic_->Entries()) {
+        if (DictdKey(w.Word) == DictdKey(l.key) && l.text.starts_with(w.Word)) found = w;
       }
       sample.emplace_back(l, found);
     }
@@ -368,7 +369,7 @@ TEST_F(FreeDictTest, ImportsEveryEntryAsDictsOwnFilesHoldIt) {
   EXPECT_EQ(dic_->Info().Website, "http://freedict.org/");
   EXPECT_TRUE(summary_->InfoTaken);
   for (const auto& [line, entry] : Sample()) {
-    ASSERT_NE(entry, nullptr) << line.key;
+    ASSERT_TRUE(entry) << line.key;
     // The text is the headword's line (when it only repeats it) and the description.
     const std::string description = ToExchangeText(entry->Description, TextEncoding::Unicode);
     const bool repeated = line.text == entry->Word + "\n" + description + "\n";
@@ -494,7 +495,7 @@ TEST_F(FreeDictTest, ExportedToStarDictSdcvFindsTheSameWords) {
   std::vector<std::string> args{"sdcv", "-n", "-e", "-j", "--data-dir", Path("sd")};
   const auto sample = Sample();
   for (const auto& [line, entry] : sample) {
-    ASSERT_NE(entry, nullptr) << line.key;
+    ASSERT_TRUE(entry) << line.key;
     args.push_back(entry->Word);
   }
   std::vector<std::string> env{"HOME=" + dir_.string(), "XDG_CACHE_HOME=" + Path("cache"), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"};

@@ -215,7 +215,7 @@ TEST(ImportEntries, LongRunsAndLongHeadwordsStayFast) {
     MemorySource source(*input);
     ImportEntries(doc, ImportFormat::Tsv, source, input->size(), {DuplicatePolicy::Append, {}, {}, {}});
     // Sorted again from the reverse order.
-    const Dictionary dic = DictionaryOf({doc.Dic().Entries().rbegin(), doc.Dic().Entries().rend()}, doc.Dic().Order());
+    const Dictionary dic = DictionaryOf(EntryList(doc.Dic().Entries().rbegin(), doc.Dic().Entries().rend()), doc.Dic().Order());
     for (std::size_t i = 0; i < dic.Entries().size(); i += dic.Entries().size() / 50 + 1) {
       EXPECT_EQ(FindWord(dic, dic.Entries()[i].Word), static_cast<int>(i));
     }

@@ -202,9 +202,9 @@ EntryList RandomDictionary(std::mt19937& rng, std::size_t count) {
   }
   SortWords(words);
   // Headwords unique ignoring case, so that every entry comes back as it was.
-  words.erase(std::unique(words.begin(), words.end(),
-                          [](const Entry& a, const Entry& b) { return SameHeadword(a.Word, b.Word); }),
-              words.end());
+  std::vector<bool> repeated(words.size());
+  for (std::size_t i = 1; i < words.size(); ++i) repeated[i] = SameHeadword(words[i - 1].Word, words[i].Word);
+  words.KeepOnly([&repeated](std::size_t i) { return !repeated[i]; });
   return words;
 }
 

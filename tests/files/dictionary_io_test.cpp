@@ -246,14 +246,19 @@ TEST_F(DictionaryIo, EverySaveLoadsAgainOrIsRefused) {
 }
 
 // A packed file of `count` one-letter entries with empty descriptions: 18 bits an entry.
-std::string OneLetterEntries(int count) {
+// Entries whose descriptions repeat their headword, each time in one code: a few bits of the
+// file decode to a whole headword.
+std::string RepeatingEntries(int count) {
   StringSink sink;
   BitBuffer buffer(sink);
   sink.write("Xelm\x01", 5);
   buffer.WriteString("", "");
+  const std::string word(64, 'a');
+  std::string description;
+  for (int i = 0; i < 500; ++i) description += word;
   for (int i = 0; i < count; ++i) {
-    buffer.WriteString("a", "");
-    buffer.WriteString("", "a");
+    buffer.WriteString(word, "");
+    buffer.WriteString(description, word);
   }
   buffer.WriteString("", "");
   buffer.Finish();
@@ -271,10 +276,11 @@ TEST_F(DictionaryIo, EntriesCountAgainstTheMemoryBound) {
   std::string longerLines = "T\r\n\r\n";
   for (int i = 0; i < 60000; ++i) longerLines += "@abcdefgh\n";
   const Row rows[] = {
-      // Each 2.25-byte entry costs more than 16 times its size, beyond what the slack covers.
-      {"packed, one-letter entries", OneLetterEntries(40000), false},
-      {"packed, few one-letter entries", OneLetterEntries(5000), true},
-      {"text, 3-byte entries", shortLines, false},
+      // Each entry decodes to more than 16 times its size, beyond what the slack covers.
+      {"packed, headwords repeated", RepeatingEntries(200), false},
+      {"packed, few headwords repeated", RepeatingEntries(20), true},
+      // A record and a sort key per entry still fit 16 times the shortest entry line.
+      {"text, 3-byte entries", shortLines, true},
       {"text, 11-byte entries", longerLines, true},
   };
   for (const Row& row : rows) {

@@ -15,7 +15,8 @@ namespace {
 // is found must not depend on where the pieces end, nor on whether a thread checked them.
 EntryCheckResult CheckInPieces(const EntryList& words, std::size_t piece) {
   UnicodeEntryCheck check(Collation::For(""));
-  const std::span<const Entry> all(words);
+  const std::vector<EntryList::Slot> records = words.Records();
+  const std::span<const EntryList::Slot> all(records);
   std::size_t i = 0;
   for (; i + piece < words.size(); i += piece) check.Add(all.subspan(i, piece));
   return check.Finish(all.subspan(i));
@@ -55,10 +56,10 @@ TEST(UnicodeEntryCheck, DisorderAndInvalidTextAcrossPieces) {
       {"invalid after disorder", 3, 40, false},
   };
   for (const Row& row : rows) {
-    EntryList words = SortedWords(50);
+    std::vector<Entry> words = SortedWords(50).Values();
     if (row.swapAt > 0) std::swap(words[row.swapAt - 1], words[row.swapAt]);
     if (row.invalidAt != SIZE_MAX) words[row.invalidAt].Description = "caf\xE9";
-    const EntryCheckResult r = CheckInPieces(words, 10);
+    const EntryCheckResult r = CheckInPieces(EntryList(words), 10);
     if (row.invalidAt != SIZE_MAX) {
       EXPECT_EQ(r.firstInvalid, row.invalidAt) << row.name;
     } else {
@@ -69,7 +70,7 @@ TEST(UnicodeEntryCheck, DisorderAndInvalidTextAcrossPieces) {
 }
 
 TEST(UnicodeEntryCheck, DroppedWithoutFinishLeavesNothingRunning) {
-  const EntryList words = SortedWords(1000);
+  const std::vector<EntryList::Slot> words = SortedWords(1000).Records();
   for (int round = 0; round < 20; ++round) {
     UnicodeEntryCheck check(Collation::For(""));
     check.Add(words);

@@ -191,9 +191,9 @@ TEST_F(UnicodeIo, BothFormsRoundTripWithTheLanguage) {
     EXPECT_EQ(again.Packed(), packed);
     EXPECT_EQ(again.Title(), "Slovník ✓");
     EXPECT_EQ(DictionaryLanguage(again), "cs");
-    EntryList expected = dic.Entries();
+    std::vector<Entry> expected = dic.Entries().Values();
     if (!packed) expected[0].Description = "cream\r%home";  // "crème": the text format's marker rule
-    EXPECT_EQ(again.Entries(), expected);
+    EXPECT_EQ(again.Entries(), EntryList(expected));
     EXPECT_EQ(again.Index(), dic.Index());
   }
   // The text form: byte-order mark, title, metadata header line, entries.

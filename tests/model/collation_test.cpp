@@ -238,7 +238,7 @@ TEST_F(UnicodeLookup, KeySamplesAgreeWithTheIndexThroughInsertions) {
   ASSERT_GT(dic.Samples().Prefixes.size(), 10u);
   const Collation& order = *dic.Order();
   for (int n = 0; n < 400; ++n) {
-    const std::string text = n % 3 == 0 ? dic.Entries()[rng() % dic.Entries().size()].Word : randomWord();
+    const std::string text = n % 3 == 0 ? std::string(dic.Entries()[rng() % dic.Entries().size()].Word) : randomWord();
     const int r = FindWord(dic, text);
     ASSERT_EQ(r, FindWord(dic.Entries(), dic.Index(), text, order)) << text;
     if (r < 0) AddEntry(doc, static_cast<std::size_t>(-r - 1), text);

@@ -106,7 +106,7 @@ TEST(AddEntry, LongListsMoveEveryEntryOnePlace) {
   for (int position : {0, 3, kCount / 2, kCount - 1000, kCount + 4}) {
     const std::string word = "new" + std::to_string(position);
     AddEntry(doc, static_cast<std::size_t>(position), word);
-    expected.insert(expected.begin() + position, Entry{word, ""});
+    expected.Insert(static_cast<std::size_t>(position), Entry{word, ""});
     ASSERT_EQ(doc.Dic().Entries(), expected) << position;
   }
 }
@@ -187,13 +187,13 @@ TEST(SortWords, MatchesStableSortByKeys) {
     std::mt19937 rng(7);
     EntryList words;
     for (int i = 0; i < count; ++i) words.push_back({RandomWord(rng), std::to_string(i)});
-    EntryList expected = words;
+    std::vector<Entry> expected = words.Values();
     std::stable_sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) {
       const int c = CompareBytes(SimplifyText(a.Word), SimplifyText(b.Word));
       return c != 0 ? c < 0 : CompareBytes(LowerText(a.Word), LowerText(b.Word)) < 0;
     });
     SortWords(words);
-    EXPECT_EQ(words, expected) << count;
+    EXPECT_EQ(words, EntryList(expected)) << count;
   }
 }
 

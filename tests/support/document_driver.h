@@ -167,7 +167,7 @@ inline void DriveDocument(Dictionary start, std::size_t steps, const std::functi
       case 3: {  // type into a description, often the same entry again
         if (n == 0) break;
         const std::size_t i = pick(2) ? pick(n) : 0;
-        doc.SetDescription(i, dic.Entries()[i].Description + word());
+        doc.SetDescription(i, std::string(dic.Entries()[i].Description) + word());
         if (doc.DoneSteps() == before && saved == before) throw DriverFailure("typing joined the saved state");
         record(before);
         break;

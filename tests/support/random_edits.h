@@ -51,7 +51,7 @@ inline void ApplyRandomEdit(Document& doc, std::mt19937& rng) {
     case 5: {
       if (n == 0) break;
       const std::size_t i = pick(3) == 0 ? pick(n) : n / 2;
-      doc.SetDescription(i, dic.Entries()[i].Description + word());
+      doc.SetDescription(i, std::string(dic.Entries()[i].Description) + word());
       break;
     }
     case 6:
@@ -90,9 +90,9 @@ inline void ApplyRandomEdit(Document& doc, std::mt19937& rng) {
     case 12: {  // a repeated headword beside one there, the same or with its first letter's case changed
       if (n == 0) break;
       const std::size_t i = pick(n);
-      std::string w = dic.Entries()[i].Word;
+      std::string w(dic.Entries()[i].Word);
       if (pick(2) == 0 && w[0] >= 'a' && w[0] <= 'z') w[0] = static_cast<char>(w[0] - 'a' + 'A');
-      const std::string text = pick(2) == 0 ? dic.Entries()[i].Description : word();
+      const std::string text = pick(2) == 0 ? std::string(dic.Entries()[i].Description) : word();
       doc.Apply({InsertEntries{{{i + pick(2), 1}}, {{w, text}}}}, {StepName::Kind::Add, w, 1});
       break;
     }

@@ -275,7 +275,9 @@ TEST_F(ExchangeToolTest, OtherProgramsDictionariesBothWays) {
     ASSERT_EQ(r.status, kToolSuccess) << target << ": " << r.err;
     EXPECT_NE(r.out.find("The dictionary is titled \"Animals\"."), std::string::npos) << r.out;
     EntryList expected = words;
-    if (std::string(target).ends_with(".ifo")) std::erase_if(expected, [](const Entry& w) { return w.Description.empty(); });
+    if (std::string(target).ends_with(".ifo")) {
+      expected.KeepOnly([&expected](std::size_t i) { return !expected[i].Description.empty(); });
+    }
     EXPECT_EQ(Words(Path("back.dic")), expected) << target;
   }
   // .txt gives Anki's notes, and says so.

@@ -280,7 +280,7 @@ TEST_F(JournalToolTest, AnUnusableLockStopsTheWriteInsteadOfBeingSkipped) {
     EXPECT_NE(r.err.find("cannot be written in turn with other writers: its lock file \u201C" + lock + "\u201D"),
               std::string::npos)
         << r.err;
-    EntryList expected{{"x", ""}};
+    std::vector<Entry> expected{{"x", ""}};
     std::vector<std::pair<pid_t, Entry>> children;
     for (const auto& [in, entry] : {std::pair{"a.tsv", Entry{"alpha", "first"}}, std::pair{"b.tsv", Entry{"beta", "second"}}}) {
       const pid_t pid = ::fork();
@@ -301,7 +301,7 @@ TEST_F(JournalToolTest, AnUnusableLockStopsTheWriteInsteadOfBeingSkipped) {
       if (WEXITSTATUS(status) == 0) expected.push_back(entry);
     }
     std::sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.Word < b.Word; });
-    EXPECT_EQ(Words(file_), expected);
+    EXPECT_EQ(Words(file_), EntryList(expected));
     EXPECT_FALSE(fs::exists(Path("elsewhere")));
   }
 }

@@ -96,14 +96,14 @@ class ToolTest : public ::testing::Test {
 // Memory running out is an error like any other: a message and exit status 1, not an abort.
 TEST_F(ToolTest, TooLittleMemoryIsAnErrorNotAnAbort) {
   std::string text = "T\n\n", tsv;
-  for (int i = 0; i < 1500000; ++i) {
+  for (int i = 0; i < 5000000; ++i) {
     const std::string word = "w" + std::to_string(i);
     text += "@" + word + "\nd\n";
     tsv += word + "\td\n";
   }
   const std::string dic = Write("many.dic", text), lines = Write("many.tsv", tsv);
   for (const Args& args : {Args{"info", dic}, Args{"import", lines, Path("out.dic")}}) {
-    std::vector<std::string> all{"prlimit", "--as=250000000", LEXARION_TOOL_BINARY};
+    std::vector<std::string> all{"prlimit", "--as=200000000", LEXARION_TOOL_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     const ProgramResult r = RunProgram(all, dir_.string());
     EXPECT_EQ(r.status, kToolFileError) << args[0] << ": " << r.err;

@@ -148,7 +148,7 @@ class MainWindowTest : public ::testing::Test {
 
   std::vector<std::string> Headwords() const {
     std::vector<std::string> words;
-    for (const auto& entry : window->Dic().Entries()) words.push_back(entry.Word);
+    for (const auto& entry : window->Dic().Entries()) words.emplace_back(entry.Word);
     return words;
   }
 

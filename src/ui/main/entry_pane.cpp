@@ -79,7 +79,7 @@ void EntryPane::ShowWord(int index) {
     headwordLabel_->clear();
     descriptionEditor_->clear();
   } else {
-    const Entry& entry = dic.Entries()[static_cast<std::size_t>(index)];
+    const EntryRef entry = dic.Entries()[static_cast<std::size_t>(index)];
     shownCaption_ = entry.Word;
     headwordLabel_->setText(ToQt(entry.Word, DictionaryEncoding(dic)));
     descriptionEditor_->setPlainText(DescriptionToEditor(entry.Description, DictionaryEncoding(dic)));

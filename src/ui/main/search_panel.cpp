@@ -52,7 +52,7 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != kHighlightRole && role != Qt::ToolTipRole) return {};
   const std::size_t entry = rows_[static_cast<std::size_t>(index.row())];
   if (entry >= words_.size()) return {};
-  const Entry& word = words_[entry];
+  const EntryRef word = words_[entry];
   const std::optional<EntryMatch> match = matcher_ ? MatchEntry(*matcher_, word) : std::nullopt;
 
   std::string_view text = word.Word;
