@@ -254,6 +254,38 @@ TEST(BitBuffer, DecodeLimitAndCutOffSymbols) {
   EXPECT_THROW(r.ReadSymbol(text, ""), CorruptDataError);
 }
 
+// What a reader makes of any bytes: the texts up to the first error, and whether one came.
+template <typename ReadOne>
+std::vector<std::string> ReadAll(const std::string& data, std::uint64_t limit, ReadOne readOne) {
+  MemorySource source(data);
+  BitBuffer r(source);
+  r.SetDecodeLimit(limit);
+  std::vector<std::string> texts;
+  try {
+    while (true) texts.push_back(readOne(r, texts.empty() ? std::string() : texts.back()));
+  } catch (const CorruptDataError&) {
+    texts.push_back("error");
+  }
+  return texts;
+}
+
+TEST(BitBuffer, StringsOfRandomBytesDecodeAsSymbolBySymbol) {
+  std::mt19937 rng(77);
+  for (int round = 0; round < 300; ++round) {
+    std::string data(rng() % 200, '\0');
+    for (char& c : data) c = static_cast<char>(rng());
+    const std::uint64_t limit = rng() % 400;
+    const auto fast = ReadAll(data, limit, [](BitBuffer& r, const std::string& last) { return r.ReadString(last); });
+    const auto slow = ReadAll(data, limit, [](BitBuffer& r, const std::string& last) {
+      std::string text;
+      while (r.ReadSymbol(text, last)) {
+      }
+      return text;
+    });
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
 TEST(BitBuffer, TextsCutOffInsideASymbolAreErrors) {
   // Long enough that the cut falls past the first whole words read, ending in each kind of
   // symbol; every shorter piece of the data must fail, whatever the bits left say.
