@@ -286,11 +286,13 @@ bool BitBuffer::ReadSymbol(std::string& text, std::string_view headword) {
 }
 
 std::string BitBuffer::ReadString(std::string_view headword) {
-  return std::string(scratch_.data(), DecodeString(headword));
+  const std::size_t length = DecodeString(headword);  // first: it may move scratch_
+  return std::string(scratch_.data(), length);
 }
 
 void BitBuffer::ReadStringInto(std::string& out, std::string_view headword) {
-  out.assign(scratch_.data(), DecodeString(headword));
+  const std::size_t length = DecodeString(headword);
+  out.assign(scratch_.data(), length);
 }
 
 // Into scratch_, which keeps its size from text to text so that it is not cleared each time.
