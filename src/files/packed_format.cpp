@@ -93,7 +93,7 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
   if (withMetadata) {
     if (auto order = CheckOrder(content.Language)) entries.CheckOnTheSide(std::move(order));
   }
-  // Two buffers decoded into over and over, so that reading allocates nothing per entry.
+  // Two buffers decoded into over and over, so that decoding allocates nothing per entry.
   std::string word;
   std::string description;
   for (buffer.ReadStringInto(word, {}); !word.empty(); buffer.ReadStringInto(word, {})) {
