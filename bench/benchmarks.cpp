@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "exchange/import.h"
 #include "formats/input_file.h"
 #include "files/atomic_file.h"
+#include "files/bit_buffer.h"
 #include "files/dictionary_io.h"
 #include "files/text_format.h"
 #include "model/collation.h"
@@ -123,6 +125,29 @@ void BM_LoadPacked(benchmark::State& state) { Load(state, true); }
 void BM_LoadText(benchmark::State& state) { Load(state, false); }
 void BM_SavePacked(benchmark::State& state) { Save(state, true); }
 void BM_SaveText(benchmark::State& state) { Save(state, false); }
+
+// The packed file's bit stream alone, from memory: the decoding part of a load.
+void BM_DecodePacked(benchmark::State& state) {
+  const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
+  std::ifstream in(p.packedFile, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string_view body = std::string_view(file).substr(5);  // after the header
+  std::size_t decoded = 0;
+  for (auto _ : state) {
+    MemorySource source(body);
+    BitBuffer buffer(source);
+    std::string word;
+    std::string description;
+    buffer.ReadStringInto(word, {});  // the title
+    decoded = word.size();
+    for (buffer.ReadStringInto(word, {}); !word.empty(); buffer.ReadStringInto(word, {})) {
+      buffer.ReadStringInto(description, word);
+      decoded += word.size() + description.size();
+    }
+    benchmark::DoNotOptimize(decoded);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * decoded));
+}
 
 void BM_SortWords(benchmark::State& state) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
@@ -441,6 +466,7 @@ BENCHMARK(BM_LoadPacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_LoadText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SavePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodePacked)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortWords)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportTsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportCsv)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -66,35 +66,18 @@ constexpr std::array<DecodedSymbol, 512> MakeDecodeTable() {
 
 constexpr std::array<DecodedSymbol, 512> kDecodeTable = MakeDecodeTable();
 
-// What the next 12 bits start with, packed in one word so the hot loop stays in registers:
-// bits 0-15 one or two characters (two when both are 6-bit symbols), bits 16-19 the bits
-// used, bits 20-21 the characters decoded, bits 22-23 the SymbolKind at the front.
-constexpr std::uint32_t PackPair(int ch0, int ch1, int length, int count, SymbolKind kind) {
-  return static_cast<std::uint32_t>(ch0 & 0xFF) | static_cast<std::uint32_t>(ch1 & 0xFF) << 8 |
-         static_cast<std::uint32_t>(length) << 16 | static_cast<std::uint32_t>(count) << 20 |
-         static_cast<std::uint32_t>(kind) << 22;
-}
-
-constexpr std::array<std::uint32_t, 4096> MakePairTable() {
-  std::array<std::uint32_t, 4096> table{};
-  for (int v = 0; v < 4096; ++v) {
-    const DecodedSymbol first = kDecodeTable[v & 511];
-    if (first.kind != SymbolKind::Char) {
-      table[v] = PackPair(0, 0, first.length, 0, first.kind);
-      continue;
-    }
-    table[v] = PackPair(first.ch, 0, first.length, 1, SymbolKind::Char);
-    if (first.length == 6) {
-      const DecodedSymbol second = kDecodeTable[(v >> 6) & 511];
-      if (second.kind == SymbolKind::Char && second.length == 6) {
-        table[v] = PackPair(first.ch, second.ch, 12, 2, SymbolKind::Char);
-      }
-    }
-  }
+// The character of a character symbol starting each possible run of 9 bits.
+constexpr std::array<char, 512> MakeSymbolChars() {
+  std::array<char, 512> table{};
+  for (int v = 0; v < 512; ++v) table[v] = kDecodeTable[v].ch;
   return table;
 }
 
-constexpr std::array<std::uint32_t, 4096> kPairTable = MakePairTable();
+constexpr std::array<char, 512> kSymbolChar = MakeSymbolChars();
+
+// Whether the 6 bits at the bottom are the headword or the end symbol.
+constexpr bool IsSpecial(std::uint64_t bits) { return (bits & 0x3D) == 0x3C; }
+constexpr bool IsEnd(std::uint64_t bits) { return (bits & 0x3F) == 0x3E; }
 
 std::uint64_t LoadLittleEndian64(const unsigned char* p) {
   std::uint64_t v = 0;
@@ -106,6 +89,12 @@ std::uint64_t LoadLittleEndian64(const unsigned char* p) {
 void StoreLittleEndian32(unsigned char* p, std::uint32_t v) {
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
   std::memcpy(p, &v, sizeof v);
+}
+
+// Makes text at least `needed` characters long, doubling it at least.
+char* Widen(std::string& text, std::size_t needed) {
+  text.resize(std::max(2 * text.size(), needed));
+  return text.data();
 }
 
 [[noreturn]] void RanOut() { throw CorruptDataError("The bit data ends too early."); }
@@ -169,9 +158,13 @@ void BitBuffer::Finish() {
   blockPos_ = 0;
 }
 
+// Keeps the bytes not yet taken, fewer than 8, at the front, so that whole words can be
+// read across block boundaries.
 void BitBuffer::LoadBlock() {
+  const std::size_t kept = blockLen_ - blockPos_;
+  std::memmove(block_.data(), block_.data() + blockPos_, kept);
   blockPos_ = 0;
-  blockLen_ = 0;
+  blockLen_ = kept;
   while (blockLen_ < kBlockBytes && !sourceDone_) {
     const std::size_t n = source_->read(block_.data() + blockLen_, kBlockBytes - blockLen_);
     if (n == 0) sourceDone_ = true;
@@ -179,26 +172,20 @@ void BitBuffer::LoadBlock() {
   }
 }
 
-// Brings at least `wanted` bits (at most 56) into acc_ when the data has them.
-void BitBuffer::Refill(int wanted) {
-  while (accBits_ < wanted) {
-    if (blockPos_ == blockLen_) {
-      if (sourceDone_) return;
-      LoadBlock();
-      if (blockLen_ == 0) return;
-    }
-    if (blockLen_ - blockPos_ >= 8) {
-      // Take whole bytes while they fit; the extra bytes ORed above accBits_ are the
-      // stream's next bits, which a later refill ORs in again unchanged.
-      acc_ |= LoadLittleEndian64(block_.data() + blockPos_) << accBits_;
-      const int bytes = (63 - accBits_) / 8;
-      blockPos_ += static_cast<std::size_t>(bytes);
-      accBits_ += bytes * 8;
-    } else {
-      acc_ &= accBits_ == 0 ? 0 : (~std::uint64_t{0} >> (64 - accBits_));
-      acc_ |= static_cast<std::uint64_t>(block_[blockPos_++]) << accBits_;
-      accBits_ += 8;
-    }
+// Brings acc_ to at least 56 bits, or to all the bits left when fewer.
+void BitBuffer::Refill() {
+  if (blockLen_ - blockPos_ < 8 && !sourceDone_) LoadBlock();
+  if (blockLen_ - blockPos_ >= 8) {
+    // Whole bytes while they fit; the extra bytes ORed above accBits_ are the stream's next
+    // bits, which a later refill ORs in again unchanged.
+    acc_ |= LoadLittleEndian64(block_.data() + blockPos_) << accBits_;
+    blockPos_ += static_cast<std::size_t>((63 - accBits_) >> 3);
+    accBits_ |= 56;
+    return;
+  }
+  while (accBits_ < 56 && blockPos_ < blockLen_) {
+    acc_ |= static_cast<std::uint64_t>(block_[blockPos_++]) << accBits_;
+    accBits_ += 8;
   }
 }
 
@@ -207,7 +194,7 @@ std::uint32_t BitBuffer::ReadBits(int count) {
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   if (count == 0) return 0;
   if (accBits_ < count) {
-    Refill(count);
+    Refill();
     if (accBits_ < count) RanOut();
   }
   const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
@@ -267,7 +254,7 @@ void BitBuffer::Spend(std::uint64_t bytes) {
 bool BitBuffer::ReadSymbol(std::string& text, std::string_view headword) {
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
   if (accBits_ < 9) {
-    Refill(9);
+    Refill();
     if (accBits_ < 6 || (accBits_ < 9 && (acc_ & 1) != 0)) RanOut();
   }
   if ((acc_ & 1) != 0) {
@@ -299,67 +286,84 @@ bool BitBuffer::ReadSymbol(std::string& text, std::string_view headword) {
 }
 
 std::string BitBuffer::ReadString(std::string_view headword) {
+  const std::size_t length = DecodeString(headword);  // first: it may move scratch_
+  return std::string(scratch_.data(), length);
+}
+
+void BitBuffer::ReadStringInto(std::string& out, std::string_view headword) {
+  const std::size_t length = DecodeString(headword);
+  out.assign(scratch_.data(), length);
+}
+
+// Into scratch_, which keeps its size from text to text so that it is not cleared each time.
+std::size_t BitBuffer::DecodeString(std::string_view headword) {
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");
-  // Decoded into a reused buffer, then copied once at its exact size: no growth steps and
-  // no spare capacity kept per entry.
-  std::string& buf = scratch_;
-  if (buf.size() < 64) buf.resize(64);
-  std::size_t len = 0;
+  if (scratch_.size() < 64) scratch_.resize(64);
+  char* text = scratch_.data();
+  std::size_t room = scratch_.size();
+  std::size_t n = 0;
   std::size_t charged = 0;  // characters already counted against the bound
-  const auto reserve = [&buf, &len](std::size_t more) {
-    if (len + more > buf.size()) buf.resize(std::max(buf.size() * 2, len + more));
-  };
+
+  // Locals, since stores through char pointers would make the compiler reload members.
+  std::uint64_t acc = acc_;
+  int bits = accBits_;
+  std::size_t pos = blockPos_;
+  std::size_t len = blockLen_;
+  const unsigned char* const block = block_.data();
+
   while (true) {
-    if (accBits_ < 12) Refill(56);
-    if (accBits_ < 12) {
-      // Near the end of the data: one symbol at a time, with exact end checks.
-      Spend(len - charged);
-      std::string tail;
-      const bool more = ReadSymbol(tail, headword);
-      reserve(tail.size());
-      tail.copy(buf.data() + len, tail.size());
-      len += tail.size();
-      charged = len;
-      if (!more) return std::string(buf.data(), len);
-      continue;
+    if (n + 8 > room) {  // a round writes at most 6 characters
+      Spend(n - charged);
+      charged = n;
+      text = Widen(scratch_, n + 8);
+      room = scratch_.size();
     }
-    std::uint64_t acc = acc_;
-    int bits = accBits_;
-    reserve(12);
-    // Locals, since stores through char pointers would make the compiler reload members.
-    char* out = buf.data();
-    std::size_t n = len;
-    const std::size_t limit = buf.size() - 2;
-    while (bits >= 12 && n <= limit) {
-      const std::uint32_t pair = kPairTable[acc & 4095];
-      const int length = static_cast<int>((pair >> 16) & 15);
-      acc >>= length;
-      bits -= length;
-      const auto kind = static_cast<SymbolKind>(pair >> 22);
-      if (kind == SymbolKind::Char) {
-        out[n] = static_cast<char>(pair);
-        out[n + 1] = static_cast<char>(pair >> 8);
-        n += (pair >> 20) & 3;
+    if (pos + 8 <= len) {
+      acc |= LoadLittleEndian64(block + pos) << bits;
+      pos += static_cast<std::size_t>((63 - bits) >> 3);
+      bits |= 56;
+    } else {
+      acc_ = acc, accBits_ = bits, blockPos_ = pos;
+      Refill();
+      acc = acc_, bits = accBits_, pos = blockPos_, len = blockLen_;
+      if (bits < 54) {
+        // The last bits of the data: one symbol at a time, each checked against what is left.
+        const DecodedSymbol symbol = kDecodeTable[acc & 511];
+        if (symbol.length > bits) RanOut();
+        if (symbol.kind != SymbolKind::Char) goto special;
+        text[n++] = symbol.ch;
+        acc >>= symbol.length;
+        bits -= symbol.length;
         continue;
       }
-      len = n;
-      if (kind == SymbolKind::End) {
-        acc_ = acc;
-        accBits_ = bits;
-        Spend(len - charged);
-        return std::string(buf.data(), len);
-      }
-      Spend(len - charged + headword.size());
-      reserve(headword.size() + 2);
-      headword.copy(buf.data() + len, headword.size());
-      len += headword.size();
-      charged = len;
-      break;  // the buffer may have moved
     }
-    if (n > len) len = n;
-    acc_ = acc;
-    accBits_ = bits;
+    // Six symbols of at most 9 bits each fit what is at hand. A symbol's length comes straight
+    // from its flag bit, which keeps the chain from one symbol to the next short.
+    for (int k = 0; k < 6; ++k) {
+      if (IsSpecial(acc)) goto special;
+      text[n++] = kSymbolChar[acc & 511];
+      const auto extra = static_cast<int>(acc & 1) * 3;  // a literal has 3 more bits
+      bits -= 6 + extra;
+      acc = (acc >> 6) >> extra;
+    }
+    continue;
+  special:
+    const bool end = IsEnd(acc);
+    acc >>= 6;
+    bits -= 6;
+    if (end) break;
+    Spend(n - charged + headword.size());
+    if (n + headword.size() > room) {
+      text = Widen(scratch_, n + headword.size());
+      room = scratch_.size();
+    }
+    headword.copy(text + n, headword.size());
+    n += headword.size();
+    charged = n;
   }
+  Spend(n - charged);
+  acc_ = acc, accBits_ = bits, blockPos_ = pos;
+  return n;
 }
 
 } // namespace lexarion

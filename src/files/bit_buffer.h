@@ -77,6 +77,8 @@ class BitBuffer {
   // Appends one symbol's characters to text; false at the end symbol.
   bool ReadSymbol(std::string& text, std::string_view headword);
   std::string ReadString(std::string_view headword);
+  // The same into `out`, which is cleared first; its capacity is reused.
+  void ReadStringInto(std::string& out, std::string_view headword);
 
   // Caps the characters that reading may produce in total; past it CorruptDataError.
   void SetDecodeLimit(std::uint64_t bytes) { decodeBudget_ = bytes; }
@@ -86,7 +88,8 @@ class BitBuffer {
  private:
   void CheckWritable() const;
   void StoreWord(std::uint64_t& acc, int& bits);
-  void Refill(int wanted);
+  void Refill();
+  std::size_t DecodeString(std::string_view headword);
   void LoadBlock();
   void Spend(std::uint64_t bytes);
 

@@ -93,10 +93,13 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
   if (withMetadata) {
     if (auto order = CheckOrder(content.Language)) entries.CheckOnTheSide(std::move(order));
   }
-  for (std::string word = buffer.ReadString({}); !word.empty(); word = buffer.ReadString({})) {
-    std::string description = buffer.ReadString(word);
+  // Two buffers decoded into over and over, so that decoding allocates nothing per entry.
+  std::string word;
+  std::string description;
+  for (buffer.ReadStringInto(word, {}); !word.empty(); buffer.ReadStringInto(word, {})) {
+    buffer.ReadStringInto(description, word);
     buffer.Charge(EntryOverhead(word, description));
-    entries.Add(std::move(word), std::move(description));
+    entries.Add(word, description);
   }
   content.Words = entries.Take(content.Checked);
   return content;

@@ -198,7 +198,16 @@ TEST(BitBuffer, StringsRoundTripWithCharacterZero) {
   }
   MemorySource source(sink.bytes);
   BitBuffer r(source);
-  for (const auto& [text, headword] : strings) ASSERT_EQ(r.ReadString(headword), text);
+  std::string reused = "left over from before";
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    const auto& [text, headword] = strings[i];
+    if (i % 2 == 0) {
+      ASSERT_EQ(r.ReadString(headword), text);
+    } else {
+      r.ReadStringInto(reused, headword);
+      ASSERT_EQ(reused, text);
+    }
+  }
 }
 
 TEST(BitBuffer, DecodeLimitAndCutOffSymbols) {
@@ -215,12 +224,84 @@ TEST(BitBuffer, DecodeLimitAndCutOffSymbols) {
     r.SetDecodeLimit(8);
     EXPECT_EQ(r.ReadString("four"), "fourfour");
   }
+  // Texts of every length around a step of the decoder, with and without headwords, against a
+  // bound of exactly their length and one less.
+  for (const std::size_t length : {1, 5, 6, 7, 8, 9, 13, 63, 64, 65, 300}) {
+    for (const std::string_view headword : {"", "xy"}) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text.push_back(i % 5 == 4 ? 'Q' : 'a' + static_cast<char>(i % 26));
+      if (!headword.empty() && length > 2) text.replace(length / 2, 2, headword);
+      const std::string coded = Coded(text, headword) + Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+      for (const std::uint64_t limit : {std::uint64_t{length}, std::uint64_t{length - 1}}) {
+        MemorySource source(coded);
+        BitBuffer r(source);
+        r.SetDecodeLimit(limit);
+        std::string out;
+        if (limit == length) {
+          r.ReadStringInto(out, headword);
+          EXPECT_EQ(out, text);
+        } else {
+          EXPECT_THROW(r.ReadStringInto(out, headword), CorruptDataError) << length;
+        }
+      }
+    }
+  }
   // A literal's flag bit with fewer than 8 bits behind it.
   const std::string cut = Bytes({0xFF});
   MemorySource source(cut);
   BitBuffer r(source);
   std::string text;
   EXPECT_THROW(r.ReadSymbol(text, ""), CorruptDataError);
+}
+
+// What a reader makes of any bytes: the texts up to the first error, and whether one came.
+template <typename ReadOne>
+std::vector<std::string> ReadAll(const std::string& data, std::uint64_t limit, ReadOne readOne) {
+  MemorySource source(data);
+  BitBuffer r(source);
+  r.SetDecodeLimit(limit);
+  std::vector<std::string> texts;
+  try {
+    while (true) texts.push_back(readOne(r, texts.empty() ? std::string() : texts.back()));
+  } catch (const CorruptDataError&) {
+    texts.push_back("error");
+  }
+  return texts;
+}
+
+TEST(BitBuffer, StringsOfRandomBytesDecodeAsSymbolBySymbol) {
+  std::mt19937 rng(77);
+  for (int round = 0; round < 300; ++round) {
+    std::string data(rng() % 200, '\0');
+    for (char& c : data) c = static_cast<char>(rng());
+    const std::uint64_t limit = rng() % 400;
+    const auto fast = ReadAll(data, limit, [](BitBuffer& r, const std::string& last) { return r.ReadString(last); });
+    const auto slow = ReadAll(data, limit, [](BitBuffer& r, const std::string& last) {
+      std::string text;
+      while (r.ReadSymbol(text, last)) {
+      }
+      return text;
+    });
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
+TEST(BitBuffer, TextsCutOffInsideASymbolAreErrors) {
+  // Long enough that the cut falls past the first whole words read, ending in each kind of
+  // symbol; every shorter piece of the data must fail, whatever the bits left say.
+  const std::string body(100, 'k');
+  for (const std::string& text : {body + "ab", body + "a\xE8", body + "\xE8" "a", body + "hw", std::string("\xE8")}) {
+    const std::string coded = Coded(text, "hw");
+    for (std::size_t cut = 0; cut < coded.size(); ++cut) {
+      MemorySource source(std::string_view(coded).substr(0, cut));
+      BitBuffer r(source);
+      std::string out;
+      EXPECT_THROW(r.ReadStringInto(out, "hw"), CorruptDataError) << text << " cut at " << cut;
+    }
+    MemorySource source(coded);
+    BitBuffer r(source);
+    EXPECT_EQ(r.ReadString("hw"), text);
+  }
 }
 
 } // namespace
