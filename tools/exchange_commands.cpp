@@ -211,9 +211,9 @@ int ExportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (plainDict && *format != "--stardict") return UsageError(err, "--plain-dict is for StarDict exports");
 
   if (!OutputFolderExists(target, err)) return kToolFileError;
+  if (*format == "--pdf") return ExportPdf(file, target, err);
   Dictionary dic;
   if (!Load(dic, file, err)) return kToolFileError;
-  if (*format == "--pdf") return ExportPdf(dic, target, err);
   // .txt is no format of its own: say which one it gets.
   if (byName && *format == "--anki") {
     err << kToolPrefix << "note: " << DisplayText(target) << " is written as notes for Anki's import (.txt); "

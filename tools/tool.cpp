@@ -70,13 +70,6 @@ std::optional<std::string> TextArgument(const std::string& arg, bool unicode, st
   return std::nullopt;
 }
 
-// How the running command reads dictionary files: --utf-8 reads a text file without a
-// byte-order mark as UTF-8.
-LoadOptions& RunLoadOptions() {
-  static LoadOptions options;
-  return options;
-}
-
 } // namespace
 
 std::string LanguageProblem(const std::string& language) {
@@ -121,31 +114,6 @@ bool OutputFolderExists(const std::string& output, std::ostream& err) {
   if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   err << kPrefix << "Cannot create file \"" << DisplayText(output) << "\": the folder \"" << DisplayText(folder)
       << "\" does not exist. Nothing was written.\n";
-  return false;
-}
-
-bool Load(Dictionary& dic, const std::string& file, std::ostream& err, bool* warned) {
-  LoadResult result = LoadDictionary(file, RunLoadOptions());
-  switch (result.status) {
-    case LoadStatus::Loaded:
-      dic = std::move(result.dictionary);
-      if (!result.warning.empty()) err << "warning: " << result.warning << '\n';
-      if (result.looksUtf8) {
-        err << "warning: \"" << DisplayText(file) << "\" looks like UTF-8 text without a byte-order mark and was "
-            << "read as Windows-1250; give --utf-8 to read it as a Unicode dictionary\n";
-      }
-      if (warned != nullptr) *warned = !result.warning.empty();
-      return true;
-    case LoadStatus::OpenError:
-      err << kPrefix << result.message << '\n';  // already names the file
-      return false;
-    case LoadStatus::UnknownFormat:
-    case LoadStatus::ReadError:
-      err << kPrefix << DisplayText(file) << ": " << result.message << '\n';
-      return false;
-    case LoadStatus::Cancelled:  // the tool's loads have no progress to cancel them
-      return false;
-  }
   return false;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// export FILE OUT.pdf: the printed form of a dictionary as a PDF file. Built with Qt's GUI
-// module when the program is; the tool starts Qt (without a display) only for this command.
+// export FILE OUT.pdf: the printed form of a dictionary as a PDF file. Painting it needs Qt's
+// GUI module, so the tool leaves it to a program of its own (lexarion-pdf-export) and passes
+// on that program's messages and exit status; no other command loads Qt.
 
 #include <ostream>
 #include <string>
 
-#include "model/dictionary.h"
-
 namespace lexarion {
 
-// Writes every entry of `dic` to `target`; reports a failure on `err` and returns the exit status.
-int ExportPdf(const Dictionary& dic, const std::string& target, std::ostream& err);
+// Writes every entry of the dictionary `file` to `target`; reports a failure on `err` and
+// returns the exit status.
+int ExportPdf(const std::string& file, const std::string& target, std::ostream& err);
 
 } // namespace lexarion

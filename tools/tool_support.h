@@ -23,6 +23,11 @@ std::string TerminalText(const Dictionary& dic, std::string_view text);
 bool SplitOperands(const std::vector<std::string>& args, std::vector<std::string>& operands, bool* json,
                    std::ostream& err);
 
+struct LoadOptions;
+// How the running command reads dictionary files: --utf-8 reads a text file without a
+// byte-order mark as UTF-8.
+LoadOptions& RunLoadOptions();
+
 // Loads `file` as the program's Open does (with the command's --utf-8); reports a failure on
 // `err`, and a warning as a line of its own beginning with "warning:". `warned` tells whether
 // the load gave no entries from a file that held more than its title.

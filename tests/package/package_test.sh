@@ -18,7 +18,7 @@ touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --force-not-root --force-depends --force-script-chrootless \
   --log=/dev/null -i "$deb" >/dev/null
 
-for f in usr/bin/lexarion usr/bin/lexarion-tool \
+for f in usr/bin/lexarion usr/bin/lexarion-tool usr/libexec/lexarion/lexarion-pdf-export \
          usr/share/applications/lexarion.desktop \
          usr/share/icons/hicolor/scalable/apps/lexarion.svg \
          usr/share/mime/packages/lexarion.xml \
@@ -32,6 +32,10 @@ version=$("$root/usr/bin/lexarion-tool" --version)
 echo "$version"
 [[ "$version" =~ ^lexarion-tool\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "unexpected version: $version" >&2; exit 1; }
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lexarion" --version >/dev/null
+# The tool finds its PDF export's program where the package put it.
+printf 'Tiny\r\n\r\n@cat\r\na cat\r\n' >"$root/tiny.dic"
+"$root/usr/bin/lexarion-tool" export "$root/tiny.dic" "$root/tiny.pdf"
+pdftotext "$root/tiny.pdf" - | grep -q 'a cat' || { echo "the installed tool wrote no PDF" >&2; exit 1; }
 
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.orvandel.Lexarion.metainfo.xml"
 desktop-file-validate "$root/usr/share/applications/lexarion.desktop"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,27 @@ TEST_F(ExchangeToolTest, ExportWritesAPdfWithoutADisplay) {
   const ProgramResult r = Run({"export", Path("d.dic"), Path("no/folder/o.pdf")});
   EXPECT_EQ(r.status, kToolFileError);
   EXPECT_TRUE(r.err.starts_with("lexarion-tool: ")) << r.err;
+}
+
+TEST_F(ExchangeToolTest, ExportFindsThePdfProgramWhereThePackageInstallsIt) {
+  // The tool as installed: its PDF program in ../libexec/lexarion, or missing.
+  std::filesystem::create_directories(Path("usr/bin"));
+  std::filesystem::copy_file(LEXARION_TOOL_BINARY, Path("usr/bin/lexarion-tool"));
+  std::ofstream(Path("u.dic"), std::ios::binary) << "Drinks\r\n\r\n@\xC4\x8D" "aj\r\ntea\r\n";
+  const Args args{Path("usr/bin/lexarion-tool"), "export", "--utf-8", Path("u.dic"), Path("u.pdf")};
+
+  ProgramResult r = RunProgram(args, dir_.string());
+  EXPECT_EQ(r.status, kToolFileError);
+  EXPECT_TRUE(r.err.starts_with("lexarion-tool: cannot write PDF: its program lexarion-pdf-export is missing")) << r.err;
+  EXPECT_NE(r.err.find(Path("usr/libexec/lexarion/lexarion-pdf-export")), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("u.pdf")));
+
+  std::filesystem::create_directories(Path("usr/libexec/lexarion"));
+  std::filesystem::create_symlink(LEXARION_PDF_EXPORT_BINARY, Path("usr/libexec/lexarion/lexarion-pdf-export"));
+  r = RunProgram(args, dir_.string());
+  EXPECT_EQ(r.status, kToolSuccess) << r.err;
+  EXPECT_EQ(r.err, "");  // --utf-8 went along: no warning that the file looks like UTF-8
+  EXPECT_TRUE(LinesInOrder(PdfText(Path("u.pdf")), Args{"Drinks", "\xC4\x8D" "aj", "tea"})) << PdfText(Path("u.pdf"));
 }
 #endif
 
