@@ -284,8 +284,9 @@ void BM_FirstKeystrokeAfterOpen(benchmark::State& state) {
     window->show();
     const bool loaded = RunUntil([&] { return window->Dic().FileName() == file && window->Dic().Entries().size() == kEntries; });
     loadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // The key goes where the window's focus is, as a typed one does.
     QWidget* focus = window->focusWidget();
-    if (focus == nullptr) focus = window->ComboBox()->Edit();
+    if (focus == nullptr) focus = window.get();
     QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, typed.at(0).unicode(), Qt::NoModifier, typed));
     QApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, typed.at(0).unicode(), Qt::NoModifier, typed));
     const bool answered = RunUntil([&] { return window->EntryView()->ShownIndex() >= 0; });
@@ -317,8 +318,9 @@ BENCHMARK(BM_FirstKeystrokeAfterOpen)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
   lexarion::UseHugePageHeap();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // A home of its own: the settings, journals and merge base copies of the windows measured
-  // stay out of the user's folders.
+  // A home of its own in TMPDIR: the settings, journals and merge base copies of the windows
+  // measured stay out of the user's folders (the base copy is flushed: TMPDIR on a disk, as a
+  // home is, keeps that honest).
   QTemporaryDir home;
   if (!home.isValid()) return 1;
   for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
