@@ -257,7 +257,7 @@ bool RunUntil(Condition done) {
 // answered: the entry shown and the list positioned and painted, after the refresh delay in
 // force. The key is typed as soon as the window takes keys again, that is once the load and
 // everything it does at once (the list, the journal, the merge base copy in the state folder,
-// the file watch) have returned to the event loop. load_ms is the part until then.
+// the file watch) have returned to the event loop. load_ms is the part until then (the mean).
 void BM_FirstKeystrokeAfterOpen(benchmark::State& state) {
   // A copy of its own: the windows of the other benchmarks leave journals of the generated file.
   QTemporaryDir folder;
@@ -283,7 +283,7 @@ void BM_FirstKeystrokeAfterOpen(benchmark::State& state) {
     clock.start();
     window->show();
     const bool loaded = RunUntil([&] { return window->Dic().FileName() == file && window->Dic().Entries().size() == kEntries; });
-    loadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    loadMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     // The key goes where the window's focus is, as a typed one does.
     QWidget* focus = window->focusWidget();
     if (focus == nullptr) focus = window.get();
@@ -307,7 +307,7 @@ void BM_FirstKeystrokeAfterOpen(benchmark::State& state) {
       break;
     }
   }
-  state.counters["load_ms"] = loadMs;
+  state.counters["load_ms"] = benchmark::Counter(loadMs, benchmark::Counter::kAvgIterations);
   state.counters["delay_ms"] = delayMs;
 }
 BENCHMARK(BM_FirstKeystrokeAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
