@@ -63,7 +63,7 @@ if $ratios; then
   # Arithmetic: calc FORMAT EXPRESSION; within LIMIT EXPRESSION prints ok or OVER.
   calc() { awk "BEGIN { printf \"$1\", $2 }"; }
   within() { awk "BEGIN { print ($2) <= ($1) ? \"ok\" : \"OVER\" }"; }
-  mb() { calc '%.1f MB' "$1 / 1048576"; }
+  mb() { calc '%.1f MiB' "$1 / 1048576"; }
   # One row: what, the figure, what it is judged against, the target, ok or OVER, and what is
   # worth seeing beside it.
   row() { printf '%-46s %-10s %-24s %-26s %-4s  %s\n' "$1" "$2" "$3" "(target $4)" "$5" "${6:-}"; }
