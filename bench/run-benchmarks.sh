@@ -5,11 +5,15 @@
 #   bench/run-benchmarks.sh [BUILD_DIR] [extra lexarion_bench options...]
 #   bench/run-benchmarks.sh --ratios [BUILD_DIR]
 # REPS sets the benchmark repetitions (default 3); the medians are the figures to read.
-# --ratios measures, side by side in one run on this machine, the whole-process loads and
-# saves of a 1,000,000-entry dictionary against `gzip -dc` of its text file, the peak memory
-# against the decoded text, FindWord and the window figures; then the same for the Unicode
-# dictionary of the same entries (its load against the Windows-1250 one) and the Find panel's
-# scan; and prints them with their targets.
+# --ratios measures, side by side in one run on this machine, each figure of the million-entry
+# targets and prints it with its target and ok or OVER: the whole-process loads of a
+# 1,000,000-entry dictionary against `gzip -dc` of its text file, with `cat` of each file
+# beside them; the saves; the peak memory of loads and saves against the text file's size; the
+# TSV import against `gzip -dc` of the TSV and its size, the StarDict import against its
+# uncompressed size; FindWord; the tool's start on a tiny dictionary against `gzip -dc` of a
+# tiny file; the window (Enter, undo and redo of an added word, the first keystroke answered
+# after opening the file); then the Unicode dictionary of the same entries against the
+# Windows-1250 figures, and the Find panel's scan.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,93 +37,193 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/lexarion-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Median wall time in seconds of five runs of a command (its output discarded).
+# Wall time in seconds of one run of a command, its output discarded; fails with it.
+run_time() {
+  local start=${EPOCHREALTIME/,/.} end
+  if ! "$@" > /dev/null 2>&1; then
+    echo "failed: $*" >&2
+    return 1
+  fi
+  end=${EPOCHREALTIME/,/.}
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
+}
+
+# Median wall time of RUNS (default 5) runs of a command.
 median_time() {
-  local runs=()
-  for _ in 1 2 3 4 5; do
-    local start end
-    start=$(date +%s.%N); "$@" > /dev/null 2>&1; end=$(date +%s.%N)
-    runs+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
-  done
-  printf '%s\n' "${runs[@]}" | sort -n | sed -n 3p
+  local runs=() n=${RUNS:-5} i
+  for ((i = 0; i < n; i++)); do runs+=("$(run_time "$@")") || return 1; done
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n "$(((n + 1) / 2))p"
 }
 
 if $ratios; then
   command -v gzip > /dev/null || { echo "gzip is needed" >&2; exit 2; }
   [ -x /usr/bin/time ] || { echo "GNU time is needed (apt-get install time)" >&2; exit 2; }
-  "$gen" 1000000 "$work" > "$work/gen.txt"
-  decoded=$(awk '/^decoded text:/ {print $3}' "$work/gen.txt")
-  packed="$work/gen-1000000.dic" text="$work/gen-1000000.txt.dic" unsorted="$work/gen-1000000-unsorted.txt.dic"
-  gzip -c "$text" > "$text.gz"
-  gz=$(median_time gzip -dc "$text.gz")
-  row() {  # label, seconds, limit as a multiple of gzip
-    awk -v l="$1" -v s="$2" -v g="$gz" -v t="$3" 'BEGIN {
-      r = s / g; printf "%-44s %7.3f s  %5.2f x gzip  (target <= %.1f x)  %s\n", l, s, r, t, r <= t ? "ok" : "OVER" }'
-  }
-  echo "== Ratios against gzip -dc of the 1,000,000-entry text file ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
-  printf '%-44s %7.3f s\n' "gzip -dc of the text file" "$gz"
-  info_p=$(median_time "$tool" info "$packed"); row "load, packed (lexarion-tool info)" "$info_p" 1.0
-  info_t=$(median_time "$tool" info "$text"); row "load, text" "$info_t" 1.0
-  info_u=$(median_time "$tool" info "$unsorted"); row "load, unsorted text" "$info_u" 1.0
-  conv_p=$(median_time "$tool" convert "$packed" "$work/copy.dic")
-  row "save, packed (convert minus info, fsync)" "$(awk -v a="$conv_p" -v b="$info_p" 'BEGIN { print a - b }')" 0.5
-  conv_t=$(median_time "$tool" convert "$text" "$work/copy.txt.dic")
-  row "save, text (convert minus info, fsync)" "$(awk -v a="$conv_t" -v b="$info_t" 'BEGIN { print a - b }')" 0.5
-  peak_memory() {  # decoded text bytes, limit as a multiple of them, files
-    local decoded=$1 limit=$2 f
-    shift 2
-    for f in "$@"; do
-      /usr/bin/time -f "%M" -o "$work/mem.txt" "$tool" info "$f" > /dev/null
-      awk -v f="$(basename "$f")" -v kb="$(cat "$work/mem.txt")" -v d="$decoded" -v t="$limit" 'BEGIN {
-        r = kb * 1024 / d; printf "%-44s %7.1f MB  %5.2f x decoded text  (target <= %.1f x)  %s\n",
-          "peak memory, " f, kb / 1024, r, t, r <= t ? "ok" : "OVER" }'
-    done
-  }
-  findword_median() {  # benchmark name, limit in microseconds
-    "$bench" --benchmark_filter="$1/1000000\$" --benchmark_repetitions=5 \
-      --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
-      awk -F, -v t="$2" '/_median/ { printf "%-44s %7.3f us  (target <= %g us)  %s\n", "FindWord, median", $4 / 1000, t, $4 <= t * 1000 ? "ok" : "OVER" }'
-  }
-  peak_memory "$decoded" 3.0 "$packed" "$text" "$unsorted"
-  findword_median BM_FindWord 1
   ui="$build/bench/ui/ui_bench"
+
+  # Arithmetic: calc FORMAT EXPRESSION; within LIMIT EXPRESSION prints ok or OVER.
+  calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+  within() { awk "BEGIN { print ($2) <= ($1) ? \"ok\" : \"OVER\" }"; }
+  mb() { calc '%.1f MiB' "$1 / 1048576"; }
+  # One row: what, the figure, what it is judged against, the target, ok or OVER, and what is
+  # worth seeing beside it.
+  row() { printf '%-46s %-10s %-24s %-26s %-4s  %s\n' "$1" "$2" "$3" "(target $4)" "$5" "${6:-}"; }
+  # Peak resident memory in bytes of one run of a command.
+  peak() {
+    /usr/bin/time -f "%M" -o "$work/mem.txt" "$@" > /dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
+    echo $(($(tail -n 1 "$work/mem.txt") * 1024))
+  }
+  # Runs window benchmarks (one process per set: their counters differ) into a CSV file.
+  ui_csv() {
+    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_filter="$1" --benchmark_format=csv 2> /dev/null > "$2" || true
+  }
+  # Prints for each benchmark row of a CSV file: name, label (spaces as _, - for none),
+  # real_time, time_unit, ERROR:message after an error, and the counters named.
+  csv_fields() {
+    awk -F, -v want="$2" '
+      /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[$i] = i }; n = split(want, w, " "); next }
+      col["name"] && NF > 5 { gsub(/"/, "")
+        label = $col["label"] == "" ? "-" : $col["label"]
+        gsub(/ /, "_", label)
+        out = $1 " " label " " $col["real_time"] " " $col["time_unit"]
+        if ($col["error_occurred"] == "true") out = out " ERROR:" $col["error_message"]
+        for (i = 1; i <= n; i++) out = out " " (w[i] in col ? $col[w[i]] : "-")
+        print out }' "$1"
+  }
+  # The window figure of a benchmark in ms (real time), or ERROR:...
+  ui_ms() {
+    csv_fields "$1" "" | awk -v name="$2" -v label="${3:--}" '
+      index($1, name) == 1 && $2 == label { if ($5 ~ /^ERROR/) print $5; else print $3 * ($4 == "us" ? 0.001 : $4 == "ns" ? 1e-6 : 1); exit }'
+  }
+  ms_row() {  # label, figure (ms or ERROR:...), limit in ms, beside
+    case $2 in
+      ERROR*|"") row "$1" "-" "" "<= $3 ms" "OVER" "${2:-not run}" ;;
+      *) row "$1" "$(calc '%.2f ms' "$2")" "" "<= $3 ms" "$(within "$3" "$2")" "${4:-}" ;;
+    esac
+  }
+
+  "$gen" 1000000 "$work" > "$work/gen.txt"
+  declare -A file=([packed]="$work/gen-1000000.dic" [text]="$work/gen-1000000.txt.dic"
+                   [unsorted]="$work/gen-1000000-unsorted.txt.dic"
+                   [upacked]="$work/gen-1000000-unicode.dic" [utext]="$work/gen-1000000-unicode.txt.dic"
+                   [uunsorted]="$work/gen-1000000-unicode-unsorted.txt.dic")
+  declare -A output=([packed]=copy.dic [text]=copy.txt.dic [unsorted]=copy-sorted.txt.dic)
+  declare -A load mem save
+  text_size=$(stat -c %s "${file[text]}")
+  gzip -c "${file[text]}" > "$work/text.gz"
+  gz=$(median_time gzip -dc "$work/text.gz")
+
+  echo "== 1,000,000 entries, Windows-1250: whole processes side by side in one run ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg); medians of 5 runs)"
+  printf '%-46s %s\n' "gzip -dc of the text file ($(mb "$text_size"))" "$(calc '%.3f s' "$gz")"
+  # Loads, each beside cat of the same file (warm: it was just written and read).
+  for kind in packed text unsorted; do
+    cat_s=$(median_time cat "${file[$kind]}")
+    load[$kind]=$(median_time "$tool" info "${file[$kind]}")
+    row "load, $kind (lexarion-tool info)" "$(calc '%.3f s' "${load[$kind]}")" "$(calc '%.2f x gzip' "${load[$kind]} / $gz")" \
+      "<= 0.6 x" "$(within 0.6 "${load[$kind]} / $gz")" \
+      "cat $(mb "$(stat -c %s "${file[$kind]}")") $(calc '%.3f s' "$cat_s") = $(calc '%.0f' "${load[$kind]} / $cat_s") x cat"
+  done
+  for kind in packed text; do
+    conv=$(median_time "$tool" convert "${file[$kind]}" "$work/${output[$kind]}")
+    save[$kind]=$(calc '%.4f' "$conv - ${load[$kind]}")
+    row "save, $kind (convert minus info, fsync)" "$(calc '%.3f s' "${save[$kind]}")" "$(calc '%.2f x gzip' "${save[$kind]} / $gz")" \
+      "<= 0.5 x" "$(within 0.5 "${save[$kind]} / $gz")"
+  done
+  for kind in packed text unsorted; do
+    mem[info-$kind]=$(peak "$tool" info "${file[$kind]}")
+    mem[convert-$kind]=$(peak "$tool" convert "${file[$kind]}" "$work/${output[$kind]}")
+    for what in info convert; do
+      row "peak memory, $what $kind" "$(mb "${mem[$what-$kind]}")" "$(calc '%.2f x the text file' "${mem[$what-$kind]} / $text_size")" \
+        "<= 2 x" "$(within 2 "${mem[$what-$kind]} / $text_size")"
+    done
+  done
+
+  # TSV import (into a new dictionary, Unicode as by default) against gzip -dc of the TSV.
+  "$tool" export "${file[packed]}" "$work/gen.tsv" > /dev/null
+  tsv_size=$(stat -c %s "$work/gen.tsv")
+  gzip -c "$work/gen.tsv" > "$work/tsv.gz"
+  gz_tsv=$(median_time gzip -dc "$work/tsv.gz")
+  import_tsv=$(RUNS=3 median_time "$tool" import "$work/gen.tsv" "$work/imported.dic")
+  row "TSV import (median of 3)" "$(calc '%.3f s' "$import_tsv")" "$(calc '%.2f x gzip -dc TSV' "$import_tsv / $gz_tsv")" \
+    "<= 2 x" "$(within 2 "$import_tsv / $gz_tsv")" "gzip -dc of the $(mb "$tsv_size") TSV $(calc '%.3f s' "$gz_tsv")"
+  mem_tsv=$(peak "$tool" import "$work/gen.tsv" "$work/imported.dic")
+  row "peak memory, TSV import" "$(mb "$mem_tsv")" "$(calc '%.2f x the TSV' "$mem_tsv / $tsv_size")" \
+    "<= 2.5 x" "$(within 2.5 "$mem_tsv / $tsv_size")"
+  # StarDict import of the export (.dict.dz) against the uncompressed .dict, .idx and .ifo.
+  "$tool" export "${file[packed]}" "$work/gen.ifo" > /dev/null
+  stardict_size=$(($(gzip -dc "$work/gen.dict.dz" | wc -c) + $(stat -c %s "$work/gen.idx") + $(stat -c %s "$work/gen.ifo")))
+  start=${EPOCHREALTIME/,/.}
+  mem_sd=$(peak "$tool" import "$work/gen.ifo" "$work/imported-stardict.dic")
+  import_sd=$(calc '%.3f' "${EPOCHREALTIME/,/.} - $start")
+  row "peak memory, StarDict import" "$(mb "$mem_sd")" "$(calc '%.2f x uncompressed' "$mem_sd / $stardict_size")" \
+    "<= 2.5 x" "$(within 2.5 "$mem_sd / $stardict_size")" "uncompressed $(mb "$stardict_size"); the import took $import_sd s"
+
+  # FindWord of both encodings in one process.
+  "$bench" --benchmark_filter='BM_(Unicode)?FindWord/1000000$' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$work/find.csv"
+  find_us() { awk -F, -v n="\"$1/1000000_median\"" '$1 == n { printf "%.4f", $4 / 1000 }' "$work/find.csv"; }
+  find_w=$(find_us BM_FindWord) find_u=$(find_us BM_UnicodeFindWord)
+  row "FindWord, median (CPU)" "$(calc '%.3f us' "$find_w")" "" "<= 0.5 us" "$(within 0.5 "$find_w")"
+
+  # The tool's start: a 3-entry dictionary against gzip -dc of a tiny file.
+  mkdir "$work/tiny"
+  "$gen" 3 "$work/tiny" > /dev/null
+  gzip -c "$work/tiny/gen-3.txt.dic" > "$work/tiny/tiny.gz"
+  gz_tiny=$(RUNS=21 median_time gzip -dc "$work/tiny/tiny.gz")
+  start_tiny=$(RUNS=21 median_time "$tool" info "$work/tiny/gen-3.dic")
+  row "start: info of 3 entries (median of 21)" "$(calc '%.1f ms' "$start_tiny * 1000")" \
+    "$(calc 'gzip + %.1f ms' "($start_tiny - $gz_tiny) * 1000")" "<= gzip + 10 ms" \
+    "$(within "$gz_tiny + 0.010" "$start_tiny")" "gzip -dc of a tiny file $(calc '%.1f ms' "$gz_tiny * 1000")"
+
   if [ -x "$ui" ]; then
-    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_filter='BM_(FillListAfterLoad|EnterAddsAWord|Refresh)' \
-      --benchmark_format=csv 2> /dev/null | awk -F, '
-      /BM_FillListAfterLoad/ { printf "%-44s %7.1f ms  (target <= 50 ms)  %s\n", "list filled after a load", $4, $4 <= 50 ? "ok" : "OVER" }
-      /BM_EnterAddsAWord/ { printf "%-44s %7.1f ms  (target <= 10 ms)  %s\n", "Enter adding a word", $4, $4 <= 10 ? "ok" : "OVER" }
-      /BM_Refresh/ { printf "%-44s %7.3f ms  (target <= 5 ms)  %s\n", "refresh beyond the delay", $4 / 1000, $4 <= 5000 ? "ok" : "OVER" }'
+    # The window, offscreen, in its own home; wall times.
+    ui_csv 'BM_(FillListAfterLoad|EnterAddsAWord|UndoRedoAddedWord|Refresh)' "$work/ui.csv"
+    ui_csv 'BM_FirstKeystrokeAfterOpen' "$work/start.csv"
+    ms_row "Enter adding a word" "$(ui_ms "$work/ui.csv" BM_EnterAddsAWord)" 2 "ui_bench BM_EnterAddsAWord"
+    ms_row "undo of an added word (Edit -> Undo)" "$(ui_ms "$work/ui.csv" BM_UndoRedoAddedWord undo)" 1 "ui_bench BM_UndoRedoAddedWord"
+    ms_row "redo of an added word (Edit -> Redo)" "$(ui_ms "$work/ui.csv" BM_UndoRedoAddedWord redo)" 1
+    read -r _ _ _ _ load_ms delay_ms < <(csv_fields "$work/start.csv" "load_ms delay_ms" | tail -n 1) || true
+    ms_row "window: first keystroke answered" "$(ui_ms "$work/start.csv" BM_FirstKeystrokeAfterOpen)" 1000 \
+      "from the show: the load returns after $(calc '%.0f' "${load_ms:-0}") ms, then the key (refresh delay ${delay_ms:-?} ms)"
+    ms_row "list filled after a load" "$(ui_ms "$work/ui.csv" BM_FillListAfterLoad)" 50
+    ms_row "refresh beyond the delay" "$(ui_ms "$work/ui.csv" BM_Refresh)" 5
   fi
 
-  decoded_u=$(awk '/^decoded Unicode text:/ {print $4}' "$work/gen.txt")
-  upacked="$work/gen-1000000-unicode.dic" utext="$work/gen-1000000-unicode.txt.dic"
-  uunsorted="$work/gen-1000000-unicode-unsorted.txt.dic"
-  limit() {  # label, value, unit, limit
-    awk -v l="$1" -v v="$2" -v u="$3" -v t="$4" 'BEGIN {
-      printf "%-44s %7.3f %-2s (target <= %s %s)  %s\n", l, v, u, t, u, v <= t ? "ok" : "OVER" }'
-  }
   echo
-  echo "== The Unicode dictionary of the same entries (mixed-script headwords, root order; decoded text $decoded_u bytes)"
-  info_up=$(median_time "$tool" info "$upacked")
-  awk -v u="$info_up" -v w="$info_p" 'BEGIN { r = u / w
-    printf "%-44s %7.3f s  %5.2f x the Windows-1250 load  (target <= 1.5 x)  %s\n", "load, packed (lexarion-tool info)", u, r, r <= 1.5 ? "ok" : "OVER" }'
-  info_ut=$(median_time "$tool" info "$utext")
-  printf '%-44s %7.3f s\n' "load, text" "$info_ut"
-  limit "load, unsorted text" "$(median_time "$tool" info "$uunsorted")" s 3
-  conv_up=$(median_time "$tool" convert "$upacked" "$work/ucopy.dic")
-  limit "save, packed (convert minus info, fsync)" "$(awk -v a="$conv_up" -v b="$info_up" 'BEGIN { print a - b }')" s 0.6
-  conv_ut=$(median_time "$tool" convert "$utext" "$work/ucopy.txt.dic")
-  limit "save, text (convert minus info, fsync)" "$(awk -v a="$conv_ut" -v b="$info_ut" 'BEGIN { print a - b }')" s 0.6
-  peak_memory "$decoded_u" 4.0 "$upacked" "$utext" "$uunsorted"
-  findword_median BM_UnicodeFindWord 2
+  echo "== The Unicode dictionary of the same entries (mixed-script headwords, root order) against the Windows-1250 one"
+  for kind in packed text unsorted; do
+    cat_s=$(median_time cat "${file[u$kind]}")
+    t=$(median_time "$tool" info "${file[u$kind]}")
+    load[u$kind]=$t
+    row "load, $kind" "$(calc '%.3f s' "$t")" "$(calc '%.2f x Windows-1250' "$t / ${load[$kind]}")" "<= 1.5 x" \
+      "$(within 1.5 "$t / ${load[$kind]}")" \
+      "$(calc '%.2f x gzip' "$t / $gz"); cat $(mb "$(stat -c %s "${file[u$kind]}")") $(calc '%.3f s' "$cat_s")"
+  done
+  for kind in packed text; do
+    conv=$(median_time "$tool" convert "${file[u$kind]}" "$work/u${output[$kind]}")
+    t=$(calc '%.4f' "$conv - ${load[u$kind]}")
+    row "save, $kind (convert minus info, fsync)" "$(calc '%.3f s' "$t")" "$(calc '%.2f x gzip' "$t / $gz")" \
+      "<= 0.6 s" "$(within 0.6 "$t")"
+  done
+  for kind in packed text unsorted; do
+    for what in info convert; do
+      if [ $what = info ]; then m=$(peak "$tool" info "${file[u$kind]}")
+      else m=$(peak "$tool" convert "${file[u$kind]}" "$work/u${output[$kind]}"); fi
+      row "peak memory, $what $kind" "$(mb "$m")" "$(calc '%.2f x Windows-1250' "$m / ${mem[$what-$kind]}")" "<= 1.5 x" \
+        "$(within 1.5 "$m / ${mem[$what-$kind]}")" \
+        "$(calc '%.2f x its text file' "$m / $(stat -c %s "${file[utext]}")")"
+    done
+  done
+  row "FindWord, median (CPU)" "$(calc '%.3f us' "$find_u")" "" "<= 1.0 us" "$(within 1.0 "$find_u")"
+  row "FindWord against Windows-1250" "$(calc '%.2f x' "$find_u / $find_w")" "" "<= 1.5 x" "$(within 1.5 "$find_u / $find_w")"
 
   if [ -x "$ui" ]; then
     echo
     echo "== Find in the window at 1,000,000 entries: first results after a keystroke, whole scan in slices"
-    QT_QPA_PLATFORM=offscreen "$ui" --benchmark_filter='BM_FindScan' --benchmark_format=csv 2> /dev/null |
-      awk -F, '/BM_FindScan/ { gsub(/"/, "", $8)
-        printf "%-20s first results %6.1f ms (target <= 100 ms)  whole scan %6.1f ms (target <= 300 ms)  %s\n",
-          $8, $12, $3, $12 <= 100 && $3 <= 300 ? "ok" : "OVER" }'
+    ui_csv 'BM_FindScan' "$work/find-scan.csv"
+    csv_fields "$work/find-scan.csv" "first_ms" | awk '{
+      label = $2; gsub(/_/, " ", label)
+      printf "%-20s first results %6.1f ms (target <= 100 ms)  whole scan %6.1f ms (target <= 300 ms)  %s\n",
+        label, $NF, $3, $NF <= 100 && $3 <= 300 ? "ok" : "OVER" }'
   fi
   exit 0
 fi
@@ -169,13 +273,13 @@ measure "export dictd (packed)" "$tool" export "$work/gen-1000000.dic" "$work/ge
 measure "export Anki (packed)" "$tool" export "$work/gen-1000000.dic" "$work/gen-anki.txt"
 ref_size=$(($(stat -c %s "$work/plain/gen.dict") + $(stat -c %s "$work/gen.idx") + $(stat -c %s "$work/gen.ifo")))
 ref_name="StarDict uncompressed"
-ref_limit=4.0
+ref_limit=2.5
 measure "import StarDict (.dict.dz)" "$tool" import "$work/gen.ifo" "$work/imported.dic"
 ref_limit=
 measure "import dictd" "$tool" import "$work/gen-dictd.index" "$work/imported.dic"
 ref_size=$(stat -c %s "$work/gen.tsv")
 ref_name="TSV size"
-ref_limit=4.0
+ref_limit=2.5
 measure "import TSV -> packed" "$tool" import "$work/gen.tsv" "$work/imported.dic"
 ref_limit=
 measure "import CSV -> packed" "$tool" import "$work/gen.csv" "$work/imported.dic"
