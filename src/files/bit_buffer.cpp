@@ -295,6 +295,11 @@ void BitBuffer::ReadStringInto(std::string& out, std::string_view headword) {
   out.assign(scratch_.data(), length);
 }
 
+std::string_view BitBuffer::ReadStringView(std::string_view headword) {
+  const std::size_t length = DecodeString(headword);
+  return std::string_view(scratch_.data(), length);
+}
+
 // Into scratch_, which keeps its size from text to text so that it is not cleared each time.
 std::size_t BitBuffer::DecodeString(std::string_view headword) {
   if (source_ == nullptr) throw std::logic_error("Reading from a bit stream opened for writing.");

@@ -79,6 +79,9 @@ class BitBuffer {
   std::string ReadString(std::string_view headword);
   // The same into `out`, which is cleared first; its capacity is reused.
   void ReadStringInto(std::string& out, std::string_view headword);
+  // The same without a copy: the text stays valid until the next read, and must not be the
+  // headword of that read.
+  std::string_view ReadStringView(std::string_view headword);
 
   // Caps the characters that reading may produce in total; past it CorruptDataError.
   void SetDecodeLimit(std::uint64_t bytes) { decodeBudget_ = bytes; }

@@ -1,7 +1,5 @@
 #include "files/load_bound.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -54,16 +52,6 @@ std::uint64_t LoadMemoryCost(std::string_view title, const EntryList& words) {
   for (const EntryRef w : words) cost += w.Word.size() + w.Description.size() + EntryOverhead(w.Word, w.Description);
   return cost;
 }
-
-void* MapPages(std::size_t bytes) {
-  void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) throw std::bad_alloc();
-  // Huge pages where the system offers them: far fewer page faults for the records.
-  (void)::madvise(pages, bytes, MADV_HUGEPAGE);
-  return pages;
-}
-
-void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
 void EntryCollector::Add(std::string_view word, std::string_view description) {
   if (chunks_.empty() || chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) {

@@ -13,6 +13,7 @@
 
 #include "files/entry_check.h"
 #include "model/dictionary.h"
+#include "model/system_pages.h"
 
 namespace lexarion {
 
@@ -51,22 +52,6 @@ std::uint64_t EntryOverhead(std::string_view word, std::string_view description)
 // What a loaded dictionary with this title and these entries is charged: all characters plus
 // every entry's overhead.
 std::uint64_t LoadMemoryCost(std::string_view title, const EntryList& words);
-
-// Memory taken straight from the system and given back to it on release, whatever allocator
-// the process uses (the programs' one keeps freed memory for reuse).
-void* MapPages(std::size_t bytes);
-void UnmapPages(void* pages, std::size_t bytes);
-
-template <class T>
-struct SystemPagesAllocator {
-  using value_type = T;
-  SystemPagesAllocator() = default;
-  template <class U>
-  explicit SystemPagesAllocator(const SystemPagesAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(MapPages(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { UnmapPages(p, n * sizeof(T)); }
-  friend bool operator==(const SystemPagesAllocator&, const SystemPagesAllocator&) { return true; }
-};
 
 // Collects entries: their texts into one arena, their records in fixed chunks instead of one
 // growing array, whose doubling would briefly hold three times the records, and hands them over

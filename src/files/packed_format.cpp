@@ -93,11 +93,11 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
   if (withMetadata) {
     if (auto order = CheckOrder(content.Language)) entries.CheckOnTheSide(std::move(order));
   }
-  // Two buffers decoded into over and over, so that decoding allocates nothing per entry.
+  // One buffer decoded into over and over, so that decoding allocates nothing per entry.
   std::string word;
-  std::string description;
   for (buffer.ReadStringInto(word, {}); !word.empty(); buffer.ReadStringInto(word, {})) {
-    buffer.ReadStringInto(description, word);
+    // Straight from the decoder into the collector: the description is copied once.
+    const std::string_view description = buffer.ReadStringView(word);
     buffer.Charge(EntryOverhead(word, description));
     entries.Add(word, description);
   }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
+
+#include "model/system_pages.h"
 
 namespace lexarion {
 namespace {
@@ -13,7 +16,8 @@ namespace {
 // Small first blocks for small lists; then blocks big enough that their count stays low and
 // small enough that a block's unused end wastes little.
 constexpr std::size_t kFirstBlock = std::size_t{4} << 10;
-constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
+constexpr std::size_t kLargestBlock = std::size_t{8} << 20;
+constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 
 std::uint32_t CheckedLength(std::size_t size) {
   if (size > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("A text of the entry is too long.");
@@ -28,13 +32,39 @@ std::ostream& operator<<(std::ostream& out, EntryRef entry) {
 
 std::ostream& operator<<(std::ostream& out, const Entry& entry) { return out << EntryRef(entry); }
 
+TextArena::Block::Block(std::size_t bytes)
+    // Not zeroed: every byte handed out is written first.
+    : data(bytes >= kMappedFrom ? static_cast<char*>(MapPages(bytes)) : new char[bytes]), size(bytes) {}
+
+TextArena::Block::Block(Block&& other) noexcept
+    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)), used(std::exchange(other.used, 0)) {}
+
+TextArena::Block& TextArena::Block::operator=(Block&& other) noexcept {
+  if (this != &other) {
+    Block gone(std::move(*this));
+    data = std::exchange(other.data, nullptr);
+    size = std::exchange(other.size, 0);
+    used = std::exchange(other.used, 0);
+  }
+  return *this;
+}
+
+TextArena::Block::~Block() {
+  if (data == nullptr) return;
+  if (size >= kMappedFrom) {
+    UnmapPages(data, size);
+  } else {
+    delete[] data;
+  }
+}
+
 char* TextArena::Allocate(std::size_t size) {
   if (blocks_.empty() || blocks_.back().size - blocks_.back().used < size) {
     const std::size_t last = blocks_.empty() ? 0 : blocks_.back().size;
     Reserve(std::max(size, std::clamp(2 * last, kFirstBlock, kLargestBlock)));
   }
   Block& block = blocks_.back();
-  char* at = block.data.get() + block.used;
+  char* at = block.data + block.used;
   block.used += size;
   used_ += size;
   return at;
@@ -42,11 +72,7 @@ char* TextArena::Allocate(std::size_t size) {
 
 void TextArena::Reserve(std::size_t size) {
   if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= size) return;
-  Block block;
-  // Not zeroed: every byte handed out is written first.
-  block.data.reset(new char[size]);
-  block.size = size;
-  blocks_.push_back(std::move(block));
+  blocks_.emplace_back(size);
 }
 
 void TextArena::Absorb(TextArena&& other) {
@@ -228,6 +254,20 @@ void EntryList::SetDescription(std::size_t position, std::string_view descriptio
 
 void EntryList::Permute(std::vector<std::uint32_t>& from) {
   Slot* words = Contiguous();
+  // Gathered into a new array, the records are read through `from` in order, so the ones
+  // ahead can be fetched early; in place, each cycle is a chain of misses.
+  std::unique_ptr<Slot[]> gathered(new (std::nothrow) Slot[capacity_]);
+  if (gathered) {
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (i + kAhead < size_) __builtin_prefetch(&words[from[i + kAhead]]);
+      gathered[i] = words[from[i]];
+    }
+    slots_ = std::move(gathered);
+    for (std::size_t i = 0; i < size_; ++i) from[i] = static_cast<std::uint32_t>(i);
+    return;
+  }
+  // Without the memory for that, in place.
   // The records are read in random order, so the ones a few steps ahead in the cycle are
   // fetched early.
   constexpr int kLookahead = 8;

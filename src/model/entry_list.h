@@ -64,8 +64,13 @@ class TextArena {
   void Clear();
 
  private:
+  // Large blocks come straight from the system in huge pages, and go back to it when freed.
   struct Block {
-    std::unique_ptr<char[]> data;
+    explicit Block(std::size_t size);
+    Block(Block&& other) noexcept;
+    Block& operator=(Block&& other) noexcept;
+    ~Block();
+    char* data = nullptr;
     std::size_t size = 0;
     std::size_t used = 0;
   };

@@ -115,6 +115,15 @@ std::vector<std::uint32_t> SortedOrder(const EntryList& words) {
   const std::size_t n = words.size();
   if (n < 2) return {};
   if (n > UINT32_MAX) throw std::length_error("Too many entries to sort.");
+  // Files this program writes are already in order: then no keys are made and nothing moves.
+  std::uint64_t last = SimplePrefix(words[0].Word);
+  bool sorted = true;
+  for (std::size_t i = 1; i < n && sorted; ++i) {
+    const std::uint64_t prefix = SimplePrefix(words[i].Word);
+    sorted = last < prefix || (last == prefix && CompareEntries(words[i - 1].Word, words[i].Word) <= 0);
+    last = prefix;
+  }
+  if (sorted) return {};
 
   std::vector<SortKey> keys(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -127,8 +136,6 @@ std::vector<std::uint32_t> SortedOrder(const EntryList& words) {
     if (c != 0) return c < 0;
     return a.index < b.index;
   };
-  // Files this program writes are already in order: then nothing moves.
-  if (std::is_sorted(keys.begin(), keys.end(), before)) return {};
   return SortedPositions(keys, before);
 }
 
