@@ -177,9 +177,11 @@ std::vector<std::string> Queries(const EntryList& sorted, std::size_t count) {
 void BM_FindWord(benchmark::State& state) {
   const Prepared& p = Prepare(static_cast<std::size_t>(state.range(0)));
   const std::vector<std::string> queries = Queries(p.sorted, 4096);
+  // As the program looks up: through the dictionary, with its samples.
+  const Dictionary dic({.Entries = p.sorted, .SortedSamples = KeySamples()});
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FindWord(p.sorted, p.index, queries[i]));
+    benchmark::DoNotOptimize(FindWord(dic, queries[i]));
     i = (i + 1) % queries.size();
   }
 }
@@ -201,12 +203,13 @@ void BM_FindWordByLetter(benchmark::State& state) {
     }
     start = end;
   }
+  const Dictionary dic({.Entries = p.sorted, .SortedSamples = KeySamples()});
   std::map<unsigned char, std::vector<double>> samples;
   for (auto _ : state) {
     for (const auto& [letter, texts] : byLetter) {
       for (const std::string& t : texts) {
         const auto before = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(FindWord(p.sorted, p.index, t));
+        benchmark::DoNotOptimize(FindWord(dic, t));
         const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - before;
         samples[letter].push_back(spent.count());
       }

@@ -14,13 +14,14 @@ Dictionary::Dictionary(DictionaryParts parts)
       info_(std::move(parts.Info)),
       packed_(parts.Packed),
       order_(std::move(parts.Order)) {
-  if (parts.SortedSamples) {
+  if (!order_) {
+    if (!parts.SortedSamples) SortWords(entries_);
+    samples_ = BuildKeySamples(entries_);
+  } else if (parts.SortedSamples) {
     samples_ = std::move(*parts.SortedSamples);
-  } else if (order_) {
+  } else {
     SortWords(entries_, *order_);
     samples_ = BuildKeySamples(entries_, *order_);
-  } else {
-    SortWords(entries_);
   }
   index_ = order_ ? BuildFirstIndex(entries_, *order_) : BuildFirstIndex(entries_);
 }

@@ -43,8 +43,9 @@ void DictionaryEditor::Reindex() {
     dic_.samples_ = BuildKeySamples(dic_.entries_, *dic_.order_);
     dic_.index_ = index;
   } else {
-    dic_.index_ = BuildFirstIndex(dic_.entries_);
-    dic_.samples_ = KeySamples();
+    FirstLetterIndex index = BuildFirstIndex(dic_.entries_);
+    dic_.samples_ = BuildKeySamples(dic_.entries_);
+    dic_.index_ = index;
   }
 }
 
@@ -59,7 +60,7 @@ void DictionaryEditor::InsertOne(std::size_t position, Entry entry) {
   FirstLetterIndex& index = dic_.index_;
   for (int b = lead + 1; b < 256; ++b) index[b] += index[b] >= 0 ? 1 : 0;
   if (lead != 0 && index[lead] < 0) index[lead] = static_cast<std::int32_t>(position);
-  if (order != nullptr && samplesCurrent) {
+  if (samplesCurrent) {
     // The sampled entries from `position` on moved up by one.
     for (std::uint32_t& p : dic_.samples_.Positions) p += p >= static_cast<std::uint32_t>(position) ? 1 : 0;
     dic_.samples_.Entries = dic_.entries_.size();
@@ -83,7 +84,7 @@ Entry DictionaryEditor::RemoveOne(std::size_t position) {
   if (index[removedLead] == at && (position == words.size() || lead(words[position].Word) != removedLead)) {
     index[removedLead] = -1;
   }
-  if (order != nullptr && samplesCurrent) {
+  if (samplesCurrent) {
     // Any subset of the samples bounds a lookup correctly: the removed entry's goes.
     KeySamples& samples = dic_.samples_;
     for (std::size_t i = 0; i < samples.Positions.size();) {

@@ -247,14 +247,13 @@ FirstLetterIndex BuildFirstIndex(const EntryList& words) {
 
 // Lower bound by (simplified form, lower-case form); the list is in that order, so this is
 // the entry at which a forward scan from the first-letter start would stop.
-int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::string_view text) {
-  if (text.empty()) return -1;
-  const std::string lower = LowerText(text);
-  const std::string key = SimplifyText(lower);
+namespace {
 
+// Lower bound by (simplified form, lower-case form) within [lo, hi), where every entry before lo
+// orders before the text and every entry from hi on after it.
+int FindSimpleWord(const EntryList& words, std::size_t lo, std::size_t hi, std::string_view lower,
+                   std::string_view key) {
   const std::size_t n = words.size();
-  std::size_t lo = IndexStart(firstIndex, static_cast<unsigned char>(key.front()), n);
-  std::size_t hi = n;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::string_view w = words[mid].Word;
@@ -268,6 +267,43 @@ int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::st
   }
   if (lo < n && CompareMapped(kLowerTable, words[lo].Word, lower) == 0) return static_cast<int>(lo);
   return -static_cast<int>(lo) - 1;
+}
+
+// The stretch [lo, hi) of a sorted list that samples with these prefixes leave for a text with
+// prefix `prefix`: a sample below it orders before the text, one above it after.
+EntryRange SampledRange(const KeySamples& samples, std::uint64_t prefix, const EntryList& words) {
+  // Halving without branches, the next probes fetched early: the samples are too many for the
+  // nearest caches, and a chain of misses would cost more than the entries' own comparisons.
+  const std::uint64_t* base = samples.Prefixes.data();
+  std::size_t n = samples.Prefixes.size();
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    __builtin_prefetch(base + half / 2);
+    __builtin_prefetch(base + half + half / 2);
+    base = base[half] < prefix ? base + half : base;
+    n -= half;
+  }
+  const auto below = samples.Prefixes.begin() + (base - samples.Prefixes.data()) + (*base < prefix ? 1 : 0);
+  auto above = below;
+  while (above != samples.Prefixes.end() && above - below < 8 && *above == prefix) ++above;
+  if (above != samples.Prefixes.end() && *above == prefix) above = std::upper_bound(above, samples.Prefixes.end(), prefix);
+  const std::size_t lo = below == samples.Prefixes.begin() ? 0 : samples.Positions[below - samples.Prefixes.begin() - 1] + 1;
+  const std::size_t hi = above == samples.Prefixes.end() ? words.size() : samples.Positions[above - samples.Prefixes.begin()];
+  // The few records between are fetched together rather than one miss per probe.
+  if (hi - lo <= 4 * kKeySampleSpacing) {
+    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(words.SlotAt(i).text);
+  }
+  return {lo, hi - lo};
+}
+
+} // namespace
+
+int FindWord(const EntryList& words, const FirstLetterIndex& firstIndex, std::string_view text) {
+  if (text.empty()) return -1;
+  const std::string lower = LowerText(text);
+  const std::string key = SimplifyText(lower);
+  const std::size_t n = words.size();
+  return FindSimpleWord(words, IndexStart(firstIndex, static_cast<unsigned char>(key.front()), n), n, lower, key);
 }
 
 FirstLetterIndex BuildFirstIndex(const EntryList& words, const Collation& order) {
@@ -342,6 +378,20 @@ KeySamples BuildKeySamples(const EntryList& words, const Collation& order) {
   return samples;
 }
 
+KeySamples BuildKeySamples(const EntryList& words) {
+  KeySamples samples;
+  samples.Entries = words.size();
+  const std::size_t count = (words.size() + kKeySampleSpacing - 1) / kKeySampleSpacing;
+  samples.Prefixes.reserve(count);
+  samples.Positions.reserve(count);
+  for (std::size_t i = 0; i < words.size(); i += kKeySampleSpacing) {
+    if (i > UINT32_MAX) throw std::length_error("Too many entries to index.");
+    samples.Prefixes.push_back(SimplePrefix(words[i].Word));
+    samples.Positions.push_back(static_cast<std::uint32_t>(i));
+  }
+  return samples;
+}
+
 void AddKeySample(KeySamples& samples, std::size_t position, std::string_view word, const Collation& order) {
   if (position % kKeySampleSpacing != 0) return;
   if (position > UINT32_MAX) throw std::length_error("Too many entries to index.");
@@ -362,24 +412,20 @@ std::vector<std::uint32_t> InverseOrder(const std::vector<std::uint32_t>& from, 
 }
 
 int FindWord(const Dictionary& dic, std::string_view text) {
-  if (!dic.Order()) return FindWord(dic.Entries(), dic.Index(), text);
   const KeySamples& samples = dic.Samples();
-  if (samples.Entries != dic.Entries().size() || samples.Prefixes.empty()) {
-    return FindWord(dic.Entries(), dic.Index(), text, *dic.Order());
+  const bool sampled = samples.Entries == dic.Entries().size() && !samples.Prefixes.empty();
+  if (!dic.Order()) {
+    if (!sampled || text.empty()) return FindWord(dic.Entries(), dic.Index(), text);
+    const std::string lower = LowerText(text);
+    const std::string key = SimplifyText(lower);
+    const EntryRange range = SampledRange(samples, KeyPrefix(key), dic.Entries());
+    return FindSimpleWord(dic.Entries(), range.First, range.First + range.Count, lower, key);
   }
+  if (!sampled) return FindWord(dic.Entries(), dic.Index(), text, *dic.Order());
   if (text.empty()) return -1;
-  // A sample whose prefix is below the text's orders before it, one above after it; only the
-  // entries between the nearest such samples are compared by ICU.
-  const std::uint64_t prefix = dic.Order()->SortKeyPrefix(text);
-  const auto below = std::lower_bound(samples.Prefixes.begin(), samples.Prefixes.end(), prefix);
-  const auto above = std::upper_bound(below, samples.Prefixes.end(), prefix);
-  const std::size_t lo = below == samples.Prefixes.begin() ? 0 : samples.Positions[below - samples.Prefixes.begin() - 1] + 1;
-  const std::size_t hi = above == samples.Prefixes.end() ? dic.Entries().size() : samples.Positions[above - samples.Prefixes.begin()];
-  // The few records between are fetched together rather than one miss per probe.
-  if (hi - lo <= 4 * kKeySampleSpacing) {
-    for (std::size_t i = lo; i < hi; ++i) __builtin_prefetch(dic.Entries().SlotAt(i).text);
-  }
-  return FindUnicodeWord(dic.Entries(), lo, hi, text, *dic.Order());
+  // Only the entries between the nearest samples are compared by ICU.
+  const EntryRange range = SampledRange(samples, dic.Order()->SortKeyPrefix(text), dic.Entries());
+  return FindUnicodeWord(dic.Entries(), range.First, range.First + range.Count, text, *dic.Order());
 }
 
 } // namespace lexarion

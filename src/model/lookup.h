@@ -55,8 +55,11 @@ std::vector<std::uint32_t> InverseOrder(const std::vector<std::uint32_t>& from, 
 // Key samples of entries sorted in `order`: one every kKeySampleSpacing entries.
 inline constexpr std::size_t kKeySampleSpacing = 16;
 KeySamples BuildKeySamples(const EntryList& words, const Collation& order);
+// Windows-1250 lists: the first eight bytes of each sampled headword's simplified form.
+KeySamples BuildKeySamples(const EntryList& words);
 // Adds the sample of the entry at `position` of such a list when it is one of those; entries
-// come in order of position. Does not touch Entries.
+// come in order of position. Does not touch Entries. The samples are what FindWord narrows its
+// search with, before it reads any entry.
 void AddKeySample(KeySamples& samples, std::size_t position, std::string_view word, const Collation& order);
 
 // FindWord in the dictionary's own order, through its key samples when they are current.

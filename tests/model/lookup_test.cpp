@@ -197,7 +197,7 @@ TEST(SortWords, MatchesStableSortByKeys) {
   }
 }
 
-TEST(FindWord, AgreesWithForwardScanAfterInsertions) {
+TEST(FindWord, AgreesWithForwardScanAfterInsertionsAndRemovals) {
   std::mt19937 rng(99);
   EntryList words;
   for (int i = 0; i < 300; ++i) words.push_back({RandomWord(rng), ""});
@@ -207,8 +207,14 @@ TEST(FindWord, AgreesWithForwardScanAfterInsertions) {
     const std::string text = round % 7 == 0 ? std::string() : RandomWord(rng);
     const int found = FindWord(dic.Entries(), dic.Index(), text);
     ASSERT_EQ(found, ScanFindWord(dic.Entries(), dic.Index(), text)) << text;
+    // Through the samples, which the insertions and removals keep in step, the same.
+    ASSERT_EQ(FindWord(dic, text), found) << text;
     if (found < 0 && !text.empty() && round % 2 == 0) AddEntry(doc, static_cast<std::size_t>(-found - 1), text);
+    if (found >= 0 && round % 3 == 0) {
+      doc.Apply({RemoveEntries{{{static_cast<std::size_t>(found), 1}}}}, {StepName::Kind::Delete, text, 1});
+    }
   }
+  EXPECT_EQ(dic.Samples().Entries, dic.Entries().size());
   // Every headword is found at its own run position after all the insertions.
   for (std::size_t i = 0; i < dic.Entries().size(); ++i) {
     const int found = FindWord(dic.Entries(), dic.Index(), dic.Entries()[i].Word);
