@@ -90,7 +90,7 @@ int FuzzReader(std::string_view bytes, ImportFormat format, TextExportFormat exp
       added.Apply({InsertEntries{{{at, 1}}, {{word, description}}}}, {StepName::Kind::Add, word, 1});
       continue;
     }
-    const std::string& d = oneByOne.Entries()[static_cast<std::size_t>(r)].Description;
+    const std::string d(oneByOne.Entries()[static_cast<std::size_t>(r)].Description);
     added.SetDescription(static_cast<std::size_t>(r), d.empty() ? description : description.empty() ? d : d + "\r" + description);
   }
   Require(unicode.Entries() == oneByOne.Entries(), "the Unicode merge equals FindWord and InsertWord line by line");

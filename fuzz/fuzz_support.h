@@ -96,7 +96,7 @@ inline void CheckLoaded(const Dictionary& dic, const std::string& file) {
   for (const EntryRef w : words) {
     const int r = FindWord(dic, w.Word);
     Check(r >= 0, "every headword is found");
-    const std::string& found = words[static_cast<std::size_t>(r)].Word;
+    const std::string_view found = words[static_cast<std::size_t>(r)].Word;
     Check(order != nullptr ? Utf8Fold(found) == Utf8Fold(w.Word) : LowerText(found) == LowerText(w.Word),
           "a headword finds its own entry");
   }
