@@ -179,7 +179,7 @@ Edit Document::Remove(RemoveEntries& edit) {
     if (total == 1) {
       inverse.Entries.push_back(editor.RemoveOne(edit.Ranges.front().First));
     } else {
-      inverse.Entries = editor.RemoveRanges(edit.Ranges, total);
+      inverse.Entries = editor.RemoveRanges(edit.Ranges);
     }
   } catch (...) {
     Tell(change, false);  // nothing went, but the views were told to expect it

@@ -1,23 +1,13 @@
 #include "files/load_bound.h"
 
-#include <cstring>
-#include <new>
-#include <stdexcept>
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "files/atomic_file.h"
 #include "files/display_text.h"
 
-#include <algorithm>
-#include <iterator>
-#include <limits>
-
 namespace lexarion {
-namespace {
-
-// SortWords keeps a key of 12 bytes per entry while it sorts, and 4 for the order it makes.
-constexpr std::uint64_t kSortKeyBytes = 16;
-
-} // namespace
 
 std::uint64_t LoadMemoryBound(std::uint64_t fileSize) {
   constexpr std::uint64_t kSlack = std::uint64_t{1} << 20;
@@ -41,16 +31,8 @@ void ImportAllowance::Take(std::uint64_t bytes) {
                   " bytes of its files (an import takes at most 16 times their size and 1 MiB, and at most 4 GiB).");
 }
 
-std::uint64_t EntryOverhead(std::string_view word, std::string_view description) {
-  (void)word;
-  (void)description;
-  return sizeof(EntryList::Slot) + kSortKeyBytes;
-}
-
 std::uint64_t LoadMemoryCost(std::string_view title, const EntryList& words) {
-  std::uint64_t cost = title.size();
-  for (const EntryRef w : words) cost += w.Word.size() + w.Description.size() + EntryOverhead(w.Word, w.Description);
-  return cost;
+  return title.size() + words.TextBytes() + words.size() * kEntryOverhead;
 }
 
 void EntryCollector::Add(std::string_view word, std::string_view description) {
@@ -58,15 +40,8 @@ void EntryCollector::Add(std::string_view word, std::string_view description) {
     chunks_.emplace_back();
     chunks_.back().reserve(ChunkEntries(chunks_.size() - 1));
   }
-  if (word.size() > UINT32_MAX || description.size() > UINT32_MAX) {
-    throw std::length_error("A text of the entry is too long.");
-  }
-  const std::size_t bytes = word.size() + description.size();
-  char* text = arena_.Allocate(bytes);
-  if (!word.empty()) std::memcpy(text, word.data(), word.size());
-  if (!description.empty()) std::memcpy(text + word.size(), description.data(), description.size());
-  chunks_.back().push_back({text, static_cast<std::uint32_t>(word.size()), static_cast<std::uint32_t>(description.size())});
-  text_ += bytes;
+  chunks_.back().push_back(EntryList::Store(arena_, word, description));
+  text_ += word.size() + description.size();
   ++size_;
   if (check_ && chunks_.back().size() == ChunkEntries(chunks_.size() - 1)) check_->Add(chunks_.back());
 }

@@ -45,9 +45,9 @@ class ImportAllowance {
   std::string name_;
 };
 
-// Memory an entry takes beyond its characters: its record in the list and its key while the
-// list is sorted.
-std::uint64_t EntryOverhead(std::string_view word, std::string_view description);
+// Memory an entry takes beyond its characters: its record in the list, and while the list is
+// sorted its key (12 bytes) and its place in the order made (4).
+inline constexpr std::uint64_t kEntryOverhead = sizeof(EntryList::Slot) + 16;
 
 // What a loaded dictionary with this title and these entries is charged: all characters plus
 // every entry's overhead.

@@ -98,7 +98,7 @@ FileContent ReadPacked(ByteSource& source, std::uint64_t memoryBound, bool withM
   for (buffer.ReadStringInto(word, {}); !word.empty(); buffer.ReadStringInto(word, {})) {
     // Straight from the decoder into the collector: the description is copied once.
     const std::string_view description = buffer.ReadStringView(word);
-    buffer.Charge(EntryOverhead(word, description));
+    buffer.Charge(kEntryOverhead);
     entries.Add(word, description);
   }
   content.Words = entries.Take(content.Checked);

@@ -318,7 +318,7 @@ FileContent ReadText(ByteSource& source, std::uint64_t memoryBound, TextEncoding
       description.append(s);
       firstLine = false;
     }
-    budget.Charge(word.size() + description.size() + EntryOverhead(word, description));
+    budget.Charge(word.size() + description.size() + kEntryOverhead);
     entries.Add(word, description);
     if (!nextEntry) break;
   }

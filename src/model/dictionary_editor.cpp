@@ -123,7 +123,7 @@ void DictionaryEditor::InsertRanges(const std::vector<EntryRange>& ranges, Entry
   }
 }
 
-EntryList DictionaryEditor::RemoveRanges(const std::vector<EntryRange>& ranges, std::size_t) {
+EntryList DictionaryEditor::RemoveRanges(const std::vector<EntryRange>& ranges) {
   EntryList removed = CompactOut(dic_.entries_, ranges);
   try {
     Reindex();

@@ -26,8 +26,8 @@ class DictionaryEditor {
   // block after block, and indexes the list again. Into an empty list the entries' own list is
   // taken whole.
   void InsertRanges(const std::vector<EntryRange>& ranges, EntryList& entries);
-  // Moves the `total` entries of `ranges` (ascending and apart) out and indexes the list again.
-  EntryList RemoveRanges(const std::vector<EntryRange>& ranges, std::size_t total);
+  // Moves the entries of `ranges` (ascending and apart) out and indexes the list again.
+  EntryList RemoveRanges(const std::vector<EntryRange>& ranges);
   // Swaps in a new value, leaving the old one in the argument.
   void SwapDescription(std::size_t position, std::string& text);
   void SwapTitle(std::string& title);

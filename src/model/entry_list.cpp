@@ -94,29 +94,25 @@ void TextArena::Clear() {
   used_ = 0;
 }
 
-EntryList::EntryList(std::initializer_list<EntryRef> entries) {
+// The texts in one block, the records in one array.
+template <typename Range>
+void EntryList::AppendAll(const Range& entries) {
   std::size_t bytes = 0;
-  for (const EntryRef& e : entries) bytes += e.Word.size() + e.Description.size();
-  reserve(entries.size(), bytes);
-  for (const EntryRef& e : entries) push_back(e);
+  for (const EntryRef e : entries) bytes += e.Word.size() + e.Description.size();
+  reserve(size_ + entries.size(), bytes);
+  for (const EntryRef e : entries) push_back(e);
 }
 
-EntryList::EntryList(const std::vector<Entry>& entries) {
-  std::size_t bytes = 0;
-  for (const Entry& e : entries) bytes += e.Word.size() + e.Description.size();
-  reserve(entries.size(), bytes);
-  for (const Entry& e : entries) push_back(e);
-}
+EntryList::EntryList(std::initializer_list<EntryRef> entries) { AppendAll(entries); }
+
+EntryList::EntryList(const std::vector<Entry>& entries) { AppendAll(entries); }
 
 EntryList::EntryList(std::size_t count, EntryRef entry) {
   reserve(count, count * (entry.Word.size() + entry.Description.size()));
   for (std::size_t i = 0; i < count; ++i) push_back(entry);
 }
 
-EntryList::EntryList(const EntryList& other) {
-  reserve(other.size_, other.text_);
-  for (std::size_t i = 0; i < other.size_; ++i) push_back(other[i]);
-}
+EntryList::EntryList(const EntryList& other) { AppendAll(other); }
 
 EntryList& EntryList::operator=(const EntryList& other) {
   if (this != &other) {
@@ -159,10 +155,10 @@ void EntryList::reserve(std::size_t entries, std::size_t textBytes) {
   if (textBytes > 0) arena_.Reserve(textBytes);
 }
 
-EntryList::Slot EntryList::MakeSlot(std::string_view word, std::string_view description) {
+EntryList::Slot EntryList::Store(TextArena& arena, std::string_view word, std::string_view description) {
   const std::uint32_t w = CheckedLength(word.size());
   const std::uint32_t d = CheckedLength(description.size());
-  char* text = arena_.Allocate(std::size_t{w} + d);
+  char* text = arena.Allocate(std::size_t{w} + d);
   if (w > 0) std::memcpy(text, word.data(), w);
   if (d > 0) std::memcpy(text + w, description.data(), d);
   return Slot{text, w, d};
@@ -202,7 +198,7 @@ EntryList::Slot* EntryList::Contiguous() {
 
 void EntryList::emplace_back(std::string_view word, std::string_view description) {
   if (size_ == capacity_) Grow(size_ + 1);
-  const Slot slot = MakeSlot(word, description);
+  const Slot slot = Store(arena_, word, description);
   MoveGap(size_);
   slots_[size_++] = slot;
   gapAt_ = size_;
@@ -223,7 +219,7 @@ void EntryList::clear() {
 void EntryList::Insert(std::size_t position, EntryRef entry) {
   if (position > size_) throw std::out_of_range("Insertion position outside the list.");
   if (size_ == capacity_) Grow(size_ + 1);
-  const Slot slot = MakeSlot(entry.Word, entry.Description);
+  const Slot slot = Store(arena_, entry.Word, entry.Description);
   MoveGap(position);
   slots_[gapAt_++] = slot;
   ++size_;
@@ -247,7 +243,7 @@ void EntryList::SetDescription(std::size_t position, std::string_view descriptio
   if (position >= size_) throw std::out_of_range("Position outside the list.");
   const std::size_t physical = position < gapAt_ ? position : position + (capacity_ - size_);
   const Slot old = slots_[physical];
-  const Slot slot = MakeSlot(old.Word(), description);
+  const Slot slot = Store(arena_, old.Word(), description);
   slots_[physical] = slot;
   text_ = text_ - old.description + slot.description;
 }

@@ -200,6 +200,9 @@ class EntryList {
   // Copies the live texts into fresh blocks in list order, dropping replaced ones.
   void Compact();
 
+  // A record of the texts, copied into `arena`. Throws std::length_error for a text too long
+  // for a record.
+  static Slot Store(TextArena& arena, std::string_view word, std::string_view description);
   // For readers that decode straight into an arena: takes over `arena` and appends the records,
   // which must point into it or into this list's own arena.
   void AppendRecords(TextArena&& arena, std::span<const Slot> records, std::size_t textBytes);
@@ -207,7 +210,8 @@ class EntryList {
   friend bool operator==(const EntryList& a, const EntryList& b);
 
  private:
-  Slot MakeSlot(std::string_view word, std::string_view description);
+  template <typename Range>
+  void AppendAll(const Range& entries);
   void MoveGap(std::size_t to);
   void Grow(std::size_t minimum);
   Slot* Contiguous();  // the records with the gap at the end
@@ -239,29 +243,15 @@ void EntryList::KeepOnly(const Keep& keep) {
 
 template <typename Keep>
 EntryList EntryList::Split(const Keep& keep) {
-  EntryList out;
-  Slot* records = Contiguous();
-  std::size_t kept = 0;
   std::size_t taken = 0;
-  for (std::size_t i = 0; i < size_; ++i) {
-    if (!keep(i)) ++taken;
-  }
+  for (std::size_t i = 0; i < size_; ++i) taken += keep(i) ? 0 : 1;
+  // The taken entries get texts of their own before this list lets go of theirs.
+  EntryList out;
   out.reserve(taken, 0);
   for (std::size_t i = 0; i < size_; ++i) {
-    if (keep(i)) {
-      records[kept++] = records[i];
-    } else {
-      const Slot s = records[i];
-      out.slots_[out.size_++] = s;
-      out.text_ += std::size_t{s.word} + s.description;
-    }
+    if (!keep(i)) out.push_back((*this)[i]);
   }
-  out.gapAt_ = out.size_;
-  // The texts stay in this list's arena; the taken ones get copies of their own.
-  out.Compact();
-  text_ -= out.text_;
-  size_ = kept;
-  gapAt_ = size_;
+  KeepOnly(keep);
   return out;
 }
 

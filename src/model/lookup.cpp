@@ -75,9 +75,6 @@ std::vector<std::uint32_t> SortedPositions(std::vector<Key>& keys, const Less& b
   return from;
 }
 
-// Position i receives entry from[i]; applied in place, cycle by cycle.
-void ApplyOrder(EntryList& words, std::vector<std::uint32_t>& from) { words.Permute(from); }
-
 // Collation at primary strength, then the bytes of the case-folded forms: the order of
 // Unicode dictionaries. Headwords FindWord takes for the same one are neighbours in it.
 int CompareUnicodeEntries(const Collation& order, std::string_view a, std::string_view b) {
@@ -142,7 +139,7 @@ std::vector<std::uint32_t> SortedOrder(const EntryList& words) {
 void SortWords(EntryList& words) {
   // The keys are gone before the entries move, which keeps the peak memory low.
   std::vector<std::uint32_t> from = SortedOrder(words);
-  if (!from.empty()) ApplyOrder(words, from);
+  if (!from.empty()) words.Permute(from);
 }
 
 void PermuteWords(EntryList& words, std::vector<std::uint32_t> from) {
@@ -154,7 +151,7 @@ void PermuteWords(EntryList& words, std::vector<std::uint32_t> from) {
     if (f >= words.size() || taken[f]) throw unfit();
     taken[f] = true;
   }
-  ApplyOrder(words, from);
+  words.Permute(from);
 }
 
 namespace {
@@ -218,7 +215,7 @@ std::vector<std::uint32_t> SortedOrder(const EntryList& words, const Collation& 
 
 void SortWords(EntryList& words, const Collation& order) {
   std::vector<std::uint32_t> from = SortedOrder(words, order);
-  if (!from.empty()) ApplyOrder(words, from);
+  if (!from.empty()) words.Permute(from);
 }
 
 int CompareWordOrder(std::string_view a, std::string_view b) { return CompareEntries(a, b); }
